@@ -1,0 +1,49 @@
+# LUMIS — top-level commands. The build lives in build/ (build-asan/ with
+# SANITIZE=1, build-bench/ and build-fuzz/ for the others).
+JOBS ?= $(shell nproc)
+SANITIZE ?= 0
+WERROR ?= 0
+CMAKE_FLAGS ?=
+
+ifeq ($(SANITIZE),1)
+BUILD := build-asan
+CMAKE_FLAGS += -DLUMIS_SANITIZE=ON
+else
+BUILD := build
+endif
+ifeq ($(WERROR),1)
+CMAKE_FLAGS += -DLUMIS_WERROR=ON
+endif
+
+.PHONY: all deps configure build run test bench fuzz clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	$(BUILD)/src/main/lumis $(ARGS)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DLUMIS_TESTS=OFF -DLUMIS_BENCH=ON >/dev/null
+	@cmake --build build-bench -j $(JOBS)
+	@for b in build-bench/tests/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+fuzz:
+	@WITH_FUZZ=1 scripts/install-deps
+	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DLUMIS_TESTS=OFF -DLUMIS_FUZZ=ON >/dev/null
+	@cmake --build build-fuzz -j $(JOBS)
+	@echo "fuzz targets are in build-fuzz/tests/"
+
+clean:
+	rm -rf build build-asan build-bench build-fuzz

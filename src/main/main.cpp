@@ -1,0 +1,54 @@
+// The lumis executable: with no arguments the receiver's desktop; options
+// choose what the original fixed in hardware, sub-commands do batch work.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/host/ProgramPath.h"
+#include "receiver/ReceiverParams.h"
+#include "shell/ProgramState.h"
+#include "shell/SettingsFile.h"
+
+namespace {
+
+constexpr const char* Usage =
+    "Usage: lumis [OPTIONS]\n"
+    "Weather-fax receiver: HF radiofax and satellite pictures from a radio's\n"
+    "audio tone.\n"
+    "\n"
+    "Options:\n"
+    "  --help       show this text and exit\n"
+    "  --version    show the program's version and exit\n";
+
+int ShowStatus(lumis::ProgramState& state) {
+  std::printf("LUMIS %s\n", LUMIS_VERSION);
+  std::printf("Settings file: %s\n", lumis::SettingsFileName(state.ProgramDirectory).c_str());
+  std::printf("The desktop is not built yet; this build reads and writes the settings file\n"
+              "and derives the reception values from it.\n");
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(Usage, stdout);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--version") == 0) {
+      std::printf("lumis %s\n", LUMIS_VERSION);
+      return 0;
+    }
+    std::fprintf(stderr, "lumis: unknown option '%s'\nTry 'lumis --help'.\n", argv[i]);
+    return 2;
+  }
+
+  lumis::ProgramState state;
+  state.ProgramDirectory = lumis::DirectoryOf(lumis::host::RunningProgramPath(argv[0]));
+  lumis::InitReceiverParams(state.Receiver, state.Settings);
+  lumis::LoadSettings(state.Settings, state.ProgramDirectory);
+  const int code = ShowStatus(state);
+  lumis::SaveSettings(state.Settings, state.ProgramDirectory);
+  return code;
+}

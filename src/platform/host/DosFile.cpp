@@ -1,0 +1,135 @@
+#include "platform/host/DosFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace lumis::host {
+
+std::uint16_t DosCodeFromErrno(int error) {
+  switch (error) {
+    case 0: return DosOk;
+    case ENOENT: return DosFileNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return DosPathNotFound;
+    case EMFILE:
+    case ENFILE: return DosTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case ETXTBSY:
+    case EBUSY: return DosAccessDenied;
+    case EROFS: return DosWriteProtected;
+    case EBADF: return DosInvalidHandle;
+    case ENOMEM: return DosInsufficientMemory;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return DosShortWrite;
+    case EEXIST: return DosAlreadyExists;
+    case ENXIO:
+    case ENODEV: return DosInvalidDrive;
+    default: return DosAccessDenied;
+  }
+}
+
+DosFile::~DosFile() { Close(); }
+
+DosFile::DosFile(DosFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+
+DosFile& DosFile::operator=(DosFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+std::uint16_t DosFile::Create(const std::string& name) {
+  Close();
+  fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  return fd_ < 0 ? DosCodeFromErrno(errno) : DosOk;
+}
+
+std::uint16_t DosFile::Open(const std::string& name, OpenMode mode) {
+  Close();
+  const int flags = (mode == OpenMode::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
+  fd_ = ::open(name.c_str(), flags);
+  if (fd_ < 0) return DosCodeFromErrno(errno);
+  struct stat info {};
+  if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
+    Close();
+    return DosAccessDenied;
+  }
+  return DosOk;
+}
+
+std::uint16_t DosFile::Read(void* buffer, std::size_t count, std::size_t* got) {
+  std::size_t done = 0;
+  if (got) *got = 0;
+  if (fd_ < 0) return DosFileNotOpen;
+  auto* bytes = static_cast<unsigned char*>(buffer);
+  while (done < count) {
+    const ssize_t n = ::read(fd_, bytes + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (got) *got = done;
+      return DosCodeFromErrno(errno);
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  if (got) *got = done;
+  return done < count ? DosShortRead : DosOk;
+}
+
+std::uint16_t DosFile::Write(const void* buffer, std::size_t count) {
+  if (fd_ < 0) return DosFileNotOpen;
+  const auto* bytes = static_cast<const unsigned char*>(buffer);
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::write(fd_, bytes + done, count - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const std::uint16_t code = DosCodeFromErrno(errno);
+      return code == DosAccessDenied || code == DosWriteProtected ? code : DosShortWrite;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return done < count ? DosShortWrite : DosOk;
+}
+
+std::uint16_t DosFile::Seek(std::uint32_t position) {
+  if (fd_ < 0) return DosFileNotOpen;
+  return ::lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0 ? DosCodeFromErrno(errno) : DosOk;
+}
+
+std::uint16_t DosFile::Size(std::uint32_t& size) const {
+  size = 0;
+  if (fd_ < 0) return DosFileNotOpen;
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) return DosCodeFromErrno(errno);
+  size = static_cast<std::uint32_t>(info.st_size);
+  return DosOk;
+}
+
+std::uint16_t DosFile::Close() {
+  if (fd_ < 0) return DosOk;
+  const int result = ::close(fd_);
+  fd_ = -1;
+  return result != 0 && errno != EINTR ? DosCodeFromErrno(errno) : DosOk;
+}
+
+std::uint16_t DeleteDosFile(const std::string& name) {
+  return ::unlink(name.c_str()) != 0 ? DosCodeFromErrno(errno) : DosOk;
+}
+
+bool DosFileExists(const std::string& name) {
+  struct stat info {};
+  return ::stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace lumis::host

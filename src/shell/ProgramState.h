@@ -1,0 +1,21 @@
+// The program's single instances, created once by main and passed by
+// reference; a test makes its own.
+#pragma once
+
+#include <string>
+
+#include "receiver/ReceiverParams.h"
+#include "shell/SettingsRecord.h"
+
+namespace lumis {
+
+struct ProgramState {
+  SettingsRecord Settings;
+  ReceiverParams Receiver;
+  // The directory the program runs from, with its trailing "/".
+  std::string ProgramDirectory;
+  // The name of the most recently saved picture.
+  std::string LastSavedName;
+};
+
+}  // namespace lumis

@@ -1,0 +1,34 @@
+#include "shell/SettingsFile.h"
+
+#include "platform/host/DosFile.h"
+
+namespace lumis {
+
+std::string SettingsFileName(const std::string& programDirectory) {
+  // A DOS name was cut to 79 characters; a host path is kept whole, since a
+  // cut one would name some other file.
+  return programDirectory + SettingsFileBaseName;
+}
+
+std::uint16_t LoadSettings(SettingsRecord& record, const std::string& programDirectory) {
+  host::DosFile file;
+  std::uint16_t result = file.Open(SettingsFileName(programDirectory));
+  if (result != host::DosOk) return result;
+  const auto bytes = record.Bytes();
+  // A short read replaces only the bytes that arrived, as a direct read does.
+  if (const std::uint16_t read = file.Read(bytes.data(), bytes.size()); read != host::DosOk) result = read;
+  if (const std::uint16_t closed = file.Close(); closed != host::DosOk) result = closed;
+  return result;
+}
+
+std::uint16_t SaveSettings(const SettingsRecord& record, const std::string& programDirectory) {
+  host::DosFile file;
+  std::uint16_t result = file.Create(SettingsFileName(programDirectory));
+  if (result != host::DosOk) return result;
+  const auto bytes = record.Bytes();
+  if (const std::uint16_t written = file.Write(bytes.data(), bytes.size()); written != host::DosOk) result = written;
+  if (const std::uint16_t closed = file.Close(); closed != host::DosOk) result = closed;
+  return result;
+}
+
+}  // namespace lumis

@@ -1,0 +1,24 @@
+// The settings file: one raw SettingsRecord in the program's directory.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "shell/SettingsRecord.h"
+
+namespace lumis {
+
+inline constexpr const char* SettingsFileBaseName = "LUMIS.CNF";
+
+// The settings file's name: the program's directory followed by LUMIS.CNF.
+std::string SettingsFileName(const std::string& programDirectory);
+
+// Reads the file over the record: a short file replaces only its leading
+// bytes, a long one only the first 164. Nothing is checked. Returns the last
+// failed step's DOS code, 0 when all went well; callers ignore it.
+std::uint16_t LoadSettings(SettingsRecord& record, const std::string& programDirectory);
+
+// Writes the 164 bytes (create or truncate). Returns the DOS code as above.
+std::uint16_t SaveSettings(const SettingsRecord& record, const std::string& programDirectory);
+
+}  // namespace lumis
