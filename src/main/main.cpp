@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "main/SubCommands.h"
 #include "platform/host/ProgramPath.h"
 #include "receiver/ReceiverParams.h"
 #include "shell/ProgramState.h"
@@ -11,14 +12,33 @@
 
 namespace {
 
-constexpr const char* Usage =
-    "Usage: lumis [OPTIONS]\n"
-    "Weather-fax receiver: HF radiofax and satellite pictures from a radio's\n"
-    "audio tone.\n"
-    "\n"
-    "Options:\n"
-    "  --help       show this text and exit\n"
-    "  --version    show the program's version and exit\n";
+using lumis::cli::SubCommand;
+
+// One line per sub-command (the empty entry keeps the table valid while
+// it has none).
+constexpr SubCommand SubCommands[] = {
+    {nullptr, nullptr, nullptr},
+};
+
+void PrintUsage() {
+  std::fputs(
+      "Usage: lumis [OPTIONS]\n"
+      "       lumis COMMAND [ARGUMENTS]\n"
+      "Weather-fax receiver: HF radiofax and satellite pictures from a radio's\n"
+      "audio tone.\n"
+      "\n"
+      "Options:\n"
+      "  --help       show this text and exit\n"
+      "  --version    show the program's version and exit\n",
+      stdout);
+  bool first = true;
+  for (const SubCommand& c : SubCommands) {
+    if (c.Name == nullptr) continue;
+    if (first) std::fputs("\nCommands (lumis COMMAND --help for more):\n", stdout);
+    first = false;
+    std::printf("  %-12s %s\n", c.Name, c.Summary);
+  }
+}
 
 int ShowStatus(lumis::ProgramState& state) {
   std::printf("LUMIS %s\n", LUMIS_VERSION);
@@ -31,16 +51,21 @@ int ShowStatus(lumis::ProgramState& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1) {
+    for (const SubCommand& c : SubCommands) {
+      if (c.Name != nullptr && std::strcmp(argv[1], c.Name) == 0) return c.Run(argc - 2, argv + 2);
+    }
+  }
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      std::fputs(Usage, stdout);
+      PrintUsage();
       return 0;
     }
     if (std::strcmp(argv[i], "--version") == 0) {
       std::printf("lumis %s\n", LUMIS_VERSION);
       return 0;
     }
-    std::fprintf(stderr, "lumis: unknown option '%s'\nTry 'lumis --help'.\n", argv[i]);
+    std::fprintf(stderr, "lumis: unknown option or command '%s'\nTry 'lumis --help'.\n", argv[i]);
     return 2;
   }
 
