@@ -13,4 +13,6 @@ struct SubCommand {
   SubCommandMain Run;
 };
 
+int GenerateMain(int argc, char** argv);  // GenerateCommand.cpp
+
 }  // namespace lumis::cli

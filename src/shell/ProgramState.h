@@ -5,6 +5,7 @@
 #include <string>
 
 #include "receiver/ReceiverParams.h"
+#include "receiver/ReceiverSampling.h"
 #include "shell/SettingsRecord.h"
 
 namespace lumis {
@@ -16,6 +17,8 @@ struct ProgramState {
   std::string ProgramDirectory;
   // The name of the most recently saved picture.
   std::string LastSavedName;
+  // The receiver's sampling, with the input chosen for the run.
+  ReceiverSampling Sampling;
 };
 
 }  // namespace lumis
