@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -87,10 +88,17 @@ TEST_F(PeerRecording, PhasingGreyLevelsAndGeometryComeBack) {
         }
       }
       if (row == 60) {
-        EXPECT_LE(Median(line, 155, 165), 2) << "the first black bar";
-        EXPECT_LE(Median(line, 316, 326), 2) << "the second black bar";
-        EXPECT_GE(Median(line, 100, 140), 13) << "white between";
-        EXPECT_GE(Median(line, 200, 300), 13) << "white between";
+        // The transmitter's 120.011 lines a minute are a little shorter than
+        // ours: by this row its lines start about 5 samples earlier.
+        const double lines = 21 - phasingLine + row;
+        const int drift = static_cast<int>(std::lround(lines * 640 * (1 - 120 / 120.011)));
+        EXPECT_EQ(drift, 5);
+        for (const int column : {434 + 18, 886 + 18}) {
+          const int at = column * 640 / 1809 - drift;
+          EXPECT_LE(Median(line, at - 4, at + 4), 2) << "black bar at chart column " << column;
+          EXPECT_GE(Median(line, at - 16, at - 9), 13) << "white left of chart column " << column;
+          EXPECT_GE(Median(line, at + 9, at + 16), 13) << "white right of chart column " << column;
+        }
       }
     }
   }
