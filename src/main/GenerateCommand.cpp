@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "imagefiles/PgmReader.h"
-#include "main/SubCommands.h"
+#include "main/GenerateCommand.h"
 #include "platform/edges/RecordingWriter.h"
 #include "receiver/FaxGenerator.h"
 

@@ -13,6 +13,4 @@ struct SubCommand {
   SubCommandMain Run;
 };
 
-int GenerateMain(int argc, char** argv);  // GenerateCommand.cpp
-
 }  // namespace lumis::cli

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "main/GenerateCommand.h"
 #include "main/InputOptions.h"
+#include "main/PackCommands.h"
 #include "main/SubCommands.h"
 #include "platform/host/ProgramPath.h"
 #include "receiver/ReceiverParams.h"
@@ -15,9 +17,13 @@ namespace {
 
 using lumis::cli::SubCommand;
 
-// One line per sub-command.
+// One line per sub-command (the empty entry keeps the table valid while
+// it has none).
 constexpr SubCommand SubCommands[] = {
     {"generate", "write a test fax transmission of a picture as a WAV recording", lumis::cli::GenerateMain},
+    {"pack", "pack an executable behind a loader (self-extracting)", lumis::cli::PackMain},
+    {"unpack", "unpack and verify a self-extracting executable", lumis::cli::UnpackMain},
+    {nullptr, nullptr, nullptr},
 };
 
 void PrintUsage() {

@@ -1,0 +1,29 @@
+// One compressed block back into 16 bytes. A block starts with a 16-bit
+// little-endian control word whose bits, from bit 15 down, belong one to
+// each output byte. A new item starts with a 0 bit (literal: the next input
+// byte is output) or a 1 bit (match: the next input byte is a distance d and
+// the output copies forward from d bytes back). Each further byte of a match
+// takes a bit: 0 continues it, 1 ends it after that byte. A match still open
+// at the 16th byte ends with the block.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace lumis {
+
+// Decodes the block at input[inPos] into output[outPos, outPos + 16), adds
+// the 16 bytes to checksum (mod 65536) and returns the input bytes consumed
+// (3 to 18). Matches may reach back to output[windowStart] and no further.
+//
+// The input is outside data, so a block is refused (0 returned, checksum
+// unchanged, output between outPos and outPos + 16 undefined) when it would
+// read past the input, when the output has no room for 16 bytes, or on a
+// distance of 0 or one reaching before windowStart. Nothing outside the two
+// buffers is ever read or written.
+std::size_t DecodeBlock(std::span<const std::uint8_t> input, std::size_t inPos,
+                        std::span<std::uint8_t> output, std::size_t outPos,
+                        std::size_t windowStart, std::uint16_t& checksum);
+
+}  // namespace lumis
