@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "main/PackCommands.h"
 #include "main/SubCommands.h"
 #include "platform/host/ProgramPath.h"
 #include "receiver/ReceiverParams.h"
@@ -17,6 +18,8 @@ using lumis::cli::SubCommand;
 // One line per sub-command (the empty entry keeps the table valid while
 // it has none).
 constexpr SubCommand SubCommands[] = {
+    {"pack", "pack an executable behind a loader (self-extracting)", lumis::cli::PackMain},
+    {"unpack", "unpack and verify a self-extracting executable", lumis::cli::UnpackMain},
     {nullptr, nullptr, nullptr},
 };
 

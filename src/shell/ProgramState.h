@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "display/DisplayState.h"
 #include "receiver/ReceiverParams.h"
 #include "shell/SettingsRecord.h"
 
@@ -12,6 +13,8 @@ namespace lumis {
 struct ProgramState {
   SettingsRecord Settings;
   ReceiverParams Receiver;
+  // CurrentPalette, the layout values and ImageLines of the image screens.
+  DisplayState Display;
   // The directory the program runs from, with its trailing "/".
   std::string ProgramDirectory;
   // The name of the most recently saved picture.

@@ -1,0 +1,47 @@
+#include "platform/tui/MessageBox.h"
+
+#include <memory>
+
+#include "platform/tui/Application.h"
+#include "platform/tui/Button.h"
+#include "platform/tui/StaticText.h"
+#include "platform/tui/Window.h"
+
+namespace lumis::tui {
+
+namespace {
+
+const char* TitleOf(std::uint16_t flags) {
+  switch (flags & 0x03) {
+    case MfError: return "Error";
+    case MfInformation: return "Information";
+    case MfConfirmation: return "Confirm";
+    default: return "Warning";
+  }
+}
+
+}  // namespace
+
+Command MessageBox(Application& app, const std::string& text, std::uint16_t flags) {
+  auto box = std::make_unique<Dialog>(Rect(0, 0, 40, 9), TitleOf(flags));
+  box->SetOptions(OfCentreX | OfCentreY, true);
+  box->Insert(std::make_unique<StaticText>(Rect(3, 2, 37, 5), text));
+  std::vector<std::pair<const char*, Command>> buttons;
+  if ((flags & MfOkButton) != 0) buttons.emplace_back("O~K~", CmOk);
+  if ((flags & MfCancelButton) != 0) buttons.emplace_back("Cancel", CmCancel);
+  const int width = static_cast<int>(buttons.size()) * 12 - 2;
+  int x = (40 - width) / 2;
+  Button* first = nullptr;
+  for (const auto& [title, command] : buttons) {
+    auto* b = box->Insert(std::make_unique<Button>(Rect(x, 6, x + 10, 8), title, command,
+                                                   first == nullptr ? BfDefault : BfNormal));
+    if (first == nullptr) first = b;
+    x += 12;
+  }
+  box = app.ValidView(std::move(box));
+  if (box == nullptr) return CmCancel;
+  if (first != nullptr) first->Select();
+  return app.DesktopView().ExecView(*box);
+}
+
+}  // namespace lumis::tui
