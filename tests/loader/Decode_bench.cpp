@@ -27,6 +27,7 @@ using Bytes = std::vector<std::uint8_t>;
 const std::filesystem::path Unpacked = LUMIS_BINARY;
 const std::filesystem::path Packed = Unpacked.parent_path() / "lumis";
 const std::filesystem::path Loader = Unpacked.parent_path() / "lumis-loader";
+const std::filesystem::path Stripped = Unpacked.parent_path() / "lumis-stripped";  // what is packed
 
 Bytes ReadFile(const std::filesystem::path& name) {
   std::ifstream in(name, std::ios::binary);
@@ -35,7 +36,7 @@ Bytes ReadFile(const std::filesystem::path& name) {
 
 // The lumis program packed behind the build's loader, decoded once.
 struct PackedProgram {
-  Bytes Program = ReadFile(Unpacked);
+  Bytes Program = ReadFile(Stripped);
   Bytes File;
   lumis::UnpackedProgram Decoded;
   std::size_t StreamStart = 0;  // the image stream's first byte in File
@@ -115,7 +116,7 @@ void BM_PackProgram(benchmark::State& state) {
   }
   const double program = static_cast<double>(p.Program.size());
   const double ours = static_cast<double>(p.File.size() - (p.StreamStart - lumis::AppHeaderBytes));
-  const double gzip = static_cast<double>(GzipBytes(Unpacked));
+  const double gzip = static_cast<double>(GzipBytes(Stripped));
   state.counters["program_bytes"] = program;
   state.counters["packed_bytes"] = ours;
   state.counters["packed_ratio"] = ours / program;
