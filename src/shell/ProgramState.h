@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "display/DisplayState.h"
 #include "receiver/ReceiverParams.h"
+#include "receiver/ReceiverSampling.h"
 #include "shell/SettingsRecord.h"
 
 namespace lumis {
@@ -12,10 +14,14 @@ namespace lumis {
 struct ProgramState {
   SettingsRecord Settings;
   ReceiverParams Receiver;
+  // CurrentPalette, the layout values and ImageLines of the image screens.
+  DisplayState Display;
   // The directory the program runs from, with its trailing "/".
   std::string ProgramDirectory;
   // The name of the most recently saved picture.
   std::string LastSavedName;
+  // The receiver's sampling, with the input chosen for the run.
+  ReceiverSampling Sampling;
 };
 
 }  // namespace lumis
