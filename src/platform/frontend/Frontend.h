@@ -13,6 +13,7 @@ struct Frame;
 }
 namespace lumis::input {
 class Keyboard;
+class Mouse;
 }
 
 namespace lumis::frontend {
@@ -28,8 +29,8 @@ class Frontend {
   // per second), so that the machine composes only frames that count.
   virtual bool FrameDue() = 0;
 
-  // Hands the host input that has arrived to the keyboard.
-  virtual void PumpInput(input::Keyboard& keyboard) = 0;
+  // Hands the host input that has arrived to the keyboard and the mouse.
+  virtual void PumpInput(input::Keyboard& keyboard, input::Mouse& mouse) = 0;
   // Returns at the next vertical retrace of the screen.
   virtual void WaitForRetrace() = 0;
   // Waits up to ms milliseconds and returns how many passed; a window

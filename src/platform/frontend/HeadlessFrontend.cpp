@@ -23,7 +23,7 @@ void HeadlessFrontend::PresentFrame(const vga::Frame& frame) {
   if (keep_) frames_.push_back(frame);
 }
 
-void HeadlessFrontend::PumpInput(input::Keyboard& keyboard) {
+void HeadlessFrontend::PumpInput(input::Keyboard& keyboard, input::Mouse& /*mouse: scripts only type*/) {
   ++pumps_;
   if (closed_) return;
   // One key per pump, and only when the program has taken the last one (or

@@ -40,7 +40,7 @@ class HeadlessFrontend : public Frontend {
   void PresentText(const tui::TextScreen& screen) override;
   void PresentFrame(const vga::Frame& frame) override;
   bool FrameDue() override { return keep_; }
-  void PumpInput(input::Keyboard& keyboard) override;
+  void PumpInput(input::Keyboard& keyboard, input::Mouse& mouse) override;
   void WaitForRetrace() override { ++retraces_; }
   std::uint32_t Pause(std::uint32_t ms) override;
   void SleepUntilInput() override;

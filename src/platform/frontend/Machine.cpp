@@ -5,7 +5,7 @@
 namespace lumis::frontend {
 
 void Machine::Pump() {
-  Out.PumpInput(Keys);
+  Out.PumpInput(Keys, Mouse);
   if (Out.FrameDue()) Present();
 }
 
