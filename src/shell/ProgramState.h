@@ -6,6 +6,7 @@
 
 #include "display/DisplayState.h"
 #include "receiver/ReceiverParams.h"
+#include "receiver/ReceiverSampling.h"
 #include "shell/SettingsRecord.h"
 
 namespace lumis {
@@ -19,6 +20,8 @@ struct ProgramState {
   std::string ProgramDirectory;
   // The name of the most recently saved picture.
   std::string LastSavedName;
+  // The receiver's sampling, with the input chosen for the run.
+  ReceiverSampling Sampling;
 };
 
 }  // namespace lumis

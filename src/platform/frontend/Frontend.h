@@ -29,8 +29,10 @@ class Frontend {
   // per second), so that the machine composes only frames that count.
   virtual bool FrameDue() = 0;
 
-  // Hands the host input that has arrived to the keyboard and the mouse.
-  virtual void PumpInput(input::Keyboard& keyboard, input::Mouse& mouse) = 0;
+  // Hands the host input that has arrived to the keyboard.
+  virtual void PumpInput(input::Keyboard& keyboard) = 0;
+  // Hands mouse actions on the text screen's cells to the mouse.
+  virtual void PumpMouse(input::Mouse& mouse) { (void)mouse; }
   // Returns at the next vertical retrace of the screen.
   virtual void WaitForRetrace() = 0;
   // Waits up to ms milliseconds and returns how many passed; a window

@@ -5,7 +5,8 @@
 namespace lumis::frontend {
 
 void Machine::Pump() {
-  Out.PumpInput(Keys, Mouse);
+  Out.PumpInput(Keys);
+  Out.PumpMouse(Pointer);
   if (Out.FrameDue()) Present();
 }
 

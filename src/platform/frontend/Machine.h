@@ -26,7 +26,7 @@ class Machine {
   vga::Adapter Vga;
   vga::GraphicsLibrary Graphics;
   input::Keyboard Keys;
-  input::Mouse Mouse;
+  input::Mouse Pointer;
   tui::TextScreen Screen;
   Frontend& Out;
 

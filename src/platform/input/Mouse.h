@@ -1,5 +1,5 @@
-// The mouse as the desktop sees it: presses, releases and moves of its
-// button on text cells, in the order they came.
+// The mouse as the desktop sees it: presses, releases and moves on text
+// cells, queued until the program takes them.
 #pragma once
 
 #include <cstddef>
@@ -11,26 +11,29 @@ namespace lumis::input {
 struct MouseEvent {
   enum class Kind : std::uint8_t { Down, Up, Move };
   Kind What = Kind::Down;
-  int X = 0, Y = 0;     // text cell
-  bool Double = false;  // a press that makes a double click
+  int X = 0, Y = 0;  // text cell
+  bool Double = false;
   friend bool operator==(const MouseEvent&, const MouseEvent&) = default;
 };
 
 class Mouse {
  public:
-  // Events beyond this many, not yet taken, are dropped.
-  static constexpr std::size_t QueueSize = 32;
+  // Events beyond this many waiting are dropped (moves first would be
+  // nicer, but a program that does not read them has no use for any).
+  static constexpr std::size_t QueueSize = 64;
 
-  // A move replaces a move still waiting, so that a slow reader sees where
-  // the mouse is now.
-  void Push(const MouseEvent& event);
-  bool EventWaiting() const { return !queue_.empty(); }
-  // The next event; nothing waiting reads as a move to the last cell.
-  MouseEvent TakeEvent();
+  void Push(const MouseEvent& e) {
+    if (queue_.size() < QueueSize) queue_.push_back(e);
+  }
+  bool Waiting() const { return !queue_.empty(); }
+  MouseEvent Take() {
+    const MouseEvent e = queue_.front();
+    queue_.pop_front();
+    return e;
+  }
 
  private:
   std::deque<MouseEvent> queue_;
-  MouseEvent last_{MouseEvent::Kind::Move, 0, 0, false};
 };
 
 }  // namespace lumis::input

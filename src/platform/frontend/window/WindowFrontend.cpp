@@ -84,31 +84,34 @@ bool WindowFrontend::CursorPhase() const {
   return (NowUs() / 1000 / CursorBlinkMs) % 2 == 0;
 }
 
-void WindowFrontend::PresentText(const tui::TextScreen& screen) {
-  const bool cursorOn = CursorPhase();
-  bool same = lastWasText_ && !exposed_ && screen.CursorVisible() == lastCursorVisible_ &&
-              (!screen.CursorVisible() || (screen.CursorX() == lastCursorX_ &&
-                                           screen.CursorY() == lastCursorY_ && cursorOn == lastCursorOn_));
-  lastCells_.resize(static_cast<std::size_t>(tui::TextScreen::Columns) * tui::TextScreen::Rows);
-  for (int y = 0; y < tui::TextScreen::Rows; ++y) {
-    for (int x = 0; x < tui::TextScreen::Columns; ++x) {
-      tui::Cell& last = lastCells_[static_cast<std::size_t>(y * tui::TextScreen::Columns + x)];
-      const tui::Cell now = screen.At(x, y);
-      if (!(now == last)) {
-        last = now;
-        same = false;
-      }
-    }
+namespace {
+
+bool SameText(const tui::TextScreen& a, const tui::TextScreen& b) {
+  if (a.CursorVisible() != b.CursorVisible() ||
+      (a.CursorVisible() && (a.CursorX() != b.CursorX() || a.CursorY() != b.CursorY()))) {
+    return false;
   }
+  for (int y = 0; y < tui::TextScreen::Rows; ++y)
+    for (int x = 0; x < tui::TextScreen::Columns; ++x)
+      if (!(a.At(x, y) == b.At(x, y))) return false;
+  return true;
+}
+
+}  // namespace
+
+void WindowFrontend::PresentText(const tui::TextScreen& screen) {
   lastPresentUs_ = NowUs();
-  if (same) return;
+  const bool cursorOn = CursorPhase();
+  if (lastWasText_ && !exposed_ && cursorOn == lastCursorOn_ && SameText(screen, lastText_)) return;
   lastWasText_ = true;
-  lastCursorVisible_ = screen.CursorVisible();
-  lastCursorX_ = screen.CursorX();
-  lastCursorY_ = screen.CursorY();
+  lastText_ = screen;
   lastCursorOn_ = cursorOn;
   PaintText(screen, cursorOn, pixels_);
   Show(pixels_.data(), TextPixelsW, TextPixelsH);
+}
+
+void WindowFrontend::BlinkCursor() {
+  if (lastWasText_ && lastText_.CursorVisible() && CursorPhase() != lastCursorOn_) PresentText(lastText_);
 }
 
 void WindowFrontend::PresentFrame(const vga::Frame& frame) {
@@ -209,7 +212,7 @@ void WindowFrontend::AnswerClose(input::Keyboard& keyboard) {
   keyboard.Press(key);
 }
 
-void WindowFrontend::HandleMouse(const SDL_Event& ev, input::Mouse& mouse) {
+void WindowFrontend::HandleMouse(const SDL_Event& ev) {
   // Only the desktop takes the mouse; image screens answer keys alone.
   if (!lastWasText_) {
     buttonDown_ = false;
@@ -234,7 +237,7 @@ void WindowFrontend::HandleMouse(const SDL_Event& ev, input::Mouse& mouse) {
       if (!c) return;
       buttonDown_ = true;
       mouseCell_ = *c;
-      mouse.Push({Kind::Down, c->X, c->Y, ev.button.clicks >= 2});
+      mouseEvents_.push_back({Kind::Down, c->X, c->Y, ev.button.clicks >= 2});
       return;
     }
     case SDL_MOUSEBUTTONUP: {
@@ -242,14 +245,14 @@ void WindowFrontend::HandleMouse(const SDL_Event& ev, input::Mouse& mouse) {
       const Cell c = *cellOf(ev.button.x, ev.button.y);
       buttonDown_ = false;
       mouseCell_ = c;
-      mouse.Push({Kind::Up, c.X, c.Y, false});
+      mouseEvents_.push_back({Kind::Up, c.X, c.Y, false});
       return;
     }
     case SDL_MOUSEMOTION: {
       const std::optional<Cell> c = cellOf(ev.motion.x, ev.motion.y);
       if (!c || *c == mouseCell_) return;
       mouseCell_ = *c;
-      mouse.Push({Kind::Move, c->X, c->Y, false});
+      mouseEvents_.push_back({Kind::Move, c->X, c->Y, false});
       return;
     }
     default:
@@ -257,7 +260,12 @@ void WindowFrontend::HandleMouse(const SDL_Event& ev, input::Mouse& mouse) {
   }
 }
 
-void WindowFrontend::PumpInput(input::Keyboard& keyboard, input::Mouse& mouse) {
+void WindowFrontend::PumpMouse(input::Mouse& mouse) {
+  for (const input::MouseEvent& e : mouseEvents_) mouse.Push(e);
+  mouseEvents_.clear();
+}
+
+void WindowFrontend::PumpInput(input::Keyboard& keyboard) {
   // A key that types waits for its text, which SDL sends right after it.
   SDL_KeyboardEvent typing{};
   bool waitingForText = false;
@@ -290,7 +298,7 @@ void WindowFrontend::PumpInput(input::Keyboard& keyboard, input::Mouse& mouse) {
       case SDL_MOUSEBUTTONUP:
       case SDL_MOUSEMOTION:
         pressTyping(0);
-        HandleMouse(ev, mouse);
+        HandleMouse(ev);
         break;
       case SDL_WINDOWEVENT:
         if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -303,7 +311,8 @@ void WindowFrontend::PumpInput(input::Keyboard& keyboard, input::Mouse& mouse) {
   }
   pressTyping(0);
   AnswerClose(keyboard);
-  if (exposed_ && !lastWasText_) Redraw();
+  if (exposed_) Redraw();
+  BlinkCursor();
 }
 
 void WindowFrontend::WaitForRetrace() {
@@ -331,12 +340,12 @@ std::uint32_t WindowFrontend::Pause(std::uint32_t ms) {
 void WindowFrontend::SleepUntilInput() {
   // Sleep until an event arrives, or until the cursor blinks next.
   std::uint32_t slice = IdleSliceMs;
-  if (lastWasText_ && lastCursorVisible_) {
+  if (lastWasText_ && lastText_.CursorVisible()) {
     const std::uint64_t ms = NowUs() / 1000;
     slice = std::min<std::uint32_t>(slice, static_cast<std::uint32_t>(CursorBlinkMs - ms % CursorBlinkMs) + 1);
   }
   SDL_WaitEventTimeout(nullptr, static_cast<int>(slice));
-  if (exposed_) Redraw();
+  BlinkCursor();
 }
 
 }  // namespace lumis::frontend

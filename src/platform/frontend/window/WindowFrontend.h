@@ -32,7 +32,8 @@ class WindowFrontend : public Frontend {
   void PresentText(const tui::TextScreen& screen) override;
   void PresentFrame(const vga::Frame& frame) override;
   bool FrameDue() override;
-  void PumpInput(input::Keyboard& keyboard, input::Mouse& mouse) override;
+  void PumpInput(input::Keyboard& keyboard) override;
+  void PumpMouse(input::Mouse& mouse) override;
   void WaitForRetrace() override;
   std::uint32_t Pause(std::uint32_t ms) override;
   void SleepUntilInput() override;
@@ -48,7 +49,9 @@ class WindowFrontend : public Frontend {
   bool EnsureTextures(int w, int h);
   void HandleKeyDown(const SDL_KeyboardEvent& key, std::uint8_t typed, input::Keyboard& keyboard);
   void AnswerClose(input::Keyboard& keyboard);
-  void HandleMouse(const SDL_Event& ev, input::Mouse& mouse);
+  void HandleMouse(const SDL_Event& ev);
+  // Repaints the text screen when the cursor's blink has turned.
+  void BlinkCursor();
   bool CursorPhase() const;
   static std::uint64_t NowUs();
 
@@ -62,9 +65,8 @@ class WindowFrontend : public Frontend {
 
   // What was shown last, so that an unchanged screen costs nothing.
   bool lastWasText_ = false;
-  std::vector<tui::Cell> lastCells_;
-  int lastCursorX_ = -1, lastCursorY_ = -1;
-  bool lastCursorVisible_ = false, lastCursorOn_ = false;
+  tui::TextScreen lastText_;
+  bool lastCursorOn_ = false;
   std::vector<std::uint32_t> pixels_;
   std::vector<std::uint32_t> lastFrame_;
 
@@ -74,6 +76,7 @@ class WindowFrontend : public Frontend {
 
   bool buttonDown_ = false;
   Cell mouseCell_{-1, -1};
+  std::vector<input::MouseEvent> mouseEvents_;  // until the mouse is pumped
 
   int closeRequests_ = 0;
   std::uint64_t lastCloseKeyUs_ = 0;
