@@ -13,6 +13,7 @@ struct Frame;
 }
 namespace lumis::input {
 class Keyboard;
+class Mouse;
 }
 
 namespace lumis::frontend {
@@ -30,6 +31,8 @@ class Frontend {
 
   // Hands the host input that has arrived to the keyboard.
   virtual void PumpInput(input::Keyboard& keyboard) = 0;
+  // Hands mouse actions on the text screen's cells to the mouse.
+  virtual void PumpMouse(input::Mouse& mouse) { (void)mouse; }
   // Returns at the next vertical retrace of the screen.
   virtual void WaitForRetrace() = 0;
   // Waits up to ms milliseconds and returns how many passed; a window

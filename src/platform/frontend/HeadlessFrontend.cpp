@@ -1,6 +1,7 @@
 #include "platform/frontend/HeadlessFrontend.h"
 
 #include "platform/input/Keyboard.h"
+#include "platform/input/Mouse.h"
 
 namespace lumis::frontend {
 
@@ -25,6 +26,7 @@ void HeadlessFrontend::PresentFrame(const vga::Frame& frame) {
 
 void HeadlessFrontend::PumpInput(input::Keyboard& keyboard) {
   ++pumps_;
+  delivered_ = false;
   if (closed_) return;
   // One key per pump, and only when the program has taken the last one (or
   // the raw hook takes keys): a person types slower than the program reads.
@@ -47,10 +49,21 @@ void HeadlessFrontend::PumpInput(input::Keyboard& keyboard) {
         if (keyboard.Hooked() || !keyboard.CharWaiting()) {
           keyboard.Press(step.Key);
           steps_.pop_front();
+          delivered_ = true;
         }
         return;
+      case ScriptStep::Kind::Click: return;  // the mouse's turn
     }
   }
+}
+
+void HeadlessFrontend::PumpMouse(input::Mouse& mouse) {
+  if (closed_ || delivered_ || idle_ > 0 || steps_.empty() || steps_.front().What != ScriptStep::Kind::Click) return;
+  if (mouse.Waiting()) return;
+  const ScriptStep& step = steps_.front();
+  mouse.Push({input::MouseEvent::Kind::Down, step.X, step.Y, false});
+  mouse.Push({input::MouseEvent::Kind::Up, step.X, step.Y, false});
+  steps_.pop_front();
 }
 
 std::uint32_t HeadlessFrontend::Pause(std::uint32_t ms) {

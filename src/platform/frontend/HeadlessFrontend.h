@@ -41,6 +41,7 @@ class HeadlessFrontend : public Frontend {
   void PresentFrame(const vga::Frame& frame) override;
   bool FrameDue() override { return keep_; }
   void PumpInput(input::Keyboard& keyboard) override;
+  void PumpMouse(input::Mouse& mouse) override;
   void WaitForRetrace() override { ++retraces_; }
   std::uint32_t Pause(std::uint32_t ms) override;
   void SleepUntilInput() override;
@@ -50,6 +51,7 @@ class HeadlessFrontend : public Frontend {
   std::deque<ScriptStep> steps_;
   std::uint32_t idle_ = 0;
   bool closed_ = false;
+  bool delivered_ = false;  // a key went in during this pump
   bool keep_ = false;
   std::vector<vga::Frame> frames_;
   std::vector<tui::TextScreen> texts_;

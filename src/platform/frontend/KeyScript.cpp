@@ -39,6 +39,17 @@ std::optional<std::vector<ScriptStep>> ParseKeyScript(std::string_view script, s
     i = end;
     if (item == "Close") {
       steps.push_back({ScriptStep::Kind::Close, {}, 0});
+    } else if (item.substr(0, 6) == "Click:") {
+      int x = 0, y = 0;
+      const char* end = item.data() + item.size();
+      const auto first = std::from_chars(item.data() + 6, end, x);
+      const bool ok = first.ec == std::errc() && first.ptr != end && *first.ptr == ':' &&
+                      std::from_chars(first.ptr + 1, end, y).ptr == end && x >= 0 && y >= 0;
+      if (!ok) return fail("key script: bad cell in '" + std::string(item) + "'");
+      ScriptStep click{ScriptStep::Kind::Click, {}, 0};
+      click.X = x;
+      click.Y = y;
+      steps.push_back(click);
     } else if (item.substr(0, 5) == "Idle:") {
       std::uint32_t n = 0;
       const auto [ptr, ec] = std::from_chars(item.data() + 5, item.data() + item.size(), n);

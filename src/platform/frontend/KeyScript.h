@@ -3,6 +3,7 @@
 //   a key name of input/KeyNames.h   Enter  Alt-X  Shift-F1  KP7  Up
 //   text in double quotes, typed     "hello world"
 //   Idle:N                           N input pumps without a key
+//   Click:X:Y                        a left click on text cell (X, Y)
 //   Close                            the window closes
 #pragma once
 
@@ -17,10 +18,11 @@
 namespace lumis::frontend {
 
 struct ScriptStep {
-  enum class Kind : std::uint8_t { Key, Idle, Close };
+  enum class Kind : std::uint8_t { Key, Idle, Close, Click };
   Kind What = Kind::Key;
   input::HostKey Key;
-  std::uint32_t Count = 0;
+  std::uint32_t Count = 0;  // Idle
+  int X = 0, Y = 0;         // Click
 };
 
 // The steps of a script; nothing, with a message in *error, for an item

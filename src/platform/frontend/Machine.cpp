@@ -6,6 +6,7 @@ namespace lumis::frontend {
 
 void Machine::Pump() {
   Out.PumpInput(Keys);
+  Out.PumpMouse(Pointer);
   if (Out.FrameDue()) Present();
 }
 

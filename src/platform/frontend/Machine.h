@@ -8,6 +8,7 @@
 
 #include "platform/frontend/Frontend.h"
 #include "platform/input/Keyboard.h"
+#include "platform/input/Mouse.h"
 #include "platform/tui/TextScreen.h"
 #include "platform/vga/Adapter.h"
 #include "platform/vga/Frame.h"
@@ -25,6 +26,7 @@ class Machine {
   vga::Adapter Vga;
   vga::GraphicsLibrary Graphics;
   input::Keyboard Keys;
+  input::Mouse Pointer;
   tui::TextScreen Screen;
   Frontend& Out;
 

@@ -5,6 +5,7 @@
 
 #include "platform/frontend/HeadlessFrontend.h"
 #include "platform/frontend/Machine.h"
+#include "platform/frontend/MachineTerminal.h"
 #include "platform/frontend/PngWriter.h"
 #include "support/TempDir.h"
 
@@ -96,6 +97,43 @@ TEST(Png, WrittenFrameReadsBackWithLibpng) {
   std::string error;
   EXPECT_FALSE(WritePng(dir.File("missing/f.png"), f, &error));
   EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace lumis::frontend
+
+namespace lumis::frontend {
+namespace {
+
+TEST(MachineTerminal, DesktopInputComesThroughTheMachine) {
+  HeadlessFrontend front;
+  front.KeepPresents(true);
+  ASSERT_TRUE(front.AddScript("Alt-X Click:12:3 KP7"));
+  Machine m(front);
+  m.Keys.SetFlags(0);  // Num Lock off: the keypad gives cursor keys
+  MachineTerminal terminal(m);
+  tui::TerminalInput in;
+  ASSERT_TRUE(terminal.Poll(in));
+  EXPECT_EQ(in.What, tui::TerminalInput::Kind::Key);
+  EXPECT_EQ(in.Key, tui::Key::AltX);
+  ASSERT_TRUE(terminal.Poll(in));
+  EXPECT_EQ(in.What, tui::TerminalInput::Kind::MouseDown);
+  EXPECT_EQ(in.Mouse, (tui::Point{12, 3}));
+  ASSERT_TRUE(terminal.Poll(in));
+  EXPECT_EQ(in.What, tui::TerminalInput::Kind::MouseUp);
+  ASSERT_TRUE(terminal.Poll(in));
+  EXPECT_EQ(in.Key, tui::Key::Home);
+  EXPECT_FALSE(terminal.Poll(in));
+  terminal.WaitForInput();
+  ASSERT_TRUE(terminal.Poll(in));
+  EXPECT_EQ(in.What, tui::TerminalInput::Kind::Close);
+
+  tui::TextScreen screen;
+  screen.Put(3, 4, 'Q', 0x1E);
+  terminal.Present(screen);
+  EXPECT_EQ(m.Screen.At(3, 4).Char, 'Q');
+  ASSERT_FALSE(front.TextScreens().empty());
+  EXPECT_EQ(front.TextScreens().back().At(3, 4).Char, 'Q');
 }
 
 }  // namespace
