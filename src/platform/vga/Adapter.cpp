@@ -342,6 +342,8 @@ void Adapter::Compose(Frame& frame) const {
   const auto& p2 = planes_[2];
   const auto& p3 = planes_[3];
 
+  // Every scan line shows one address row: the character height of these
+  // modes is one line, so the preset row scan has no rows to skip.
   std::uint16_t address = StartAddress();
   bool split = false;
   alignas(8) std::uint8_t values[Width + 16];
