@@ -86,7 +86,6 @@ class CalibrationSession {
   void EraseLevelLine(std::uint16_t row);
   void RedrawBlack();
   void RedrawWhite();
-  bool EscapeWhileStalled();
 
   ProgramState& state_;
   GraphicsLayer& layer_;

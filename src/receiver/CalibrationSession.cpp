@@ -19,16 +19,10 @@ CalibrationSession::CalibrationSession(ProgramState& state, GraphicsLayer& layer
       layout_(state.Sampling.Calibration),
       // The sweep has a column memory of 1024 words.
       maxX_(std::min<std::uint16_t>(layer.Library().MaxX(), 1023)),
-      watch_(state.Sampling, layer.Machine(), [this] { return EscapeWhileStalled(); }) {}
+      watch_(state.Sampling, layer.Machine()) {}
 
 CalibrationSession::~CalibrationSession() {
   if (flagsSaved_) machine_.Keys.SetFlags(savedFlags_);
-}
-
-bool CalibrationSession::EscapeWhileStalled() {
-  if (!machine_.Keys.CharBuffered(27)) return false;
-  machine_.Keys.ClearBuffer();  // the Esc is used up, with what was typed before it
-  return true;
 }
 
 void CalibrationSession::ClearScreen() {
@@ -115,7 +109,7 @@ void CalibrationSession::RedrawWhite() {
 void CalibrationSession::Sweep() {
   const auto onLine = [this](std::uint16_t row) { return row == BlackRow || row == WhiteRow || row == MarkerRow; };
   const auto highest = static_cast<std::uint16_t>(Scale.Top - 100);
-  while (Column <= maxX_ && !machine_.Keys.CharWaiting()) {
+  while (Column <= maxX_ && !watch_.CharWaiting()) {
     std::uint16_t f = sampling_.NextSample();
     if (sampling_.InputEnded()) return;
     if (f > highest) f = highest;
@@ -180,8 +174,8 @@ bool CalibrationSession::Pass() {
     return false;
   }
   // When a recording has ended there is no trace, but the keys still work.
-  if (machine_.Keys.CharWaiting() || sampling_.InputEnded()) {
-    Key = UpperCase(layer_.ReadKeyCode());
+  if (watch_.CharWaiting() || sampling_.InputEnded()) {
+    Key = UpperCase(watch_.ReadKeyCode());
     ActOnKey();
   } else {
     Column = 0;

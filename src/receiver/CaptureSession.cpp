@@ -16,13 +16,8 @@ CaptureSession::~CaptureSession() {
   if (sampling_) state_.Sampling.StopSampling();
 }
 
-bool CaptureSession::EscapeWhileStalled() {
-  // In the line loop the hook has the keys; in the waits the buffer.
-  if (hooked_) return KeyFlag != 0 && KeyScan == CaptureScan::Esc;
-  if (!machine_.Keys.CharBuffered(27)) return false;
-  machine_.Keys.ClearBuffer();  // the Esc is used up, with what was typed before it
-  return true;
-}
+// In the line loop the keys go to the hook, not to the buffer.
+bool CaptureSession::EscapeWhileStalled() { return hooked_ && KeyFlag != 0 && KeyScan == CaptureScan::Esc; }
 
 void CaptureSession::InstallKeyHook() {
   previousHook_ = machine_.Keys.SetRawHook([this](std::uint8_t code) {

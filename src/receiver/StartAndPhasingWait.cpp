@@ -8,7 +8,6 @@ namespace lumis {
 std::uint8_t CaptureSession::WaitForStartAndPhasing() {
   const ReceiverParams& params = state_.Receiver;
   ReceiverSampling& sampling = state_.Sampling;
-  input::Keyboard& keys = machine_.Keys;
   // A closed window, or an Esc taken while the signal had stopped, reads as
   // Esc.
   const auto left = [&] { return machine_.Closed() || watch_.Abandoned(); };
@@ -21,7 +20,7 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
     key = WaitForTone(sampling, {13, 27}, [&]() -> int {
       machine_.Pump();
       if (left()) return 27;
-      return keys.CharWaiting() ? keys.TakeChar() : -1;
+      return watch_.CharWaiting() ? watch_.TakeChar() : -1;
     });
     if (key == 0 && params.PhasingOn && !sampling.InputEnded()) {
       layer_.DrawStatusBar(0, 0, PhasingWaitText);
@@ -33,8 +32,8 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
           key = 27;
           break;
         }
-        if (keys.CharWaiting()) {
-          key = keys.TakeChar();  // other keys are dropped but stay in key
+        if (watch_.CharWaiting()) {
+          key = watch_.TakeChar();  // other keys are dropped but stay in key
           if (key == 13 || key == 27) break;
         }
         const std::uint16_t hz = sampling.NextSample();

@@ -1,6 +1,5 @@
 #include "platform/input/Keyboard.h"
 
-#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -138,10 +137,6 @@ void Keyboard::Press(const HostKey& key) {
 
 void Keyboard::Push(KeyStroke key) {
   if (buffer_.size() < BufferSize) buffer_.push_back(key);
-}
-
-bool Keyboard::CharBuffered(std::uint8_t ch) const {
-  return std::any_of(buffer_.begin(), buffer_.end(), [ch](const KeyStroke& k) { return k.Char == ch; });
 }
 
 KeyStroke Keyboard::TakeKey() {

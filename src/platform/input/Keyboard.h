@@ -68,8 +68,6 @@ class Keyboard {
   void Press(const HostKey& key);
 
   bool KeyWaiting() const { return !buffer_.empty(); }
-  // A keystroke typing `ch` waits somewhere in the buffer.
-  bool CharBuffered(std::uint8_t ch) const;
   // The next keystroke; {0, 0} when none is waiting.
   KeyStroke TakeKey();
   // Puts a keystroke into the buffer directly.
