@@ -11,19 +11,13 @@
 #include <vector>
 
 #include "platform/edges/AudioSource.h"
+#include "platform/edges/support/EdgeRecorder.h"
 #include "support/TempDir.h"
 
 namespace lumis::edges {
 namespace {
 
-struct Recorder final : EdgeSink {
-  void OnEdge(std::uint16_t reading) override {
-    std::lock_guard lock(mutex);
-    readings.push_back(reading);
-  }
-  std::mutex mutex;
-  std::vector<std::uint16_t> readings;
-};
+using Recorder = testing::EdgeRecorder;
 
 TEST(AudioSource, CapturesTheToneAndTimesItsPeriods) {
   testing::TempDir dir;
@@ -49,10 +43,10 @@ TEST(AudioSource, CapturesTheToneAndTimesItsPeriods) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
   while (std::chrono::steady_clock::now() < until) ASSERT_TRUE(source.Pull()) << source.Error();
   source.Stop();
-  std::lock_guard lock(recorder.mutex);
-  ASSERT_GT(recorder.readings.size(), 100u);
-  for (std::size_t i = 10; i < std::min<std::size_t>(recorder.readings.size(), 900); ++i) {
-    const auto interval = static_cast<std::uint16_t>(recorder.readings[i - 1] - recorder.readings[i]);
+  const auto readings = recorder.Readings();
+  ASSERT_GT(readings.size(), 100u);
+  for (std::size_t i = 10; i < std::min<std::size_t>(readings.size(), 900); ++i) {
+    const auto interval = static_cast<std::uint16_t>(readings[i - 1] - readings[i]);
     ASSERT_NEAR(interval, TimerHz / 1000, 2) << i;
   }
 }
