@@ -5,6 +5,7 @@
 #include <string>
 
 #include "receiver/ReceiverParams.h"
+#include "schedule/ScheduleList.h"
 #include "shell/SettingsRecord.h"
 
 namespace lumis {
@@ -14,6 +15,8 @@ struct ProgramState {
   ReceiverParams Receiver;
   // The directory the program runs from, with its trailing "/".
   std::string ProgramDirectory;
+  // The reception times to wait for; never written to disk.
+  ScheduleList Schedule = MakeScheduleList();
   // The name of the most recently saved picture.
   std::string LastSavedName;
 };
