@@ -25,4 +25,14 @@ constexpr Palette GreyRampPalette() {
   return p;
 }
 
+// The black-and-white palette ("b/w" choice): black up to entry 5, a steep
+// ramp, white from entry 10.
+inline constexpr std::array<std::uint8_t, 16> BwLevels = {0, 0, 0, 0, 0, 0, 12, 24, 36, 48, 63, 63, 63, 63, 63, 63};
+
+constexpr Palette BwPalette() {
+  Palette p{};
+  for (std::size_t n = 0; n < p.size(); ++n) p[n] = {BwLevels[n], BwLevels[n], BwLevels[n]};
+  return p;
+}
+
 }  // namespace lumis

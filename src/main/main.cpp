@@ -4,6 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "main/GenerateCommand.h"
+#include "main/InputOptions.h"
+#include "main/PackCommands.h"
 #include "main/SubCommands.h"
 #include "platform/host/ProgramPath.h"
 #include "receiver/ReceiverParams.h"
@@ -17,6 +20,9 @@ using lumis::cli::SubCommand;
 // One line per sub-command (the empty entry keeps the table valid while
 // it has none).
 constexpr SubCommand SubCommands[] = {
+    {"generate", "write a test fax transmission of a picture as a WAV recording", lumis::cli::GenerateMain},
+    {"pack", "pack an executable behind a loader (self-extracting)", lumis::cli::PackMain},
+    {"unpack", "unpack and verify a self-extracting executable", lumis::cli::UnpackMain},
     {nullptr, nullptr, nullptr},
 };
 
@@ -31,6 +37,7 @@ void PrintUsage() {
       "  --help       show this text and exit\n"
       "  --version    show the program's version and exit\n",
       stdout);
+  std::fputs(lumis::cli::InputOptionsHelp, stdout);
   bool first = true;
   for (const SubCommand& c : SubCommands) {
     if (c.Name == nullptr) continue;
@@ -56,7 +63,12 @@ int main(int argc, char** argv) {
       if (c.Name != nullptr && std::strcmp(argv[1], c.Name) == 0) return c.Run(argc - 2, argv + 2);
     }
   }
+  lumis::edges::InputChoice input;
   for (int i = 1; i < argc; ++i) {
+    if (const auto taken = lumis::cli::TakeInputOption(argc, argv, i, input); taken != lumis::cli::OptionResult::NotMine) {
+      if (taken == lumis::cli::OptionResult::Taken) continue;
+      return taken == lumis::cli::OptionResult::Done ? 0 : 2;
+    }
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       PrintUsage();
       return 0;
@@ -71,6 +83,7 @@ int main(int argc, char** argv) {
 
   lumis::ProgramState state;
   state.ProgramDirectory = lumis::DirectoryOf(lumis::host::RunningProgramPath(argv[0]));
+  if (!lumis::cli::ConnectInput(state, input)) return 2;
   lumis::InitReceiverParams(state.Receiver, state.Settings);
   lumis::LoadSettings(state.Settings, state.ProgramDirectory);
   const int code = ShowStatus(state);

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "display/DisplayState.h"
 #include "receiver/ReceiverParams.h"
+#include "receiver/ReceiverSampling.h"
 #include "schedule/ScheduleList.h"
 #include "shell/SettingsRecord.h"
 
@@ -13,12 +15,16 @@ namespace lumis {
 struct ProgramState {
   SettingsRecord Settings;
   ReceiverParams Receiver;
+  // CurrentPalette, the layout values and ImageLines of the image screens.
+  DisplayState Display;
   // The directory the program runs from, with its trailing "/".
   std::string ProgramDirectory;
   // The reception times to wait for; never written to disk.
   ScheduleList Schedule = MakeScheduleList();
   // The name of the most recently saved picture.
   std::string LastSavedName;
+  // The receiver's sampling, with the input chosen for the run.
+  ReceiverSampling Sampling;
 };
 
 }  // namespace lumis

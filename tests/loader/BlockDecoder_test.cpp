@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <numeric>
 #include <vector>
@@ -29,8 +30,8 @@ struct BlockCase {
 std::vector<BlockCase> Cases() {
   Bytes sixteen(16);
   std::iota(sixteen.begin(), sixteen.end(), std::uint8_t{0x40});
-  Bytes literalInput = {0x00, 0x00};
-  literalInput.insert(literalInput.end(), sixteen.begin(), sixteen.end());
+  Bytes literalInput(18, 0x00);
+  std::copy(sixteen.begin(), sixteen.end(), literalInput.begin() + 2);
 
   // 0xC000: bits 1,1 (a two-byte match) then 14 literals.
   Bytes c000 = {0x00, 0xC0, 0x03};

@@ -1,0 +1,106 @@
+// The graphics layer: everything between the image screens and the
+// display while an image operation runs. It enters and leaves the
+// program's graphics mode, keeps the 640 x 800 picture store in display
+// memory (rows 0..9 the key bar, shown at the bottom of the screen by the
+// split screen), scrolls the view with the display start address and pel
+// panning, loads palettes, reads and writes picture pixels and rows
+// directly in the planes, copies the whole store to a scratch file and
+// back, and reads keys as the image screens use them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "display/DisplayState.h"
+#include "display/LineRecord.h"
+#include "display/Palette.h"
+#include "platform/frontend/Machine.h"
+#include "shell/ProgramState.h"
+
+namespace lumis {
+
+// Results of DetectAdapter.
+inline constexpr std::int16_t AdapterUsable = 0;
+inline constexpr std::int16_t AdapterNotUsable = -2;
+
+// The EGA's palette registers on the image screens: black, dark grey,
+// light grey and white, four entries each.
+inline constexpr std::array<std::uint8_t, 16> EgaGreyMapping = {
+    0x00, 0x00, 0x00, 0x00, 0x38, 0x38, 0x38, 0x38, 0x07, 0x07, 0x07, 0x07, 0x3F, 0x3F, 0x3F, 0x3F};
+
+inline constexpr std::string_view WorkingText = "Working : ~Please wait.~";
+
+// Extended key codes as ReadKeyCode gives them (128 + scan code).
+namespace KeyCode {
+inline constexpr std::uint8_t Enter = 13, Esc = 27;
+inline constexpr std::uint8_t Up = 0xC8, Down = 0xD0, Left = 0xCB, Right = 0xCD, Home = 0xC7, End = 0xCF,
+                              PgUp = 0xC9, F4 = 0xBE, F10 = 0xC4, ShiftF1 = 0xD4, CtrlF1 = 0xDE;
+}  // namespace KeyCode
+
+class GraphicsLayer {
+ public:
+  GraphicsLayer(frontend::Machine& machine, ProgramState& state) : machine_(machine), state_(state) {}
+
+  DisplayState& Display() { return state_.Display; }
+  const DisplayState& Display() const { return state_.Display; }
+  vga::GraphicsLibrary& Library() { return machine_.Graphics; }
+  frontend::Machine& Machine() { return machine_; }
+
+  // --- Adapter check and driver registration ---
+  // Registers the carried display driver; a negative result is the
+  // library's status (start-up then ends, see RegistrationFailureText).
+  std::int16_t RegisterDisplayDriver();
+  // 0 when the adapter can show the surface (a VGA, or an EGA with 256 KB),
+  // -2 otherwise; sets AdapterKind and DriverMode.
+  std::int16_t DetectAdapter();
+
+  // --- Entering and leaving graphics ---
+  // Returns the library's status of opening graphics (also kept in
+  // GraphicsStatus); when it is negative the library draws nothing.
+  std::int16_t EnterGraphics();
+  void LeaveGraphics();
+  // The BIOS's current video mode.
+  std::uint8_t CurrentVideoMode() const { return machine_.Vga.VideoMode(); }
+
+  // --- The view ---
+  void SetViewOrigin(std::uint16_t x, std::uint16_t y);
+  void SetSplitLine(std::uint16_t n);
+  void DrawStatusBar(std::uint16_t x, std::uint16_t y, std::string_view text);
+  void ApplyPalette(const Palette& palette);
+
+  // --- Picture pixels and rows ---
+  void ReadImageRow(std::uint16_t x1, std::uint16_t y, std::uint16_t x2, LineRecord& record);
+  void WriteImageRow(std::uint16_t x, std::uint16_t y, const LineRecord& record);
+  void WriteImageRowDoubled(std::uint16_t x, std::uint16_t y, const LineRecord& record);
+  void PutImagePixel(std::uint16_t x, std::uint16_t y, std::uint8_t value);
+  // Writes (old + value + 1) div 2 and returns it.
+  std::uint8_t BlendImagePixel(std::uint16_t x, std::uint16_t y, std::uint8_t value);
+  void ResetPlaneRegisters();
+
+  // --- Scratch copy of the whole surface ---
+  // DOS result codes, 0 = success; a block buffer that cannot be had is
+  // reported as DosInsufficientMemory.
+  std::uint16_t SaveSurfaceToFile(const std::string& name);
+  std::uint16_t RestoreSurfaceFromFile(const std::string& name);
+
+  // --- Keys ---
+  // Waits for a key: one byte, extended keys as 128 + scan code. When the
+  // window closes while waiting it answers Esc, so every screen unwinds.
+  std::uint8_t ReadKeyCode();
+
+ private:
+  // Sets the graphics controller for one direct pixel write and writes it.
+  void DirectWrite(std::uint16_t offset, std::uint8_t mask, std::uint8_t value);
+  void SetGraphicsRegister(std::uint8_t index, std::uint8_t value);
+  void SetCrtRegister(std::uint8_t index, std::uint8_t value);
+  std::uint8_t CrtRegisterForChange(std::uint8_t index);
+
+  frontend::Machine& machine_;
+  ProgramState& state_;
+};
+
+// "Error registering driver : " and the library's text for the status.
+std::string RegistrationFailureText(std::int16_t status);
+
+}  // namespace lumis

@@ -1,0 +1,178 @@
+// lumis generate: a test fax transmitter. Writes the recording of a whole
+// transmission of a picture, for checking a sound-card chain or making
+// signals for the receiver's tests.
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "imagefiles/PgmReader.h"
+#include "main/GenerateCommand.h"
+#include "platform/edges/RecordingWriter.h"
+#include "receiver/FaxGenerator.h"
+
+namespace lumis::cli {
+
+namespace {
+
+constexpr const char* Usage =
+    "Usage: lumis generate [OPTIONS] PICTURE OUT.wav\n"
+    "Writes a fax transmission of PICTURE (a PGM grey map) as a WAV recording:\n"
+    "start tone, phasing lines, the picture, stop tone and a black tail.\n"
+    "\n"
+    "  --ioc 576|288        start tone 300 Hz (576, default) or 675 Hz (288)\n"
+    "  --start SECONDS      length of the start tone (5)\n"
+    "  --phasing LINES      phasing lines (20)\n"
+    "  --pulse black|white  phasing pulse on white or on black lines (black)\n"
+    "  --pulse-width PART   the pulse's part of a line (0.05)\n"
+    "  --lpm 60|120|240     lines per minute (120)\n"
+    "  --right-left         send each row from its right end\n"
+    "  --bottom-up          send the rows from the bottom\n"
+    "  --stop-tone HZ       stop tone (450)\n"
+    "  --stop SECONDS       length of the stop tone (5)\n"
+    "  --tail SECONDS       black after the stop tone (10)\n"
+    "  --black HZ           frequency of black (1500)\n"
+    "  --white HZ           frequency of white (2300)\n"
+    "  --rate HZ            sample rate of the recording (11025)\n"
+    "  --snr DB             add white noise at this signal-to-noise ratio\n"
+    "  --ppm PPM            sample clock error, to slant the received picture\n"
+    "  --seed N             seed of the noise (1)\n";
+
+bool Number(const char* text, double low, double high, double& value) {
+  char* end = nullptr;
+  const double v = std::strtod(text, &end);
+  if (end == text || *end != '\0' || !std::isfinite(v) || v < low || v > high) return false;
+  value = v;
+  return true;
+}
+
+bool EndsWithNoCase(const std::string& s, const char* tail) {
+  const std::size_t n = std::strlen(tail);
+  if (s.size() < n) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (std::tolower(static_cast<unsigned char>(s[s.size() - n + i])) != tail[i]) return false;
+  }
+  return true;
+}
+
+bool LoadPicture(const std::string& name, GreyPicture& picture, std::string& error) {
+  if (!EndsWithNoCase(name, ".pgm")) {
+    error = "cannot read '" + name + "': the picture must be a PGM grey map (.pgm)";
+    return false;
+  }
+  std::ifstream in(name, std::ios::binary);
+  if (!in) {
+    error = "cannot open '" + name + "'";
+    return false;
+  }
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  PgmImage image;
+  if (!ReadPgm(bytes, image, error)) {
+    error = "cannot read '" + name + "': " + error;
+    return false;
+  }
+  picture.Width = image.Width;
+  picture.Height = image.Height;
+  picture.Grey.resize(image.Values.size());
+  for (std::size_t i = 0; i < image.Values.size(); ++i)
+    picture.Grey[i] = static_cast<float>(image.Values[i]) / static_cast<float>(image.MaxValue);
+  return true;
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "lumis generate: %s\n", message.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int GenerateMain(int argc, char** argv) {
+  FaxSignal signal;
+  std::vector<std::string> files;
+  for (int i = 0; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(Usage, stdout);
+      return 0;
+    }
+    if (arg == "--right-left") {
+      signal.RightToLeft = true;
+      continue;
+    }
+    if (arg == "--bottom-up") {
+      signal.BottomUp = true;
+      continue;
+    }
+    if (!arg.starts_with("--")) {
+      files.push_back(arg);
+      continue;
+    }
+    if (i + 1 >= argc) return Fail(arg + " needs a value");
+    const char* value = argv[++i];
+    double v = 0;
+    bool ok = true;
+    if (arg == "--ioc") {
+      ok = Number(value, 288, 576, v) && (v == 288 || v == 576);
+      signal.StartToneHz = StartToneForIoc(static_cast<int>(v));
+    } else if (arg == "--pulse") {
+      ok = std::strcmp(value, "black") == 0 || std::strcmp(value, "white") == 0;
+      signal.PhasingWhite = std::strcmp(value, "white") == 0;
+    } else if (arg == "--lpm") {
+      ok = Number(value, 60, 240, v) && (v == 60 || v == 120 || v == 240);
+      signal.LinesPerMinute = v;
+    } else if (arg == "--start") {
+      ok = Number(value, 0, 3600, signal.StartSeconds);
+    } else if (arg == "--phasing") {
+      ok = Number(value, 0, 10000, v) && v == std::floor(v);
+      signal.PhasingLines = static_cast<int>(v);
+    } else if (arg == "--pulse-width") {
+      ok = Number(value, 0, 1, signal.PulseWidth);
+    } else if (arg == "--stop-tone") {
+      ok = Number(value, 1, 10000, signal.StopToneHz);
+    } else if (arg == "--stop") {
+      ok = Number(value, 0, 3600, signal.StopSeconds);
+    } else if (arg == "--tail") {
+      ok = Number(value, 0, 3600, signal.TailSeconds);
+    } else if (arg == "--black") {
+      ok = Number(value, 1, 96000, signal.BlackHz);
+    } else if (arg == "--white") {
+      ok = Number(value, 1, 96000, signal.WhiteHz);
+    } else if (arg == "--rate") {
+      ok = Number(value, 8000, 192000, v) && v == std::floor(v);
+      signal.SampleRate = static_cast<int>(v);
+    } else if (arg == "--snr") {
+      ok = Number(value, -100, 200, signal.SnrDb);
+    } else if (arg == "--ppm") {
+      ok = Number(value, -100000, 100000, signal.ClockPpm);
+    } else if (arg == "--seed") {
+      ok = Number(value, 0, 4294967295.0, v) && v == std::floor(v);
+      signal.NoiseSeed = static_cast<std::uint32_t>(v);
+    } else {
+      return Fail("unknown option '" + arg + "' (lumis generate --help)");
+    }
+    if (!ok) return Fail("bad value '" + std::string(value) + "' for " + arg + " (lumis generate --help)");
+  }
+  if (files.size() != 2) return Fail("needs a picture and an output file (lumis generate --help)");
+  const double nyquist = signal.SampleRate / 2.0;
+  if (signal.BlackHz >= nyquist || signal.WhiteHz >= nyquist)
+    return Fail("black and white must lie below half the sample rate (" + std::to_string(nyquist) + " Hz)");
+
+  GreyPicture picture;
+  std::string error;
+  if (!LoadPicture(files[0], picture, error)) return Fail(error);
+  edges::RecordingWriter writer;
+  if (!writer.Open(files[1], signal.SampleRate)) return Fail(writer.Error());
+  const bool written = GenerateFax(signal, picture, [&](const float* s, std::size_t n) { return writer.Write(s, n); });
+  if (!writer.Close() || !written) {
+    std::remove(files[1].c_str());
+    return Fail(writer.Error() + " (the incomplete file was removed)");
+  }
+  return 0;
+}
+
+}  // namespace lumis::cli

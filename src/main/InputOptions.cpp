@@ -1,0 +1,83 @@
+#include "main/InputOptions.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "platform/edges/AudioSource.h"
+#include "shell/ProgramState.h"
+
+namespace lumis::cli {
+
+const char* const InputOptionsHelp =
+    "  --input SOURCE  where the receiver's signal comes from: serial (the\n"
+    "               interface on COM1/COM2, the default), audio[:DEVICE] (the\n"
+    "               sound card), wav:FILE[,realtime|,fast] (a recording)\n"
+    "  --com1 DEV   the device of COM1 (/dev/ttyS0)\n"
+    "  --com2 DEV   the device of COM2 (/dev/ttyS1)\n"
+    "  --list-audio list the sound card's capture devices and exit\n";
+
+namespace {
+
+// The value of "--name VALUE" or "--name=VALUE"; null when argv[i] is not
+// the option.
+const char* ValueOf(const char* name, int argc, char** argv, int& i, bool& missing) {
+  const std::size_t length = std::strlen(name);
+  if (std::strncmp(argv[i], name, length) != 0) return nullptr;
+  if (argv[i][length] == '=') return argv[i] + length + 1;
+  if (argv[i][length] != '\0') return nullptr;
+  if (i + 1 >= argc) {
+    missing = true;
+    return nullptr;
+  }
+  return argv[++i];
+}
+
+}  // namespace
+
+OptionResult TakeInputOption(int argc, char** argv, int& i, edges::InputChoice& input) {
+  if (std::strcmp(argv[i], "--list-audio") == 0) {
+    std::string error;
+    const auto names = edges::ListCaptureDevices(error);
+    if (!error.empty()) {
+      std::fprintf(stderr, "lumis: %s\n", error.c_str());
+      return OptionResult::Failed;
+    }
+    if (names.empty()) std::puts("No sound card capture devices found.");
+    for (const std::string& name : names) std::printf("%s\n", name.c_str());
+    return OptionResult::Done;
+  }
+  for (const char* option : {"--input", "--com1", "--com2"}) {
+    bool missing = false;
+    const char* value = ValueOf(option, argc, argv, i, missing);
+    if (missing) {
+      std::fprintf(stderr, "lumis: %s needs a value\nTry 'lumis --help'.\n", option);
+      return OptionResult::Failed;
+    }
+    if (value == nullptr) continue;
+    if (option[2] == 'i') {
+      std::string error;
+      if (!edges::ParseInputChoice(value, input, error)) {
+        std::fprintf(stderr, "lumis: %s\n", error.c_str());
+        return OptionResult::Failed;
+      }
+    } else {
+      (option[5] == '1' ? input.Com1 : input.Com2) = value;
+    }
+    return OptionResult::Taken;
+  }
+  return OptionResult::NotMine;
+}
+
+bool ConnectInput(ProgramState& state, const edges::InputChoice& input) {
+  std::string error;
+  auto source = edges::OpenEdgeSource(input, error);
+  if (!source) {
+    std::fprintf(stderr, "lumis: %s\n", error.c_str());
+    return false;
+  }
+  state.Sampling.SetSource(std::move(source));
+  return true;
+}
+
+}  // namespace lumis::cli

@@ -1,0 +1,147 @@
+#include "main/PackCommands.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "loader/Loader.h"
+#include "loader/LoaderHeader.h"
+#include "loader/Packer.h"
+#include "platform/host/DosFile.h"
+#include "platform/host/ExecutableMode.h"
+
+namespace lumis::cli {
+
+namespace {
+
+const char* DosErrorText(std::uint16_t code) {
+  switch (code) {
+    case host::DosFileNotFound: return "file not found";
+    case host::DosPathNotFound: return "path not found";
+    case host::DosTooManyOpenFiles: return "too many open files";
+    case host::DosAccessDenied: return "access denied";
+    case host::DosWriteProtected: return "write-protected";
+    case host::DosShortRead: return "read error";
+    case host::DosShortWrite: return "disk full";
+    default: return "file error";
+  }
+}
+
+int FileFailure(const char* command, const char* what, const std::string& name, std::uint16_t code) {
+  std::fprintf(stderr, "lumis %s: cannot %s '%s': %s (DOS error %u)\n", command, what, name.c_str(),
+               DosErrorText(code), unsigned{code});
+  return 1;
+}
+
+std::uint16_t ReadWholeFile(const std::string& name, std::vector<std::uint8_t>& bytes) {
+  host::DosFile file;
+  std::uint32_t size = 0;
+  std::uint16_t code = file.Open(name, host::OpenMode::ReadOnly);
+  if (code == host::DosOk) code = file.Size(size);
+  if (code == host::DosOk) {
+    bytes.resize(size);
+    code = file.Read(bytes.data(), bytes.size());
+  }
+  return code;
+}
+
+std::uint16_t WriteWholeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+  host::DosFile file;
+  std::uint16_t code = file.Create(name);
+  if (code == host::DosOk) code = file.Write(bytes.data(), bytes.size());
+  const std::uint16_t closed = file.Close();
+  return code != host::DosOk ? code : closed;
+}
+
+bool AskedForHelp(int argc, char** argv) {
+  for (int i = 0; i < argc; ++i)
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return true;
+  return false;
+}
+
+}  // namespace
+
+int PackMain(int argc, char** argv) {
+  const char* usage =
+      "Usage: lumis pack APP LOADER OUT\n"
+      "Packs the executable APP behind the loader LOADER into the self-extracting\n"
+      "executable OUT. A DOS loader (MZ) carries a DOS application; an ELF loader\n"
+      "(the lumis loader of this build) carries an ELF program.\n";
+  if (AskedForHelp(argc, argv)) {
+    std::fputs(usage, stdout);
+    return 0;
+  }
+  if (argc != 3) {
+    std::fputs(usage, stderr);
+    return 2;
+  }
+  std::vector<std::uint8_t> app;
+  std::vector<std::uint8_t> loader;
+  if (const auto code = ReadWholeFile(argv[0], app)) return FileFailure("pack", "read", argv[0], code);
+  if (const auto code = ReadWholeFile(argv[1], loader)) return FileFailure("pack", "read", argv[1], code);
+  std::vector<std::uint8_t> packed;
+  if (const std::string error = PackExecutable(app, loader, packed); !error.empty()) {
+    std::fprintf(stderr, "lumis pack: %s\n", error.c_str());
+    return 1;
+  }
+  if (const auto code = WriteWholeFile(argv[2], packed)) return FileFailure("pack", "write", argv[2], code);
+  if (IsElfLoader(loader)) {
+    if (const auto code = host::MarkExecutable(argv[2])) return FileFailure("pack", "mark executable", argv[2], code);
+  }
+  std::printf("%s: %zu bytes packed into %zu (%.1f%%)\n", argv[2], app.size(), packed.size(),
+              app.empty() ? 0.0 : 100.0 * static_cast<double>(packed.size()) / static_cast<double>(app.size()));
+  return 0;
+}
+
+int UnpackMain(int argc, char** argv) {
+  const char* usage =
+      "Usage: lumis unpack PACKED OUT\n"
+      "       lumis unpack --check PACKED\n"
+      "Decodes the self-extracting executable PACKED, verifies its checksum and\n"
+      "writes the executable it carries to OUT (a DOS program with its header and\n"
+      "relocation table rebuilt). --check only verifies.\n";
+  if (AskedForHelp(argc, argv)) {
+    std::fputs(usage, stdout);
+    return 0;
+  }
+  const bool checkOnly = argc >= 1 && std::strcmp(argv[0], "--check") == 0;
+  if (argc != 2) {
+    std::fputs(usage, stderr);
+    return 2;
+  }
+  const std::string name = checkOnly ? argv[1] : argv[0];
+  DiskPackedFile file(name);
+  UnpackedProgram program;
+  const LoaderResult result = ReadPackedProgram(file, program);
+  if (result.Outcome == LoaderOutcome::FileError) {
+    const std::uint16_t code = result.ErrorCode;
+    if (code == host::DosShortRead)
+      std::fprintf(stderr, "lumis unpack: '%s' is too short to be a packed executable\n", name.c_str());
+    else
+      FileFailure("unpack", "read", name, code);
+    return 1;
+  }
+  if (result.Outcome == LoaderOutcome::Damaged) {
+    std::fprintf(stderr, "lumis unpack: '%s' is damaged or not a packed executable (checksum mismatch)\n",
+                 name.c_str());
+    return 1;
+  }
+  std::vector<std::uint8_t> executable;
+  if (const std::string error = RebuildExecutable(program, executable); !error.empty()) {
+    std::fprintf(stderr, "lumis unpack: '%s': %s\n", name.c_str(), error.c_str());
+    return 1;
+  }
+  if (checkOnly) {
+    std::printf("%s: checksum correct, %zu bytes unpacked\n", name.c_str(), executable.size());
+    return 0;
+  }
+  if (const auto code = WriteWholeFile(argv[1], executable)) return FileFailure("unpack", "write", argv[1], code);
+  if (program.Header.HeaderParagraphs == 0) {
+    if (const auto code = host::MarkExecutable(argv[1])) return FileFailure("unpack", "mark executable", argv[1], code);
+  }
+  std::printf("%s: %zu bytes unpacked\n", argv[1], executable.size());
+  return 0;
+}
+
+}  // namespace lumis::cli

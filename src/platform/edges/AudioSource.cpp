@@ -1,0 +1,144 @@
+#include "platform/edges/AudioSource.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
+
+namespace lumis::edges {
+
+namespace {
+
+constexpr int PreferredRate = 48000;
+constexpr double ProbeSeconds = 0.2;
+
+bool StartAudio(std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = std::string("cannot start the audio system: ") + SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+AudioSource::AudioSource(std::string device) : device_(std::move(device)) {}
+
+AudioSource::~AudioSource() {
+  Stop();
+  CloseDevice();
+}
+
+bool AudioSource::OpenDevice(void (*callback)(void*, std::uint8_t*, int)) {
+  if (!subsystem_) {
+    if (!StartAudio(error_)) return false;
+    subsystem_ = true;
+  }
+  SDL_AudioSpec want{};
+  SDL_AudioSpec have{};
+  want.freq = PreferredRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = 1;
+  want.samples = 1024;
+  want.callback = callback;
+  want.userdata = this;
+  id_ = SDL_OpenAudioDevice(device_.empty() ? nullptr : device_.c_str(), 1, &want, &have,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+  if (id_ == 0) {
+    error_ = "cannot open the sound card" + (device_.empty() ? std::string() : " '" + device_ + "'") + ": " +
+             SDL_GetError();
+    return false;
+  }
+  if (have.freq < 8000) {
+    error_ = "the sound card captures at " + std::to_string(have.freq) + " Hz; at least 8000 Hz is needed";
+    CloseDevice();
+    return false;
+  }
+  rate_ = have.freq;
+  channels_ = have.channels > 0 ? have.channels : 1;
+  mono_.resize(static_cast<std::size_t>(have.samples) * 4 + 4096);
+  squarer_ = std::make_unique<Squarer>(rate_);
+  return true;
+}
+
+void AudioSource::CloseDevice() {
+  if (id_ != 0) SDL_CloseAudioDevice(id_);
+  id_ = 0;
+  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  subsystem_ = false;
+}
+
+std::size_t AudioSource::Mono(const std::uint8_t* stream, int bytes) {
+  const auto* frames = reinterpret_cast<const float*>(stream);
+  std::size_t n = static_cast<std::size_t>(bytes) / sizeof(float) / static_cast<std::size_t>(channels_);
+  if (n > mono_.size()) n = mono_.size();
+  for (std::size_t i = 0; i < n; ++i) mono_[i] = frames[i * static_cast<std::size_t>(channels_)];
+  return n;
+}
+
+void AudioSource::Capture(void* self, std::uint8_t* stream, int bytes) {
+  auto& source = *static_cast<AudioSource*>(self);
+  const std::size_t n = source.Mono(stream, bytes);
+  const double rate = source.rate_;
+  source.squarer_->Feed(source.mono_.data(), n,
+                        [&](double frame, bool active) { source.stamper_.Change(frame / rate, active); });
+}
+
+void AudioSource::CountProbe(void* self, std::uint8_t* stream, int bytes) {
+  auto& source = *static_cast<AudioSource*>(self);
+  const std::size_t n = source.Mono(stream, bytes);
+  std::uint32_t changes = 0;
+  source.squarer_->Feed(source.mono_.data(), n, [&](double, bool) { ++changes; });
+  source.probeChanges_.fetch_add(changes);
+}
+
+std::uint32_t AudioSource::ProbeChanges(std::uint8_t) {
+  if (stamper_.Running() || !OpenDevice(&AudioSource::CountProbe)) return 0;
+  probeChanges_.store(0);
+  SDL_PauseAudioDevice(id_, 0);
+  std::this_thread::sleep_for(std::chrono::duration<double>(ProbeSeconds));
+  SDL_PauseAudioDevice(id_, 1);
+  CloseDevice();
+  return probeChanges_.load();
+}
+
+bool AudioSource::Start(std::uint8_t, EdgeMode mode, EdgeSink& sink) {
+  Stop();
+  // The stamper is ready before the first callback can run.
+  stamper_.Begin(mode, sink);
+  if (!OpenDevice(&AudioSource::Capture)) {
+    stamper_.End();
+    return false;
+  }
+  SDL_PauseAudioDevice(id_, 0);
+  return true;
+}
+
+bool AudioSource::Pull() {
+  if (id_ == 0 || SDL_GetAudioDeviceStatus(id_) == SDL_AUDIO_STOPPED) {
+    error_ = "the sound card stopped delivering audio";
+    return false;
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return true;
+}
+
+void AudioSource::Stop() {
+  if (!stamper_.Running()) return;
+  // Closing waits for a callback in progress, so the sink is free afterwards.
+  CloseDevice();
+  stamper_.End();
+}
+
+std::vector<std::string> ListCaptureDevices(std::string& error) {
+  std::vector<std::string> names;
+  if (!StartAudio(error)) return names;
+  const int count = SDL_GetNumAudioDevices(1);
+  for (int i = 0; i < count; ++i) {
+    if (const char* name = SDL_GetAudioDeviceName(i, 1)) names.emplace_back(name);
+  }
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return names;
+}
+
+}  // namespace lumis::edges

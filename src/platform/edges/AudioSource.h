@@ -1,0 +1,52 @@
+// Edges from the sound card: SDL2 audio capture in real time, the first
+// channel through the squarer, on SDL's audio thread (the producer). The
+// sound card's own sample clock is the time base.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/edges/EdgeSource.h"
+#include "platform/edges/EdgeStamper.h"
+#include "platform/edges/Squarer.h"
+
+namespace lumis::edges {
+
+class AudioSource final : public EdgeSource {
+ public:
+  // An empty name is the system's default capture device.
+  explicit AudioSource(std::string device);
+  ~AudioSource() override;
+
+  std::uint32_t ProbeChanges(std::uint8_t port) override;
+  bool Start(std::uint8_t port, EdgeMode mode, EdgeSink& sink) override;
+  bool Pull() override;
+  void Stop() override;
+
+ private:
+  // Opens the device with `callback`; false with error_ set.
+  bool OpenDevice(void (*callback)(void*, std::uint8_t*, int));
+  void CloseDevice();
+  static void Capture(void* self, std::uint8_t* stream, int bytes);
+  static void CountProbe(void* self, std::uint8_t* stream, int bytes);
+  // The first channel of a callback's frames.
+  std::size_t Mono(const std::uint8_t* stream, int bytes);
+
+  std::string device_;
+  std::uint32_t id_ = 0;
+  int rate_ = 0;
+  int channels_ = 1;
+  bool subsystem_ = false;
+  std::unique_ptr<Squarer> squarer_;
+  EdgeStamper stamper_;
+  std::vector<float> mono_;
+  std::atomic<std::uint32_t> probeChanges_{0};
+};
+
+// The names of the capture devices SDL finds, for --list-audio; empty with
+// `error` set when the audio system cannot start.
+std::vector<std::string> ListCaptureDevices(std::string& error);
+
+}  // namespace lumis::edges

@@ -1,0 +1,48 @@
+#include "platform/frontend/Machine.h"
+
+#include <algorithm>
+
+namespace lumis::frontend {
+
+void Machine::Pump() {
+  Out.PumpInput(Keys);
+  Out.PumpMouse(Pointer);
+  if (Out.FrameDue()) Present();
+}
+
+void Machine::Present() {
+  if (Vga.InGraphicsMode()) {
+    Out.PresentFrame(ComposeFrame());
+  } else {
+    Out.PresentText(Screen);
+  }
+}
+
+const vga::Frame& Machine::ComposeFrame() {
+  Vga.Compose(frame_);
+  return frame_;
+}
+
+void Machine::WaitForRetrace() {
+  Pump();
+  Out.WaitForRetrace();
+}
+
+void Machine::Pause(std::uint32_t ms) {
+  while (ms > 0 && !Out.Closed()) {
+    Pump();
+    const std::uint32_t passed = Out.Pause(ms);
+    ms -= std::min(ms, std::max<std::uint32_t>(passed, 1));
+  }
+}
+
+bool Machine::WaitForKey() {
+  for (;;) {
+    Pump();
+    if (Out.Closed()) return false;
+    if (Keys.CharWaiting()) return true;
+    Out.SleepUntilInput();
+  }
+}
+
+}  // namespace lumis::frontend

@@ -1,0 +1,8 @@
+// What standard output is connected to.
+#pragma once
+
+namespace lumis::host {
+
+bool StandardOutputIsTerminal();
+
+}  // namespace lumis::host

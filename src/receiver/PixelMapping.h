@@ -1,0 +1,19 @@
+// From a sample to a grey level: the frequency clamped to the black and
+// white levels and mapped linearly onto 0..MaxColour, rounded down.
+#pragma once
+
+#include <cstdint>
+
+#include "receiver/ReceiverParams.h"
+#include "receiver/ReceiverSampling.h"
+
+namespace lumis {
+
+std::uint8_t LevelFromHz(std::uint16_t hz, const ReceiverParams& params, std::uint8_t maxColour);
+
+// NextSample, then the level mapping.
+inline std::uint8_t PixelFromSample(ReceiverSampling& sampling, const ReceiverParams& params, std::uint8_t maxColour) {
+  return LevelFromHz(sampling.NextSample(), params, maxColour);
+}
+
+}  // namespace lumis

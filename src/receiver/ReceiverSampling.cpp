@@ -1,0 +1,79 @@
+#include "receiver/ReceiverSampling.h"
+
+#include <thread>
+
+namespace lumis {
+
+CalibrationLayout CalibrationLayoutFor(std::uint16_t maxY) {
+  CalibrationLayout layout;
+  layout.PlotBottom = static_cast<std::uint16_t>(maxY - 20);
+  layout.LevelTextRow = static_cast<std::uint16_t>(maxY - 18);
+  layout.CalibrationBarRow = static_cast<std::uint16_t>(maxY - 10);
+  return layout;
+}
+
+ReceiverSampling::~ReceiverSampling() { StopSampling(); }
+
+void ReceiverSampling::SetSource(std::unique_ptr<edges::EdgeSource> source) {
+  StopSampling();
+  source_ = std::move(source);
+}
+
+bool ReceiverSampling::ProbeReceiver(std::uint8_t port) {
+  // Any port other than 2 is the first one.
+  return source_ != nullptr && source_->ProbeChanges(port == 2 ? 2 : 1) > ProbeChangesNeeded;
+}
+
+void ReceiverSampling::StartSampling(double clockFrequency, double lineRate, std::uint8_t halfPeriods,
+                                     std::uint16_t phasingWhite, std::uint8_t port, std::uint16_t maxX,
+                                     std::uint16_t maxY) {
+  StopSampling();
+  SamplesTaken = 0;
+  LineRate = static_cast<std::uint8_t>(static_cast<unsigned>(lineRate));
+  MaxX = maxX;
+  MaxY = maxY;
+  Calibration = CalibrationLayoutFor(maxY);
+  const std::uint8_t portNumber = port == 2 ? 2 : 1;
+  EdgeMask = halfPeriods ? HalfPeriodMask : WholePeriodMask;
+  FrequencyNumerator = halfPeriods ? 595000 : 1190000;
+  EdgesPerPeriod = lumis::EdgesPerPeriod(halfPeriods);
+  Phasing.Reset(phasingWhite);
+  const double rate = SampleRate(lineRate, static_cast<std::uint16_t>(maxX + 1));
+  ResolutionMarkerHz = lumis::ResolutionMarkerHz(rate, EdgesPerPeriod);
+  Period = SamplePeriod(clockFrequency, rate);
+  // A period under one count (a clock setting far too small, or one whose
+  // period does not fit 16 bits) would emit samples for ever on one edge.
+  if (Period.Integer == 0) Period.Integer = 1;
+  Resampler.Reset(Period);
+  Ring.Reset();
+  ended_ = false;
+  if (source_ == nullptr ||
+      !source_->Start(portNumber, halfPeriods ? edges::EdgeMode::HalfPeriods : edges::EdgeMode::WholePeriods,
+                      Resampler)) {
+    ended_ = true;
+    return;
+  }
+  running_ = true;
+}
+
+void ReceiverSampling::StopSampling() {
+  if (!running_) return;
+  source_->Stop();
+  running_ = false;
+}
+
+bool ReceiverSampling::WaitForSample() {
+  while (Ring.Empty()) {
+    if (ended_ || !running_) {
+      ended_ = true;
+      return false;
+    }
+    if (!source_->Pull() && Ring.Empty()) {
+      ended_ = true;
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace lumis

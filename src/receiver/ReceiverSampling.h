@@ -1,0 +1,106 @@
+// Sampling the receiver: the chosen edge source feeds the resampler, the
+// resampler the ring, and the foreground takes one sample at a time as a
+// frequency in hertz, with the tone correlator and the phasing detector
+// listening to the same stream.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/edges/EdgeSource.h"
+#include "receiver/EdgeResampler.h"
+#include "receiver/PhasingDetector.h"
+#include "receiver/ReceiverParams.h"
+#include "receiver/SampleRing.h"
+#include "receiver/ToneCorrelator.h"
+
+namespace lumis {
+
+// Rows of the calibration screen, from the largest visible y coordinate.
+struct CalibrationLayout {
+  std::uint16_t PlotTop = 5;
+  std::uint16_t PlotBottom = 0;  // the row of 0 Hz
+  std::uint16_t LevelTextRow = 0;
+  std::uint16_t CalibrationBarRow = 0;
+};
+CalibrationLayout CalibrationLayoutFor(std::uint16_t maxY);
+
+// The edge masks of the two edge modes: DSR changed and now active, or DSR
+// changed.
+inline constexpr std::uint8_t WholePeriodMask = 0x22;
+inline constexpr std::uint8_t HalfPeriodMask = 0x02;
+
+// A signal must show more DSR changes than this to count as present.
+inline constexpr std::uint32_t ProbeChangesNeeded = 50;
+
+class ReceiverSampling {
+ public:
+  ReceiverSampling() = default;
+  ReceiverSampling(const ReceiverSampling&) = delete;
+  ReceiverSampling& operator=(const ReceiverSampling&) = delete;
+  ~ReceiverSampling();
+
+  // The input of the run; without one there is never a signal.
+  void SetSource(std::unique_ptr<edges::EdgeSource> source);
+  edges::EdgeSource* Source() const { return source_.get(); }
+
+  // More than 50 DSR changes reach the port.
+  bool ProbeReceiver(std::uint8_t port);
+
+  // Prepares the state and starts the source. Every call is paired with one
+  // StopSampling.
+  void StartSampling(double clockFrequency, double lineRate, std::uint8_t halfPeriods, std::uint16_t phasingWhite,
+                     std::uint8_t port, std::uint16_t maxX, std::uint16_t maxY);
+  // Stops the source. (The host's clock kept running meanwhile, so there is
+  // no time of day to put right.)
+  void StopSampling();
+
+  // No sample waiting (one read of the count).
+  bool RingEmpty() const { return Ring.Empty(); }
+  // Waits until a sample is waiting, pulling a pulled source meanwhile;
+  // false once the input has ended and the ring is empty.
+  bool WaitForSample();
+  // One sample as a frequency in hertz (0 once the input has ended, see
+  // InputEnded), with the tone correlator updated.
+  std::uint16_t NextSample() {
+    if (Ring.Empty() && !WaitForSample()) return 0;
+    ++SamplesTaken;
+    return Convert(Ring.Take());
+  }
+  // The input has ended: no more samples will come. Every loop over samples
+  // looks at this, since NextSample no longer waits.
+  bool InputEnded() const { return ended_; }
+
+  // A sample interval in hertz; the tone correlator takes the result.
+  std::uint16_t Convert(std::uint16_t interval) {
+    // Below 19 counts the quotient would not fit 16 bits.
+    const auto hz = interval >= 19 ? static_cast<std::uint16_t>(FrequencyNumerator / interval) : std::uint16_t{0};
+    Tone.Update(hz);
+    return hz;
+  }
+
+  SampleRing Ring;
+  EdgeResampler Resampler{Ring};
+  ToneCorrelator Tone;
+  PhasingDetector Phasing;
+
+  std::uint32_t SamplesTaken = 0;
+  // Copies kept at the start of sampling for the line, tone and calibration
+  // code.
+  std::uint8_t LineRate = 0;  // truncated to a byte
+  std::uint16_t MaxX = 0;
+  std::uint16_t MaxY = 0;
+  std::uint8_t EdgeMask = WholePeriodMask;
+  std::uint32_t FrequencyNumerator = 1190000;
+  std::uint8_t EdgesPerPeriod = 1;
+  std::uint16_t ResolutionMarkerHz = 0;
+  SamplePeriodParts Period{0, 0};
+  CalibrationLayout Calibration;
+
+ private:
+  std::unique_ptr<edges::EdgeSource> source_;
+  bool running_ = false;
+  bool ended_ = false;
+};
+
+}  // namespace lumis

@@ -1,0 +1,58 @@
+// The ring through which samples go from the edge handler to the
+// foreground: 1024 words, one producer and one consumer, no lock. There is
+// no overflow check: a producer more than 1024 samples ahead overwrites
+// unread samples while RingCount keeps counting, so line timing stays
+// aligned and only the overwritten values are lost.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+namespace lumis {
+
+class SampleRing {
+ public:
+  static constexpr std::uint16_t Words = 1024;
+  // RingWrite and RingRead are byte offsets into the ring of words.
+  static constexpr std::uint16_t OffsetMask = 0x7FF;
+
+  // Only while neither side runs.
+  void Reset() {
+    for (auto& w : words_) w.store(0, std::memory_order_relaxed);
+    RingWrite = 0;
+    RingRead = 0;
+    RingCount.store(0, std::memory_order_relaxed);
+  }
+
+  // Producer side.
+  void Store(std::uint16_t sample) {
+    words_[RingWrite / 2].store(sample, std::memory_order_relaxed);
+    RingWrite = static_cast<std::uint16_t>((RingWrite + 2) & OffsetMask);
+    // 16-bit counter, wrapping like the word it was.
+    RingCount.fetch_add(1, std::memory_order_release);
+  }
+
+  // Either side: a single read of the count.
+  bool Empty() const { return RingCount.load(std::memory_order_acquire) == 0; }
+  std::uint16_t Count() const { return RingCount.load(std::memory_order_acquire); }
+
+  // Consumer side; only when not Empty().
+  std::uint16_t Take() {
+    const std::uint16_t sample = words_[RingRead / 2].load(std::memory_order_relaxed);
+    RingCount.fetch_sub(1, std::memory_order_acq_rel);
+    RingRead = static_cast<std::uint16_t>((RingRead + 2) & OffsetMask);
+    return sample;
+  }
+
+  std::uint16_t RingWrite = 0;  // touched by the producer only
+  std::uint16_t RingRead = 0;   // touched by the consumer only
+  std::atomic<std::uint16_t> RingCount{0};
+
+ private:
+  // Atomic words, so a producer overwriting the word the consumer is taking
+  // is a lost value and not a torn one.
+  std::array<std::atomic<std::uint16_t>, Words> words_{};
+};
+
+}  // namespace lumis

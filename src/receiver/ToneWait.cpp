@@ -1,0 +1,31 @@
+#include "receiver/ToneWait.h"
+
+#include <algorithm>
+
+namespace lumis {
+
+namespace {
+
+std::uint8_t UpperCase(int c) {
+  const auto b = static_cast<std::uint8_t>(c);
+  return b >= 'a' && b <= 'z' ? static_cast<std::uint8_t>(b - 'a' + 'A') : b;
+}
+
+}  // namespace
+
+std::uint8_t WaitForTone(ReceiverSampling& sampling, std::initializer_list<std::uint8_t> keys,
+                         const WaitingKeyReader& readKey) {
+  const auto accepted = [&](std::uint8_t k) { return std::find(keys.begin(), keys.end(), k) != keys.end(); };
+  std::uint8_t key = 0;
+  for (;;) {
+    sampling.Tone.ToneCorrelation = 0;
+    for (std::uint16_t i = 0; i < SamplesPerLine; ++i) sampling.NextSample();
+    sampling.Tone.JumpPhase();
+    if (const int c = readKey ? readKey() : -1; c >= 0) key = UpperCase(c);
+    if (sampling.Tone.Detected() || accepted(key) || sampling.InputEnded()) break;
+  }
+  sampling.Tone.ToneCorrelation = 0;
+  return accepted(key) ? key : 0;
+}
+
+}  // namespace lumis

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "receiver/EdgeResampler.h"
+#include "receiver/SampleRing.h"
+
+namespace lumis {
+namespace {
+
+// The timer reading `counts` after the counter was loaded with 65535.
+std::uint16_t ReadingAt(std::uint64_t counts) { return static_cast<std::uint16_t>(0xFFFF - (counts & 0xFFFF)); }
+
+TEST(EdgeResampler, SlotsAt240LpmAre466Or467CountsWith22Of256Long) {
+  SampleRing ring;
+  EdgeResampler resampler(ring);
+  resampler.Reset({466, 22});
+  // An edge at every timer count: the counts between two samples are the
+  // length of the slot that ended.
+  std::vector<int> slots;
+  std::uint16_t before = 0;
+  int length = 0;
+  for (std::uint64_t count = 1; slots.size() < 513; ++count) {
+    resampler.EdgeInterrupt(ReadingAt(count));
+    ++length;
+    if (ring.Count() != before) {
+      ASSERT_EQ(ring.Count(), before + 1);
+      before = ring.Count();
+      slots.push_back(length);
+      length = 0;
+      ring.Take();
+      before = ring.Count();
+    }
+  }
+  // The period changes after the slot whose fraction carried, so every run
+  // of 256 slots from the second on holds the 22 long ones.
+  for (std::size_t start : {std::size_t{1}, std::size_t{257}}) {
+    int longSlots = 0;
+    for (std::size_t i = start; i < start + 256; ++i) {
+      ASSERT_TRUE(slots[i] == 466 || slots[i] == 467) << "slot " << i << " is " << slots[i];
+      longSlots += slots[i] == 467;
+    }
+    EXPECT_EQ(longSlots, 22);
+  }
+  // The first slot is the plain integer part: the fraction is added after it.
+  EXPECT_EQ(slots[0], 466);
+}
+
+TEST(EdgeResampler, EverySlotEndedSinceTheLastEdgeGetsTheIntervalJustEnded) {
+  SampleRing ring;
+  EdgeResampler resampler(ring);
+  resampler.Reset({100, 0});
+  resampler.EdgeInterrupt(ReadingAt(350));  // 3 slots end, 50 counts carried
+  ASSERT_EQ(ring.Count(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(ring.Take(), 350);
+  resampler.EdgeInterrupt(ReadingAt(420));  // 50 + 70 = 120: one slot
+  ASSERT_EQ(ring.Count(), 1);
+  EXPECT_EQ(ring.Take(), 70);
+  resampler.EdgeInterrupt(ReadingAt(430));  // 20 + 10: none
+  EXPECT_TRUE(ring.Empty());
+}
+
+TEST(EdgeResampler, IntervalsWrapAtTheCounterLength) {
+  SampleRing ring;
+  EdgeResampler resampler(ring);
+  resampler.Reset({1000, 0});
+  resampler.EdgeInterrupt(ReadingAt(65000));
+  while (!ring.Empty()) ring.Take();
+  // 1500 counts later the counter has wrapped through 0.
+  resampler.EdgeInterrupt(ReadingAt(66500));
+  ASSERT_FALSE(ring.Empty());
+  EXPECT_EQ(ring.Take(), 1500);
+}
+
+TEST(SampleRing, AnOverrunOverwritesUnreadSamplesAndKeepsCounting) {
+  SampleRing ring;
+  for (std::uint16_t i = 0; i < 1500; ++i) ring.Store(i);
+  EXPECT_EQ(ring.Count(), 1500);
+  // The first 476 slots hold the newer samples, the rest the old ones.
+  EXPECT_EQ(ring.Take(), 1024);
+  for (int i = 1; i < 476; ++i) ring.Take();
+  EXPECT_EQ(ring.Take(), 476);
+  EXPECT_EQ(ring.Count(), 1500 - 477);
+  EXPECT_EQ(ring.RingRead, 477 * 2);
+  EXPECT_EQ(ring.RingWrite, (1500 * 2) & 0x7FF);
+}
+
+}  // namespace
+}  // namespace lumis
