@@ -1,0 +1,65 @@
+#include "main/Desktop.h"
+
+#include <cstdio>
+
+#include "display/GraphicsLayer.h"
+#include "platform/frontend/HeadlessFrontend.h"
+#include "platform/frontend/Machine.h"
+#include "platform/frontend/MachineTerminal.h"
+#include "platform/host/Clock.h"
+#include "shell/StartUp.h"
+
+namespace lumis::cli {
+
+namespace {
+
+// Passes everything on, and keeps the screen that was shown when the
+// window closed (or the script ran out), for --dump-screen.
+class ScreenKeepingTerminal : public tui::Terminal {
+ public:
+  explicit ScreenKeepingTerminal(tui::Terminal& inner) : inner_(inner) {}
+
+  void Present(const tui::TextScreen& screen) override {
+    if (!closed_) last_ = screen;
+    inner_.Present(screen);
+  }
+  bool Poll(tui::TerminalInput& input) override {
+    const bool got = inner_.Poll(input);
+    if (got && input.What == tui::TerminalInput::Kind::Close) closed_ = true;
+    return got;
+  }
+  void WaitForInput() override { inner_.WaitForInput(); }
+
+  const tui::TextScreen& Kept() const { return last_; }
+
+ private:
+  tui::Terminal& inner_;
+  tui::TextScreen last_;
+  bool closed_ = false;
+};
+
+}  // namespace
+
+int RunDesktop(ProgramState& state, const DesktopChoice& choice) {
+  if (choice.Frontend == FrontendKind::Window) {
+    std::fputs("lumis: this build has no window yet; run the desktop with --frontend=headless\n", stderr);
+    return 2;
+  }
+  frontend::HeadlessFrontend headless;
+  headless.AddScript(choice.KeyScript);  // checked when the option was read
+  frontend::Machine machine(headless, choice.Adapter);
+  GraphicsLayer layer(machine, state);
+  if (const std::int16_t status = layer.RegisterDisplayDriver(); status < 0) {
+    std::printf("%s\n", RegistrationFailureText(status).c_str());
+    return ExitDriverNotRegistered;
+  }
+  frontend::MachineTerminal machineTerminal(machine);
+  ScreenKeepingTerminal terminal(machineTerminal);
+  host::SystemClock clock;
+  DesktopPlatform platform{terminal, clock, [&layer] { return layer.DetectAdapter(); }, stdout};
+  const int code = RunReceiverProgram(state, platform);
+  if (choice.DumpScreen) std::fputs(terminal.Kept().ToUtf8().c_str(), stdout);
+  return code;
+}
+
+}  // namespace lumis::cli
