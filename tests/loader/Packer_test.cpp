@@ -222,7 +222,7 @@ Bytes ReadFile(const std::string& name) {
 
 TEST(Packer, TheBuildsSelfExtractingLumisUnpacksToTheProgram) {
   const std::filesystem::path program = LUMIS_BINARY;
-  const Bytes unpacked = ReadFile(program);
+  const Bytes unpacked = ReadFile(program.parent_path() / "lumis-stripped");
   const Bytes packed = ReadFile(program.parent_path() / "lumis");
   ASSERT_GT(unpacked.size(), 10000u);
   ASSERT_GT(packed.size(), 10000u);

@@ -1,0 +1,35 @@
+#include "imagefiles/FileResult.h"
+
+#include "platform/host/DosFile.h"
+
+namespace lumis {
+
+const char* FileResultText(FileResult result) {
+  using namespace lumis::host;
+  if (result >= 256 && result % 256 == 0) return "the GIF data held bad codes";
+  switch (result) {
+    case ResultOk: return "success";
+    case DosFileNotFound: return "file not found";
+    case DosPathNotFound: return "path not found";
+    case DosTooManyOpenFiles: return "too many open files";
+    case DosAccessDenied: return "access denied";
+    case DosInvalidHandle: return "invalid file handle";
+    case DosInsufficientMemory: return "not enough memory";
+    case DosInvalidDrive: return "no such device";
+    case DosWriteProtected: return "write protected";
+    case DosAlreadyExists: return "file exists";
+    case ResultShortRead: return "the file ended early";
+    case ResultShortWrite: return "the disk is full (a write stored fewer bytes than asked)";
+    case DosFileNotOpen: return "file not open";
+    case ResultGifNot87a: return "not a GIF87a file";
+    case ResultGifBadCodeSize: return "GIF code size outside 2..9";
+    case ResultGifNoColourTable: return "GIF without a global colour table";
+    case ResultTifNotTiff: return "not a readable TIFF file";
+    case ResultTifUnsupported: return "TIFF file not 4-bit uncompressed greyscale in Intel byte order";
+    case ResultWidthUnsupported: return "picture width not supported (more than 1024 pixels)";
+    case ResultTooSmall: return "picture too small to save (10 rows or fewer)";
+    default: return "file I/O problem";
+  }
+}
+
+}  // namespace lumis

@@ -1,0 +1,34 @@
+// The same pictures through giflib and libtiff, to check our files against
+// the reference libraries (and to time them side by side).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Pictures.h"
+
+namespace lumis::testing {
+
+struct GiflibImage {
+  bool Ok = false;
+  Picture Pixels;
+  std::vector<std::uint8_t> Colours;  // the global colour table, 3 bytes per entry
+  std::string Version;               // "87a" or "89a"
+};
+GiflibImage GiflibDecode(const std::string& path);
+// Writes a GIF87a of 16 colours; `colours8` holds 16 entries of 8-bit levels.
+bool GiflibEncode(const std::string& path, const Picture& picture, const std::vector<std::uint8_t>& colours8);
+
+struct LibtiffImage {
+  bool Ok = false;
+  Picture Pixels;
+  std::uint16_t BitsPerSample = 0;
+  std::uint16_t Photometric = 0;
+  std::uint32_t Strips = 0;
+};
+LibtiffImage LibtiffDecode(const std::string& path);
+// Writes a 4-bit, min-is-black, uncompressed little-endian TIFF.
+bool LibtiffEncode(const std::string& path, const Picture& picture, std::uint32_t rowsPerStrip);
+
+}  // namespace lumis::testing
