@@ -4,11 +4,11 @@
 
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 
 #include "support/TempDir.h"
@@ -43,6 +43,22 @@ Result RunLumis(const TempDir& dir, const std::string& args) {
   return r;
 }
 
+// Whether a text matches a pattern in which '9' stands for a digit, 'A' for
+// a letter and ' ' for a blank or a digit (a space-padded number).
+bool Matches(const std::string& text, const std::string& pattern) {
+  if (text.size() != pattern.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const char p = pattern[i];
+    const bool ok = p == '9'   ? std::isdigit(c) != 0
+                    : p == 'A' ? std::isalpha(c) != 0
+                    : p == ' ' ? (c == ' ' || std::isdigit(c) != 0)
+                               : c == static_cast<unsigned char>(p);
+    if (!ok) return false;
+  }
+  return true;
+}
+
 // The dump's row y (UTF-8).
 std::string DumpRow(const std::string& dump, int y) {
   std::size_t at = 0;
@@ -60,8 +76,8 @@ TEST(HeadlessDesktop, MenuOpenInTheDumpAndTheSettingsSavedAtTheEnd) {
   const std::string status = DumpRow(r.out, 24);
   EXPECT_TRUE(status.starts_with(" Alt-X Exit \u2502 Show version information ")) << status;
   // The clocks: " d Mmm yyyy" at column 57, "hh:mm:ss" at 71.
-  EXPECT_TRUE(std::regex_search(status, std::regex("[ 0-9][0-9] [A-Z][a-z]{2} [0-9]{4}   [0-9]{2}:[0-9]{2}:[0-9]{2} $")))
-      << status;
+  ASSERT_GE(status.size(), 23u);
+  EXPECT_TRUE(Matches(status.substr(status.size() - 23), " 9 AAA 9999   99:99:99 ")) << status;
   EXPECT_EQ(std::filesystem::file_size(dir.File("LUMIS.CNF")), 164u);
 }
 
