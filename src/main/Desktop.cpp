@@ -1,11 +1,14 @@
 #include "main/Desktop.h"
 
 #include <cstdio>
+#include <memory>
+#include <string>
 
 #include "display/GraphicsLayer.h"
 #include "platform/frontend/HeadlessFrontend.h"
 #include "platform/frontend/Machine.h"
 #include "platform/frontend/MachineTerminal.h"
+#include "platform/frontend/window/WindowFrontend.h"
 #include "platform/host/Clock.h"
 #include "shell/StartUp.h"
 
@@ -41,13 +44,22 @@ class ScreenKeepingTerminal : public tui::Terminal {
 }  // namespace
 
 int RunDesktop(ProgramState& state, const DesktopChoice& choice) {
-  if (choice.Frontend == FrontendKind::Window) {
-    std::fputs("lumis: this build has no window yet; run the desktop with --frontend=headless\n", stderr);
-    return 2;
-  }
   frontend::HeadlessFrontend headless;
   headless.AddScript(choice.KeyScript);  // checked when the option was read
-  frontend::Machine machine(headless, choice.Adapter);
+  std::unique_ptr<frontend::WindowFrontend> window;
+  bool noDisplay = false;
+  if (choice.Frontend == FrontendKind::Window) {
+    std::string error;
+    window = frontend::WindowFrontend::Open(&error);
+    if (window == nullptr) {
+      // Without a screen there is no adapter to draw on: the program ends
+      // as on a PC without one.
+      std::fprintf(stderr, "lumis: no window: %s\n", error.c_str());
+      noDisplay = true;
+    }
+  }
+  frontend::Frontend& out = window != nullptr ? static_cast<frontend::Frontend&>(*window) : headless;
+  frontend::Machine machine(out, choice.Adapter);
   GraphicsLayer layer(machine, state);
   if (const std::int16_t status = layer.RegisterDisplayDriver(); status < 0) {
     std::printf("%s\n", RegistrationFailureText(status).c_str());
@@ -56,7 +68,8 @@ int RunDesktop(ProgramState& state, const DesktopChoice& choice) {
   frontend::MachineTerminal machineTerminal(machine);
   ScreenKeepingTerminal terminal(machineTerminal);
   host::SystemClock clock;
-  DesktopPlatform platform{terminal, clock, [&layer] { return layer.DetectAdapter(); }, stdout};
+  DesktopPlatform platform{terminal, clock,
+                           [&] { return noDisplay ? AdapterNotUsable : layer.DetectAdapter(); }, stdout};
   const int code = RunReceiverProgram(state, platform);
   if (choice.DumpScreen) std::fputs(terminal.Kept().ToUtf8().c_str(), stdout);
   return code;
