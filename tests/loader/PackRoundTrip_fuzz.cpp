@@ -6,28 +6,10 @@
 
 #include "loader/LoaderSequence.h"
 #include "loader/Packer.h"
-
-namespace {
-
-// An ELF header whose two section headers are all of the file.
-std::vector<std::uint8_t> ElfLoader() {
-  std::vector<std::uint8_t> loader(64 + 128, 0);
-  loader[0] = 0x7F;
-  loader[1] = 'E';
-  loader[2] = 'L';
-  loader[3] = 'F';
-  loader[4] = 2;
-  loader[5] = 1;
-  loader[0x28] = 64;
-  loader[0x3A] = 64;
-  loader[0x3C] = 2;
-  return loader;
-}
-
-}  // namespace
+#include "support/HandPacked.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::vector<std::uint8_t> loader = ElfLoader();
+  static const std::vector<std::uint8_t> loader = lumis::testing::ElfLoader(2);
   std::vector<std::uint8_t> app = {0x7F, 'E', 'L', 'F'};
   app.insert(app.end(), data, data + size);
   std::vector<std::uint8_t> packed;
