@@ -4,6 +4,9 @@ JOBS ?= $(shell nproc)
 SANITIZE ?= 0
 WERROR ?= 0
 CMAKE_FLAGS ?=
+# What `make run` receives: the bundled test-chart recording, in real time.
+# `make run INPUT=serial` (or audio, audio:DEVICE, wav:FILE) for a receiver.
+INPUT ?= wav:$(BUILD)/sample/testchart.wav,realtime
 
 ifeq ($(SANITIZE),1)
 BUILD := build-asan
@@ -29,7 +32,7 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	$(BUILD)/src/main/lumis $(ARGS)
+	$(BUILD)/src/main/lumis --input $(INPUT) $(ARGS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

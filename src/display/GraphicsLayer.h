@@ -88,6 +88,10 @@ class GraphicsLayer {
   // Waits for a key: one byte, extended keys as 128 + scan code. When the
   // window closes while waiting it answers Esc, so every screen unwinds.
   std::uint8_t ReadKeyCode();
+  // Whether a key is waiting, after taking in the input that arrived (and
+  // showing the screen when a frame is due): long loops of the image
+  // screens call it, or Machine().Pump(), between their steps.
+  bool KeyWaiting() { return machine_.KeyPressed(); }
 
  private:
   // Sets the graphics controller for one direct pixel write and writes it.

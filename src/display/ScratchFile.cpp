@@ -12,42 +12,43 @@ namespace {
 
 constexpr int BlockRows = 25;
 
+// Shows the working text and makes the buffer for one block; false when
+// there is no memory for it.
+bool StartTransfer(GraphicsLayer& layer, std::vector<std::uint8_t>& block) {
+  layer.DrawStatusBar(0, 0, WorkingText);
+  vga::GraphicsLibrary& lib = layer.Library();
+  try {
+    block.resize(lib.ImageSize(layer.Display().ImageLeft, 0, lib.MaxX(), BlockRows - 1));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::uint16_t GraphicsLayer::SaveSurfaceToFile(const std::string& name) {
-  DrawStatusBar(0, 0, WorkingText);
-  vga::GraphicsLibrary& lib = Library();
-  const int left = Display().ImageLeft, right = lib.MaxX();
   std::vector<std::uint8_t> block;
-  try {
-    block.resize(lib.ImageSize(left, 0, right, BlockRows - 1));
-  } catch (const std::bad_alloc&) {
-    return host::DosInsufficientMemory;
-  }
+  if (!StartTransfer(*this, block)) return host::DosInsufficientMemory;
   host::DosFile file;
   if (const std::uint16_t code = file.Create(name)) return code;
+  vga::GraphicsLibrary& lib = Library();
   for (int y = 0; y <= lib.MaxY(); y += BlockRows) {
-    lib.GetImage(left, y, right, y + BlockRows - 1, block);
+    lib.GetImage(Display().ImageLeft, y, lib.MaxX(), y + BlockRows - 1, block);
     if (const std::uint16_t code = file.Write(block.data(), block.size())) return code;
   }
   return file.Close();
 }
 
 std::uint16_t GraphicsLayer::RestoreSurfaceFromFile(const std::string& name) {
-  DrawStatusBar(0, 0, WorkingText);
-  vga::GraphicsLibrary& lib = Library();
-  const int left = Display().ImageLeft, right = lib.MaxX();
   std::vector<std::uint8_t> block;
-  try {
-    block.resize(lib.ImageSize(left, 0, right, BlockRows - 1));
-  } catch (const std::bad_alloc&) {
-    return host::DosInsufficientMemory;
-  }
+  if (!StartTransfer(*this, block)) return host::DosInsufficientMemory;
   host::DosFile file;
   if (const std::uint16_t code = file.Open(name, host::OpenMode::ReadOnly)) return code;
+  vga::GraphicsLibrary& lib = Library();
   for (int y = 0; y <= lib.MaxY(); y += BlockRows) {
     if (const std::uint16_t code = file.Read(block.data(), block.size())) return code;
-    lib.PutImage(left, y, block, vga::GraphicsLibrary::PutMode::Copy);
+    lib.PutImage(Display().ImageLeft, y, block, vga::GraphicsLibrary::PutMode::Copy);
   }
   return file.Close();
 }

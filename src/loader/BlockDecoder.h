@@ -21,7 +21,8 @@ namespace lumis {
 // unchanged, output between outPos and outPos + 16 undefined) when it would
 // read past the input, when the output has no room for 16 bytes, or on a
 // distance of 0 or one reaching before windowStart. Nothing outside the two
-// buffers is ever read or written.
+// buffers is ever read or written. Where the output has room, the 16 bytes
+// behind the block are scratch (the next block overwrites them).
 std::size_t DecodeBlock(std::span<const std::uint8_t> input, std::size_t inPos,
                         std::span<std::uint8_t> output, std::size_t outPos,
                         std::size_t windowStart, std::uint16_t& checksum);

@@ -69,10 +69,6 @@ std::string HeaderlessPayload(std::span<const std::uint8_t> app, Payload& payloa
   return {};
 }
 
-std::uint16_t AddParagraphs(std::uint32_t a, std::uint32_t b) {
-  return static_cast<std::uint16_t>(std::min<std::uint32_t>(a + b, 0xFFFF));
-}
-
 // The loader's bytes up to the packed part, with a DOS loader's memory
 // request grown by what the unpacked program needs.
 std::string LoaderPrefix(std::span<const std::uint8_t> loader, const Payload& payload,
@@ -104,7 +100,7 @@ std::string LoaderPrefix(std::span<const std::uint8_t> loader, const Payload& pa
   const std::uint32_t range =
       app.MaxExtraParagraphs > app.MinExtraParagraphs ? app.MaxExtraParagraphs - app.MinExtraParagraphs : 0;
   WriteWord(prefix.data() + MzMinExtraOffset, static_cast<std::uint16_t>(minimum));
-  WriteWord(prefix.data() + MzMaxExtraOffset, AddParagraphs(minimum, range));
+  WriteWord(prefix.data() + MzMaxExtraOffset, static_cast<std::uint16_t>(std::min<std::uint32_t>(minimum + range, 0xFFFF)));
   return {};
 }
 

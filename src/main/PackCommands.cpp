@@ -54,10 +54,18 @@ std::uint16_t WriteWholeFile(const std::string& name, const std::vector<std::uin
   return code != host::DosOk ? code : closed;
 }
 
-bool AskedForHelp(int argc, char** argv) {
-  for (int i = 0; i < argc; ++i)
-    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return true;
-  return false;
+// The usage text on --help (exit code 0) or on a wrong count of arguments
+// (exit code 2); -1 when the command may go on.
+int UsageExit(int argc, char** argv, int expected, const char* usage) {
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::fputs(usage, stdout);
+      return 0;
+    }
+  }
+  if (argc == expected) return -1;
+  std::fputs(usage, stderr);
+  return 2;
 }
 
 }  // namespace
@@ -68,14 +76,7 @@ int PackMain(int argc, char** argv) {
       "Packs the executable APP behind the loader LOADER into the self-extracting\n"
       "executable OUT. A DOS loader (MZ) carries a DOS application; an ELF loader\n"
       "(the lumis loader of this build) carries an ELF program.\n";
-  if (AskedForHelp(argc, argv)) {
-    std::fputs(usage, stdout);
-    return 0;
-  }
-  if (argc != 3) {
-    std::fputs(usage, stderr);
-    return 2;
-  }
+  if (const int code = UsageExit(argc, argv, 3, usage); code >= 0) return code;
   std::vector<std::uint8_t> app;
   std::vector<std::uint8_t> loader;
   if (const auto code = ReadWholeFile(argv[0], app)) return FileFailure("pack", "read", argv[0], code);
@@ -101,15 +102,8 @@ int UnpackMain(int argc, char** argv) {
       "Decodes the self-extracting executable PACKED, verifies its checksum and\n"
       "writes the executable it carries to OUT (a DOS program with its header and\n"
       "relocation table rebuilt). --check only verifies.\n";
-  if (AskedForHelp(argc, argv)) {
-    std::fputs(usage, stdout);
-    return 0;
-  }
-  const bool checkOnly = argc >= 1 && std::strcmp(argv[0], "--check") == 0;
-  if (argc != 2) {
-    std::fputs(usage, stderr);
-    return 2;
-  }
+  if (const int code = UsageExit(argc, argv, 2, usage); code >= 0) return code;
+  const bool checkOnly = std::strcmp(argv[0], "--check") == 0;
   const std::string name = checkOnly ? argv[1] : argv[0];
   DiskPackedFile file(name);
   UnpackedProgram program;

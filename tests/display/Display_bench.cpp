@@ -22,21 +22,22 @@ DisplayRig& Rig() {
     }
     r->layer.ResetPlaneRegisters();
     r->layer.SetSplitLine(r->state.Display.SplitLine);
-    r->layer.SetViewOrigin(3, 10);  // panned, so every line takes the slower path
     return r;
   }();
   return *rig;
 }
 
+// The argument is the view's x: 0 unpanned, 3 panned.
 void ComposeFrame(benchmark::State& state) {
   DisplayRig& rig = Rig();
+  rig.layer.SetViewOrigin(static_cast<std::uint16_t>(state.range(0)), 10);
   vga::Frame frame;
   for (auto _ : state) {
     rig.machine.Vga.Compose(frame);
     benchmark::DoNotOptimize(frame.Pixels.data());
   }
 }
-BENCHMARK(ComposeFrame);
+BENCHMARK(ComposeFrame)->Arg(0)->Arg(3);
 
 void CopyFrame(benchmark::State& state) {
   vga::Frame from, to;

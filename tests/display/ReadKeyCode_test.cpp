@@ -32,3 +32,20 @@ TEST(ReadKeyCode, AClosedWindowAnswersEsc) {
 
 }  // namespace
 }  // namespace lumis
+
+namespace lumis {
+namespace {
+
+TEST(KeyWaiting, TakesInInputWithoutWaiting) {
+  testing::DisplayRig rig("vga", "Idle:2 Esc");
+  EXPECT_FALSE(rig.layer.KeyWaiting());
+  EXPECT_FALSE(rig.layer.KeyWaiting());
+  EXPECT_TRUE(rig.layer.KeyWaiting());
+  EXPECT_EQ(rig.layer.ReadKeyCode(), KeyCode::Esc);
+  // With the window closed a loop that waits for a key ends.
+  rig.frontend.Close();
+  EXPECT_TRUE(rig.layer.KeyWaiting());
+}
+
+}  // namespace
+}  // namespace lumis

@@ -105,16 +105,7 @@ TEST(Packer, DosApplicationsRoundTripByteForByte) {
 }
 
 TEST(Packer, ElfProgramsRoundTripAsTheirOwnFile) {
-  Bytes elfLoader(64 + 128, 0);  // ELF header, then two section headers of 64 bytes
-  elfLoader[0] = 0x7F;
-  elfLoader[1] = 'E';
-  elfLoader[2] = 'L';
-  elfLoader[3] = 'F';
-  elfLoader[4] = 2;
-  elfLoader[5] = 1;
-  elfLoader[0x28] = 64;
-  elfLoader[0x3A] = 64;
-  elfLoader[0x3C] = 2;
+  const Bytes elfLoader = testing::ElfLoader(2);
   for (std::size_t n : {std::size_t{4}, std::size_t{512}, std::size_t{4097}}) {
     Bytes program = MixedBytes(n, static_cast<std::uint32_t>(n));
     std::copy_n(elfLoader.begin(), 4, program.begin());
@@ -165,15 +156,8 @@ TEST(Packer, ParseIsTheSmallestTheFormatAllows) {
     program[1] = 'E';
     program[2] = 'L';
     program[3] = 'F';
-    Bytes elfLoader(64 + 64, 0);
-    std::copy_n(program.begin(), 4, elfLoader.begin());
-    elfLoader[4] = 2;
-    elfLoader[5] = 1;
-    elfLoader[0x28] = 64;
-    elfLoader[0x3A] = 64;
-    elfLoader[0x3C] = 1;
     Bytes packed;
-    ASSERT_EQ(PackExecutable(program, elfLoader, packed), "");
+    ASSERT_EQ(PackExecutable(program, testing::ElfLoader(1), packed), "");
     std::size_t items = 0;
     for (std::size_t block = 0; block < program.size(); block += 16) items += FewestItems(program, block, 0);
     const std::size_t streamBytes = packed.size() - 512 - 28 - 2;
@@ -222,7 +206,7 @@ Bytes ReadFile(const std::string& name) {
 
 TEST(Packer, TheBuildsSelfExtractingLumisUnpacksToTheProgram) {
   const std::filesystem::path program = LUMIS_BINARY;
-  const Bytes unpacked = ReadFile(program);
+  const Bytes unpacked = ReadFile(program.parent_path() / "lumis-stripped");
   const Bytes packed = ReadFile(program.parent_path() / "lumis");
   ASSERT_GT(unpacked.size(), 10000u);
   ASSERT_GT(packed.size(), 10000u);
@@ -234,9 +218,15 @@ TEST(Packer, TheBuildsSelfExtractingLumisUnpacksToTheProgram) {
   EXPECT_TRUE(rebuilt == unpacked);
 
   // And packing it again behind the build's loader gives the same file.
+  const Bytes loader = ReadFile(program.parent_path() / "lumis-loader");
   Bytes again;
-  ASSERT_EQ(PackExecutable(unpacked, ReadFile(program.parent_path() / "lumis-loader"), again), "");
+  ASSERT_EQ(PackExecutable(unpacked, loader, again), "");
   EXPECT_TRUE(again == packed);
+
+  // The program with its debugging information round-trips too.
+  const Bytes full = ReadFile(program);
+  UnpackedProgram fullDecoded;
+  EXPECT_TRUE(RoundTrip(full, loader, fullDecoded) == full);
 }
 
 }  // namespace

@@ -10,8 +10,7 @@
 #include "platform/host/ProgramPath.h"
 #include "platform/host/Terminal.h"
 
-int main(int argc, char** argv) {
-  (void)argc;
+int main(int, char** argv) {
   const std::string self = lumis::host::RunningProgramPath(argv[0]);
   lumis::DiskPackedFile file(self);
   lumis::UnpackedProgram program;

@@ -95,8 +95,9 @@ bool RecordingSource::Pull() {
   const std::size_t n = ReadMono(PullFrames);
   if (n == 0) return false;
   const double origin = static_cast<double>(startFrame_);
-  const double rate = rate_;
-  squarer_->Feed(mono_.data(), n, [&](double frame, bool active) { stamper_.Change((frame - origin) / rate, active); });
+  const double secondsPerFrame = 1.0 / rate_;
+  squarer_->Feed(mono_.data(), n,
+                 [&](double frame, bool active) { stamper_.Change((frame - origin) * secondsPerFrame, active); });
   return true;
 }
 

@@ -24,26 +24,41 @@ class Squarer {
   // the squarer began.
   template <class OnChange>
   void Feed(const float* audio, std::size_t n, OnChange&& onChange) {
-    for (std::size_t i = 0; i < n; ++i, ++frame_) {
-      const float y = Filter(audio[i]);
+    // The state in locals for the loop, so it stays in registers across the
+    // calls of onChange.
+    Biquad high = highPass_, low = lowPass_;
+    float envelope = envelope_, previous = previous_;
+    bool active = active_;
+    double lastRise = lastRise_, lastFall = lastFall_;
+    std::uint64_t frame = frame_;
+    for (std::size_t i = 0; i < n; ++i, ++frame) {
+      const float y = low.Step(high.Step(audio[i]));
       const float magnitude = std::fabs(y);
-      envelope_ = magnitude > envelope_ ? magnitude : envelope_ * decay_;
+      envelope = magnitude > envelope ? magnitude : envelope * decay_;
       // Remember the latest crossing in each direction: the change is dated
       // there once the signal has gone far enough past zero.
-      if ((previous_ < 0.0f) != (y < 0.0f)) {
-        const double at = static_cast<double>(frame_) - 1.0 + previous_ / (previous_ - y);
-        (y < 0.0f ? lastFall_ : lastRise_) = at;
+      if ((previous < 0.0f) != (y < 0.0f)) {
+        const double at = static_cast<double>(frame) - 1.0 + previous / (previous - y);
+        (y < 0.0f ? lastFall : lastRise) = at;
       }
-      previous_ = y;
-      const float threshold = envelope_ * HysteresisShare > Floor ? envelope_ * HysteresisShare : Floor;
-      if (!active_ && y > threshold) {
-        active_ = true;
-        onChange(lastRise_, true);
-      } else if (active_ && y < -threshold) {
-        active_ = false;
-        onChange(lastFall_, false);
+      previous = y;
+      const float threshold = envelope * HysteresisShare > Floor ? envelope * HysteresisShare : Floor;
+      if (!active && y > threshold) {
+        active = true;
+        onChange(lastRise, true);
+      } else if (active && y < -threshold) {
+        active = false;
+        onChange(lastFall, false);
       }
     }
+    highPass_ = high;
+    lowPass_ = low;
+    envelope_ = envelope;
+    previous_ = previous;
+    active_ = active;
+    lastRise_ = lastRise;
+    lastFall_ = lastFall;
+    frame_ = frame;
   }
 
  private:
@@ -62,8 +77,6 @@ class Squarer {
       return y;
     }
   };
-
-  float Filter(float x) { return lowPass_.Step(highPass_.Step(x)); }
 
   double rate_;
   Biquad highPass_;

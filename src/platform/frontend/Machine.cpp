@@ -45,4 +45,14 @@ bool Machine::WaitForKey() {
   }
 }
 
+bool Machine::KeyPressed() {
+  Pump();
+  return Out.Closed() || Keys.CharWaiting();
+}
+
+std::uint8_t Machine::ReadChar() {
+  if (!WaitForKey()) return 0x1B;
+  return Keys.TakeChar();
+}
+
 }  // namespace lumis::frontend

@@ -40,6 +40,14 @@ class Machine {
   // Waits for a keystroke in the keyboard buffer; false when the window
   // closed first.
   bool WaitForKey();
+  // The text console's key test and key read: whether a key is waiting
+  // (pumping input first; true once the window has closed, so that loops
+  // waiting for a key end), and one character, an extended key as 0 and
+  // then its scan code (Esc once the window has closed). Busy loops must
+  // call KeyPressed or Pump now and then, or no input arrives and nothing
+  // is shown.
+  bool KeyPressed();
+  std::uint8_t ReadChar();
   bool Closed() const { return Out.Closed(); }
 
   // The picture the adapter shows now (graphics modes).

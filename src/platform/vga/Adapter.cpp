@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace lumis::vga {
 
 namespace {
@@ -52,6 +56,55 @@ struct SpreadTable {
   }
 };
 constexpr SpreadTable Spread;
+
+constexpr int LineWidth = 640;
+
+// The colours of a line of 640 pixel values.
+void ColourLineScalar(const std::uint8_t* values, const std::array<std::uint32_t, 16>& colours, std::uint32_t* out) {
+  for (int x = 0; x < LineWidth; ++x) out[x] = colours[values[x]];
+}
+
+#if defined(__x86_64__)
+// Sixteen pixels at a time: each colour channel is a 16-entry byte table
+// that one shuffle looks up for all of them.
+__attribute__((target("ssse3"))) void ColourLineSsse3(const std::uint8_t* values,
+                                                      const std::array<std::uint32_t, 16>& colours,
+                                                      std::uint32_t* out) {
+  alignas(16) std::uint8_t red[16], green[16], blue[16];
+  for (int i = 0; i < 16; ++i) {
+    red[i] = RedOf(colours[static_cast<std::size_t>(i)]);
+    green[i] = GreenOf(colours[static_cast<std::size_t>(i)]);
+    blue[i] = BlueOf(colours[static_cast<std::size_t>(i)]);
+  }
+  const __m128i r = _mm_load_si128(reinterpret_cast<const __m128i*>(red));
+  const __m128i g = _mm_load_si128(reinterpret_cast<const __m128i*>(green));
+  const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(blue));
+  const __m128i zero = _mm_setzero_si128();
+  for (int x = 0; x < LineWidth; x += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + x));
+    const __m128i vr = _mm_shuffle_epi8(r, v), vg = _mm_shuffle_epi8(g, v), vb = _mm_shuffle_epi8(b, v);
+    // Memory order blue, green, red, 0: the pixel 0x00RRGGBB.
+    const __m128i bgLow = _mm_unpacklo_epi8(vb, vg), bgHigh = _mm_unpackhi_epi8(vb, vg);
+    const __m128i r0Low = _mm_unpacklo_epi8(vr, zero), r0High = _mm_unpackhi_epi8(vr, zero);
+    auto* o = reinterpret_cast<__m128i*>(out + x);
+    _mm_storeu_si128(o + 0, _mm_unpacklo_epi16(bgLow, r0Low));
+    _mm_storeu_si128(o + 1, _mm_unpackhi_epi16(bgLow, r0Low));
+    _mm_storeu_si128(o + 2, _mm_unpacklo_epi16(bgHigh, r0High));
+    _mm_storeu_si128(o + 3, _mm_unpackhi_epi16(bgHigh, r0High));
+  }
+}
+#endif
+
+void ColourLine(const std::uint8_t* values, const std::array<std::uint32_t, 16>& colours, std::uint32_t* out) {
+#if defined(__x86_64__)
+  static const bool ssse3 = __builtin_cpu_supports("ssse3");
+  if (ssse3) {
+    ColourLineSsse3(values, colours, out);
+    return;
+  }
+#endif
+  ColourLineScalar(values, colours, out);
+}
 
 constexpr std::uint8_t RotateRight(std::uint8_t v, unsigned n) {
   n &= 7;
@@ -271,7 +324,7 @@ std::array<std::uint32_t, 16> Adapter::PixelColours() const {
 
 void Adapter::Compose(Frame& frame) const {
   const int lines = VisibleLines();
-  constexpr int Width = 640;
+  constexpr int Width = LineWidth;
   frame.Resize(Width, lines);
   // With the palette disconnected from the screen (palette-source bit
   // clear) the adapter shows black.
@@ -289,6 +342,8 @@ void Adapter::Compose(Frame& frame) const {
   const auto& p2 = planes_[2];
   const auto& p3 = planes_[3];
 
+  // Every scan line shows one address row: the character height of these
+  // modes is one line, so the preset row scan has no rows to skip.
   std::uint16_t address = StartAddress();
   bool split = false;
   alignas(8) std::uint8_t values[Width + 16];
@@ -302,9 +357,7 @@ void Adapter::Compose(Frame& frame) const {
                                   Spread.Bits[p3[a]] << 3;
       std::memcpy(values + 8 * i, &eight, 8);
     }
-    std::uint32_t* out = frame.Pixels.data() + static_cast<std::size_t>(line) * Width;
-    const std::uint8_t* in = values + shift;
-    for (int x = 0; x < Width; ++x) out[x] = colours[in[x]];
+    ColourLine(values + shift, colours, frame.Pixels.data() + static_cast<std::size_t>(line) * Width);
     if (line == compare) {
       address = 0;
       split = true;

@@ -32,6 +32,22 @@ inline Bytes MzLoader(std::uint16_t pages, std::uint16_t minExtra = 0) {
   return out;
 }
 
+// The smallest ELF loader the packer takes: a 64-bit little-endian ELF
+// header whose section headers (sections × 64 bytes) end the file.
+inline Bytes ElfLoader(std::uint8_t sections) {
+  Bytes out(64 + 64 * std::size_t{sections}, 0);
+  out[0] = 0x7F;
+  out[1] = 'E';
+  out[2] = 'L';
+  out[3] = 'F';
+  out[4] = 2;      // 64-bit
+  out[5] = 1;      // little-endian
+  out[0x28] = 64;  // section headers right behind the ELF header
+  out[0x3A] = 64;
+  out[0x3C] = sections;
+  return out;
+}
+
 struct HandHeader {
   std::uint16_t LastPage = 0;
   std::uint16_t Pages = 0;

@@ -1,0 +1,154 @@
+// Decoding speed against memcpy, the packed size of the lumis program
+// against gzip -9, and start-up of the packed lumis against the unpacked one.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "loader/BlockDecoder.h"
+#include "loader/LoaderSequence.h"
+#include "loader/Packer.h"
+#include "loader/PackedLayout.h"
+
+extern char** environ;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+const std::filesystem::path Unpacked = LUMIS_BINARY;
+const std::filesystem::path Packed = Unpacked.parent_path() / "lumis";
+const std::filesystem::path Loader = Unpacked.parent_path() / "lumis-loader";
+const std::filesystem::path Stripped = Unpacked.parent_path() / "lumis-stripped";  // what is packed
+
+Bytes ReadFile(const std::filesystem::path& name) {
+  std::ifstream in(name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The lumis program packed behind the build's loader, decoded once.
+struct PackedProgram {
+  Bytes Program = ReadFile(Stripped);
+  Bytes File;
+  lumis::UnpackedProgram Decoded;
+  std::size_t StreamStart = 0;  // the image stream's first byte in File
+  PackedProgram() {
+    const std::string error = lumis::PackExecutable(Program, ReadFile(Loader), File);
+    if (!error.empty()) std::fprintf(stderr, "pack: %s\n", error.c_str());
+    lumis::MemoryPackedFile file(File);
+    lumis::ReadPackedProgram(file, Decoded);
+    // The packed part starts at the page behind the loader.
+    StreamStart = (ReadFile(Loader).size() + 511) / 512 * 512 + lumis::AppHeaderBytes;
+  }
+};
+
+const PackedProgram& Program() {
+  static const PackedProgram program;
+  return program;
+}
+
+void BM_DecodeBlocks(benchmark::State& state) {
+  const PackedProgram& p = Program();
+  const std::span<const std::uint8_t> input(p.File.data() + p.StreamStart, p.File.size() - p.StreamStart);
+  Bytes output(p.Decoded.Image.size());
+  for (auto _ : state) {
+    std::uint16_t checksum = lumis::ChecksumStart;
+    std::size_t in = 0;
+    for (std::size_t out = 0; out < output.size(); out += 16) in += lumis::DecodeBlock(input, in, output, out, 0, checksum);
+    benchmark::DoNotOptimize(checksum);
+    benchmark::DoNotOptimize(output.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * output.size()));
+}
+BENCHMARK(BM_DecodeBlocks)->Unit(benchmark::kMillisecond);
+
+void BM_Memcpy(benchmark::State& state) {
+  const PackedProgram& p = Program();
+  Bytes output(p.Decoded.Image.size());
+  for (auto _ : state) {
+    std::memcpy(output.data(), p.Decoded.Image.data(), output.size());
+    benchmark::DoNotOptimize(output.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * output.size()));
+}
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMillisecond);
+
+// The whole loader sequence through its 1,024-byte buffer.
+void BM_LoaderSequence(benchmark::State& state) {
+  const PackedProgram& p = Program();
+  for (auto _ : state) {
+    lumis::MemoryPackedFile file(p.File);
+    lumis::UnpackedProgram program;
+    benchmark::DoNotOptimize(lumis::ReadPackedProgram(file, program).Outcome);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * p.Decoded.Image.size()));
+}
+BENCHMARK(BM_LoaderSequence)->Unit(benchmark::kMillisecond);
+
+std::size_t GzipBytes(const std::filesystem::path& name) {
+  const std::string command = "gzip -9 -c '" + name.string() + "' | wc -c";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return 0;
+  unsigned long long n = 0;
+  if (std::fscanf(pipe, "%llu", &n) != 1) n = 0;
+  ::pclose(pipe);
+  return static_cast<std::size_t>(n);
+}
+
+// Packing the lumis program; the counters give the packed size of the
+// program alone (header, streams, checksum) beside gzip -9 of the same file.
+void BM_PackProgram(benchmark::State& state) {
+  const PackedProgram& p = Program();
+  const Bytes loader = ReadFile(Loader);
+  Bytes packed;
+  for (auto _ : state) {
+    packed.clear();
+    benchmark::DoNotOptimize(lumis::PackExecutable(p.Program, loader, packed));
+  }
+  const double program = static_cast<double>(p.Program.size());
+  const double ours = static_cast<double>(p.File.size() - (p.StreamStart - lumis::AppHeaderBytes));
+  const double gzip = static_cast<double>(GzipBytes(Stripped));
+  state.counters["program_bytes"] = program;
+  state.counters["packed_bytes"] = ours;
+  state.counters["packed_ratio"] = ours / program;
+  state.counters["gzip9_bytes"] = gzip;
+  state.counters["gzip9_ratio"] = gzip / program;
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * p.Program.size()));
+}
+BENCHMARK(BM_PackProgram)->Unit(benchmark::kMillisecond);
+
+// One run of "PROGRAM --version" with its output discarded.
+void RunVersion(const std::filesystem::path& program) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  const std::string path = program.string();
+  char* argv[] = {const_cast<char*>(path.c_str()), const_cast<char*>("--version"), nullptr};
+  pid_t pid = 0;
+  if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ) == 0) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+}
+
+void BM_StartUnpacked(benchmark::State& state) {
+  for (auto _ : state) RunVersion(Unpacked);
+}
+BENCHMARK(BM_StartUnpacked)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StartPacked(benchmark::State& state) {
+  for (auto _ : state) RunVersion(Packed);
+}
+BENCHMARK(BM_StartPacked)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

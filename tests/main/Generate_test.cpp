@@ -1,0 +1,97 @@
+// lumis generate and the input options, run as the user runs them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/edges/RecordingSource.h"
+#include "receiver/PixelMapping.h"
+#include "receiver/ReceiverSampling.h"
+#include "support/TempDir.h"
+
+namespace lumis {
+namespace {
+
+// The exit code of `lumis ARGS`, its error output in *err.
+int Lumis(const std::string& args, const testing::TempDir& dir, std::string* err = nullptr) {
+  const std::string errFile = dir.File("stderr.txt");
+  const int status = std::system((std::string(LUMIS_BINARY) + " " + args + " >/dev/null 2>" + errFile).c_str());
+  if (err != nullptr) {
+    const auto bytes = dir.Read("stderr.txt");
+    err->assign(bytes.begin(), bytes.end());
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// 640 x 8: a 16-step grey wedge, 40 columns a step, grey 17k.
+void WriteWedge(const testing::TempDir& dir) {
+  std::string pgm = "P5 640 8 255\n";
+  for (int row = 0; row < 8; ++row)
+    for (int x = 0; x < 640; ++x) pgm.push_back(static_cast<char>(17 * (x / 40)));
+  dir.Write("wedge.pgm", {pgm.begin(), pgm.end()});
+}
+
+TEST(Generate, WritesASignalTheReceiverDecodesBackIntoThePicture) {
+  testing::TempDir dir;
+  WriteWedge(dir);
+  ASSERT_EQ(Lumis("generate --lpm 240 --start 0 --phasing 0 --stop 0 --tail 0 --snr 30 " + dir.File("wedge.pgm") +
+                      " " + dir.File("out.wav"),
+                  dir),
+            0);
+  auto source = std::make_unique<edges::RecordingSource>(dir.File("out.wav"), edges::Pacing::Fast);
+  ASSERT_TRUE(source->Open()) << source->Error();
+  EXPECT_EQ(source->SampleRate(), 11025);
+  ReceiverSampling sampling;
+  sampling.SetSource(std::move(source));
+  sampling.StartSampling(1193180, 240, 0, 0, 1, 639, 479);
+  ReceiverParams params;
+  params.BlackLevel = 1500;
+  params.WhiteLevel = 2300;
+  params.LevelRange = 800;
+  int lines = 0;
+  for (; !sampling.InputEnded(); ++lines) {
+    std::vector<std::uint8_t> levels(640);
+    for (auto& level : levels) level = PixelFromSample(sampling, params, 15);
+    if (lines == 0 || sampling.InputEnded()) continue;
+    for (int k = 0; k < 16; ++k) {
+      const int got = levels[k * 40 + 20];
+      EXPECT_LE(std::abs(got - 17 * k * 15 / 256), 1) << "line " << lines << " step " << k;
+    }
+  }
+  // 8 lines at 240 lpm: 2 s.
+  EXPECT_EQ(lines, 8);
+}
+
+TEST(Generate, RefusesBadArgumentsWithAMessage) {
+  testing::TempDir dir;
+  WriteWedge(dir);
+  const std::string wedge = dir.File("wedge.pgm"), out = dir.File("out.wav");
+  for (const std::string& args : {std::string("generate"), "generate " + wedge, "generate --lpm 90 " + wedge + " " + out,
+                                  "generate --ioc 300 " + wedge + " " + out, "generate --black 6000 " + wedge + " " + out,
+                                  "generate --rate 4000 " + wedge + " " + out, "generate --snr " + wedge + " " + out,
+                                  "generate --frobnicate 1 " + wedge + " " + out,
+                                  "generate " + dir.File("missing.pgm") + " " + out,
+                                  "generate " + dir.File("stderr.txt") + " " + out,
+                                  "generate " + wedge + " " + dir.File("no/such/dir/out.wav")}) {
+    std::string err;
+    EXPECT_EQ(Lumis(args, dir, &err), 1) << args;
+    EXPECT_NE(err.find("lumis generate: "), std::string::npos) << args << ": " << err;
+  }
+  EXPECT_FALSE(dir.Read("out.wav").size() > 0);
+}
+
+TEST(InputOption, AnUnknownInputOrAMissingRecordingEndsTheRun) {
+  testing::TempDir dir;
+  std::string err;
+  EXPECT_EQ(Lumis("--input bogus", dir, &err), 2);
+  EXPECT_NE(err.find("unknown input 'bogus'"), std::string::npos) << err;
+  EXPECT_EQ(Lumis("--input wav:" + dir.File("none.wav"), dir, &err), 2);
+  EXPECT_NE(err.find("none.wav"), std::string::npos) << err;
+  EXPECT_EQ(Lumis("--com1", dir, &err), 2);
+  EXPECT_NE(err.find("--com1 needs a value"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace lumis
