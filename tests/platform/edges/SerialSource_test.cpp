@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/edges/SerialSource.h"
+#include "platform/edges/support/EdgeRecorder.h"
 
 namespace lumis::edges {
 namespace {
@@ -83,14 +84,7 @@ class FakeSerialLines final : public SerialLines {
   bool cancelled_ = false;
 };
 
-struct Recorder final : EdgeSink {
-  void OnEdge(std::uint16_t reading) override {
-    std::lock_guard lock(mutex);
-    readings.push_back(reading);
-  }
-  std::mutex mutex;
-  std::vector<std::uint16_t> readings;
-};
+using Recorder = testing::EdgeRecorder;
 
 TEST(SerialSource, ProbeCountsDsrChangesOnTheChosenPort) {
   struct Case {
@@ -130,8 +124,7 @@ TEST(SerialSource, ChangesAreStampedAndConvertedToTimerReadings) {
         expected.push_back(static_cast<std::uint16_t>(0xFFFF - (counts & 0xFFFF)));
       }
     }
-    std::lock_guard lock(recorder.mutex);
-    EXPECT_EQ(recorder.readings, expected);
+    EXPECT_EQ(recorder.Readings(), expected);
     EXPECT_EQ(expected.size(), mode == EdgeMode::HalfPeriods ? 5u : 3u);
     // 0.1 s is 119318 counts, seen through the 16-bit counter.
     EXPECT_EQ(expected.back(), static_cast<std::uint16_t>(0xFFFF - (119318 & 0xFFFF)));
