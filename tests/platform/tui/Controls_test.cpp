@@ -204,6 +204,19 @@ TEST(SortedCollection, KeepsOrderRefusesDuplicatesAndGrowsBySteps) {
   EXPECT_EQ(c.Count(), 5u);
 }
 
+TEST(Application, SuspendedScreenIsNotShownUntilResumed) {
+  ScriptedTerminal t;
+  TestDesktop app(t);
+  app.Redraw();
+  const int shown = t.Presented();
+  app.Suspend();
+  app.DesktopView().DrawView();
+  app.Redraw();
+  EXPECT_EQ(t.Presented(), shown);
+  app.Resume();
+  EXPECT_EQ(t.Presented(), shown + 1);
+}
+
 TEST(TextScreen, DumpsAsUtf8WithTheCodePage437Shapes) {
   TextScreen s;
   s.Put(0, 0, 0xF0, 0x70);
