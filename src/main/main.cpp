@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "main/ConvertCommand.h"
 #include "main/Desktop.h"
 #include "main/DesktopOptions.h"
 #include "main/GenerateCommand.h"
@@ -21,6 +22,7 @@ using lumis::cli::SubCommand;
 // One line per sub-command (the empty entry keeps the table valid while
 // it has none).
 constexpr SubCommand SubCommands[] = {
+    {"convert", "convert a picture between the FIG, GIF and TIF formats", lumis::cli::ConvertMain},
     {"generate", "write a test fax transmission of a picture as a WAV recording", lumis::cli::GenerateMain},
     {"pack", "pack an executable behind a loader (self-extracting)", lumis::cli::PackMain},
     {"unpack", "unpack and verify a self-extracting executable", lumis::cli::UnpackMain},
