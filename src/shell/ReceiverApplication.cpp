@@ -1,5 +1,6 @@
 #include "shell/ReceiverApplication.h"
 
+#include <new>
 #include <string>
 
 #include "platform/tui/MenuBar.h"
@@ -44,7 +45,14 @@ void ReceiverApplication::OutOfMemory() {
 
 void ReceiverApplication::HandleEvent(tui::Event& ev) {
   Application::HandleEvent(ev);
-  if (ev.What == tui::EventKind::Command && RunCommand(ev.Command)) ClearEvent(ev);
+  if (ev.What != tui::EventKind::Command) return;
+  try {
+    if (RunCommand(ev.Command)) ClearEvent(ev);
+  } catch (const std::bad_alloc&) {
+    // A command that could not build what it needs does nothing else.
+    ClearEvent(ev);
+    OutOfMemory();
+  }
 }
 
 bool ReceiverApplication::RunCommand(tui::Command command) {

@@ -133,6 +133,14 @@ TEST(StartUp, AnUnwritableSettingsFileDoesNotStopANormalEnd) {
   run.terminal.Keys({Key::Enter, Key::Enter, Key::AltX});
   EXPECT_EQ(run.Start(), ExitNormal);
   EXPECT_TRUE(run.Output().empty());
+
+  // A read-only file (the permission holds for everyone but root).
+  ProgramRun readOnly;
+  readOnly.dir.Write("LUMIS.CNF", std::vector<std::uint8_t>(SettingsRecord::Size, 0));
+  std::filesystem::permissions(readOnly.dir.File("LUMIS.CNF"), std::filesystem::perms::owner_read);
+  readOnly.terminal.Keys({Key::Enter, Key::Enter, Key::AltX});
+  EXPECT_EQ(readOnly.Start(), ExitNormal);
+  EXPECT_TRUE(readOnly.Output().empty());
 }
 
 TEST(StartUp, ScheduleIsEmptyAfterEveryStart) {
