@@ -4,6 +4,9 @@ JOBS ?= $(shell nproc)
 SANITIZE ?= 0
 WERROR ?= 0
 CMAKE_FLAGS ?=
+# What `make run` receives: the bundled test-chart recording, in real time.
+# `make run INPUT=serial` (or audio, audio:DEVICE, wav:FILE) for a receiver.
+INPUT ?= wav:$(BUILD)/sample/testchart.wav,realtime
 
 ifeq ($(SANITIZE),1)
 BUILD := build-asan
@@ -29,7 +32,7 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	$(BUILD)/src/main/lumis $(ARGS)
+	$(BUILD)/src/main/lumis --input $(INPUT) $(ARGS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -39,11 +42,21 @@ bench: deps
 	@cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/tests/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
+# Each target runs FUZZ_SECONDS from its seeds in tests/data/fuzz/<target>/;
+# what it learns stays in build-fuzz/corpus/<target>/.
+FUZZ_SECONDS ?= 60
 fuzz:
 	@WITH_FUZZ=1 scripts/install-deps
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DLUMIS_TESTS=OFF -DLUMIS_FUZZ=ON >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
-	@echo "fuzz targets are in build-fuzz/tests/"
+	@for f in build-fuzz/tests/*_fuzz; do \
+	  [ -x "$$f" ] || continue; name=$$(basename $$f); \
+	  mkdir -p build-fuzz/corpus/$$name; \
+	  seeds=tests/data/fuzz/$$name; [ -d $$seeds ] || seeds=; \
+	  echo "fuzz: $$name for $(FUZZ_SECONDS) s"; \
+	  $$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+	    build-fuzz/corpus/$$name $$seeds 2>build-fuzz/$$name.log || { tail -n 30 build-fuzz/$$name.log; exit 1; }; \
+	done
 
 clean:
 	rm -rf build build-asan build-bench build-fuzz

@@ -1,5 +1,6 @@
 #include "imagefiles/GifDecoder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -109,7 +110,11 @@ FileResult GifDecoder::DecodeGifRows(host::DosFile& file, const RowSink& sink) {
   // Hands the stacked pixels to the row, last pushed first.
   const auto popStack = [&] {
     while (sp > 0 && open) {
-      row[fill++] = stack[--sp];
+      const std::size_t n = std::min<std::size_t>(sp, imageWidth_ - fill);
+      const std::uint8_t* from = &stack[sp];
+      for (std::size_t i = 0; i < n; ++i) row[fill + i] = *--from;
+      fill += n;
+      sp -= n;
       if (fill == imageWidth_) {
         fill = 0;
         open = sink(row);

@@ -15,6 +15,12 @@ constexpr std::uint16_t LastEntryBeforeReset = 4093;  // reset once end code + k
 constexpr std::uint16_t StringsBeforeReset = 3335;    // two thirds of the hash slots
 constexpr std::uint32_t StoreOffsetBeforeReset = 63895;
 constexpr std::size_t BlockFlushIndex = 250;
+constexpr std::size_t OutputChunk = 16384;
+
+// What a slot's entry is made of (prefix code and last pixel), never 0.
+constexpr std::uint32_t SlotKey(std::uint16_t prefix, std::uint8_t pixel) {
+  return prefix | (static_cast<std::uint32_t>(pixel) << 16) | (1u << 24);
+}
 
 }  // namespace
 
@@ -22,6 +28,7 @@ void GifEncoder::StartGifEncoder(host::DosFile& file, unsigned colours, GifHeade
   colours = std::clamp(colours, 2u, 256u);
   store_ = std::make_unique<std::uint8_t[]>(GifStoreSize);
   hash_ = std::make_unique<std::uint16_t[]>(GifHashSlots);
+  keys_ = std::make_unique<std::uint32_t[]>(GifHashSlots);
   header = GifHeader{};
   std::memcpy(header.Signature.data(), "GIF87a", 6);
   unsigned bits = 0;
@@ -35,6 +42,8 @@ void GifEncoder::StartGifEncoder(host::DosFile& file, unsigned colours, GifHeade
   endCode_ = static_cast<std::uint16_t>(clearCode_ + 1);
   width_ = minCodeSize_ + 1u;
   block_.fill(0);
+  output_.clear();
+  output_.reserve(OutputChunk);
   byteIndex_ = 0;
   bitPosition_ = 0;
   ResetGifDictionary(file);  // the clear code only goes into the block buffer
@@ -55,11 +64,17 @@ FileResult GifEncoder::WriteGifHeader(host::DosFile& file, const GifHeader& head
 
 FileResult GifEncoder::WriteBlock(host::DosFile& file, std::size_t length) {
   block_[0] = static_cast<std::uint8_t>(length);
-  const FileResult result = file.Write(block_.data(), 1 + length);
+  output_.insert(output_.end(), block_.begin(), block_.begin() + 1 + static_cast<std::ptrdiff_t>(length));
   // The partly filled byte and what follows move to the start.
   std::memmove(&block_[1], &block_[1 + length], 5);
   std::fill(block_.begin() + 1 + 5, block_.end(), 0);
   byteIndex_ = 0;
+  return output_.size() + block_.size() > OutputChunk ? Flush(file) : ResultOk;
+}
+
+FileResult GifEncoder::Flush(host::DosFile& file) {
+  const FileResult result = file.Write(output_.data(), output_.size());
+  output_.clear();
   return result;
 }
 
@@ -88,71 +103,79 @@ FileResult GifEncoder::ResetGifDictionary(host::DosFile& file) {
   pendingLength_ = 0;
   width_ = minCodeSize_ + 1u;
   std::fill_n(hash_.get(), GifHashSlots, 0);
+  std::fill_n(keys_.get(), GifHashSlots, 0);
   return result;
-}
-
-FileResult GifEncoder::EncodePixel(host::DosFile& file, std::uint8_t c) {
-  std::uint8_t* const pending = pending_.data();
-  if (pendingLength_ == 0) {
-    pending[0] = c;
-    pendingLength_ = 1;
-    pendingCode_ = c;
-    return ResultOk;
-  }
-  const std::uint32_t length = ++pendingLength_;
-  pending[length - 1] = c;
-  if (length == 2) pendingHash_ = static_cast<std::uint16_t>((pending[0] + 1u) * 301u);
-  pendingHash_ = static_cast<std::uint16_t>((length + c) * pendingHash_ + 1u);  // 16-bit wrap intended
-
-  std::size_t slot = pendingHash_ % GifHashSlots + 1;
-  if (slot == GifHashSlots) slot = 0;
-  const std::uint8_t* const store = store_.get();
-  bool found = false;
-  for (;;) {
-    const std::uint16_t offset = hash_[slot];
-    if (offset == 0) break;
-    const std::uint8_t* entry = store + offset;
-    if (entry[2] == length && entry[2 + length] == c && std::memcmp(entry + 3, pending, length - 1) == 0) {
-      found = true;
-      break;
-    }
-    if (++slot == GifHashSlots) slot = 0;
-  }
-  if (found && length <= GifLongestString) {
-    pendingCode_ = GetLe16(store + hash_[slot]);
-    return ResultOk;
-  }
-
-  if (const FileResult r = EmitGifCode(file, pendingCode_); r != ResultOk) return r;
-  if (!found) {
-    std::uint8_t* entry = store_.get() + nextFree_;
-    PutLe16(entry, static_cast<std::uint16_t>(endCode_ + k_));
-    entry[2] = static_cast<std::uint8_t>(length);
-    std::memcpy(entry + 3, pending, length);
-    hash_[slot] = static_cast<std::uint16_t>(nextFree_);
-    nextFree_ += length + 3;
-    ++strings_;
-  }
-  pending[0] = c;
-  pendingLength_ = 1;
-  pendingCode_ = c;
-
-  if (endCode_ + k_ > LastEntryBeforeReset || strings_ > StringsBeforeReset || nextFree_ > StoreOffsetBeforeReset) {
-    if (const FileResult r = EmitGifCode(file, c); r != ResultOk) return r;
-    return ResetGifDictionary(file);
-  }
-  return ResultOk;
 }
 
 FileResult GifEncoder::EncodeGifRows(host::DosFile& file, const RowSource& source) {
   RowBuffer row{};
-  for (std::uint32_t y = 0; y < imageHeight_; ++y) {
+  std::uint8_t* const store = store_.get();
+  std::uint16_t* const hash = hash_.get();
+  std::uint32_t* const keys = keys_.get();
+  // The pending string's state is kept in locals for the pixel loop.
+  std::uint32_t length = pendingLength_;
+  std::uint16_t code = pendingCode_;
+  std::uint16_t h = pendingHash_;
+  std::uint8_t first = firstPixel_;
+  FileResult result = ResultOk;
+  for (std::uint32_t y = 0; y < imageHeight_ && result == ResultOk; ++y) {
     source(row);
     for (std::size_t x = 0; x < imageWidth_; ++x) {
-      if (const FileResult r = EncodePixel(file, row[x]); r != ResultOk) return r;
+      const std::uint8_t c = row[x];
+      if (length == 0) {
+        first = c;
+        length = 1;
+        code = c;
+        continue;
+      }
+      ++length;
+      if (length == 2) h = static_cast<std::uint16_t>((first + 1u) * 301u);
+      h = static_cast<std::uint16_t>((length + c) * h + 1u);  // 16-bit wrap intended
+
+      std::size_t slot = h % GifHashSlots + 1;
+      if (slot == GifHashSlots) slot = 0;
+      const std::uint32_t key = SlotKey(code, c);
+      bool found = false;
+      for (;;) {
+        const std::uint32_t held = keys[slot];
+        if (held == 0) break;  // an empty slot
+        if (held == key) {
+          found = true;
+          break;
+        }
+        if (++slot == GifHashSlots) slot = 0;
+      }
+      if (found && length <= GifLongestString) {
+        code = GetLe16(store + hash[slot]);
+        continue;
+      }
+
+      if ((result = EmitGifCode(file, code)) != ResultOk) break;
+      if (!found) {
+        std::uint8_t* entry = store + nextFree_;
+        PutLe16(entry, static_cast<std::uint16_t>(endCode_ + k_));
+        entry[2] = static_cast<std::uint8_t>(length);
+        hash[slot] = static_cast<std::uint16_t>(nextFree_);
+        keys[slot] = key;
+        nextFree_ += length + 3;
+        ++strings_;
+      }
+      first = c;
+      length = 1;
+      code = c;
+
+      if (endCode_ + k_ > LastEntryBeforeReset || strings_ > StringsBeforeReset || nextFree_ > StoreOffsetBeforeReset) {
+        if ((result = EmitGifCode(file, c)) != ResultOk) break;
+        if ((result = ResetGifDictionary(file)) != ResultOk) break;
+        length = 0;
+      }
     }
   }
-  return ResultOk;
+  pendingLength_ = length;
+  pendingCode_ = code;
+  pendingHash_ = h;
+  firstPixel_ = first;
+  return result;
 }
 
 void GifEncoder::BuildGifTrailer(std::uint8_t videoMode, GifTrailer& trailer) {
@@ -162,7 +185,9 @@ void GifEncoder::BuildGifTrailer(std::uint8_t videoMode, GifTrailer& trailer) {
   trailer[10] = 0x20;
   std::memcpy(&trailer[11], IdentificationText, 8);
   trailer[19] = videoMode;
-  Release();
+  store_.reset();
+  hash_.reset();
+  keys_.reset();
 }
 
 FileResult GifEncoder::FinishGifImage(host::DosFile& file, const GifTrailer& trailer) {
@@ -171,12 +196,17 @@ FileResult GifEncoder::FinishGifImage(host::DosFile& file, const GifTrailer& tra
     pendingLength_ = 0;
   }
   if (const FileResult r = EmitGifCode(file, endCode_); r != ResultOk) return r;
-  return file.Write(trailer.data(), trailer.size());
+  output_.insert(output_.end(), trailer.begin(), trailer.end());
+  const FileResult result = Flush(file);
+  output_ = {};
+  return result;
 }
 
 void GifEncoder::Release() {
   store_.reset();
   hash_.reset();
+  keys_.reset();
+  output_ = {};
 }
 
 }  // namespace lumis

@@ -2,11 +2,18 @@
 // The dictionary lives in a string store found through a hash table, both
 // allocated by StartGifEncoder and released by BuildGifTrailer (or Release
 // on a failed save), so nothing stays allocated between files.
+//
+// A string of L pixels takes L + 3 bytes of the store (its code, L and room
+// for the pixels), which decides when the dictionary is reset. Lookups do not
+// compare pixels: every string of a dictionary is stored once, so the code of
+// its first L - 1 pixels and its last pixel name it as surely as its pixels
+// do, and that pair is kept beside the hash slot.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "imagefiles/FileResult.h"
 #include "imagefiles/GifHeader.h"
@@ -40,13 +47,16 @@ class GifEncoder {
   FileResult EmitGifCode(host::DosFile& file, std::uint16_t code);
   FileResult ResetGifDictionary(host::DosFile& file);
   FileResult WriteBlock(host::DosFile& file, std::size_t length);
-  FileResult EncodePixel(host::DosFile& file, std::uint8_t c);
+  FileResult Flush(host::DosFile& file);
 
   std::unique_ptr<std::uint8_t[]> store_;
   std::unique_ptr<std::uint16_t[]> hash_;
+  // Beside each slot, the prefix code and last pixel of its entry, so that
+  // probing stays within one small array.
+  std::unique_ptr<std::uint32_t[]> keys_;
   std::uint32_t nextFree_ = 1;
 
-  std::array<std::uint8_t, GifLongestString + 1> pending_{};
+  std::uint8_t firstPixel_ = 0;
   std::uint32_t pendingLength_ = 0;
   std::uint16_t pendingCode_ = 0;
   std::uint16_t pendingHash_ = 0;
@@ -58,8 +68,10 @@ class GifEncoder {
   std::uint16_t strings_ = 0;  // entries stored since the last clear code
   unsigned width_ = 0;         // current code width
 
-  // Byte 0 takes the sub-block length, so a sub-block is one transfer.
+  // Byte 0 takes the sub-block length.
   std::array<std::uint8_t, 1 + 267> block_{};
+  // Sub-blocks are collected and written in transfers of several kilobytes.
+  std::vector<std::uint8_t> output_;
   std::size_t byteIndex_ = 0;
   unsigned bitPosition_ = 0;
 

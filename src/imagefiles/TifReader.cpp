@@ -10,7 +10,6 @@ namespace lumis {
 namespace {
 
 constexpr std::uint16_t TypeShort = 3;
-constexpr std::uint16_t TypeLong = 4;
 constexpr std::uint16_t TagStripOffsets = 273;
 constexpr std::uint16_t TagStripByteCounts = 279;
 

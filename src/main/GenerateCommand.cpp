@@ -1,6 +1,7 @@
 // lumis generate: a test fax transmitter. Writes the recording of a whole
 // transmission of a picture, for checking a sound-card chain or making
 // signals for the receiver's tests.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -11,7 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "imagefiles/FigFile.h"
+#include "imagefiles/FileResult.h"
+#include "imagefiles/GifDecoder.h"
 #include "imagefiles/PgmReader.h"
+#include "imagefiles/RowIo.h"
+#include "imagefiles/TifReader.h"
 #include "main/GenerateCommand.h"
 #include "platform/edges/RecordingWriter.h"
 #include "receiver/FaxGenerator.h"
@@ -22,8 +28,9 @@ namespace {
 
 constexpr const char* Usage =
     "Usage: lumis generate [OPTIONS] PICTURE OUT.wav\n"
-    "Writes a fax transmission of PICTURE (a PGM grey map) as a WAV recording:\n"
-    "start tone, phasing lines, the picture, stop tone and a black tail.\n"
+    "Writes a fax transmission of PICTURE (FIG, GIF, TIF or a PGM grey map) as a\n"
+    "WAV recording: start tone, phasing lines, the picture, stop tone and a black\n"
+    "tail.\n"
     "\n"
     "  --ioc 576|288        start tone 300 Hz (576, default) or 675 Hz (288)\n"
     "  --start SECONDS      length of the start tone (5)\n"
@@ -60,11 +67,7 @@ bool EndsWithNoCase(const std::string& s, const char* tail) {
   return true;
 }
 
-bool LoadPicture(const std::string& name, GreyPicture& picture, std::string& error) {
-  if (!EndsWithNoCase(name, ".pgm")) {
-    error = "cannot read '" + name + "': the picture must be a PGM grey map (.pgm)";
-    return false;
-  }
+bool LoadGreyMap(const std::string& name, GreyPicture& picture, std::string& error) {
   std::ifstream in(name, std::ios::binary);
   if (!in) {
     error = "cannot open '" + name + "'";
@@ -82,6 +85,54 @@ bool LoadPicture(const std::string& name, GreyPicture& picture, std::string& err
   for (std::size_t i = 0; i < image.Values.size(); ++i)
     picture.Grey[i] = static_cast<float>(image.Values[i]) / static_cast<float>(image.MaxValue);
   return true;
+}
+
+// A picture in one of the program's own formats: 16 levels, 0 black.
+bool LoadLevels(const std::string& name, GreyPicture& picture, std::string& error) {
+  host::DosFile file;
+  FileResult result = file.Open(name, host::OpenMode::ReadOnly);
+  std::uint16_t width = 0;
+  const RowSink sink = [&](const RowBuffer& row) {
+    for (std::uint16_t x = 0; x < width; ++x) picture.Grey.push_back(static_cast<float>(row[x] & 15) / 15.0f);
+    ++picture.Height;
+    return true;
+  };
+  if (result == ResultOk && EndsWithNoCase(name, ".fig")) {
+    FigReader reader;
+    FigHeader header;
+    result = reader.ReadFigHeader(file, header);
+    width = header.Width;
+    if (result == ResultOk) result = reader.ReadFigRows(file, sink);
+  } else if (result == ResultOk && EndsWithNoCase(name, ".gif")) {
+    GifDecoder decoder;
+    GifHeader header;
+    result = decoder.ReadGifHeader(file, header);
+    width = header.ImageWidth;
+    if (result == ResultOk) result = decoder.DecodeGifRows(file, sink);
+  } else if (result == ResultOk) {
+    TifInfo info;
+    result = ReadTifDirectory(file, info);
+    width = info.ImageWidth;
+    if (result == ResultOk) result = ReadTifRows(file, info, sink);
+  }
+  // Rows hold at most the 640 columns of the picture store.
+  width = std::min<std::uint16_t>(width, static_cast<std::uint16_t>(RowPixels));
+  picture.Width = width;
+  if (result != ResultOk || width == 0 || picture.Height == 0) {
+    error = "cannot read '" + name + "': " +
+            (result != ResultOk ? std::string(FileResultText(result)) + " (" + std::to_string(result) + ")"
+                                : std::string("the picture is empty"));
+    return false;
+  }
+  return true;
+}
+
+bool LoadPicture(const std::string& name, GreyPicture& picture, std::string& error) {
+  if (EndsWithNoCase(name, ".pgm")) return LoadGreyMap(name, picture, error);
+  if (EndsWithNoCase(name, ".fig") || EndsWithNoCase(name, ".gif") || EndsWithNoCase(name, ".tif"))
+    return LoadLevels(name, picture, error);
+  error = "cannot read '" + name + "': the picture must be a FIG, GIF, TIF or PGM file";
+  return false;
 }
 
 int Fail(const std::string& message) {

@@ -4,36 +4,19 @@
 #include <cstring>
 #include <string>
 
+#include "main/OptionValue.h"
 #include "platform/edges/AudioSource.h"
 #include "shell/ProgramState.h"
 
 namespace lumis::cli {
 
 const char* const InputOptionsHelp =
-    "  --input SOURCE  where the receiver's signal comes from: serial (the\n"
+    "  --input SRC  where the receiver's signal comes from: serial (the\n"
     "               interface on COM1/COM2, the default), audio[:DEVICE] (the\n"
     "               sound card), wav:FILE[,realtime|,fast] (a recording)\n"
     "  --com1 DEV   the device of COM1 (/dev/ttyS0)\n"
     "  --com2 DEV   the device of COM2 (/dev/ttyS1)\n"
     "  --list-audio list the sound card's capture devices and exit\n";
-
-namespace {
-
-// The value of "--name VALUE" or "--name=VALUE"; null when argv[i] is not
-// the option.
-const char* ValueOf(const char* name, int argc, char** argv, int& i, bool& missing) {
-  const std::size_t length = std::strlen(name);
-  if (std::strncmp(argv[i], name, length) != 0) return nullptr;
-  if (argv[i][length] == '=') return argv[i] + length + 1;
-  if (argv[i][length] != '\0') return nullptr;
-  if (i + 1 >= argc) {
-    missing = true;
-    return nullptr;
-  }
-  return argv[++i];
-}
-
-}  // namespace
 
 OptionResult TakeInputOption(int argc, char** argv, int& i, edges::InputChoice& input) {
   if (std::strcmp(argv[i], "--list-audio") == 0) {
@@ -49,7 +32,7 @@ OptionResult TakeInputOption(int argc, char** argv, int& i, edges::InputChoice& 
   }
   for (const char* option : {"--input", "--com1", "--com2"}) {
     bool missing = false;
-    const char* value = ValueOf(option, argc, argv, i, missing);
+    const char* value = OptionValue(option, argc, argv, i, missing);
     if (missing) {
       std::fprintf(stderr, "lumis: %s needs a value\nTry 'lumis --help'.\n", option);
       return OptionResult::Failed;

@@ -4,6 +4,9 @@
 #include <cstring>
 #include <string>
 
+#include "main/ConvertCommand.h"
+#include "main/Desktop.h"
+#include "main/DesktopOptions.h"
 #include "main/GenerateCommand.h"
 #include "main/InputOptions.h"
 #include "main/PackCommands.h"
@@ -11,7 +14,6 @@
 #include "platform/host/ProgramPath.h"
 #include "receiver/ReceiverParams.h"
 #include "shell/ProgramState.h"
-#include "shell/SettingsFile.h"
 
 namespace {
 
@@ -20,6 +22,7 @@ using lumis::cli::SubCommand;
 // One line per sub-command (the empty entry keeps the table valid while
 // it has none).
 constexpr SubCommand SubCommands[] = {
+    {"convert", "convert a picture between the FIG, GIF and TIF formats", lumis::cli::ConvertMain},
     {"generate", "write a test fax transmission of a picture as a WAV recording", lumis::cli::GenerateMain},
     {"pack", "pack an executable behind a loader (self-extracting)", lumis::cli::PackMain},
     {"unpack", "unpack and verify a self-extracting executable", lumis::cli::UnpackMain},
@@ -38,6 +41,7 @@ void PrintUsage() {
       "  --version    show the program's version and exit\n",
       stdout);
   std::fputs(lumis::cli::InputOptionsHelp, stdout);
+  std::fputs(lumis::cli::DesktopOptionsHelp, stdout);
   bool first = true;
   for (const SubCommand& c : SubCommands) {
     if (c.Name == nullptr) continue;
@@ -45,14 +49,6 @@ void PrintUsage() {
     first = false;
     std::printf("  %-12s %s\n", c.Name, c.Summary);
   }
-}
-
-int ShowStatus(lumis::ProgramState& state) {
-  std::printf("LUMIS %s\n", LUMIS_VERSION);
-  std::printf("Settings file: %s\n", lumis::SettingsFileName(state.ProgramDirectory).c_str());
-  std::printf("The desktop is not built yet; this build reads and writes the settings file\n"
-              "and derives the reception values from it.\n");
-  return 0;
 }
 
 }  // namespace
@@ -64,10 +60,15 @@ int main(int argc, char** argv) {
     }
   }
   lumis::edges::InputChoice input;
+  lumis::cli::DesktopChoice desktop;
   for (int i = 1; i < argc; ++i) {
     if (const auto taken = lumis::cli::TakeInputOption(argc, argv, i, input); taken != lumis::cli::OptionResult::NotMine) {
       if (taken == lumis::cli::OptionResult::Taken) continue;
       return taken == lumis::cli::OptionResult::Done ? 0 : 2;
+    }
+    if (const auto taken = lumis::cli::TakeDesktopOption(argc, argv, i, desktop); taken != lumis::cli::OptionResult::NotMine) {
+      if (taken == lumis::cli::OptionResult::Taken) continue;
+      return 2;
     }
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       PrintUsage();
@@ -81,12 +82,11 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  if (!lumis::cli::CheckDesktopChoice(desktop)) return 2;
+
   lumis::ProgramState state;
   state.ProgramDirectory = lumis::DirectoryOf(lumis::host::RunningProgramPath(argv[0]));
   if (!lumis::cli::ConnectInput(state, input)) return 2;
   lumis::InitReceiverParams(state.Receiver, state.Settings);
-  lumis::LoadSettings(state.Settings, state.ProgramDirectory);
-  const int code = ShowStatus(state);
-  lumis::SaveSettings(state.Settings, state.ProgramDirectory);
-  return code;
+  return lumis::cli::RunDesktop(state, desktop);
 }

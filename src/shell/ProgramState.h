@@ -7,6 +7,7 @@
 #include "display/DisplayState.h"
 #include "receiver/ReceiverParams.h"
 #include "receiver/ReceiverSampling.h"
+#include "schedule/ScheduleList.h"
 #include "shell/SettingsRecord.h"
 
 namespace lumis {
@@ -18,6 +19,8 @@ struct ProgramState {
   DisplayState Display;
   // The directory the program runs from, with its trailing "/".
   std::string ProgramDirectory;
+  // The reception times to wait for; never written to disk.
+  ScheduleList Schedule = MakeScheduleList();
   // The name of the most recently saved picture.
   std::string LastSavedName;
   // The receiver's sampling, with the input chosen for the run.

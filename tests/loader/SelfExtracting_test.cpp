@@ -68,7 +68,8 @@ TEST(SelfExtracting, DamagedCopyEndsWithCodeZeroAndLoaderAloneWithARuntimeError)
   std::filesystem::permissions(dir.File("lumis"), std::filesystem::perms::owner_all);
   const Outcome damaged = Shell(Quoted(dir.File("lumis")) + " --version");
   EXPECT_EQ(damaged.Code, 0);
-  EXPECT_EQ(damaged.Output, "");  // not a terminal: no banner, and the program never ran
+  // Not a terminal: no banner; the program never ran.
+  EXPECT_EQ(damaged.Output, "lumis: '" + dir.File("lumis") + "' is damaged (checksum mismatch); the program was not started\n");
 
   const Outcome alone = Shell(Quoted(Loader));
   EXPECT_EQ(alone.Code, 100);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "imagefiles/FigFile.h"
 #include "platform/edges/RecordingSource.h"
 #include "receiver/PixelMapping.h"
 #include "receiver/ReceiverSampling.h"
@@ -33,10 +34,31 @@ void WriteWedge(const testing::TempDir& dir) {
   dir.Write("wedge.pgm", {pgm.begin(), pgm.end()});
 }
 
-TEST(Generate, WritesASignalTheReceiverDecodesBackIntoThePicture) {
+// The same wedge as a FIG picture of 16 levels: level k in step k.
+void WriteFigWedge(const testing::TempDir& dir) {
+  host::DosFile file;
+  ASSERT_EQ(file.Create(dir.File("wedge.fig")), 0);
+  FigHeader header;
+  FigWriter writer;
+  FigWriter::PrepareFigHeader(header, 0x12);
+  header.Width = 640;
+  header.Lines = 8;
+  ASSERT_EQ(writer.WriteFigHeader(file, header), 0);
+  ASSERT_EQ(writer.WriteFigRows(file, [](RowBuffer& row) {
+    for (std::size_t x = 0; x < RowPixels; ++x) row[x] = static_cast<std::uint8_t>(x / 40);
+  }), 0);
+  ASSERT_EQ(file.Close(), 0);
+}
+
+class Generate : public ::testing::TestWithParam<const char*> {};
+
+INSTANTIATE_TEST_SUITE_P(Pictures, Generate, ::testing::Values("wedge.pgm", "wedge.fig"));
+
+TEST_P(Generate, WritesASignalTheReceiverDecodesBackIntoThePicture) {
   testing::TempDir dir;
   WriteWedge(dir);
-  ASSERT_EQ(Lumis("generate --lpm 240 --start 0 --phasing 0 --stop 0 --tail 0 --snr 30 " + dir.File("wedge.pgm") +
+  WriteFigWedge(dir);
+  ASSERT_EQ(Lumis("generate --lpm 240 --start 0 --phasing 0 --stop 0 --tail 0 --snr 30 " + dir.File(GetParam()) +
                       " " + dir.File("out.wav"),
                   dir),
             0);
@@ -64,7 +86,7 @@ TEST(Generate, WritesASignalTheReceiverDecodesBackIntoThePicture) {
   EXPECT_EQ(lines, 8);
 }
 
-TEST(Generate, RefusesBadArgumentsWithAMessage) {
+TEST(GenerateArguments, RefusesBadArgumentsWithAMessage) {
   testing::TempDir dir;
   WriteWedge(dir);
   const std::string wedge = dir.File("wedge.pgm"), out = dir.File("out.wav");
@@ -74,6 +96,7 @@ TEST(Generate, RefusesBadArgumentsWithAMessage) {
                                   "generate --frobnicate 1 " + wedge + " " + out,
                                   "generate " + dir.File("missing.pgm") + " " + out,
                                   "generate " + dir.File("stderr.txt") + " " + out,
+                                  "generate " + dir.File("missing.gif") + " " + out,
                                   "generate " + wedge + " " + dir.File("no/such/dir/out.wav")}) {
     std::string err;
     EXPECT_EQ(Lumis(args, dir, &err), 1) << args;

@@ -1,5 +1,6 @@
 // A terminal for tests: input from a list of keystrokes, clicks and steps
-// (functions run when the program reaches them); once the list is used up it
+// (functions run when the program reaches them, each followed by a round
+// without input, so that the idle hook runs); once the list is used up it
 // answers Close, as a closed window would.
 #pragma once
 
@@ -53,12 +54,12 @@ class ScriptedTerminal : public tui::Terminal {
     ++presented_;
   }
   bool Poll(tui::TerminalInput& input) override {
-    while (!script_.empty()) {
+    if (!script_.empty()) {
       auto item = std::move(script_.front());
       script_.pop_front();
       if (auto* step = std::get_if<Step>(&item)) {
         (*step)();
-        continue;
+        return false;
       }
       input = std::get<tui::TerminalInput>(item);
       return true;

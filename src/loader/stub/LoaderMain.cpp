@@ -20,9 +20,16 @@ int main(int, char** argv) {
   };
   // The banner only on a terminal, so that what the program writes to a
   // pipe or a file stays its own.
-  const lumis::LoaderRun run =
-      lumis::RunLoader(file, 0, write, lumis::host::StandardOutputIsTerminal(), program);
-  if (!run.Start()) return run.ExitCode;
+  const bool banner = lumis::host::StandardOutputIsTerminal();
+  const lumis::LoaderRun run = lumis::RunLoader(file, 0, write, banner, program);
+  if (!run.Start()) {
+    // The exit code stays 0 for a damaged file; the message says why
+    // nothing ran (below the banner, which stays).
+    if (run.Result.Outcome == lumis::LoaderOutcome::Damaged)
+      std::fprintf(stderr, "%slumis: '%s' is damaged (checksum mismatch); the program was not started\n",
+                   banner ? "\n" : "", self.c_str());
+    return run.ExitCode;
+  }
 
   const std::span<const std::uint8_t> image(program.Image.data(), program.StreamLength);
   const std::string error = lumis::host::ExecuteFromMemory(image, argv, self);

@@ -86,16 +86,14 @@ RowSource SourceOf(const Picture& picture) {
 }
 
 RowSink RowCollector::Sink() {
+  Rows = FlatPicture(0, 0, Width);
+  Rows.Pixels.reserve(static_cast<std::size_t>(Width) * 1024);
   return [this](const RowBuffer& row) {
-    Buffers.push_back(row);
-    return Buffers.size() < Limit;
+    if (KeepBuffers) Buffers.push_back(row);
+    Rows.Pixels.insert(Rows.Pixels.end(), row.begin(), row.begin() + Width);
+    ++Rows.Rows;
+    return Rows.Rows < Limit;
   };
-}
-
-Picture RowCollector::AsPicture() const {
-  Picture p = FlatPicture(static_cast<std::uint16_t>(Buffers.size()), 0, Width);
-  for (std::size_t y = 0; y < Buffers.size(); ++y) std::copy_n(Buffers[y].begin(), Width, p.Row(y));
-  return p;
 }
 
 FileResult SaveFigFile(const std::string& path, const Picture& picture, const Palette48& palette,
@@ -152,9 +150,10 @@ Loaded LoadFigFile(const std::string& path) {
   out.Palette = header.Palette;
   out.Lines = header.Lines;
   RowCollector rows;
+  rows.KeepBuffers = false;
   rows.Width = header.Width;
   out.RowsResult = reader.ReadFigRows(file, rows.Sink());
-  out.Rows = rows.AsPicture();
+  out.Rows = std::move(rows.Rows);
   return out;
 }
 
@@ -169,9 +168,10 @@ Loaded LoadGifFile(const std::string& path) {
   std::copy_n(header.ColourTable.begin(), 48, out.Palette.begin());
   out.Lines = header.ImageHeight;
   RowCollector rows;
+  rows.KeepBuffers = false;
   rows.Width = header.ImageWidth;
   out.RowsResult = decoder.DecodeGifRows(file, rows.Sink());
-  out.Rows = rows.AsPicture();
+  out.Rows = std::move(rows.Rows);
   return out;
 }
 
@@ -183,9 +183,10 @@ Loaded LoadTifFile(const std::string& path) {
   if ((out.HeaderResult = ReadTifDirectory(file, info)) != ResultOk) return out;
   out.Lines = info.ImageLength;
   RowCollector rows;
+  rows.KeepBuffers = false;
   rows.Width = info.ImageWidth;
   out.RowsResult = ReadTifRows(file, info, rows.Sink());
-  out.Rows = rows.AsPicture();
+  out.Rows = std::move(rows.Rows);
   return out;
 }
 

@@ -39,13 +39,15 @@ Palette48 TestPalette();
 
 // Hands the picture's rows out in order (640 columns, the rest 0).
 RowSource SourceOf(const Picture& picture);
-// Collects delivered rows: their first `width` bytes, and the whole buffers.
+// Collects delivered rows: their first `Width` bytes, and on request the
+// whole buffers.
 struct RowCollector {
   std::uint16_t Width = 640;
   std::size_t Limit = SIZE_MAX;  // rows taken before the sink says stop
+  bool KeepBuffers = true;
   std::vector<RowBuffer> Buffers;
+  Picture Rows;
   RowSink Sink();
-  Picture AsPicture() const;
 };
 
 FileResult SaveFigFile(const std::string& path, const Picture& picture, const Palette48& palette,

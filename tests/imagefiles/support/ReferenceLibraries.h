@@ -14,7 +14,7 @@ struct GiflibImage {
   bool Ok = false;
   Picture Pixels;
   std::vector<std::uint8_t> Colours;  // the global colour table, 3 bytes per entry
-  std::string Version;               // "87a" or "89a"
+  std::string Version;               // "GIF87a" or "GIF89a"
 };
 GiflibImage GiflibDecode(const std::string& path);
 // Writes a GIF87a of 16 colours; `colours8` holds 16 entries of 8-bit levels.

@@ -5,16 +5,14 @@
 #include <vector>
 
 #include "platform/edges/RecordingSource.h"
+#include "platform/edges/support/EdgeRecorder.h"
 #include "platform/edges/RecordingWriter.h"
 #include "support/TempDir.h"
 
 namespace lumis::edges {
 namespace {
 
-struct Recorder final : EdgeSink {
-  void OnEdge(std::uint16_t reading) override { readings.push_back(reading); }
-  std::vector<std::uint16_t> readings;
-};
+using Recorder = testing::EdgeRecorder;
 
 void WriteTone(const std::string& file, int rate, double hz, double seconds) {
   RecordingWriter writer;

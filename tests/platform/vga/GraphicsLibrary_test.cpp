@@ -37,7 +37,7 @@ TEST(GraphicsOpen, StatusCodesOfEachRefusal) {
   cut.resize(cut.size() - 1);
   EXPECT_EQ(lib.RegisterDriver(cut), GrInvalidDriver);
   ASSERT_EQ(lib.RegisterDriver(TestDriver()), GrOk);
-  lib.Open(KindVga, 2, "C:\\BGI");
+  lib.Open(KindVga, 2, "C:\\DRIVERS");
   EXPECT_EQ(lib.Status(), GrDriverNotFound);  // drivers are never loaded from files
   lib.Open(KindVga, 7, "");
   EXPECT_EQ(lib.Status(), GrInvalidMode);

@@ -18,8 +18,8 @@ constexpr std::uint64_t FrameUs = 1000000 / 60;
 constexpr std::uint64_t RetraceSlackUs = 2000;
 // The longest the desktop sleeps between looks at the clock.
 constexpr std::uint32_t IdleSliceMs = 100;
-// How often a close of the window repeats its key while the program has
-// not yet ended.
+// How often a close of the window repeats its Esc while an image screen
+// goes on.
 constexpr std::uint64_t CloseKeyEveryUs = 250000;
 
 }  // namespace
@@ -194,22 +194,19 @@ void WindowFrontend::HandleKeyDown(const SDL_KeyboardEvent& key, std::uint8_t ty
 }
 
 void WindowFrontend::AnswerClose(input::Keyboard& keyboard) {
-  // Closing the window ends the program the way its user would, so that
-  // nothing is lost: Esc leaves an image screen, Alt-X the desktop. The key
-  // comes again while the program goes on; a second close ends the waits.
-  if (closeRequests_ == 0 || closed_) return;
+  // A closed window ends the program the way its user would, so that
+  // nothing is lost: the desktop and the screens that read keys see the
+  // close and leave as with Alt-X and Esc; an image screen that only
+  // watches the keyboard (a capture waiting for its signal or taking
+  // lines) gets Esc itself, again while it goes on.
+  if (!closed_ || lastWasText_) return;
   const std::uint64_t now = NowUs();
   if (now - lastCloseKeyUs_ < CloseKeyEveryUs) return;
   if (!keyboard.Hooked() && keyboard.KeyWaiting()) return;
   lastCloseKeyUs_ = now;
-  input::HostKey key;
-  if (lastWasText_) {
-    key.Make = 0x2D;  // X
-    key.Alt = true;
-  } else {
-    key.Make = input::Make::Esc;
-  }
-  keyboard.Press(key);
+  input::HostKey esc;
+  esc.Make = input::Make::Esc;
+  keyboard.Press(esc);
 }
 
 void WindowFrontend::HandleMouse(const SDL_Event& ev) {
@@ -292,7 +289,7 @@ void WindowFrontend::PumpInput(input::Keyboard& keyboard) {
         break;
       case SDL_QUIT:
         pressTyping(0);
-        if (++closeRequests_ >= 2) closed_ = true;
+        closed_ = true;
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:

@@ -78,7 +78,6 @@ class WindowFrontend : public Frontend {
   Cell mouseCell_{-1, -1};
   std::vector<input::MouseEvent> mouseEvents_;  // until the mouse is pumped
 
-  int closeRequests_ = 0;
   std::uint64_t lastCloseKeyUs_ = 0;
   bool closed_ = false;
 };

@@ -1,0 +1,30 @@
+# The sample recording `make run` receives: the project's own test chart,
+# sent by `lumis generate` with the settings the program starts with
+# (240 lines per minute, start tone, phasing on black, stop tone, lines
+# from the right, pictures from the bottom). Black and white are sent a
+# little beyond the program's starting levels, 1000 and 5000 Hz, so that
+# they show clean; the chart's grey wedge is drawn for those levels.
+set(LUMIS_SAMPLE_BLACK_HZ 850)
+set(LUMIS_SAMPLE_WHITE_HZ 5150)
+add_executable(testchart ${CMAKE_SOURCE_DIR}/cmake/testchart.cpp ${LUMIS_FONT_SOURCES})
+target_include_directories(testchart PRIVATE ${CMAKE_SOURCE_DIR}/src)
+# A build-time tool like psf2cpp: sanitizer options stay off it.
+set_target_properties(testchart PROPERTIES COMPILE_OPTIONS "" LINK_OPTIONS "")
+
+set(LUMIS_SAMPLE_DIR ${CMAKE_BINARY_DIR}/sample)
+set(LUMIS_SAMPLE_CHART ${LUMIS_SAMPLE_DIR}/testchart.pgm)
+set(LUMIS_SAMPLE_RECORDING ${LUMIS_SAMPLE_DIR}/testchart.wav)
+add_custom_command(
+  OUTPUT ${LUMIS_SAMPLE_CHART}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${LUMIS_SAMPLE_DIR}
+  COMMAND testchart ${LUMIS_SAMPLE_CHART} ${LUMIS_SAMPLE_BLACK_HZ} ${LUMIS_SAMPLE_WHITE_HZ}
+  DEPENDS testchart
+  VERBATIM)
+add_custom_command(
+  OUTPUT ${LUMIS_SAMPLE_RECORDING}
+  COMMAND lumis generate --lpm 240 --right-left --bottom-up --pulse black
+          --black ${LUMIS_SAMPLE_BLACK_HZ} --white ${LUMIS_SAMPLE_WHITE_HZ} --rate 22050
+          ${LUMIS_SAMPLE_CHART} ${LUMIS_SAMPLE_RECORDING}
+  DEPENDS lumis ${LUMIS_SAMPLE_CHART}
+  VERBATIM)
+add_custom_target(sample ALL DEPENDS ${LUMIS_SAMPLE_RECORDING})

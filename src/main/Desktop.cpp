@@ -1,0 +1,78 @@
+#include "main/Desktop.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "display/GraphicsLayer.h"
+#include "platform/frontend/HeadlessFrontend.h"
+#include "platform/frontend/Machine.h"
+#include "platform/frontend/MachineTerminal.h"
+#include "platform/frontend/window/WindowFrontend.h"
+#include "platform/host/Clock.h"
+#include "shell/StartUp.h"
+
+namespace lumis::cli {
+
+namespace {
+
+// Passes everything on, and keeps the screen that was shown when the
+// window closed (or the script ran out), for --dump-screen.
+class ScreenKeepingTerminal : public tui::Terminal {
+ public:
+  explicit ScreenKeepingTerminal(tui::Terminal& inner) : inner_(inner) {}
+
+  void Present(const tui::TextScreen& screen) override {
+    if (!closed_) last_ = screen;
+    inner_.Present(screen);
+  }
+  bool Poll(tui::TerminalInput& input) override {
+    const bool got = inner_.Poll(input);
+    if (got && input.What == tui::TerminalInput::Kind::Close) closed_ = true;
+    return got;
+  }
+  void WaitForInput() override { inner_.WaitForInput(); }
+
+  const tui::TextScreen& Kept() const { return last_; }
+
+ private:
+  tui::Terminal& inner_;
+  tui::TextScreen last_;
+  bool closed_ = false;
+};
+
+}  // namespace
+
+int RunDesktop(ProgramState& state, const DesktopChoice& choice) {
+  frontend::HeadlessFrontend headless;
+  headless.AddScript(choice.KeyScript);  // checked when the option was read
+  std::unique_ptr<frontend::WindowFrontend> window;
+  bool noDisplay = false;
+  if (choice.Frontend == FrontendKind::Window) {
+    std::string error;
+    window = frontend::WindowFrontend::Open(&error);
+    if (window == nullptr) {
+      // Without a screen there is no adapter to draw on: the program ends
+      // as on a PC without one.
+      std::fprintf(stderr, "lumis: no window: %s\n", error.c_str());
+      noDisplay = true;
+    }
+  }
+  frontend::Frontend& out = window != nullptr ? static_cast<frontend::Frontend&>(*window) : headless;
+  frontend::Machine machine(out, choice.Adapter);
+  GraphicsLayer layer(machine, state);
+  if (const std::int16_t status = layer.RegisterDisplayDriver(); status < 0) {
+    std::printf("%s\n", RegistrationFailureText(status).c_str());
+    return ExitDriverNotRegistered;
+  }
+  frontend::MachineTerminal machineTerminal(machine);
+  ScreenKeepingTerminal terminal(machineTerminal);
+  host::SystemClock clock;
+  DesktopPlatform platform{terminal, clock,
+                           [&] { return noDisplay ? AdapterNotUsable : layer.DetectAdapter(); }, stdout};
+  const int code = RunReceiverProgram(state, platform);
+  if (choice.DumpScreen) std::fputs(terminal.Kept().ToUtf8().c_str(), stdout);
+  return code;
+}
+
+}  // namespace lumis::cli

@@ -1,0 +1,94 @@
+#include "main/DesktopOptions.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "main/OptionValue.h"
+#include "platform/frontend/KeyScript.h"
+
+namespace lumis::cli {
+
+const char* const DesktopOptionsHelp =
+    "  --frontend=window|headless\n"
+    "               where the desktop runs: a window (the default), or\n"
+    "               nowhere, driven by a key script (for tests and scripts)\n"
+    "  --keys=SCRIPT  the key script of a headless run, a file or the text\n"
+    "               itself: key names separated by spaces (Enter Esc F4 Alt-X\n"
+    "               Up Tab ...), \"typed text\", Click:X:Y, Idle:N, Close;\n"
+    "               when it is used up the program ends as if its window\n"
+    "               were closed (the settings are saved)\n"
+    "  --dump-screen  after a headless run, print the text screen as it was\n"
+    "               when the key script ran out, as UTF-8 text\n"
+    "  --adapter=vga|ega|ega64|ega128|ega192|none\n"
+    "               the display adapter the run pretends to have (vga)\n";
+
+namespace {
+
+OptionResult Missing(const char* option) {
+  std::fprintf(stderr, "lumis: %s needs a value\nTry 'lumis --help'.\n", option);
+  return OptionResult::Failed;
+}
+
+// A script given as the name of a readable file is read from it.
+std::string ScriptText(const char* value) {
+  std::ifstream in(value, std::ios::binary);
+  if (!in) return value;
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+OptionResult TakeDesktopOption(int argc, char** argv, int& i, DesktopChoice& choice) {
+  if (std::strcmp(argv[i], "--dump-screen") == 0) {
+    choice.DumpScreen = true;
+    return OptionResult::Taken;
+  }
+  bool missing = false;
+  if (const char* v = OptionValue("--frontend", argc, argv, i, missing)) {
+    if (std::strcmp(v, "window") == 0) {
+      choice.Frontend = FrontendKind::Window;
+    } else if (std::strcmp(v, "headless") == 0) {
+      choice.Frontend = FrontendKind::Headless;
+    } else {
+      std::fprintf(stderr, "lumis: unknown frontend '%s' (window or headless)\n", v);
+      return OptionResult::Failed;
+    }
+    return OptionResult::Taken;
+  }
+  if (missing) return Missing("--frontend");
+  if (const char* v = OptionValue("--keys", argc, argv, i, missing)) {
+    choice.KeyScript = ScriptText(v);
+    std::string error;
+    if (!frontend::ParseKeyScript(choice.KeyScript, &error)) {
+      std::fprintf(stderr, "lumis: key script: %s\n", error.c_str());
+      return OptionResult::Failed;
+    }
+    return OptionResult::Taken;
+  }
+  if (missing) return Missing("--keys");
+  if (const char* v = OptionValue("--adapter", argc, argv, i, missing)) {
+    const auto model = vga::AdapterModelFromName(v);
+    if (!model) {
+      std::fprintf(stderr, "lumis: unknown adapter '%s' (%.*s)\n", v, static_cast<int>(vga::AdapterNames.size()),
+                   vga::AdapterNames.data());
+      return OptionResult::Failed;
+    }
+    choice.Adapter = *model;
+    return OptionResult::Taken;
+  }
+  if (missing) return Missing("--adapter");
+  return OptionResult::NotMine;
+}
+
+bool CheckDesktopChoice(const DesktopChoice& choice) {
+  if (choice.Frontend != FrontendKind::Headless && (choice.DumpScreen || !choice.KeyScript.empty())) {
+    std::fputs("lumis: --keys and --dump-screen need --frontend=headless\n", stderr);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace lumis::cli

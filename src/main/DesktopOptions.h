@@ -1,0 +1,31 @@
+// The options of the desktop run: the frontend, the adapter the run
+// pretends to have, and for headless runs a key script and a dump of the
+// final text screen.
+#pragma once
+
+#include <string>
+
+#include "main/InputOptions.h"
+#include "platform/vga/AdapterModel.h"
+
+namespace lumis::cli {
+
+enum class FrontendKind { Window, Headless };
+
+struct DesktopChoice {
+  FrontendKind Frontend = FrontendKind::Window;
+  vga::AdapterModel Adapter;
+  std::string KeyScript;  // the script's text
+  bool DumpScreen = false;
+};
+
+// Looks at argv[i] (and takes its value, moving i on); Failed after a
+// message.
+OptionResult TakeDesktopOption(int argc, char** argv, int& i, DesktopChoice& choice);
+// Checks the options together; false after a message.
+bool CheckDesktopChoice(const DesktopChoice& choice);
+
+// The options' lines for --help.
+extern const char* const DesktopOptionsHelp;
+
+}  // namespace lumis::cli

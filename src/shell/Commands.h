@@ -1,0 +1,48 @@
+// The program's command numbers and help contexts. 1, 3, 10 and 11 are the
+// framework's quit, menu, OK and cancel.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/tui/Commands.h"
+
+namespace lumis {
+
+using tui::Command;
+using tui::CmCancel;
+using tui::CmMenu;
+using tui::CmOk;
+using tui::CmQuit;
+
+inline constexpr Command CmAbout = 100;
+inline constexpr Command CmDeleteFile = 101;
+inline constexpr Command CmChangeDir = 102;
+inline constexpr Command CmDosShell = 103;
+inline constexpr Command CmCapture = 105;
+inline constexpr Command CmShowImage = 106;
+inline constexpr Command CmSetSchedule = 110;
+inline constexpr Command CmCalibrate = 111;
+inline constexpr Command CmWaitImages = 112;
+inline constexpr Command CmFreeShow = 113;
+inline constexpr Command CmSetClock = 115;
+inline constexpr Command CmHardware = 116;
+inline constexpr Command CmReceiver = 117;
+inline constexpr Command CmPreferences = 118;
+inline constexpr Command CmScheduleInsert = 130;
+inline constexpr Command CmScheduleDelete = 131;
+inline constexpr Command CmPresetFax120 = 200;
+inline constexpr Command CmPresetFax240 = 201;
+inline constexpr Command CmPresetChart = 202;
+inline constexpr Command CmPresetMeteosat = 203;
+inline constexpr Command CmPresetPolar = 204;
+inline constexpr Command CmFileOpen = 800;
+inline constexpr Command CmLastImage = 820;
+
+// Help contexts with a meaning of their own; the others are given where
+// their controls are built.
+inline constexpr std::uint16_t HcApplication = 1000;
+inline constexpr std::uint16_t HcMenuTitle = 1001;
+inline constexpr std::uint16_t HcSettingsOk = 1500;
+inline constexpr std::uint16_t HcSettingsCancel = 1501;
+
+}  // namespace lumis

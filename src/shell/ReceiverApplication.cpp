@@ -1,0 +1,105 @@
+#include "shell/ReceiverApplication.h"
+
+#include <new>
+#include <string>
+
+#include "platform/tui/MenuBar.h"
+#include "platform/tui/MessageBox.h"
+#include "shell/Commands.h"
+#include "shell/ReceiverMenus.h"
+
+namespace lumis {
+
+ReceiverApplication::ReceiverApplication(tui::Terminal& terminal, ProgramState& state, const host::Clock& clock)
+    : Application(terminal), state_(state), clock_(clock) {
+  InitScreen();
+  SetHelpContext(HcApplication);
+  // The date over the last 23 columns of the bottom line, the time over the
+  // last 9, in front of it.
+  const tui::Rect r = Extent();
+  dateView_ = Insert(std::make_unique<DateView>(tui::Rect(r.B.X - 23, r.B.Y - 1, r.B.X, r.B.Y), clock_));
+  timeView_ = Insert(std::make_unique<TimeView>(tui::Rect(r.B.X - 9, r.B.Y - 1, r.B.X, r.B.Y), clock_));
+}
+
+ReceiverApplication::~ReceiverApplication() = default;
+
+std::unique_ptr<tui::MenuBar> ReceiverApplication::InitMenuBar(const tui::Rect& bounds) {
+  return std::make_unique<tui::MenuBar>(bounds, ReceiverMenuBar());
+}
+
+std::unique_ptr<tui::StatusLine> ReceiverApplication::InitStatusLine(const tui::Rect& bounds) {
+  return std::make_unique<ReceiverStatusLine>(bounds, ReceiverStatusDefs());
+}
+
+void ReceiverApplication::Idle() {
+  Application::Idle();
+  timeView_->Update();
+  dateView_->Update();
+  if (activeWaitBox_ != nullptr) activeWaitBox_->UpdateCountdown();
+}
+
+void ReceiverApplication::OutOfMemory() {
+  tui::MessageBox(*this, "\x03" "Not enough memory available to complete operation.",
+                  tui::MfError | tui::MfOkButton);
+}
+
+void ReceiverApplication::HandleEvent(tui::Event& ev) {
+  Application::HandleEvent(ev);
+  if (ev.What != tui::EventKind::Command) return;
+  try {
+    if (RunCommand(ev.Command)) ClearEvent(ev);
+  } catch (const std::bad_alloc&) {
+    // A command that could not build what it needs does nothing else.
+    ClearEvent(ev);
+    OutOfMemory();
+  }
+}
+
+bool ReceiverApplication::RunCommand(tui::Command command) {
+  switch (command) {
+    case CmAbout:
+    case CmDeleteFile:
+    case CmChangeDir:
+    case CmDosShell:
+    case CmCapture:
+    case CmCalibrate:
+    case CmFreeShow:
+    case CmShowImage:
+    case CmSetSchedule:
+    case CmWaitImages:
+    case CmSetClock:
+    case CmHardware:
+    case CmReceiver:
+    case CmPreferences:
+      ShowNotAvailableYet(command);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Commands whose work this build does not have yet say so.
+void ReceiverApplication::ShowNotAvailableYet(tui::Command command) {
+  const char* name = "This command";
+  switch (command) {
+    case CmAbout: name = "About"; break;
+    case CmDeleteFile: name = "Delete file"; break;
+    case CmChangeDir: name = "Change dir"; break;
+    case CmDosShell: name = "DOS shell"; break;
+    case CmCapture: name = "Capture image"; break;
+    case CmCalibrate: name = "Calibration"; break;
+    case CmFreeShow: name = "Free show"; break;
+    case CmShowImage: name = "Show image"; break;
+    case CmSetSchedule: name = "Set schedule"; break;
+    case CmWaitImages: name = "Wait images"; break;
+    case CmSetClock: name = "Set clock"; break;
+    case CmHardware: name = "Hardware"; break;
+    case CmReceiver: name = "Receiver"; break;
+    case CmPreferences: name = "Preferences"; break;
+    default: break;
+  }
+  tui::MessageBox(*this, std::string("\x03") + name + "\r\x03" "is not available yet.",
+                  tui::MfInformation | tui::MfOkButton);
+}
+
+}  // namespace lumis

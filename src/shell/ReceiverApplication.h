@@ -1,0 +1,54 @@
+// The application object of the receiver: the desktop with the program's
+// menu bar and status line, the clock views over the status line's right
+// end, the command dispatch, the idle hook and the out-of-memory message.
+#pragma once
+
+#include <memory>
+
+#include "platform/host/Clock.h"
+#include "platform/tui/Application.h"
+#include "shell/ClockViews.h"
+#include "shell/ProgramState.h"
+
+namespace lumis {
+
+// A box whose countdown the idle hook keeps current while it is shown (the
+// wait for scheduled images).
+class ActiveWaitBox {
+ public:
+  virtual ~ActiveWaitBox() = default;
+  virtual void UpdateCountdown() = 0;
+};
+
+class ReceiverApplication : public tui::Application {
+ public:
+  ReceiverApplication(tui::Terminal& terminal, ProgramState& state, const host::Clock& clock);
+  ~ReceiverApplication() override;
+
+  void HandleEvent(tui::Event& ev) override;
+  void Idle() override;
+  void OutOfMemory() override;
+
+  ProgramState& State() { return state_; }
+  const host::Clock& SystemClock() const { return clock_; }
+  TimeView& Time() { return *timeView_; }
+  DateView& Date() { return *dateView_; }
+  void SetActiveWaitBox(ActiveWaitBox* box) { activeWaitBox_ = box; }
+
+ protected:
+  std::unique_ptr<tui::MenuBar> InitMenuBar(const tui::Rect& bounds) override;
+  std::unique_ptr<tui::StatusLine> InitStatusLine(const tui::Rect& bounds) override;
+
+ private:
+  // Runs a command of the program; false for one it does not know.
+  bool RunCommand(tui::Command command);
+  void ShowNotAvailableYet(tui::Command command);
+
+  ProgramState& state_;
+  const host::Clock& clock_;
+  TimeView* timeView_ = nullptr;
+  DateView* dateView_ = nullptr;
+  ActiveWaitBox* activeWaitBox_ = nullptr;
+};
+
+}  // namespace lumis

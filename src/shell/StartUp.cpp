@@ -1,0 +1,91 @@
+#include "shell/StartUp.h"
+
+#include <memory>
+#include <string>
+
+#include "platform/tui/Button.h"
+#include "platform/tui/StaticText.h"
+#include "platform/tui/Window.h"
+#include "shell/Commands.h"
+#include "shell/Credits.h"
+#include "shell/ReceiverApplication.h"
+#include "shell/SettingsFile.h"
+
+namespace lumis {
+
+namespace {
+
+void ShowGreeting(ReceiverApplication& app) {
+  auto box = std::make_unique<tui::Dialog>(tui::Rect(18, 3, 62, 18), "Hello");
+  box->SetFlags(0);  // it can neither be moved nor closed while the program gets ready
+  box->Insert(std::make_unique<tui::StaticText>(tui::Rect(1, 1, 42, 11), ProgramCreditsText));
+  auto* wait = box->Insert(std::make_unique<tui::StaticText>(tui::Rect(1, 12, 42, 14), "\x03-Please Wait-"));
+  box = app.ValidView(std::move(box));
+  if (box == nullptr) return;
+  app.DesktopView().InsertView(*box);
+  app.Redraw();
+  box->SetFlags(tui::WfMove | tui::WfClose);
+  box->Destroy(*wait);
+  box->Insert(std::make_unique<tui::Button>(tui::Rect(16, 12, 26, 14), "O~k~", CmOk, tui::BfDefault));
+  box->DrawView();
+  app.DesktopView().ExecView(*box);
+}
+
+}  // namespace
+
+void ShowStartupNotice(tui::Terminal& terminal) {
+  // The text console: blue background, the foreground as it was.
+  constexpr std::uint8_t Attr = 0x17;
+  tui::TextScreen screen;
+  screen.Clear(Attr);
+  const char* lines[] = {
+      "",
+      "LUMIS - satellite and radio facsimile receiver",
+      "The LUMIS project",
+      "Weather-fax reception for Linux",
+      "",
+      "",
+      "",
+      "",
+      "            The Graphics Interchange Format(c) is the Copyright property",
+      "            of its owner. GIF(sm) is a Service Mark property of its",
+      "            owner.",
+      "            TIF is a trademark of its owner.",
+      "",
+      "                        Press any key to start LUMIS ...",
+  };
+  int y = 0;
+  for (const char* line : lines) {
+    int x = 0;
+    for (const char* c = line; *c != '\0'; ++c) screen.Put(x++, y, static_cast<std::uint8_t>(*c), Attr);
+    ++y;
+  }
+  screen.SetCursor(0, y, true);
+  terminal.Present(screen);
+  for (;;) {
+    tui::TerminalInput in;
+    if (terminal.Poll(in)) {
+      if (in.What == tui::TerminalInput::Kind::Key || in.What == tui::TerminalInput::Kind::Close) return;
+    } else {
+      terminal.WaitForInput();
+    }
+  }
+}
+
+int RunReceiverProgram(ProgramState& state, DesktopPlatform& platform) {
+  ShowStartupNotice(platform.Terminal);
+  state.Schedule = MakeScheduleList();
+  if (platform.DetectAdapter() != 0) {
+    std::fputs("Graphics card supported not found. Program aborted.\n\n", platform.Out);
+    std::fflush(platform.Out);
+    return ExitNoAdapter;
+  }
+  ReceiverApplication app(platform.Terminal, state, platform.Clock);
+  LoadSettings(state.Settings, state.ProgramDirectory);
+  ShowGreeting(app);
+  app.Run();
+  SaveSettings(state.Settings, state.ProgramDirectory);
+  return ExitNormal;
+}
+
+}  // namespace lumis

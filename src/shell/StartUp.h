@@ -1,0 +1,37 @@
+// The program's main sequence, from the start-up notice to the exit code.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+
+#include "platform/host/Clock.h"
+#include "platform/tui/Terminal.h"
+#include "shell/ProgramState.h"
+
+namespace lumis {
+
+inline constexpr int ExitNormal = 0;
+inline constexpr int ExitNoAdapter = 1;
+inline constexpr int ExitDriverNotRegistered = 2;
+
+// What the main sequence runs on. The display driver is registered before
+// (exit code 2 when that fails).
+struct DesktopPlatform {
+  tui::Terminal& Terminal;
+  const host::Clock& Clock;
+  // 0 when the adapter can hold the picture surface, -2 when not.
+  std::function<std::int16_t()> DetectAdapter;
+  std::FILE* Out = stdout;  // the fatal message goes here
+};
+
+// The notice, the adapter check, the desktop with the greeting box, the
+// event loop until Exit, the settings file written back. Returns the exit
+// code.
+int RunReceiverProgram(ProgramState& state, DesktopPlatform& platform);
+
+// The start-up notice on a blue screen; waits for one key (or the window
+// being closed).
+void ShowStartupNotice(tui::Terminal& terminal);
+
+}  // namespace lumis

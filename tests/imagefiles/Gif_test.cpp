@@ -1,0 +1,377 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "imagefiles/GifDecoder.h"
+#include "imagefiles/GifEncoder.h"
+#include "support/Pictures.h"
+#include "support/ReferenceLibraries.h"
+#include "support/TempDir.h"
+
+namespace lumis {
+namespace {
+
+using testing::Picture;
+using Bytes = std::vector<std::uint8_t>;
+
+// --- An independent look at the code stream ---------------------------------
+
+struct Code {
+  std::uint16_t Value;
+  unsigned Width;      // bits it was read with
+  std::size_t Length;  // pixels of its string (0 for clear and end)
+};
+
+// Reads the LZW codes of the image data at `at` the way a GIF decoder sees
+// them (width steps after each entry made), for a minimum code size of 4.
+std::vector<Code> TraceCodes(const Bytes& file, std::size_t at) {
+  Bytes data;
+  while (at < file.size() && file[at] != 0) {
+    const std::size_t n = file[at];
+    data.insert(data.end(), file.begin() + at + 1, file.begin() + at + 1 + n);
+    at += 1 + n;
+  }
+  std::vector<Code> codes;
+  std::vector<std::size_t> length(4096, 0);
+  for (int i = 0; i < 16; ++i) length[i] = 1;
+  std::size_t bit = 0;
+  unsigned width = 5;
+  unsigned next = 18;
+  bool first = true;
+  std::size_t previous = 0;
+  while (bit + width <= data.size() * 8) {
+    std::uint32_t v = 0;
+    for (unsigned i = 0; i < width; ++i, ++bit) v |= ((data[bit / 8] >> (bit % 8)) & 1u) << i;
+    if (v == 16) {
+      codes.push_back({16, width, 0});
+      width = 5;
+      next = 18;
+      first = true;
+      continue;
+    }
+    if (v == 17) {
+      codes.push_back({17, width, 0});
+      break;
+    }
+    const std::size_t len = v < next ? length[v] : length[previous] + 1;
+    codes.push_back({static_cast<std::uint16_t>(v), width, len});
+    if (!first && next < 4096) {
+      length[next++] = length[previous] + 1;
+      if (next == (1u << width) && width < 12) ++width;
+    }
+    first = false;
+    previous = v;
+  }
+  return codes;
+}
+
+// Packs codes LSB first, each with its given width, into sub-blocks of 255.
+Bytes PackCodes(const std::vector<std::pair<std::uint16_t, unsigned>>& codes) {
+  Bytes data;
+  std::size_t bit = 0;
+  for (const auto& [value, width] : codes) {
+    for (unsigned i = 0; i < width; ++i, ++bit) {
+      if (bit / 8 == data.size()) data.push_back(0);
+      data[bit / 8] = static_cast<std::uint8_t>(data[bit / 8] | (((value >> i) & 1u) << (bit % 8)));
+    }
+  }
+  Bytes blocks;
+  for (std::size_t i = 0; i < data.size(); i += 255) {
+    const std::size_t n = std::min<std::size_t>(255, data.size() - i);
+    blocks.push_back(static_cast<std::uint8_t>(n));
+    blocks.insert(blocks.end(), data.begin() + i, data.begin() + i + n);
+  }
+  return blocks;
+}
+
+// A GIF87a header by hand: 16-entry table, minimum code size 4.
+Bytes HandMadeHeader(std::uint16_t width, std::uint16_t height) {
+  Bytes b = {'G', 'I', 'F', '8', '7', 'a', static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(width >> 8),
+             static_cast<std::uint8_t>(height), static_cast<std::uint8_t>(height >> 8), 0xD3, 0, 0};
+  for (int i = 0; i < 16; ++i) b.insert(b.end(), {static_cast<std::uint8_t>(i * 16), 0, 255});
+  b.insert(b.end(), {0x2C, 0, 0, 0, 0, static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(width >> 8),
+                     static_cast<std::uint8_t>(height), static_cast<std::uint8_t>(height >> 8), 0x03, 0x04});
+  return b;
+}
+
+Bytes Concat(Bytes a, const Bytes& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// --- The written stream ------------------------------------------------------
+
+TEST(GifWriter, HeaderAndTrailerBytesAreTheDocumentedOnes) {
+  testing::TempDir dir;
+  auto palette = testing::TestPalette();
+  palette[0] = 0;
+  palette[1] = 1;
+  palette[2] = 32;
+  palette[3] = 63;
+  ASSERT_EQ(testing::SaveGifFile(dir.File("a.gif"), testing::ChartPicture(300), palette, 0x12), 0);
+  const Bytes b = dir.Read("a.gif");
+
+  Bytes expected = {'G', 'I', 'F', '8', '7', 'a', 0x80, 0x02, 0x2C, 0x01, 0xD3, 0x00, 0x00};
+  for (std::uint8_t v : palette) expected.push_back(static_cast<std::uint8_t>(v * 4 + v * 4 / 64));
+  expected.insert(expected.end(), {0x2C, 0, 0, 0, 0, 0x80, 0x02, 0x2C, 0x01, 0x03, 0x04});
+  ASSERT_EQ(expected.size(), 72u);
+  EXPECT_EQ(Bytes(b.begin(), b.begin() + 72), expected);
+  EXPECT_EQ(Bytes(b.begin() + 13, b.begin() + 17), (Bytes{0, 4, 130, 255}));
+
+  const char trailer[] = "\x00\x3BQORVANTE FAX 91  \x12";
+  EXPECT_EQ(Bytes(b.end() - 20, b.end()), Bytes(trailer, trailer + 20));
+  // The first code is the clear code 16 in 5 bits.
+  EXPECT_EQ(b[73] & 0x1F, 16);
+}
+
+TEST(GifWriter, SubBlocksHold251Or252BytesAndTheLastOneTheRest) {
+  testing::TempDir dir;
+  ASSERT_EQ(testing::SaveGifFile(dir.File("a.gif"), testing::NoisyPicture(200), testing::TestPalette()), 0);
+  const Bytes b = dir.Read("a.gif");
+  std::size_t at = 72;
+  std::vector<std::size_t> lengths;
+  while (b[at] != 0) {
+    lengths.push_back(b[at]);
+    at += 1 + b[at];
+  }
+  EXPECT_EQ(at + 20, b.size());
+  ASSERT_GT(lengths.size(), 10u);
+  for (std::size_t i = 0; i + 1 < lengths.size(); ++i) EXPECT_TRUE(lengths[i] == 251 || lengths[i] == 252) << i;
+  EXPECT_LE(lengths.back(), 252u);
+}
+
+TEST(GifWriter, CodeWidthGrowsRightAfterTheCodeThatMakesEntry31) {
+  testing::TempDir dir;
+  // Pixels 0, 1, ..., 15 repeated: the first 16 codes are single pixels.
+  Picture picture = testing::FlatPicture(11, 0);
+  for (std::size_t i = 0; i < picture.Pixels.size(); ++i) picture.Pixels[i] = static_cast<std::uint8_t>(i % 16);
+  ASSERT_EQ(testing::SaveGifFile(dir.File("a.gif"), picture, testing::TestPalette()), 0);
+  const Bytes b = dir.Read("a.gif");
+  // Clear 16 and the codes 0..14 in 5 bits fill exactly 10 bytes; code 15
+  // follows in 6 bits, then code 18 (the string 0 1).
+  std::vector<std::pair<std::uint16_t, unsigned>> codes = {{16, 5}};
+  for (std::uint16_t c = 0; c < 15; ++c) codes.push_back({c, 5});
+  codes.push_back({15, 6});
+  codes.push_back({18, 6});
+  const Bytes packed = PackCodes(codes);
+  EXPECT_EQ(Bytes(b.begin() + 73, b.begin() + 73 + 11), Bytes(packed.begin() + 1, packed.begin() + 12));
+  EXPECT_EQ(b[73 + 11] & 0x0F, packed[12] & 0x0F);
+}
+
+TEST(GifWriter, OneColourUsesGrowingStringsOfAtMost96PixelsAndResetsAtEntry4094) {
+  testing::TempDir dir;
+  const Picture picture = testing::FlatPicture(790, 9);
+  ASSERT_EQ(testing::SaveGifFile(dir.File("a.gif"), picture, testing::TestPalette()), 0);
+  const Bytes b = dir.Read("a.gif");
+  const std::vector<Code> codes = TraceCodes(b, 72);
+  ASSERT_GT(codes.size(), 100u);
+  EXPECT_EQ(codes[0].Value, 16);
+  EXPECT_EQ(codes[1].Value, 9);
+  for (std::size_t i = 2; i < 97; ++i) EXPECT_EQ(codes[i].Length, i) << i;
+  std::size_t pixels = 0;
+  std::size_t dataCodes = 0;
+  std::vector<std::size_t> resets;
+  for (const Code& c : codes) {
+    EXPECT_LE(c.Length, 96u);
+    pixels += c.Length;
+    if (c.Value == 16 && &c != &codes[0]) {
+      resets.push_back(dataCodes);
+      EXPECT_EQ(c.Width, 12u);  // the width the decoder has reached
+    }
+    if (c.Value == 16) dataCodes = 0;
+    if (c.Length > 0) ++dataCodes;
+  }
+  EXPECT_EQ(codes.back().Value, 17);
+  EXPECT_EQ(pixels, picture.Pixels.size());
+  // Entry 4094 comes with data code 4077; the pending pixel's code follows.
+  ASSERT_FALSE(resets.empty());
+  EXPECT_EQ(resets[0], 4078u);
+
+  const testing::GiflibImage theirs = testing::GiflibDecode(dir.File("a.gif"));
+  ASSERT_TRUE(theirs.Ok);
+  EXPECT_EQ(theirs.Pixels, picture);
+  EXPECT_EQ(testing::LoadGifFile(dir.File("a.gif")).Rows, picture);
+}
+
+TEST(GifWriter, A640By11PictureOfOneColourDecodesBackExactly) {
+  testing::TempDir dir;
+  const Picture picture = testing::FlatPicture(11, 15);
+  ASSERT_EQ(testing::SaveGifFile(dir.File("a.gif"), picture, testing::TestPalette()), 0);
+  const testing::Loaded ours = testing::LoadGifFile(dir.File("a.gif"));
+  EXPECT_EQ(ours.RowsResult, 0);
+  EXPECT_EQ(ours.Rows, picture);
+  EXPECT_EQ(testing::GiflibDecode(dir.File("a.gif")).Pixels, picture);
+}
+
+TEST(GifWriter, OurFilesDecodeWithGiflibToTheSamePixelsAndPalette) {
+  testing::TempDir dir;
+  const auto palette = testing::TestPalette();
+  for (const Picture& picture : {testing::ChartPicture(790), testing::NoisyPicture(790), testing::RandomPicture(790, 640, 2),
+                                 testing::RandomPicture(13, 640, 7)}) {
+    ASSERT_EQ(testing::SaveGifFile(dir.File("a.gif"), picture, palette), 0);
+    const testing::GiflibImage theirs = testing::GiflibDecode(dir.File("a.gif"));
+    ASSERT_TRUE(theirs.Ok);
+    EXPECT_EQ(theirs.Version, "GIF87a");
+    EXPECT_EQ(theirs.Pixels, picture);
+    ASSERT_EQ(theirs.Colours.size(), 48u);
+    for (std::size_t i = 0; i < 48; ++i) EXPECT_EQ(theirs.Colours[i], palette[i] * 4 + palette[i] * 4 / 64);
+    const testing::Loaded ours = testing::LoadGifFile(dir.File("a.gif"));
+    EXPECT_EQ(ours.RowsResult, 0);
+    EXPECT_EQ(ours.Rows, picture);
+    EXPECT_EQ(ours.Palette, palette);
+  }
+}
+
+TEST(GifWriter, EveryLevelSurvivesWideningAndNarrowing) {
+  GifHeader header;
+  for (std::size_t i = 0; i < 768; ++i) header.ColourTable[i] = static_cast<std::uint8_t>(i % 64);
+  WidenGifPalette(header);
+  EXPECT_EQ(header.ColourTable[63], 255);
+  EXPECT_EQ(header.ColourTable[32], 130);
+  NarrowGifPalette(header);
+  for (std::size_t i = 0; i < 768; ++i) EXPECT_EQ(header.ColourTable[i], i % 64);
+}
+
+TEST(GifWriter, AFailedWriteEndsTheSaveWithItsCode) {
+  host::DosFile file;
+  ASSERT_EQ(file.Open("/dev/full"), 0);
+  GifEncoder encoder;
+  GifHeader header;
+  encoder.StartGifEncoder(file, 16, header);
+  header.ImageWidth = 640;
+  EXPECT_EQ(encoder.WriteGifHeader(file, header), 101);
+  encoder.Release();
+}
+
+// --- The reader ----------------------------------------------------------------
+
+TEST(GifReader, GiflibFilesOf16ColoursLoadWithTheirPixelsAndPalette) {
+  testing::TempDir dir;
+  std::vector<std::uint8_t> colours8;
+  for (int i = 0; i < 48; ++i) colours8.push_back(static_cast<std::uint8_t>(i * 5 + 3));
+  for (const Picture& picture : {testing::ChartPicture(790), testing::NoisyPicture(300), testing::RandomPicture(40, 333, 3)}) {
+    ASSERT_TRUE(testing::GiflibEncode(dir.File("theirs.gif"), picture, colours8));
+    ASSERT_EQ(testing::GiflibDecode(dir.File("theirs.gif")).Version, "GIF87a");
+    const testing::Loaded ours = testing::LoadGifFile(dir.File("theirs.gif"));
+    ASSERT_EQ(ours.HeaderResult, 0);
+    EXPECT_EQ(ours.RowsResult, 0);
+    EXPECT_EQ(ours.Lines, picture.Rows);
+    EXPECT_EQ(ours.Rows, picture);
+    for (std::size_t i = 0; i < 48; ++i) EXPECT_EQ(ours.Palette[i], colours8[i] / 4);
+  }
+}
+
+TEST(GifReader, HeadersOutsideTheSubsetAreRefusedAfterAllThreeReads) {
+  testing::TempDir dir;
+  const Bytes good = Concat(HandMadeHeader(8, 2), PackCodes({{16, 5}, {1, 5}, {17, 5}}));
+  struct Case {
+    const char* Name;
+    std::size_t At;
+    std::uint8_t Value;
+    FileResult Expected;
+  };
+  const Case cases[] = {
+      {"GIF89a", 4, '9', 250},          {"lower case", 0, 'g', 250},         {"code size 10", 71, 10, 251},
+      {"code size 1", 71, 1, 251},      {"no global table", 10, 0x53, 252},  {"width 0", 66, 0, ResultWidthUnsupported},
+  };
+  for (const Case& c : cases) {
+    Bytes b = good;
+    b[c.At] = c.Value;
+    dir.Write("x.gif", b);
+    EXPECT_EQ(testing::LoadGifFile(dir.File("x.gif")).HeaderResult, c.Expected) << c.Name;
+  }
+  Bytes wide = good;
+  wide[66] = 0x01;
+  wide[67] = 0x04;  // 1025
+  dir.Write("x.gif", wide);
+  EXPECT_EQ(testing::LoadGifFile(dir.File("x.gif")).HeaderResult, ResultWidthUnsupported);
+  // A GIF89a too short for its header parts fails the read first.
+  Bytes shortFile(good.begin(), good.begin() + 70);
+  shortFile[4] = '9';
+  dir.Write("x.gif", shortFile);
+  EXPECT_EQ(testing::LoadGifFile(dir.File("x.gif")).HeaderResult, 100);
+}
+
+TEST(GifReader, TruncatedDataEndsWithShortReadAfterTheCompleteRows) {
+  testing::TempDir dir;
+  const Picture picture = testing::NoisyPicture(100);
+  ASSERT_EQ(testing::SaveGifFile(dir.File("a.gif"), picture, testing::TestPalette()), 0);
+  const Bytes b = dir.Read("a.gif");
+  dir.Write("cut.gif", Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(b.size() / 2)));
+  const testing::Loaded cut = testing::LoadGifFile(dir.File("cut.gif"));
+  EXPECT_EQ(cut.RowsResult, 100);
+  ASSERT_GT(cut.Rows.Rows, 10);
+  ASSERT_LT(cut.Rows.Rows, 100);
+  EXPECT_TRUE(std::equal(cut.Rows.Pixels.begin(), cut.Rows.Pixels.end(), picture.Pixels.begin()));
+}
+
+TEST(GifReader, BadCodesAreCountedIntoTheResultAndThePictureStillDelivered) {
+  testing::TempDir dir;
+  struct Case {
+    std::size_t BadCodes;
+    FileResult Expected;
+  };
+  for (const Case c : {Case{0, 0}, Case{1, 65280}, Case{3, 64768}, Case{254, 512}, Case{255, 256}, Case{300, 256}}) {
+    // Clear, then pixel 1 followed by codes 30 (beyond the next free code)
+    // that stand for the previous string and its first pixel again.
+    std::vector<std::pair<std::uint16_t, unsigned>> codes = {{16, 5}, {1, 5}};
+    unsigned width = 5;
+    unsigned next = 18;
+    for (std::size_t i = 0; i < c.BadCodes; ++i) {
+      if (next == 4095) {
+        codes.push_back({16, width});
+        codes.push_back({1, 5});
+        width = 5;
+        next = 18;
+        continue;
+      }
+      codes.push_back({static_cast<std::uint16_t>(next + 1 < (1u << width) ? next + 1 : next), width});
+      if (next + 1 >= (1u << width)) --i;  // an in-range code: not counted
+      if (++next == (1u << width) && width < 12) ++width;
+    }
+    codes.push_back({17, width});
+    dir.Write("bad.gif", Concat(Concat(HandMadeHeader(4, 1000), PackCodes(codes)), {0x00, 0x3B}));
+    const testing::Loaded loaded = testing::LoadGifFile(dir.File("bad.gif"));
+    ASSERT_EQ(loaded.HeaderResult, 0);
+    EXPECT_EQ(loaded.RowsResult, c.Expected) << c.BadCodes;
+    EXPECT_GT(loaded.Rows.Rows, 0);
+  }
+}
+
+TEST(GifReader, AZeroLengthSubBlockEndsTheDataAndAStartedRowGoesOut) {
+  testing::TempDir dir;
+  // Width 4: codes for 1 1 1 1 1 1 (a row and a half), then the terminator.
+  Bytes data = PackCodes({{16, 5}, {1, 5}, {18, 5}, {19, 5}});
+  data.insert(data.end(), {0x00, 0x3B});
+  dir.Write("a.gif", Concat(HandMadeHeader(4, 2), data));
+  testing::RowCollector rows;
+  host::DosFile file;
+  ASSERT_EQ(file.Open(dir.File("a.gif")), 0);
+  GifDecoder decoder;
+  GifHeader header;
+  ASSERT_EQ(decoder.ReadGifHeader(file, header), 0);
+  EXPECT_EQ(decoder.DecodeGifRows(file, rows.Sink()), 0);
+  ASSERT_EQ(rows.Buffers.size(), 2u);
+  EXPECT_EQ(Bytes(rows.Buffers[0].begin(), rows.Buffers[0].begin() + 6), (Bytes{1, 1, 1, 1, 0, 0}));
+  EXPECT_EQ(Bytes(rows.Buffers[1].begin(), rows.Buffers[1].begin() + 6), (Bytes{1, 1, 1, 1, 0, 0}));
+}
+
+TEST(GifReader, ASinkWithoutRoomStopsTheDecoding) {
+  testing::TempDir dir;
+  ASSERT_EQ(testing::SaveGifFile(dir.File("a.gif"), testing::NoisyPicture(100), testing::TestPalette()), 0);
+  host::DosFile file;
+  ASSERT_EQ(file.Open(dir.File("a.gif")), 0);
+  GifDecoder decoder;
+  GifHeader header;
+  ASSERT_EQ(decoder.ReadGifHeader(file, header), 0);
+  testing::RowCollector rows;
+  rows.Limit = 30;
+  EXPECT_EQ(decoder.DecodeGifRows(file, rows.Sink()), 0);
+  EXPECT_EQ(rows.Buffers.size(), 30u);
+}
+
+}  // namespace
+}  // namespace lumis

@@ -1,0 +1,119 @@
+// The whole program, run headless with key scripts, as a user or a bug
+// report would run it.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "support/TempDir.h"
+
+namespace lumis {
+namespace {
+
+using testing::TempDir;
+
+struct Result {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs a copy of the program in a directory of its own (the settings file
+// lives next to the program).
+Result RunLumis(const TempDir& dir, const std::string& args) {
+  const std::string exe = dir.File("lumis");
+  if (!std::filesystem::exists(exe)) std::filesystem::copy_file(LUMIS_BINARY, exe);
+  const std::string command =
+      "'" + exe + "' " + args + " >'" + dir.File("out.txt") + "' 2>'" + dir.File("err.txt") + "' </dev/null";
+  const int status = std::system(command.c_str());
+  Result r;
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.out = ReadAll(dir.File("out.txt"));
+  r.err = ReadAll(dir.File("err.txt"));
+  return r;
+}
+
+// Whether a text matches a pattern in which '9' stands for a digit, 'A' for
+// a letter and ' ' for a blank or a digit (a space-padded number).
+bool Matches(const std::string& text, const std::string& pattern) {
+  if (text.size() != pattern.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const char p = pattern[i];
+    const bool ok = p == '9'   ? std::isdigit(c) != 0
+                    : p == 'A' ? std::isalpha(c) != 0
+                    : p == ' ' ? (c == ' ' || std::isdigit(c) != 0)
+                               : c == static_cast<unsigned char>(p);
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// The dump's row y (UTF-8).
+std::string DumpRow(const std::string& dump, int y) {
+  std::size_t at = 0;
+  for (int i = 0; i < y && at != std::string::npos; ++i) at = dump.find('\n', at) + 1;
+  return dump.substr(at, dump.find('\n', at) - at);
+}
+
+TEST(HeadlessDesktop, MenuOpenInTheDumpAndTheSettingsSavedAtTheEnd) {
+  TempDir dir;
+  const Result r = RunLumis(dir, "--frontend=headless --keys='Enter Enter F10 Down' --dump-screen");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 25) << r.out;
+  EXPECT_TRUE(DumpRow(r.out, 0).starts_with(" \u2261  File  Image  Program  Options ")) << r.out;
+  EXPECT_NE(DumpRow(r.out, 2).find("About..."), std::string::npos) << r.out;
+  const std::string status = DumpRow(r.out, 24);
+  EXPECT_TRUE(status.starts_with(" Alt-X Exit \u2502 Show version information ")) << status;
+  // The clocks: " d Mmm yyyy" at column 57, "hh:mm:ss" at 71.
+  ASSERT_GE(status.size(), 23u);
+  EXPECT_TRUE(Matches(status.substr(status.size() - 23), " 9 AAA 9999   99:99:99 ")) << status;
+  EXPECT_EQ(std::filesystem::file_size(dir.File("LUMIS.CNF")), 164u);
+}
+
+TEST(HeadlessDesktop, F4ReachesTheCaptureCommand) {
+  TempDir dir;
+  const Result r = RunLumis(dir, "--frontend=headless --keys='Enter Enter F4' --dump-screen");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("Capture image"), std::string::npos) << r.out;
+}
+
+TEST(HeadlessDesktop, NoSupportedAdapterEndsBeforeTheDesktop) {
+  for (const char* adapter : {"none", "ega64", "ega128", "ega192"}) {
+    TempDir dir;
+    const Result r = RunLumis(dir, std::string("--frontend=headless --adapter=") + adapter + " --keys=Enter");
+    EXPECT_EQ(r.exitCode, 1) << adapter;
+    EXPECT_EQ(r.out, "Graphics card supported not found. Program aborted.\n\n") << adapter;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("LUMIS.CNF"))) << adapter;
+  }
+  TempDir dir;
+  EXPECT_EQ(RunLumis(dir, "--frontend=headless --adapter=ega --keys='Enter Enter Alt-X'").exitCode, 0);
+}
+
+TEST(HeadlessDesktop, ScriptFromAFileAndBadOptions) {
+  TempDir dir;
+  dir.Write("keys.txt", {'E', 'n', 't', 'e', 'r', ' ', 'E', 'n', 't', 'e', 'r', ' ', 'A', 'l', 't', '-', 'X'});
+  const Result r = RunLumis(dir, "--frontend=headless --keys='" + dir.File("keys.txt") + "' --dump-screen");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(DumpRow(r.out, 24).find("F10 Menu"), std::string::npos) << r.out;
+
+  const Result bad = RunLumis(dir, "--frontend=headless --keys='Enter Sideways'");
+  EXPECT_EQ(bad.exitCode, 2);
+  EXPECT_NE(bad.err.find("key script"), std::string::npos) << bad.err;
+  EXPECT_EQ(RunLumis(dir, "--frontend=nowhere").exitCode, 2);
+  EXPECT_EQ(RunLumis(dir, "--adapter=cga").exitCode, 2);
+  EXPECT_EQ(RunLumis(dir, "--dump-screen").exitCode, 2);  // only with the headless frontend
+}
+
+}  // namespace
+}  // namespace lumis
