@@ -8,7 +8,6 @@
 # Exit code 77 (skipped) when Xvfb or xdotool is missing.
 set -uo pipefail
 lumis=$1 grab=$2 out=$3
-here=$(cd "$(dirname "$0")" && pwd)
 
 for tool in Xvfb xdotool; do
   if ! command -v "$tool" >/dev/null; then
@@ -38,8 +37,10 @@ if [ ! -s "$out/display" ]; then
 fi
 export DISPLAY=":$(head -n1 "$out/display")"
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-# Leaks inside the X and SDL libraries are theirs, not the program's.
-export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
+# Under the sanitizers: the X and OpenGL drivers keep memory until exit,
+# in modules unloaded by then, so leaks cannot be told from the program's
+# here (the unit tests check the program's own).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 "$out/run/lumis" >"$out/stdout.log" 2>"$out/stderr.log" &
 lumis_pid=$!
