@@ -1,0 +1,53 @@
+// Free show: pictures one after another, each left on the screen until
+// the next start tone, and saved as FIG when the user asks.
+#include "receiver/CaptureSession.h"
+#include "receiver/ImageOperations.h"
+#include "receiver/SampleWaitWatch.h"
+#include "receiver/ToneWait.h"
+
+namespace lumis {
+
+OperationResult ImageOperations::FreeShowOperation() {
+  return Receiving([this] {
+    const DisplayState& d = state_.Display;
+    const ReceiverParams& params = state_.Receiver;
+    ReceiverSampling& sampling = state_.Sampling;
+    frontend::Machine& machine = layer_.Machine();
+    layer_.SetSplitLine(d.SplitLine);
+    layer_.SetViewOrigin(d.ImageLeft, d.ImageTop);
+
+    OperationResult result = 0;
+    bool ended = false;
+    while (!ended && result == 0) {
+      std::int16_t panOffset = static_cast<std::int16_t>(d.ImageLeft);
+      if (CaptureImage(state_, layer_, d.ScreenAspect, panOffset) == CaptureAborted) break;
+      layer_.DrawStatusBar(0, 0, FreeShowWaitText);
+
+      StartCaptureSampling(state_, layer_);
+      std::uint8_t key = 0;
+      {
+        // An Esc typed while the signal has stopped ends the wait too.
+        SampleWaitWatch watch(sampling, machine, [&] {
+          if (!machine.Keys.CharBuffered(27)) return false;
+          machine.Keys.ClearBuffer();
+          return true;
+        });
+        sampling.Tone.Set(params.StartToneHz, sampling.LineRate);
+        key = WaitForTone(sampling, {27, 'S'}, [&]() -> int {
+          machine.Pump();
+          if (machine.Closed() || watch.Abandoned()) return 27;
+          return machine.Keys.CharWaiting() ? machine.Keys.TakeChar() : -1;
+        });
+      }
+      // A recording that has ended brings no further picture.
+      ended = key == 27 || sampling.InputEnded();
+      sampling.StopSampling();
+      // Saved as FIG whatever the setting says.
+      if (key == 'S') result = SaveReceived(FormatFig, panOffset);
+      layer_.Library().ClearDevice();
+    }
+    return result;
+  });
+}
+
+}  // namespace lumis
