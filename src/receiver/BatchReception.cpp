@@ -3,23 +3,25 @@
 #include "imagefiles/PictureTransfer.h"
 #include "receiver/CalibrationScreen.h"
 #include "receiver/CaptureSession.h"
+#include "receiver/ImageOperations.h"
 
 namespace lumis {
 
 namespace {
 
-// One line of the signal measured, the estimate narrowed as the
-// calibration's "A" narrows it.
+// The calibration's "A" on the signal's first line: measured, then
+// narrowed.
 void EstimateLevels(ProgramState& state, GraphicsLayer& layer) {
   ReceiverParams& params = state.Receiver;
   StartCaptureSampling(state, layer);
-  std::uint16_t black = 0, white = 0;
-  MeasureLevels(state.Sampling, black, white);
-  NarrowLevels(black, white);
+  {
+    CalibrationSession calibration(state, layer);
+    calibration.AutoLevels();
+    params.BlackLevel = calibration.Black;
+    params.WhiteLevel = calibration.White;
+  }
   state.Sampling.StopSampling();
-  params.BlackLevel = black;
-  params.WhiteLevel = white;
-  params.LevelRange = LevelRangeOf(black, white);
+  params.LevelRange = LevelRangeOf(params.BlackLevel, params.WhiteLevel);
 }
 
 }  // namespace

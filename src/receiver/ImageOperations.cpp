@@ -11,6 +11,13 @@ void SuspendDesktop(tui::Application& desktop) { desktop.Suspend(); }
 
 void ResumeDesktop(tui::Application& desktop) { desktop.Resume(); }
 
+void StartCaptureSampling(ProgramState& state, GraphicsLayer& layer) {
+  const ReceiverParams& params = state.Receiver;
+  const vga::GraphicsLibrary& lib = layer.Library();
+  state.Sampling.StartSampling(params.ClockFrequency, params.LinesPerMinute, params.HalfPeriods, params.PhasingWhite,
+                               params.ComPort, lib.MaxX(), static_cast<std::uint16_t>(lib.MaxY() - state.Display.MaxViewY));
+}
+
 OperationResult ImageOperations::Receiving(const std::function<OperationResult()>& work) {
   ApplySettings(state_.Receiver, state_.Settings);
   // Without a signal nothing else happens: the desktop stays as it was.

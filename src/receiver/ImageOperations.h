@@ -22,6 +22,9 @@ inline constexpr const char* FreeShowWaitText = "Waiting for the next image : ~E
 void SuspendDesktop(tui::Application& desktop);
 void ResumeDesktop(tui::Application& desktop);
 
+// Starts sampling with the working values, as a capture does.
+void StartCaptureSampling(ProgramState& state, GraphicsLayer& layer);
+
 class ImageOperations {
  public:
   ImageOperations(ProgramState& state, GraphicsLayer& layer, const host::Clock& clock, tui::Application& desktop)
