@@ -25,22 +25,30 @@ OperationResult ImageOperations::FreeShowOperation() {
 
       StartCaptureSampling(state_, layer_);
       std::uint8_t key = 0;
+      bool stalled = false;
       {
-        // An Esc typed while the signal has stopped ends the wait too.
+        // While the signal has stopped no line ends, so the keys are looked
+        // for as the wait for samples goes on.
+        std::uint8_t typed = 0;
         SampleWaitWatch watch(sampling, machine, [&] {
-          if (!machine.Keys.CharBuffered(27)) return false;
-          machine.Keys.ClearBuffer();
+          input::Keyboard& keys = machine.Keys;
+          if (keys.CharBuffered(27)) typed = 27;
+          else if (keys.CharBuffered('S') || keys.CharBuffered('s')) typed = 'S';
+          else return false;
+          keys.ClearBuffer();
           return true;
         });
         sampling.Tone.Set(params.StartToneHz, sampling.LineRate);
         key = WaitForTone(sampling, {27, 'S'}, [&]() -> int {
           machine.Pump();
-          if (machine.Closed() || watch.Abandoned()) return 27;
+          if (typed != 0) return typed;
+          if (machine.Closed()) return 27;
           return machine.Keys.CharWaiting() ? machine.Keys.TakeChar() : -1;
         });
+        stalled = watch.Abandoned();
       }
       // A recording that has ended brings no further picture.
-      ended = key == 27 || sampling.InputEnded();
+      ended = key == 27 || (sampling.InputEnded() && !stalled);
       sampling.StopSampling();
       // Saved as FIG whatever the setting says.
       if (key == 'S') result = SaveReceived(FormatFig, panOffset);
