@@ -27,23 +27,23 @@ OperationResult ImageOperations::FreeShowOperation() {
       std::uint8_t key = 0;
       bool stalled = false;
       {
-        // While the signal has stopped no line ends, so the keys are looked
-        // for as the wait for samples goes on.
+        // While the signal has stopped no line ends: Esc and S are then
+        // heard as the wait for samples goes on.
         std::uint8_t typed = 0;
         SampleWaitWatch watch(sampling, machine, [&] {
-          input::Keyboard& keys = machine.Keys;
-          if (keys.CharBuffered(27)) typed = 27;
-          else if (keys.CharBuffered('S') || keys.CharBuffered('s')) typed = 'S';
-          else return false;
-          keys.ClearBuffer();
-          return true;
+          while (typed == 0 && watch.CharWaiting()) {
+            const std::uint8_t c = watch.TakeChar();
+            if (c == 0 && watch.CharWaiting()) watch.TakeChar();  // an extended key's scan code
+            if (c == 'S' || c == 's') typed = 'S';
+          }
+          return typed != 0;
         });
         sampling.Tone.Set(params.StartToneHz, sampling.LineRate);
         key = WaitForTone(sampling, {27, 'S'}, [&]() -> int {
           machine.Pump();
           if (typed != 0) return typed;
-          if (machine.Closed()) return 27;
-          return machine.Keys.CharWaiting() ? machine.Keys.TakeChar() : -1;
+          if (machine.Closed() || watch.Abandoned()) return 27;
+          return watch.CharWaiting() ? watch.TakeChar() : -1;
         });
         stalled = watch.Abandoned();
       }

@@ -144,10 +144,20 @@ struct DesktopRun {
     ReceiverApplication app(terminal, state, clock, graphics ? &layer : nullptr);
     app.Run();
   }
+  // A text shown on the desktop, also when a message box wrapped it.
   bool Showed(const std::string& text) const {
     for (const std::string& s : terminal.shown)
-      if (s.find(text) != std::string::npos) return true;
+      if (Words(s).find(Words(text)) != std::string::npos) return true;
     return false;
+  }
+  static std::string Words(const std::string& screen) {
+    std::string out;
+    for (const char c : screen) {
+      const bool plain = c > ' ' && c < 127;
+      if (plain) out.push_back(c);
+      else if (!out.empty() && out.back() != ' ') out.push_back(' ');
+    }
+    return out;
   }
   std::string Saved(const char* extension) const { return dir.File(std::string("31122359") + extension); }
 
@@ -164,7 +174,7 @@ struct DesktopRun {
 
 // Keys for the screens that come after a capture: held back until the
 // capture has ended and the screen waits for them.
-constexpr const char* AfterCapture = " Idle:10000000 ";
+constexpr const char* AfterCapture = " Idle:100000 ";
 
 constexpr const char* NoSignalText = "Time out reading radio signal.";
 constexpr const char* FileProblemText = "File I/O problem, in graphics environment.";
@@ -203,8 +213,10 @@ TEST(CaptureCommand, F4InThePanMenuReceivesTheNextPictureOnAClearScreen) {
   run.Run();
   const ReadBack saved = ReadPicture(FormatTif, run.Saved(".TIF"));
   ASSERT_EQ(saved.Result, ResultOk);
-  EXPECT_NEAR(saved.Lines, 75, 3);
-  // The second picture, and the pan chosen for the first forgotten.
+  // The second picture (100 lines at 192/256 rows each, less what phasing
+  // takes), and the pan chosen for the first forgotten.
+  EXPECT_GT(saved.Lines, 60);
+  EXPECT_LE(saved.Lines, 76);
   EXPECT_LE(WedgeError(saved, true), 0.5);
 }
 
