@@ -51,7 +51,11 @@ void ReceiverApplication::HandleEvent(tui::Event& ev) {
   } catch (const std::bad_alloc&) {
     // A command that could not build what it needs does nothing else.
     ClearEvent(ev);
-    OutOfMemory();
+    try {
+      OutOfMemory();
+    } catch (const std::bad_alloc&) {
+      // Not even the message fits: the program goes on without it.
+    }
   }
 }
 
