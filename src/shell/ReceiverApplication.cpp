@@ -1,5 +1,6 @@
 #include "shell/ReceiverApplication.h"
 
+#include <new>
 #include <string>
 
 #include "platform/tui/MenuBar.h"
@@ -46,7 +47,18 @@ void ReceiverApplication::OutOfMemory() {
 
 void ReceiverApplication::HandleEvent(tui::Event& ev) {
   Application::HandleEvent(ev);
-  if (ev.What == tui::EventKind::Command && RunCommand(ev.Command)) ClearEvent(ev);
+  if (ev.What != tui::EventKind::Command) return;
+  try {
+    if (RunCommand(ev.Command)) ClearEvent(ev);
+  } catch (const std::bad_alloc&) {
+    // A command that could not build what it needs does nothing else.
+    ClearEvent(ev);
+    try {
+      OutOfMemory();
+    } catch (const std::bad_alloc&) {
+      // Not even the message fits: the program goes on without it.
+    }
+  }
 }
 
 bool ReceiverApplication::RunCommand(tui::Command command) {
