@@ -22,7 +22,6 @@ class ListViewer : public View {
   int FocusedItem() const { return focused_; }
   void FocusItem(int item);
   int TopItem() const { return top_; }
-  int Columns() const { return columns_; }
 
   // The text of one item, as wide as it may be shown.
   virtual std::string GetText(int item, int width) const = 0;
