@@ -97,11 +97,14 @@ TEST(Calibration, KeypadKeysMoveTheLevelsWithinTheirLimits) {
     EXPECT_EQ(s.Black, c.BlackAfter) << c.Key << " " << c.Black << "/" << c.White;
     EXPECT_EQ(s.White, c.WhiteAfter) << c.Key << " " << c.Black << "/" << c.White;
     // The moved line is drawn at its new row, its old row erased.
-    const bool black_ = c.Key[std::strlen(c.Key) - 1] == '7' || c.Key[std::strlen(c.Key) - 1] == '1';
-    const std::uint16_t newRow = black_ ? s.BlackRow : s.WhiteRow, oldRow = black_ ? blackRow : whiteRow;
-    EXPECT_EQ(newRow, s.RowOf(black_ ? s.Black : s.White));
+    const char digit = c.Key[std::strlen(c.Key) - 1];
+    const bool movesBlack = digit == '7' || digit == '1';
+    const std::uint16_t newRow = movesBlack ? s.BlackRow : s.WhiteRow, oldRow = movesBlack ? blackRow : whiteRow;
+    EXPECT_EQ(newRow, s.RowOf(movesBlack ? s.Black : s.White));
     EXPECT_TRUE(rig.RowIs(newRow, 15)) << c.Key;
-    if (oldRow != newRow && oldRow != s.BlackRow && oldRow != s.WhiteRow) EXPECT_EQ(rig.Pixel(320, oldRow), 0);
+    if (oldRow != newRow && oldRow != s.BlackRow && oldRow != s.WhiteRow) {
+      EXPECT_EQ(rig.Pixel(320, oldRow), 0);
+    }
     std::uint16_t range = 0;
     rig.frontend.AddScript("Esc");
     ASSERT_FALSE(s.Pass());
