@@ -46,6 +46,7 @@ class GraphicsLayer {
   const DisplayState& Display() const { return state_.Display; }
   vga::GraphicsLibrary& Library() { return machine_.Graphics; }
   frontend::Machine& Machine() { return machine_; }
+  ProgramState& State() { return state_; }
 
   // --- Adapter check and driver registration ---
   // Registers the carried display driver; a negative result is the

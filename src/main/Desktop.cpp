@@ -69,7 +69,7 @@ int RunDesktop(ProgramState& state, const DesktopChoice& choice) {
   ScreenKeepingTerminal terminal(machineTerminal);
   host::SystemClock clock;
   DesktopPlatform platform{terminal, clock,
-                           [&] { return noDisplay ? AdapterNotUsable : layer.DetectAdapter(); }, stdout};
+                           [&] { return noDisplay ? AdapterNotUsable : layer.DetectAdapter(); }, stdout, &layer};
   const int code = RunReceiverProgram(state, platform);
   if (choice.DumpScreen) std::fputs(terminal.Kept().ToUtf8().c_str(), stdout);
   return code;

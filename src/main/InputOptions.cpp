@@ -11,7 +11,7 @@
 namespace lumis::cli {
 
 const char* const InputOptionsHelp =
-    "  --input SOURCE  where the receiver's signal comes from: serial (the\n"
+    "  --input SRC  where the receiver's signal comes from: serial (the\n"
     "               interface on COM1/COM2, the default), audio[:DEVICE] (the\n"
     "               sound card), wav:FILE[,realtime|,fast] (a recording)\n"
     "  --com1 DEV   the device of COM1 (/dev/ttyS0)\n"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "main/ConvertCommand.h"
+#include "main/DecodeCommand.h"
 #include "main/Desktop.h"
 #include "main/DesktopOptions.h"
 #include "main/GenerateCommand.h"
@@ -23,6 +24,7 @@ using lumis::cli::SubCommand;
 // it has none).
 constexpr SubCommand SubCommands[] = {
     {"convert", "convert a picture between the FIG, GIF and TIF formats", lumis::cli::ConvertMain},
+    {"decode", "receive a recording into a picture file (FIG, GIF or TIF)", lumis::cli::DecodeMain},
     {"generate", "write a test fax transmission of a picture as a WAV recording", lumis::cli::GenerateMain},
     {"pack", "pack an executable behind a loader (self-extracting)", lumis::cli::PackMain},
     {"unpack", "unpack and verify a self-extracting executable", lumis::cli::UnpackMain},

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "receiver/ReceiverParams.h"
+
 namespace lumis {
 
 class PhasingDetector {
@@ -21,7 +23,7 @@ class PhasingDetector {
 
   // SetMidLevel: the threshold between black and white.
   void SetMidLevel(std::uint16_t a, std::uint16_t b) {
-    MidLevel = static_cast<std::uint16_t>(a + b) / 2;  // 16-bit sum, as the word was
+    MidLevel = lumis::MidLevel(a, b);
   }
 
   // DetectPhasing: true on the sample that starts a phasing pulse.

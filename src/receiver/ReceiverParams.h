@@ -81,9 +81,10 @@ std::uint16_t ResolutionMarkerHz(double sampleRate, std::uint8_t edgesPerPeriod)
 std::uint16_t ToneStep(double hz, double sampleRate);
 // Vertical step per line in 1/256 rows: round(aspect x 256 / compression).
 std::uint16_t LineStep(double screenAspect, double compressionFactor);
-// The phasing threshold.
+// The phasing threshold: the sum is a 16-bit word, so it wraps before the
+// halving, as the program always computed it.
 constexpr std::uint16_t MidLevel(std::uint16_t black, std::uint16_t white) {
-  return static_cast<std::uint16_t>((static_cast<std::uint32_t>(black) + white) / 2);
+  return static_cast<std::uint16_t>(static_cast<std::uint16_t>(black + white) / 2);
 }
 
 }  // namespace lumis

@@ -72,6 +72,10 @@ bool ReceiverSampling::WaitForSample() {
       ended_ = true;
       return false;
     }
+    if (waitHook_ && !waitHook_(Ring.Empty())) {
+      ended_ = true;
+      return false;
+    }
   }
   return true;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/edges/EdgeSource.h"
@@ -71,6 +72,14 @@ class ReceiverSampling {
   // looks at this, since NextSample no longer waits.
   bool InputEnded() const { return ended_; }
 
+  // Called while the consumer waits for samples, after each pull of the
+  // source; `starved` when that pull brought none (a live signal that has
+  // stopped). Returning false gives the wait up: the input then counts as
+  // ended until the next StartSampling. This is how a screen keeps the
+  // display alive and lets the user leave while no signal comes.
+  using WaitHook = std::function<bool(bool starved)>;
+  void SetWaitHook(WaitHook hook) { waitHook_ = std::move(hook); }
+
   // A sample interval in hertz; the tone correlator takes the result.
   std::uint16_t Convert(std::uint16_t interval) {
     // Below 19 counts the quotient would not fit 16 bits.
@@ -99,6 +108,7 @@ class ReceiverSampling {
 
  private:
   std::unique_ptr<edges::EdgeSource> source_;
+  WaitHook waitHook_;
   bool running_ = false;
   bool ended_ = false;
 };

@@ -1,16 +1,19 @@
 #include "shell/ReceiverApplication.h"
 
+#include <new>
 #include <string>
 
 #include "platform/tui/MenuBar.h"
 #include "platform/tui/MessageBox.h"
+#include "receiver/ImageOperations.h"
 #include "shell/Commands.h"
 #include "shell/ReceiverMenus.h"
 
 namespace lumis {
 
-ReceiverApplication::ReceiverApplication(tui::Terminal& terminal, ProgramState& state, const host::Clock& clock)
-    : Application(terminal), state_(state), clock_(clock) {
+ReceiverApplication::ReceiverApplication(tui::Terminal& terminal, ProgramState& state, const host::Clock& clock,
+                                         GraphicsLayer* graphics)
+    : Application(terminal), state_(state), clock_(clock), graphics_(graphics) {
   InitScreen();
   SetHelpContext(HcApplication);
   // The date over the last 23 columns of the bottom line, the time over the
@@ -44,18 +47,31 @@ void ReceiverApplication::OutOfMemory() {
 
 void ReceiverApplication::HandleEvent(tui::Event& ev) {
   Application::HandleEvent(ev);
-  if (ev.What == tui::EventKind::Command && RunCommand(ev.Command)) ClearEvent(ev);
+  if (ev.What != tui::EventKind::Command) return;
+  try {
+    if (RunCommand(ev.Command)) ClearEvent(ev);
+  } catch (const std::bad_alloc&) {
+    // A command that could not build what it needs does nothing else.
+    ClearEvent(ev);
+    try {
+      OutOfMemory();
+    } catch (const std::bad_alloc&) {
+      // Not even the message fits: the program goes on without it.
+    }
+  }
 }
 
 bool ReceiverApplication::RunCommand(tui::Command command) {
   switch (command) {
+    case CmCapture:
+    case CmCalibrate:
+    case CmFreeShow:
+      RunReceivingOperation(command);
+      return true;
     case CmAbout:
     case CmDeleteFile:
     case CmChangeDir:
     case CmDosShell:
-    case CmCapture:
-    case CmCalibrate:
-    case CmFreeShow:
     case CmShowImage:
     case CmSetSchedule:
     case CmWaitImages:
@@ -70,6 +86,18 @@ bool ReceiverApplication::RunCommand(tui::Command command) {
   }
 }
 
+void ReceiverApplication::RunReceivingOperation(tui::Command command) {
+  OperationResult result = ResultNoGraphics;
+  if (graphics_ != nullptr) {
+    ImageOperations operations(state_, *graphics_, clock_, *this);
+    if (command == CmCapture) result = operations.CaptureOperation();
+    if (command == CmCalibrate) result = operations.CalibrateOperation();
+    if (command == CmFreeShow) result = operations.FreeShowOperation();
+  }
+  Redraw();
+  if (result != 0) tui::MessageBox(*this, ReceivingResultMessage(result), tui::MfError | tui::MfOkButton);
+}
+
 // Commands whose work this build does not have yet say so.
 void ReceiverApplication::ShowNotAvailableYet(tui::Command command) {
   const char* name = "This command";
@@ -78,9 +106,6 @@ void ReceiverApplication::ShowNotAvailableYet(tui::Command command) {
     case CmDeleteFile: name = "Delete file"; break;
     case CmChangeDir: name = "Change dir"; break;
     case CmDosShell: name = "DOS shell"; break;
-    case CmCapture: name = "Capture image"; break;
-    case CmCalibrate: name = "Calibration"; break;
-    case CmFreeShow: name = "Free show"; break;
     case CmShowImage: name = "Show image"; break;
     case CmSetSchedule: name = "Set schedule"; break;
     case CmWaitImages: name = "Wait images"; break;

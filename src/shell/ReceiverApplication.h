@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "display/GraphicsLayer.h"
 #include "platform/host/Clock.h"
 #include "platform/tui/Application.h"
 #include "shell/ClockViews.h"
@@ -22,7 +23,8 @@ class ActiveWaitBox {
 
 class ReceiverApplication : public tui::Application {
  public:
-  ReceiverApplication(tui::Terminal& terminal, ProgramState& state, const host::Clock& clock);
+  ReceiverApplication(tui::Terminal& terminal, ProgramState& state, const host::Clock& clock,
+                      GraphicsLayer* graphics = nullptr);
   ~ReceiverApplication() override;
 
   void HandleEvent(tui::Event& ev) override;
@@ -43,9 +45,13 @@ class ReceiverApplication : public tui::Application {
   // Runs a command of the program; false for one it does not know.
   bool RunCommand(tui::Command command);
   void ShowNotAvailableYet(tui::Command command);
+  // Capture, calibration and free show: the operation, the desktop
+  // redrawn, and a message for what went wrong.
+  void RunReceivingOperation(tui::Command command);
 
   ProgramState& state_;
   const host::Clock& clock_;
+  GraphicsLayer* graphics_;
   TimeView* timeView_ = nullptr;
   DateView* dateView_ = nullptr;
   ActiveWaitBox* activeWaitBox_ = nullptr;

@@ -81,11 +81,14 @@ TEST(HeadlessDesktop, MenuOpenInTheDumpAndTheSettingsSavedAtTheEnd) {
   EXPECT_EQ(std::filesystem::file_size(dir.File("LUMIS.CNF")), 164u);
 }
 
-TEST(HeadlessDesktop, F4ReachesTheCaptureCommand) {
+TEST(HeadlessDesktop, F4OnTheDesktopAnswersWithABox) {
+  // Whatever the capture finds (here no receiver), it ends in a message box
+  // on the desktop: a dialog's status line, without the desktop's keys.
   TempDir dir;
   const Result r = RunLumis(dir, "--frontend=headless --keys='Enter Enter F4' --dump-screen");
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.out.find("Capture image"), std::string::npos) << r.out;
+  EXPECT_EQ(DumpRow(r.out, 24).find("F10 Menu"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\u2554"), std::string::npos) << r.out;  // a box's corner
 }
 
 TEST(HeadlessDesktop, NoSupportedAdapterEndsBeforeTheDesktop) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,7 +32,8 @@ GreyPicture Wedge(std::uint32_t rows) {
 class GeneratedSignal : public ::testing::Test {
  protected:
   // Writes the transmission and starts sampling it as fast as it can be read.
-  void Receive(const FaxSignal& signal, const GreyPicture& picture, std::uint8_t halfPeriods = 0) {
+  void Receive(const FaxSignal& signal, const GreyPicture& picture, std::uint8_t halfPeriods = 0,
+               double clock = 1193180) {
     const std::string file = dir_.File("signal.wav");
     edges::RecordingWriter writer;
     ASSERT_TRUE(writer.Open(file, signal.SampleRate));
@@ -41,7 +43,7 @@ class GeneratedSignal : public ::testing::Test {
     ASSERT_TRUE(source->Open()) << source->Error();
     sampling_.SetSource(std::move(source));
     ASSERT_TRUE(sampling_.ProbeReceiver(1));
-    sampling_.StartSampling(1193180, signal.LinesPerMinute, halfPeriods, signal.PhasingWhite ? 1 : 0, 1, 639, 479);
+    sampling_.StartSampling(clock, signal.LinesPerMinute, halfPeriods, signal.PhasingWhite ? 1 : 0, 1, 639, 479);
   }
 
   double Seconds() const { return sampling_.SamplesTaken / SampleRate(sampling_.LineRate); }
@@ -133,6 +135,35 @@ TEST_F(GeneratedSignal, PhasingFiresAtTheLineStartOnEitherPolarity) {
       // change by a sample or two.
       const std::uint32_t offset = n % 640;
       EXPECT_TRUE(offset <= 3 || offset >= 638) << "white " << white << ": fired at " << n;
+    }
+  }
+}
+
+TEST_F(GeneratedSignal, AFastTransmitterClockSlantsThePictureAndTheClockSettingStraightensIt) {
+  // 1000 ppm fast: each line is 0.64 samples short. The timer clock setting
+  // set 1000 ppm low shortens the receiver's lines to match.
+  for (const double clock : {1193180.0, 1193180.0 / 1.001}) {
+    FaxSignal signal;
+    signal.LinesPerMinute = 240;
+    signal.StartSeconds = 0;
+    signal.PhasingLines = 60;
+    signal.PulseWidth = 0.04;
+    signal.StopSeconds = 0;
+    signal.TailSeconds = 0;
+    signal.ClockPpm = 1000;
+    Receive(signal, Wedge(1), 0, clock);
+    sampling_.Phasing.SetMidLevel(2300, 1500);
+    std::vector<double> fired;
+    for (std::uint32_t n = 0; n < 58 * 640; ++n) {
+      if (sampling_.Phasing.Detect(sampling_.NextSample())) fired.push_back(n);
+    }
+    ASSERT_GE(fired.size(), 40u);
+    // The drift of the line start over the run, in samples per line.
+    const double perLine = (fired.back() - fired.front()) / std::round((fired.back() - fired.front()) / 640) - 640;
+    if (clock == 1193180.0) {
+      EXPECT_NEAR(perLine, -0.64, 0.05);
+    } else {
+      EXPECT_NEAR(perLine, 0.0, 0.05);
     }
   }
 }

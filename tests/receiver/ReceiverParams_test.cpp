@@ -215,9 +215,9 @@ TEST(ReceiverParams, LineStepForBothAdaptersAndCompressions) {
   }
 }
 
-TEST(ReceiverParams, MidLevelIsTheUnsignedMean) {
+TEST(ReceiverParams, MidLevelHalvesThe16BitSum) {
   EXPECT_EQ(MidLevel(1000, 5000), 3000);
-  EXPECT_EQ(MidLevel(65535, 65535), 65535);
+  EXPECT_EQ(MidLevel(40000, 30000), 2232);  // (70000 - 65536) div 2
   EXPECT_EQ(MidLevel(1, 2), 1);
 }
 

@@ -4,7 +4,9 @@
 #include <map>
 #include <memory>
 
+#include "platform/edges/SerialSource.h"
 #include "platform/edges/SyntheticSource.h"
+#include "platform/edges/support/FakeSerialLines.h"
 #include "receiver/PixelMapping.h"
 #include "receiver/ReceiverSampling.h"
 #include "receiver/ToneWait.h"
@@ -136,6 +138,16 @@ TEST(ReceiverSampling, ProbeNeedsMoreThan50Changes) {
     ReceiverSampling sampling;
     sampling.SetSource(std::make_unique<SyntheticSource>([=](double) { return c.Hz; }));
     EXPECT_EQ(sampling.ProbeReceiver(1), c.Present) << c.Hz;
+  }
+}
+
+TEST(ReceiverSampling, TheSerialPortNeedsMoreThan50DsrChanges) {
+  for (const auto& [changes, present] : {std::pair{50u, false}, std::pair{51u, true}, std::pair{0u, false}}) {
+    ReceiverSampling sampling;
+    sampling.SetSource(std::make_unique<edges::SerialSource>(
+        std::make_unique<testing::FakeSerialLines>(changes, std::vector<testing::FakeSerialLines::Change>{}),
+        "/dev/ttyS0", "/dev/ttyS1"));
+    EXPECT_EQ(sampling.ProbeReceiver(2), present) << changes << " changes";
   }
 }
 

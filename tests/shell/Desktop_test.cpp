@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "CommandRecorder.h"
 #include "platform/tui/Button.h"
 #include "platform/tui/MenuBar.h"
 #include "platform/tui/RadioButtons.h"
@@ -133,6 +134,14 @@ TEST(StartUp, AnUnwritableSettingsFileDoesNotStopANormalEnd) {
   run.terminal.Keys({Key::Enter, Key::Enter, Key::AltX});
   EXPECT_EQ(run.Start(), ExitNormal);
   EXPECT_TRUE(run.Output().empty());
+
+  // A read-only file (the permission holds for everyone but root).
+  ProgramRun readOnly;
+  readOnly.dir.Write("LUMIS.CNF", std::vector<std::uint8_t>(SettingsRecord::Size, 0));
+  std::filesystem::permissions(readOnly.dir.File("LUMIS.CNF"), std::filesystem::perms::owner_read);
+  readOnly.terminal.Keys({Key::Enter, Key::Enter, Key::AltX});
+  EXPECT_EQ(readOnly.Start(), ExitNormal);
+  EXPECT_TRUE(readOnly.Output().empty());
 }
 
 TEST(StartUp, ScheduleIsEmptyAfterEveryStart) {
@@ -181,6 +190,7 @@ TEST(Clocks, FormatsAndTheFirstUpdateDrawsWhateverTheTime) {
 
 // The desktop itself, without the start-up around it.
 struct Desk {
+  std::vector<Command> commands;
   TempDir dir;
   ScriptedTerminal terminal;
   ManualClock clock;
@@ -192,6 +202,7 @@ struct Desk {
   }
   ReceiverApplication& Make() {
     app = std::make_unique<ReceiverApplication>(terminal, state, clock);
+    app->Insert(std::make_unique<CommandRecorder>(commands));
     return *app;
   }
   std::string Status() { return RowText(app->Screen(), 24); }
@@ -212,11 +223,10 @@ TEST(Desktop, MenuBarAndStatusLineOnTheDesktop) {
 
 TEST(Desktop, F4FromTheStatusLineAndTheAcceleratorReachesCapture) {
   Desk d;
-  std::string box;
-  d.terminal.Key(Key::F4).Then([&] { box = d.Screen(); }).Key(Key::Enter);
+  d.terminal.Keys({Key::F4, Key::Enter});  // Enter for whatever box the command shows
   d.Make().Run();
-  EXPECT_TRUE(Has(box, "Capture image")) << box;
-  EXPECT_TRUE(Has(box, "is not available yet."));
+  ASSERT_FALSE(d.commands.empty());
+  EXPECT_EQ(d.commands[0], CmCapture);
   // The menu's own accelerator gives the same command.
   tui::Event f4 = tui::Event::KeyPress(Key::F4);
   d.app->Menu()->HandleEvent(f4);
@@ -225,12 +235,12 @@ TEST(Desktop, F4FromTheStatusLineAndTheAcceleratorReachesCapture) {
 
 TEST(Desktop, F4DoesNothingInsideADialog) {
   ProgramRun run;
-  std::string screen;
-  run.terminal.Keys({Key::Enter, Key::F4}).Then([&] { screen = run.Screen(); }).Key(Key::Enter);
-  run.terminal.Then([&] { screen += run.Screen(); });
+  std::string before, after;
+  run.terminal.Key(Key::Enter).Then([&] { before = run.Screen(); });
+  run.terminal.Key(Key::F4).Then([&] { after = run.Screen(); });
   run.Start();
-  EXPECT_TRUE(Has(screen, "SATELLITE FAX RECEIVER")) << screen;  // the greeting is still open
-  EXPECT_FALSE(Has(screen, "Capture image"));
+  EXPECT_TRUE(Has(before, "SATELLITE FAX RECEIVER")) << before;  // the greeting
+  EXPECT_EQ(after, before);  // F4 changed nothing
 }
 
 TEST(Desktop, F3IsOnlyTheMenuAccelerator) {
@@ -238,10 +248,10 @@ TEST(Desktop, F3IsOnlyTheMenuAccelerator) {
     for (const auto& item : def.Items) EXPECT_NE(item.Key, Key::F3);
   }
   Desk d;
-  std::string box;
-  d.terminal.Key(Key::F3).Then([&] { box = d.Screen(); }).Key(Key::Esc);
+  d.terminal.Keys({Key::F3, Key::Esc});
   d.Make().Run();
-  EXPECT_TRUE(Has(box, "Show image")) << box;
+  ASSERT_FALSE(d.commands.empty());
+  EXPECT_EQ(d.commands[0], CmShowImage);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "CommandRecorder.h"
 #include "platform/tui/Button.h"
 #include "platform/tui/MenuBar.h"
 #include "platform/tui/RadioButtons.h"
@@ -21,17 +22,6 @@ using testing::ScriptedTerminal;
 namespace Key = tui::Key;
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-// Sees every command that reaches the application, before it is handled.
-struct CommandRecorder : tui::View {
-  explicit CommandRecorder(std::vector<Command>& seen) : View(tui::Rect(0, 0, 0, 0)), seen_(seen) {
-    SetOptions(tui::OfPreProcess, true);
-  }
-  void HandleEvent(tui::Event& ev) override {
-    if (ev.What == tui::EventKind::Command) seen_.push_back(ev.Command);
-  }
-  std::vector<Command>& seen_;
-};
 
 struct Desk {
   std::vector<Command> commands;

@@ -10,8 +10,9 @@ namespace lumis::edges {
 namespace {
 
 // Frames per pull: small enough that one pull never produces more samples
-// than the ring holds, at any line rate and any recording rate.
-constexpr std::size_t PullFrames = 256;
+// than the ring holds (at 8000 Hz and 240 lines a minute 1024 frames are
+// 328 samples, and one interval of the 16-bit counter at most 141 more).
+constexpr std::size_t PullFrames = 1024;
 constexpr double ProbeSeconds = 0.2;
 
 }  // namespace

@@ -15,7 +15,6 @@ class Squarer {
  public:
   explicit Squarer(double sampleRate);
 
-  double SampleRate() const { return rate_; }
   // Frames fed so far.
   std::uint64_t Frames() const { return frame_; }
 
@@ -77,8 +76,9 @@ class Squarer {
       return y;
     }
   };
+  // A second-order Butterworth section.
+  static Biquad Design(double cutoff, double rate, bool highPass);
 
-  double rate_;
   Biquad highPass_;
   Biquad lowPass_;
   float decay_;

@@ -8,7 +8,7 @@ namespace lumis::host {
 DateTime SystemClock::Now() const {
   timeval tv{};
   ::gettimeofday(&tv, nullptr);
-  const time_t t = static_cast<time_t>(tv.tv_sec + offsetSeconds_);
+  const time_t t = tv.tv_sec;
   tm local{};
   ::localtime_r(&t, &local);
   DateTime d;

@@ -1,6 +1,4 @@
-// The system date and time as the program reads them: the host's local
-// time plus an offset the program keeps (setting the host's own clock needs
-// root, so the program's clock is moved instead).
+// The system date and time as the program reads them.
 #pragma once
 
 #include <cstdint>
@@ -18,15 +16,10 @@ class Clock {
   virtual DateTime Now() const = 0;
 };
 
+// The host's local time.
 class SystemClock : public Clock {
  public:
   DateTime Now() const override;
-  // Seconds added to the host's time.
-  std::int64_t Offset() const { return offsetSeconds_; }
-  void SetOffset(std::int64_t seconds) { offsetSeconds_ = seconds; }
-
- private:
-  std::int64_t offsetSeconds_ = 0;
 };
 
 }  // namespace lumis::host

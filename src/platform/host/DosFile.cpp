@@ -7,6 +7,21 @@
 
 namespace lumis::host {
 
+namespace {
+
+// DOS tells a missing directory (3) from a missing file (2); the host says
+// ENOENT for both, so look at the directory part of the name.
+std::uint16_t NameError(const std::string& name, int error) {
+  if (error != ENOENT) return DosCodeFromErrno(error);
+  const auto slash = name.rfind('/');
+  if (slash == std::string::npos || slash == 0) return DosFileNotFound;
+  struct stat info {};
+  const std::string directory = name.substr(0, slash);
+  return ::stat(directory.c_str(), &info) == 0 && S_ISDIR(info.st_mode) ? DosFileNotFound : DosPathNotFound;
+}
+
+}  // namespace
+
 std::uint16_t DosCodeFromErrno(int error) {
   switch (error) {
     case 0: return DosOk;
@@ -50,14 +65,14 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
 std::uint16_t DosFile::Create(const std::string& name) {
   Close();
   fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  return fd_ < 0 ? DosCodeFromErrno(errno) : DosOk;
+  return fd_ < 0 ? NameError(name, errno) : DosOk;
 }
 
 std::uint16_t DosFile::Open(const std::string& name, OpenMode mode) {
   Close();
   const int flags = (mode == OpenMode::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
   fd_ = ::open(name.c_str(), flags);
-  if (fd_ < 0) return DosCodeFromErrno(errno);
+  if (fd_ < 0) return NameError(name, errno);
   struct stat info {};
   if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
     Close();
@@ -124,7 +139,7 @@ std::uint16_t DosFile::Close() {
 }
 
 std::uint16_t DeleteDosFile(const std::string& name) {
-  return ::unlink(name.c_str()) != 0 ? DosCodeFromErrno(errno) : DosOk;
+  return ::unlink(name.c_str()) != 0 ? NameError(name, errno) : DosOk;
 }
 
 bool DosFileExists(const std::string& name) {

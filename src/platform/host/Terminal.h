@@ -1,8 +1,9 @@
-// What standard output is connected to.
+// What standard output and standard error are connected to.
 #pragma once
 
 namespace lumis::host {
 
 bool StandardOutputIsTerminal();
+bool StandardErrorIsTerminal();
 
 }  // namespace lumis::host

@@ -17,7 +17,6 @@ class Button : public View {
   Button(const Rect& bounds, std::string title, Command command, std::uint8_t flags);
 
   const std::string& Title() const { return title_; }
-  Command CommandOf() const { return command_; }
   bool IsDefault() const { return (flags_ & BfDefault) != 0; }
   void Press();
 

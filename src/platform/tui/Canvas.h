@@ -22,8 +22,6 @@ class Canvas {
   int HotText(int x, int y, std::string_view text, std::uint8_t attr, std::uint8_t hotAttr);
 
   Canvas Inner(Point origin, Rect clip) const { return Canvas(screen_, origin, clip_.Intersect(clip)); }
-  Point Origin() const { return origin_; }
-  Rect Clip() const { return clip_; }
 
  private:
   TextScreen& screen_;

@@ -20,7 +20,6 @@ struct Event {
   tui::Command Command = 0;
   void* Info = nullptr;  // a broadcast's argument; after clearing, who answered
 
-  bool IsKey() const { return What == EventKind::KeyDown; }
   bool IsMouse() const {
     return What == EventKind::MouseDown || What == EventKind::MouseUp || What == EventKind::MouseMove;
   }

@@ -25,7 +25,6 @@ struct Rect {
   bool Empty() const { return A.X >= B.X || A.Y >= B.Y; }
   bool Contains(Point p) const { return p.X >= A.X && p.X < B.X && p.Y >= A.Y && p.Y < B.Y; }
   Rect Moved(int dx, int dy) const { return {A.X + dx, A.Y + dy, B.X + dx, B.Y + dy}; }
-  Rect Grown(int dx, int dy) const { return {A.X - dx, A.Y - dy, B.X + dx, B.Y + dy}; }
   Rect Intersect(const Rect& r) const {
     return {std::max(A.X, r.A.X), std::max(A.Y, r.A.Y), std::min(B.X, r.B.X), std::min(B.Y, r.B.Y)};
   }

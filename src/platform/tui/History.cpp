@@ -19,7 +19,7 @@ class HistoryWindow : public Window {
   HistoryWindow(const Rect& bounds, std::vector<std::string> entries) : Window(bounds, "") {
     SetFlags(WfClose);
     auto* bar = Insert(std::make_unique<ScrollBar>(Rect(Width() - 1, 1, Width(), Height() - 1)));
-    list_ = Insert(std::make_unique<ListBox>(Rect(1, 1, Width() - 1, Height() - 1), bar));
+    list_ = Insert(std::make_unique<ListBox>(Rect(1, 1, Width() - 1, Height() - 1), 1, nullptr, bar));
     list_->NewList(std::move(entries));
     list_->FocusItem(list_->Range() - 1);
   }

@@ -8,29 +8,39 @@
 
 namespace lumis::tui {
 
-ListViewer::ListViewer(const Rect& bounds, ScrollBar* vScrollBar) : View(bounds), vScrollBar_(vScrollBar) {
+ListViewer::ListViewer(const Rect& bounds, int columns, ScrollBar* hScrollBar, ScrollBar* vScrollBar)
+    : View(bounds), columns_(std::max(1, columns)), hScrollBar_(hScrollBar), vScrollBar_(vScrollBar) {
   SetOptions(OfSelectable, true);
-  SyncScrollBar();
+  SyncScrollBars();
 }
 
 void ListViewer::SetRange(int range) {
   range_ = std::max(0, range);
-  focused_ = std::clamp(focused_, 0, std::max(0, range_ - 1));
   FocusItem(focused_);
 }
 
 void ListViewer::FocusItem(int item) {
   focused_ = std::clamp(item, 0, std::max(0, range_ - 1));
-  if (focused_ < top_) top_ = focused_;
-  if (focused_ >= top_ + Height()) top_ = focused_ - Height() + 1;
-  top_ = std::clamp(top_, 0, std::max(0, range_ - Height()));
-  SyncScrollBar();
+  if (columns_ == 1) {
+    // One column scrolls by lines.
+    if (focused_ < top_) top_ = focused_;
+    if (focused_ >= top_ + Rows()) top_ = focused_ - Rows() + 1;
+    top_ = std::clamp(top_, 0, std::max(0, range_ - Rows()));
+  } else {
+    // Several columns scroll by whole columns.
+    const int column = focused_ / Rows();
+    if (focused_ < top_) top_ = column * Rows();
+    if (focused_ >= top_ + Page()) top_ = (column - columns_ + 1) * Rows();
+    top_ = std::max(0, top_);
+  }
+  SyncScrollBars();
   DrawView();
 }
 
-void ListViewer::SyncScrollBar() {
-  if (vScrollBar_ != nullptr)
-    vScrollBar_->SetParams(focused_, 0, std::max(0, range_ - 1), std::max(1, Height() - 1), 1);
+void ListViewer::SyncScrollBars() {
+  if (vScrollBar_ != nullptr) vScrollBar_->SetParams(focused_, 0, std::max(0, range_ - 1), std::max(1, Page() - 1), 1);
+  if (hScrollBar_ != nullptr)
+    hScrollBar_->SetParams(focused_ / Rows(), 0, std::max(0, (range_ - 1) / Rows()), columns_, 1);
 }
 
 void ListViewer::SelectItem(int) {
@@ -38,19 +48,27 @@ void ListViewer::SelectItem(int) {
 }
 
 void ListViewer::Draw(Canvas& canvas) {
-  for (int row = 0; row < Height(); ++row) {
-    const int item = top_ + row;
-    std::uint8_t a = colour::ListNormal;
-    if (item == focused_ && range_ > 0) a = Focused() ? colour::ListFocused : colour::ListPassiveFocus;
-    canvas.Fill(Rect(0, row, Width(), row + 1), ' ', a);
-    if (item < range_) canvas.Text(1, row, GetText(item, Width() - 1), a);
+  const int w = ColumnWidth();
+  for (int c = 0; c < columns_; ++c) {
+    for (int row = 0; row < Height(); ++row) {
+      const int item = top_ + c * Rows() + row;
+      std::uint8_t a = colour::ListNormal;
+      if (item == focused_ && range_ > 0) a = Focused() ? colour::ListFocused : colour::ListPassiveFocus;
+      const int x = c * w;
+      const int cellWidth = c + 1 < columns_ ? w - 1 : Width() - x;
+      canvas.Fill(Rect(x, row, x + cellWidth, row + 1), ' ', a);
+      if (item < range_) canvas.Text(x + 1, row, GetText(item, cellWidth - 1), a);
+      if (c + 1 < columns_) canvas.Put(x + w - 1, row, 0xB3, colour::ListNormal);
+    }
   }
 }
 
 void ListViewer::HandleEvent(Event& ev) {
   View::HandleEvent(ev);
   if (ev.What == EventKind::MouseDown) {
-    const int item = top_ + MakeLocal(ev.Mouse).Y;
+    const Point p = MakeLocal(ev.Mouse);
+    const int column = std::min(columns_ - 1, p.X / std::max(1, ColumnWidth()));
+    const int item = top_ + column * Rows() + p.Y;
     if (item < range_) {
       FocusItem(item);
       if (ev.Double) SelectItem(item);
@@ -61,10 +79,18 @@ void ListViewer::HandleEvent(Event& ev) {
     switch (ev.Key) {
       case Key::Up: to = focused_ - 1; break;
       case Key::Down: to = focused_ + 1; break;
-      case Key::PgUp: to = focused_ - (Height() - 1); break;
-      case Key::PgDn: to = focused_ + (Height() - 1); break;
+      case Key::Left:
+        if (columns_ == 1) return;
+        to = focused_ - Rows();
+        break;
+      case Key::Right:
+        if (columns_ == 1) return;
+        to = focused_ + Rows();
+        break;
+      case Key::PgUp: to = focused_ - (columns_ == 1 ? Rows() - 1 : Page()); break;
+      case Key::PgDn: to = focused_ + (columns_ == 1 ? Rows() - 1 : Page()); break;
       case Key::Home: to = top_; break;
-      case Key::End: to = top_ + Height() - 1; break;
+      case Key::End: to = top_ + Page() - 1; break;
       case Key::CtrlPgUp: to = 0; break;
       case Key::CtrlPgDn: to = range_ - 1; break;
       case Key::Space:
@@ -75,8 +101,12 @@ void ListViewer::HandleEvent(Event& ev) {
     }
     FocusItem(to);
     ClearEvent(ev);
-  } else if (ev.IsBroadcast(CmScrollBarChanged) && ev.Info == vScrollBar_ && vScrollBar_ != nullptr) {
-    if (vScrollBar_->Value() != focused_) FocusItem(vScrollBar_->Value());
+  } else if (ev.IsBroadcast(CmScrollBarChanged) && ev.Info != nullptr) {
+    if (ev.Info == vScrollBar_ && vScrollBar_->Value() != focused_) {
+      FocusItem(vScrollBar_->Value());
+    } else if (ev.Info == hScrollBar_ && hScrollBar_->Value() != focused_ / Rows()) {
+      FocusItem(hScrollBar_->Value() * Rows() + focused_ % Rows());
+    }
   }
 }
 

@@ -1,6 +1,7 @@
-// A list of items, one per line, with a focused item that follows the
-// arrows, the page keys and clicks, and an optional scroll bar kept in step.
-// ListBox shows a list of texts.
+// A list of items in one or more columns (filled top to bottom, then left
+// to right), with a focused item that follows the arrows, the page keys and
+// clicks, and optional scroll bars kept in step: the vertical one counts
+// items, the horizontal one columns. ListBox shows a list of texts.
 #pragma once
 
 #include <string>
@@ -14,7 +15,7 @@ class ScrollBar;
 
 class ListViewer : public View {
  public:
-  ListViewer(const Rect& bounds, ScrollBar* vScrollBar);
+  ListViewer(const Rect& bounds, int columns, ScrollBar* hScrollBar, ScrollBar* vScrollBar);
 
   int Range() const { return range_; }
   void SetRange(int range);
@@ -31,14 +32,20 @@ class ListViewer : public View {
   void HandleEvent(Event& ev) override;
 
  private:
-  void SyncScrollBar();
+  int Rows() const { return Height() > 0 ? Height() : 1; }
+  int Page() const { return Rows() * columns_; }
+  int ColumnWidth() const { return Width() / columns_; }
+  void SyncScrollBars();
+
+  int columns_;
+  ScrollBar* hScrollBar_;
   ScrollBar* vScrollBar_;
   int range_ = 0, focused_ = 0, top_ = 0;
 };
 
 class ListBox : public ListViewer {
  public:
-  ListBox(const Rect& bounds, ScrollBar* vScrollBar) : ListViewer(bounds, vScrollBar) {}
+  using ListViewer::ListViewer;
 
   void NewList(std::vector<std::string> items);
   const std::vector<std::string>& Items() const { return items_; }

@@ -28,11 +28,8 @@ class MenuBar : public View {
   void HandleEvent(Event& ev) override;
   Command Execute() override;
 
-  // While running: the highlighted title, whether its menu is open and its
-  // highlighted item.
-  int CurrentTitle() const { return title_; }
+  // While running: whether the highlighted title's menu is open.
   bool IsOpen() const { return open_; }
-  int CurrentItem() const { return item_; }
 
  private:
   int TitleX(int index) const;

@@ -38,8 +38,8 @@ Command MessageBox(Application& app, const std::string& text, std::uint16_t flag
     if (first == nullptr) first = b;
     x += 12;
   }
-  box = app.ValidView(std::move(box));
-  if (box == nullptr) return CmCancel;
+  // Not through ValidView: the out-of-memory hook shows a message box itself.
+  if (!box->Valid(CmValid)) return CmCancel;
   if (first != nullptr) first->Select();
   return app.DesktopView().ExecView(*box);
 }

@@ -17,7 +17,6 @@ class RadioButtons : public View {
 
   std::uint16_t Value() const { return value_; }
   void SetValue(std::uint16_t value);
-  int CursorItem() const { return sel_; }
   int Count() const { return static_cast<int>(items_.size()); }
 
   std::uint16_t HelpContext() const override;

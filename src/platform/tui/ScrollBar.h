@@ -12,7 +12,6 @@ class ScrollBar : public View {
   explicit ScrollBar(const Rect& bounds) : View(bounds) {}
 
   int Value() const { return value_; }
-  int Min() const { return min_; }
   int Max() const { return max_; }
   void SetParams(int value, int min, int max, int pageStep, int arrowStep);
   void SetValue(int value) { SetParams(value, min_, max_, pageStep_, arrowStep_); }

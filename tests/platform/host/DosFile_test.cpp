@@ -12,7 +12,9 @@ TEST(DosFile, OpenFailuresGiveDosCodes) {
   TempDir dir;
   DosFile file;
   EXPECT_EQ(file.Open(dir.File("absent")), DosFileNotFound);
-  EXPECT_EQ(file.Open(dir.File("no-such-dir/file")), DosFileNotFound);
+  EXPECT_EQ(file.Open(dir.File("no-such-dir/file")), DosPathNotFound);
+  EXPECT_EQ(file.Create(dir.File("no-such-dir/file")), DosPathNotFound);
+  EXPECT_EQ(DeleteDosFile(dir.File("no-such-dir/file")), DosPathNotFound);
   dir.Write("plain", {1});
   EXPECT_EQ(file.Open(dir.File("plain/inside")), DosPathNotFound);
   EXPECT_EQ(file.Create(dir.File("plain/inside")), DosPathNotFound);

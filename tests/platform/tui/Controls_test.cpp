@@ -97,7 +97,7 @@ TEST(ListBox, KeysMoveTheFocusAndTheScrollBarFollows) {
   TestDesktop app(t);
   Dialog d(Rect(0, 0, 40, 12), "List");
   auto* bar = d.Insert(std::make_unique<ScrollBar>(Rect(20, 2, 21, 7)));
-  auto* list = d.Insert(std::make_unique<ListBox>(Rect(2, 2, 20, 7), bar));
+  auto* list = d.Insert(std::make_unique<ListBox>(Rect(2, 2, 20, 7), 1, nullptr, bar));
   std::vector<std::string> items;
   for (int i = 0; i < 12; ++i) items.push_back("item " + std::to_string(i));
   list->NewList(items);
@@ -119,6 +119,31 @@ TEST(ListBox, KeysMoveTheFocusAndTheScrollBarFollows) {
   EXPECT_EQ(list->FocusedItem(), 3);
   list->SetRange(2);
   EXPECT_EQ(list->FocusedItem(), 1);
+}
+
+TEST(ListBox, SeveralColumnsScrollByColumnsWithTheHorizontalBar) {
+  ScriptedTerminal t;
+  TestDesktop app(t);
+  Dialog d(Rect(0, 0, 40, 12), "Files");
+  auto* bar = d.Insert(std::make_unique<ScrollBar>(Rect(2, 6, 22, 7)));
+  auto* list = d.Insert(std::make_unique<ListBox>(Rect(2, 2, 22, 6), 2, bar, nullptr));
+  std::vector<std::string> items;
+  for (int i = 0; i < 20; ++i) items.push_back("f" + std::to_string(i));
+  list->NewList(items);
+  app.DesktopView().InsertView(d);
+  int afterRight = -1;
+  t.Key(Key::Right).Then([&] { afterRight = list->FocusedItem(); }).Keys({Key::Right, Key::Right, Key::Esc});
+  app.DesktopView().ExecView(d);
+  EXPECT_EQ(afterRight, 4);  // one column of four rows on
+  EXPECT_EQ(list->FocusedItem(), 12);
+  EXPECT_EQ(list->TopItem(), 8);  // columns 2 and 3 are shown
+  EXPECT_EQ(bar->Value(), 3);
+  EXPECT_EQ(bar->Max(), 4);
+  app.DesktopView().InsertView(d);
+  // Screen row 3 is the list's first row: f8 in the left column, f12 right.
+  EXPECT_EQ(RowText(app.Screen(), 3, 2, 20), " f8      \xB3 f12      ");
+  bar->SetValue(0);  // the bar moves the focus to that column, same row
+  EXPECT_EQ(list->FocusedItem(), 0);
 }
 
 TEST(History, AcceptedTextsAreKeptAndCanBeChosenAgain) {
@@ -177,6 +202,19 @@ TEST(SortedCollection, KeepsOrderRefusesDuplicatesAndGrowsBySteps) {
   c.RemoveAt(5);
   c.RemoveAt(99);
   EXPECT_EQ(c.Count(), 5u);
+}
+
+TEST(Application, SuspendedScreenIsNotShownUntilResumed) {
+  ScriptedTerminal t;
+  TestDesktop app(t);
+  app.Redraw();
+  const int shown = t.Presented();
+  app.Suspend();
+  app.DesktopView().DrawView();
+  app.Redraw();
+  EXPECT_EQ(t.Presented(), shown);
+  app.Resume();
+  EXPECT_EQ(t.Presented(), shown + 1);
 }
 
 TEST(TextScreen, DumpsAsUtf8WithTheCodePage437Shapes) {

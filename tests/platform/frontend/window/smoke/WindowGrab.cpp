@@ -1,8 +1,10 @@
 // Test tool for the window smoke test: takes a screenshot of an X window
 // into a PNG file and says which colours fill given text cells of the
-// program's screen in it.
+// program's screen in it, or asks the window to close as a window manager
+// does when its close button is pressed.
 //
 //   window_grab WINDOW-ID OUT.png [X1 Y1 X2 Y2]...
+//   window_grab --close WINDOW-ID
 //
 // For each rectangle of text cells (80 x 25, inclusive) it prints one line:
 // the colours found, most frequent first, as RRGGBB=percent.
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "platform/frontend/window/ScreenFit.h"
@@ -41,11 +44,31 @@ bool WritePng(const char* path, int w, int h, const std::vector<unsigned char>& 
   return std::fclose(f) == 0;
 }
 
+// The WM_DELETE_WINDOW message of the window manager's protocol.
+int AskToClose(Display* display, Window window) {
+  XEvent ev{};
+  ev.xclient.type = ClientMessage;
+  ev.xclient.window = window;
+  ev.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  ev.xclient.format = 32;
+  ev.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  ev.xclient.data.l[1] = CurrentTime;
+  const Status sent = XSendEvent(display, window, False, NoEventMask, &ev);
+  XCloseDisplay(display);
+  return sent != 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string_view(argv[1]) == "--close") {
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return 1;
+    return AskToClose(display, std::strtoul(argv[2], nullptr, 0));
+  }
   if (argc < 3 || (argc - 3) % 4 != 0) {
-    std::fprintf(stderr, "usage: window_grab WINDOW-ID OUT.png [X1 Y1 X2 Y2]...\n");
+    std::fprintf(stderr, "usage: window_grab WINDOW-ID OUT.png [X1 Y1 X2 Y2]...\n"
+                         "       window_grab --close WINDOW-ID\n");
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # The program in its window, as a person starts it: under a virtual X
 # server it shows the start-up notice, the desktop after a key and Enter,
-# and Alt-X ends it with exit code 0 after writing the settings file.
+# and Alt-X ends it with exit code 0 after writing the settings file; so
+# does closing the window.
 #
 #   WindowSmoke.sh LUMIS WINDOW_GRAB OUTDIR
 #
 # Exit code 77 (skipped) when Xvfb or xdotool is missing.
 set -uo pipefail
 lumis=$1 grab=$2 out=$3
-here=$(cd "$(dirname "$0")" && pwd)
 
 for tool in Xvfb xdotool; do
   if ! command -v "$tool" >/dev/null; then
@@ -18,10 +18,7 @@ for tool in Xvfb xdotool; do
 done
 
 rm -rf "$out"
-mkdir -p "$out/run"
-# The settings file lives beside the executable: run a copy in a folder
-# of its own.
-cp "$lumis" "$out/run/lumis"
+mkdir -p "$out"
 
 pids=()
 cleanup() {
@@ -38,28 +35,38 @@ if [ ! -s "$out/display" ]; then
 fi
 export DISPLAY=":$(head -n1 "$out/display")"
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-# Leaks inside the X and SDL libraries are theirs, not the program's.
-export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
+# Under the sanitizers: the X and OpenGL drivers keep memory until exit,
+# in modules unloaded by then, so leaks cannot be told from the program's
+# here (the unit tests check the program's own).
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-"$out/run/lumis" >"$out/stdout.log" 2>"$out/stderr.log" &
-lumis_pid=$!
-pids+=("$lumis_pid")
+run="" lumis_pid="" window=""
 
 fail() {
   echo "FAIL: $*"
-  echo "--- program output"; cat "$out/stdout.log" "$out/stderr.log"
+  echo "--- program output"; cat "$run/stdout.log" "$run/stderr.log"
   exit 1
 }
 
-window=""
-for _ in $(seq 200); do
-  window=$(xdotool search --name '^LUMIS$' 2>/dev/null | head -n1)
-  [ -n "$window" ] && break
-  kill -0 "$lumis_pid" 2>/dev/null || fail "the program ended before its window opened"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window titled LUMIS appeared"
-xdotool mousemove --window "$window" 20 20 windowfocus "$window" 2>/dev/null
+# Starts the program from a folder of its own (the settings file lives
+# beside the executable) and waits for its window.
+start() {
+  run="$out/$1"
+  mkdir -p "$run"
+  cp "$lumis" "$run/lumis"
+  "$run/lumis" >"$run/stdout.log" 2>"$run/stderr.log" &
+  lumis_pid=$!
+  pids+=("$lumis_pid")
+  window=""
+  for _ in $(seq 200); do
+    window=$(xdotool search --name '^LUMIS$' 2>/dev/null | head -n1)
+    [ -n "$window" ] && break
+    kill -0 "$lumis_pid" 2>/dev/null || fail "the program ended before its window opened"
+    sleep 0.1
+  done
+  [ -n "$window" ] || fail "no window titled LUMIS appeared"
+  xdotool mousemove --window "$window" 20 20 windowfocus "$window" 2>/dev/null
+}
 
 # Waits until text cells X1 Y1 X2 Y2 are mostly COLOUR (and, when given,
 # hold at least SHARE percent of COLOUR2); keeps the last screenshot as
@@ -67,7 +74,7 @@ xdotool mousemove --window "$window" 20 20 windowfocus "$window" 2>/dev/null
 await() {
   local name=$1 x1=$2 y1=$3 x2=$4 y2=$5 colour=$6 colour2=${7:-} share=${8:-0} line=""
   for _ in $(seq 100); do
-    line=$("$grab" "$window" "$out/$name.png" "$x1" "$y1" "$x2" "$y2" 2>/dev/null)
+    line=$("$grab" "$window" "$run/$name.png" "$x1" "$y1" "$x2" "$y2" 2>/dev/null)
     if [[ $line == "$colour="* ]]; then
       if [ -z "$colour2" ]; then return 0; fi
       local got
@@ -79,25 +86,42 @@ await() {
   fail "$name: cells $x1,$y1-$x2,$y2 show ${line:-nothing}"
 }
 
-# The start-up notice: a blue screen.
-await notice 0 0 79 24 0000AA
-xdotool key Return
-# The desktop with the greeting: the menu bar's grey.
-await greeting 40 0 79 0 AAAAAA
-xdotool key Return
-# The greeting closed: the desktop's pattern (blue on grey) where it was.
-await desktop 25 6 55 14 AAAAAA 0000AA 10
-xdotool key alt+x
+# The notice, the greeting and the bare desktop.
+reach_desktop() {
+  # The start-up notice: a blue screen.
+  await notice 0 0 79 24 0000AA
+  xdotool key Return
+  # The desktop with the greeting: the menu bar's grey.
+  await greeting 40 0 79 0 AAAAAA
+  xdotool key Return
+  # The greeting closed: the desktop's pattern (blue on grey) where it was.
+  await desktop 25 6 55 14 AAAAAA 0000AA 10
+}
 
-for _ in $(seq 200); do
-  kill -0 "$lumis_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$lumis_pid" 2>/dev/null && fail "Alt-X did not end the program"
-wait "$lumis_pid"
-code=$?
-[ "$code" -eq 0 ] || fail "exit code $code after Alt-X"
-[ -f "$out/run/LUMIS.CNF" ] || fail "no settings file written"
-size=$(stat -c %s "$out/run/LUMIS.CNF")
-[ "$size" -eq 164 ] || fail "the settings file has $size bytes"
+# The program has ended normally and written its settings.
+ended_well() {
+  for _ in $(seq 200); do
+    kill -0 "$lumis_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$lumis_pid" 2>/dev/null && fail "$1 did not end the program"
+  wait "$lumis_pid"
+  local code=$?
+  [ "$code" -eq 0 ] || fail "exit code $code after $1"
+  [ -f "$run/LUMIS.CNF" ] || fail "no settings file written after $1"
+  local size
+  size=$(stat -c %s "$run/LUMIS.CNF")
+  [ "$size" -eq 164 ] || fail "the settings file has $size bytes after $1"
+}
+
+start alt-x
+reach_desktop
+xdotool key alt+x
+ended_well "Alt-X"
+
+start close
+reach_desktop
+"$grab" --close "$window" || fail "cannot ask the window to close"
+ended_well "closing the window"
+
 echo "window smoke test passed: screenshots in $out"

@@ -1,0 +1,223 @@
+// lumis decode: receives a recording into a picture file with the
+// desktop's capture on an unseen screen, as fast as the machine allows.
+#include "main/DecodeCommand.h"
+
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "imagefiles/FileResult.h"
+#include "platform/edges/RecordingSource.h"
+#include "platform/frontend/HeadlessFrontend.h"
+#include "platform/frontend/Machine.h"
+#include "platform/host/Clock.h"
+#include "platform/host/DosFile.h"
+#include "platform/host/ProgramPath.h"
+#include "platform/host/Terminal.h"
+#include "receiver/BatchReception.h"
+#include "shell/ProgramState.h"
+#include "shell/SettingsFile.h"
+
+namespace lumis::cli {
+
+namespace {
+
+constexpr const char* Usage =
+    "Usage: lumis decode [OPTIONS] IN OUT\n"
+    "Receives the recording IN (WAV, FLAC, ...) into the picture file OUT, whose\n"
+    "extension (.fig, .gif or .tif) chooses the format. The reception is the\n"
+    "desktop's capture with the settings of the settings file: start tone,\n"
+    "phasing, stop tone, compression and directions as set there.\n"
+    "\n"
+    "  --preset NAME         the receiver preset fax120, fax240, chart, meteosat\n"
+    "                        or polar instead of the settings' receiver choices\n"
+    "  --levels BLACK:WHITE  the frequencies (Hz) received as black and white\n"
+    "  --auto-levels         estimate black and white from the recording's start\n"
+    "                        as the calibration's Auto does\n"
+    "  --settings FILE       read the settings from FILE instead of the\n"
+    "                        program's LUMIS.CNF\n"
+    "\n"
+    "Exit status 0 when the picture was saved, 1 when it was not.\n";
+
+constexpr const char* PresetNames[] = {"fax120", "fax240", "chart", "meteosat", "polar"};
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "lumis decode: %s\n", message.c_str());
+  return 1;
+}
+
+// The format of a name's extension, any letter case; false for none of the
+// three.
+bool FormatOfName(const std::string& name, std::uint8_t& format) {
+  std::string ext = std::filesystem::path(name).extension().string();
+  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (ext == ".FIG") format = FormatFig;
+  else if (ext == ".GIF") format = FormatGif;
+  else if (ext == ".TIF") format = FormatTif;
+  else return false;
+  return true;
+}
+
+bool ParseLevels(const std::string& text, std::uint16_t& black, std::uint16_t& white) {
+  char* end = nullptr;
+  const unsigned long b = std::strtoul(text.c_str(), &end, 10);
+  if (end == text.c_str() || *end != ':') return false;
+  const char* second = end + 1;
+  const unsigned long w = std::strtoul(second, &end, 10);
+  if (end == second || *end != '\0' || b == 0 || w > 65535 || b >= w) return false;
+  black = static_cast<std::uint16_t>(b);
+  white = static_cast<std::uint16_t>(w);
+  return true;
+}
+
+// A settings file the user named must be there and whole.
+bool ReadSettingsFile(const std::string& name, SettingsRecord& settings, std::string& error) {
+  host::DosFile file;
+  std::uint16_t r = file.Open(name, host::OpenMode::ReadOnly);
+  if (r == host::DosOk) {
+    const auto bytes = settings.Bytes();
+    r = file.Read(bytes.data(), bytes.size());
+  }
+  if (r != host::DosOk) error = "cannot read the settings file '" + name + "': " + FileResultText(r);
+  return r == host::DosOk;
+}
+
+// "\r" progress on a terminal, at most ten times a second.
+class ProgressLine {
+ public:
+  explicit ProgressLine(double sampleRate) : on_(host::StandardErrorIsTerminal()), sampleRate_(sampleRate) {}
+  ~ProgressLine() {
+    if (shown_) std::fputs("\n", stderr);
+  }
+  void Update(std::uint16_t lines, std::uint32_t samples) {
+    if (!on_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (shown_ && now - last_ < std::chrono::milliseconds(100)) return;
+    last_ = now;
+    shown_ = true;
+    const auto seconds = static_cast<unsigned>(samples / sampleRate_);
+    std::fprintf(stderr, "\rlumis decode: %3u lines received, %u:%02u of signal", lines, seconds / 60, seconds % 60);
+    std::fflush(stderr);
+  }
+
+ private:
+  bool on_;
+  double sampleRate_;
+  bool shown_ = false;
+  std::chrono::steady_clock::time_point last_;
+};
+
+}  // namespace
+
+int DecodeMain(int argc, char** argv) {
+  std::vector<std::string> files;
+  std::string settingsFile;
+  int preset = -1;
+  std::uint16_t black = 0, white = 0;
+  bool levels = false, autoLevels = false;
+  for (int i = 0; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(Usage, stdout);
+      return 0;
+    }
+    if (arg == "--auto-levels") {
+      autoLevels = true;
+      continue;
+    }
+    if (!arg.starts_with("--")) {
+      files.push_back(arg);
+      continue;
+    }
+    if (i + 1 >= argc) return Fail(arg + " needs a value (lumis decode --help)");
+    const std::string value = argv[++i];
+    if (arg == "--preset") {
+      for (int p = 0; p < 5; ++p) {
+        if (value == PresetNames[p]) preset = p;
+      }
+      if (preset < 0) return Fail("unknown preset '" + value + "' (fax120, fax240, chart, meteosat, polar)");
+    } else if (arg == "--levels") {
+      if (!ParseLevels(value, black, white)) return Fail("bad levels '" + value + "': BLACK:WHITE in Hz, black below white");
+      levels = true;
+    } else if (arg == "--settings") {
+      settingsFile = value;
+    } else {
+      return Fail("unknown option '" + arg + "' (lumis decode --help)");
+    }
+  }
+  if (files.size() != 2) return Fail("needs a recording and an output file (lumis decode --help)");
+  if (levels && autoLevels) return Fail("--levels and --auto-levels exclude each other");
+  const std::string& in = files[0];
+  const std::string& out = files[1];
+  BatchRequest request;
+  if (!FormatOfName(out, request.Format)) return Fail("'" + out + "': the picture must end in .fig, .gif or .tif");
+  request.AutoLevels = autoLevels;
+
+  ProgramState state;
+  state.ProgramDirectory = DirectoryOf(host::RunningProgramPath(nullptr));
+  InitReceiverParams(state.Receiver, state.Settings);
+  if (settingsFile.empty()) {
+    LoadSettings(state.Settings, state.ProgramDirectory);
+  } else if (std::string error; !ReadSettingsFile(settingsFile, state.Settings, error)) {
+    return Fail(error);
+  }
+  if (preset >= 0) {
+    const auto& choices = ReceiverPresets[static_cast<std::size_t>(preset)].Choices;
+    for (std::size_t k = 0; k < choices.size(); ++k) state.Settings.SetWord(SettingsRecord::LpmChoiceAt + 2 * k, choices[k]);
+  }
+  if (levels) {
+    state.Settings.SetStoredBlackLevel(black);
+    state.Settings.SetStoredWhiteLevel(white);
+    state.Settings.SetStoredLevelRange(LevelRangeOf(black, white));
+  }
+
+  auto source = std::make_unique<edges::RecordingSource>(in, edges::Pacing::Fast);
+  if (!source->Open()) return Fail(source->Error());
+  state.Sampling.SetSource(std::move(source));
+
+  frontend::HeadlessFrontend screenless;
+  frontend::Machine machine(screenless);
+  GraphicsLayer layer(machine, state);
+  layer.RegisterDisplayDriver();
+  host::SystemClock clock;
+
+  // The save appends its upper-case extension; the picture is written under
+  // a name of its own beside OUT and then given OUT's name, so that no
+  // other file is touched and OUT keeps the letter case asked for.
+  const std::string partial = out + ".partial";
+  std::string written;
+  request.Name = partial;
+  ApplySettings(state.Receiver, state.Settings);
+  ProgressLine progress(SampleRate(state.Receiver.LinesPerMinute));
+  request.Progress = [&](std::uint16_t lines, std::uint32_t samples) { progress.Update(lines, samples); };
+  const BatchResult result = ReceiveRecording(state, layer, clock, request);
+  written = state.LastSavedName;
+
+  switch (result.Outcome) {
+    case BatchOutcome::Saved: break;
+    case BatchOutcome::NoSignal: return Fail("'" + in + "' holds no receiver signal");
+    case BatchOutcome::NoStartTone: return Fail("no start tone before the end of '" + in + "'");
+    case BatchOutcome::NoGraphics: return Fail("the picture surface could not be opened");
+    case BatchOutcome::TooSmall:
+      return Fail("the picture is too small to save: " + std::to_string(result.Lines) +
+                  " lines received, more than 10 needed");
+    case BatchOutcome::FileError: {
+      std::error_code ignored;
+      std::filesystem::remove(written, ignored);
+      return Fail("cannot write '" + out + "': " + FileResultText(result.Code));
+    }
+  }
+  std::error_code error;
+  std::filesystem::rename(written, out, error);
+  if (error) {
+    std::filesystem::remove(written, error);
+    return Fail("cannot write '" + out + "': " + error.message());
+  }
+  return 0;
+}
+
+}  // namespace lumis::cli

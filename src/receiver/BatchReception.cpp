@@ -1,0 +1,75 @@
+#include "receiver/BatchReception.h"
+
+#include "imagefiles/PictureTransfer.h"
+#include "receiver/CalibrationScreen.h"
+#include "receiver/CaptureSession.h"
+#include "receiver/ImageOperations.h"
+
+namespace lumis {
+
+namespace {
+
+// The calibration's "A" on the signal's first line: measured, then
+// narrowed.
+void EstimateLevels(ProgramState& state, GraphicsLayer& layer) {
+  ReceiverParams& params = state.Receiver;
+  StartCaptureSampling(state, layer);
+  {
+    CalibrationSession calibration(state, layer);
+    calibration.AutoLevels();
+    params.BlackLevel = calibration.Black;
+    params.WhiteLevel = calibration.White;
+  }
+  state.Sampling.StopSampling();
+  params.LevelRange = LevelRangeOf(params.BlackLevel, params.WhiteLevel);
+}
+
+}  // namespace
+
+BatchResult ReceiveRecording(ProgramState& state, GraphicsLayer& layer, const host::Clock& clock,
+                             const BatchRequest& request) {
+  BatchResult result;
+  ApplySettings(state.Receiver, state.Settings);
+  if (!state.Sampling.ProbeReceiver(state.Receiver.ComPort)) {
+    result.Outcome = BatchOutcome::NoSignal;
+    return result;
+  }
+  if (layer.EnterGraphics() < 0) {
+    result.Outcome = BatchOutcome::NoGraphics;
+    return result;
+  }
+  if (request.AutoLevels) EstimateLevels(state, layer);
+  result.BlackLevel = state.Receiver.BlackLevel;
+  result.WhiteLevel = state.Receiver.WhiteLevel;
+
+  std::int16_t panOffset = 0;
+  {
+    CaptureSession session(state, layer, state.Display.ScreenAspect);
+    const bool started = session.Begin();
+    if (started) {
+      while (session.NextLine()) {
+        if (request.Progress) request.Progress(state.Display.ImageLines, state.Sampling.SamplesTaken);
+      }
+    }
+    session.End();
+    panOffset = session.PanOffset;
+    if (!started && state.Receiver.StartToneOn) result.Outcome = BatchOutcome::NoStartTone;
+  }
+  result.Lines = state.Display.ImageLines;
+
+  if (result.Outcome == BatchOutcome::Saved) {
+    PictureTransfer transfer(layer, clock);
+    host::DosFile file;
+    result.Code = transfer.Save(request.Format, file, request.Name, static_cast<std::uint16_t>(panOffset),
+                                state.Display.CurrentPalette);
+    if (result.Code == ResultTooSmall) {
+      result.Outcome = BatchOutcome::TooSmall;
+    } else if (result.Code != ResultOk) {
+      result.Outcome = BatchOutcome::FileError;
+    }
+  }
+  layer.LeaveGraphics();
+  return result;
+}
+
+}  // namespace lumis

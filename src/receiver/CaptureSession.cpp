@@ -1,0 +1,201 @@
+#include "receiver/CaptureSession.h"
+
+#include <algorithm>
+
+namespace lumis {
+
+CaptureSession::CaptureSession(ProgramState& state, GraphicsLayer& layer, double screenAspect)
+    : state_(state),
+      layer_(layer),
+      machine_(layer.Machine()),
+      screenAspect_(screenAspect),
+      watch_(state.Sampling, layer.Machine(), [this] { return EscapeWhileStalled(); }) {}
+
+CaptureSession::~CaptureSession() {
+  RemoveKeyHook();
+  if (sampling_) state_.Sampling.StopSampling();
+}
+
+// In the line loop the keys go to the hook, not to the buffer.
+bool CaptureSession::EscapeWhileStalled() { return hooked_ && KeyFlag != 0 && KeyScan == CaptureScan::Esc; }
+
+void CaptureSession::InstallKeyHook() {
+  previousHook_ = machine_.Keys.SetRawHook([this](std::uint8_t code) {
+    // Presses only; releases (and the grey keys' E0h prefix) have bit 7 set.
+    if ((code & 0x80) == 0) {
+      KeyFlag = 1;
+      KeyScan = code;
+    }
+  });
+  hooked_ = true;
+}
+
+void CaptureSession::RemoveKeyHook() {
+  if (!hooked_) return;
+  machine_.Keys.SetRawHook(std::move(previousHook_));
+  hooked_ = false;
+}
+
+bool CaptureSession::Begin() {
+  const ReceiverParams& params = state_.Receiver;
+  DisplayState& display = state_.Display;
+  MenuBarDrawn = false;
+  F10Allowed = false;
+  NewRow = true;
+  Stop = false;
+  maxX_ = layer_.Library().MaxX();
+  maxY_ = layer_.Library().MaxY();
+
+  Line.LineStep = LineStep(screenAspect_, params.CompressionFactor);
+  state_.Sampling.Phasing.SetMidLevel(params.WhiteLevel, params.BlackLevel);
+  Line.LineAccumulator = 256;
+  Line.HeldPixel = 0;
+  display.ImageLines = 0;
+  PanOffset = static_cast<std::int16_t>(display.ImageLeft);
+  Result = CaptureEnded;
+  if (params.RightToLeft) {
+    Line.ColumnDirection = -1;
+    Line.FirstColumn = maxX_;
+  } else {
+    Line.ColumnDirection = 1;
+    Line.FirstColumn = display.ImageLeft;
+  }
+  if (params.BottomUp) {
+    Line.RowDirection = -1;
+    ViewRow = display.MaxViewY;
+    Line.CurrentRow = static_cast<std::int16_t>(maxY_ + 1);  // the first row drawn is the last one
+  } else {
+    Line.RowDirection = 1;
+    ViewRow = display.ImageTop;
+    Line.CurrentRow = static_cast<std::int16_t>(display.ImageTop - 1);
+  }
+
+  state_.Sampling.StartSampling(params.ClockFrequency, params.LinesPerMinute, params.HalfPeriods,
+                                params.PhasingWhite, params.ComPort, maxX_,
+                                static_cast<std::uint16_t>(maxY_ - display.MaxViewY));
+  sampling_ = true;
+  layer_.SetViewOrigin(static_cast<std::uint16_t>(PanOffset), ViewRow);
+
+  if (WaitForStartAndPhasing() == CaptureAborted) {
+    Result = CaptureAborted;
+    return false;
+  }
+  // A recording that ends before the picture leaves nothing to draw.
+  if (state_.Sampling.InputEnded()) return false;
+  InstallKeyHook();
+  return true;
+}
+
+bool CaptureSession::NextLine() {
+  DisplayState& display = state_.Display;
+  ReceiverSampling& sampling = state_.Sampling;
+  if (display.ImageLines == CaptureMenuRows && !MenuBarDrawn) {
+    layer_.SetSplitLine(display.SplitLine);
+    layer_.DrawStatusBar(0, 0, CaptureMenuText);
+    F10Allowed = true;
+    MenuBarDrawn = true;
+  }
+  NewRow = DrawReceivedLine(sampling, state_.Receiver, layer_, Line);
+  if (state_.Receiver.StopToneOn && sampling.Tone.LineToneCheck()) Stop = true;
+
+  // Key presses reach the hook here, once a line, as the loop looks at them.
+  machine_.Pump();
+  if (KeyFlag != 0) {
+    KeyFlag = 0;
+    ActOnKey(KeyScan);
+  }
+  if (watch_.Abandoned() || machine_.Closed()) {
+    // Left while the signal had stopped, or the window closed: as Esc.
+    Result = CaptureAborted;
+    Stop = true;
+  } else if (sampling.InputEnded()) {
+    Stop = true;  // the recording is over, and so is the picture
+  }
+
+  if (NewRow) {
+    const bool follow = state_.Receiver.BottomUp ? Line.CurrentRow < display.MaxViewY
+                                                 : Line.CurrentRow >= display.SplitLine + display.ImageTop;
+    if (follow) {
+      ViewRow = static_cast<std::uint16_t>(ViewRow + Line.RowDirection);
+      layer_.SetViewOrigin(static_cast<std::uint16_t>(PanOffset), ViewRow);
+    }
+  }
+  return display.ImageLines < maxY_ - display.ImageTop && !Stop;
+}
+
+void CaptureSession::Pan(int step) {
+  // Pel panning would move the bar too: hide it while the view moves.
+  layer_.SetSplitLine(NoSplit);
+  const int low = state_.Display.ImageLeft, high = maxX_ + 1;
+  for (int i = 0; i < 8; ++i) {
+    PanOffset = static_cast<std::int16_t>(std::clamp(PanOffset + step, low, high));
+    layer_.SetViewOrigin(static_cast<std::uint16_t>(PanOffset), ViewRow);
+  }
+}
+
+void CaptureSession::ActOnKey(std::uint8_t scan) {
+  const DisplayState& display = state_.Display;
+  // Panning waits for eight retraces; only when the loop has caught up
+  // with the signal, so the ring can take the delay. Today's inputs hand
+  // over samples in bursts (a sound card's buffer, a stretch of a
+  // recording), so an empty ring at a line end is rare even when the loop
+  // keeps up: caught up means less than half the ring waiting, which
+  // leaves room for the samples of a pan even at 240 lines a minute.
+  const bool caughtUp = state_.Sampling.Ring.Count() < PanRingLimit;
+  switch (scan) {
+    case CaptureScan::Left:
+      if (caughtUp && PanOffset < maxX_) Pan(+1);
+      break;
+    case CaptureScan::Right:
+      if (caughtUp && PanOffset > display.ImageLeft) Pan(-1);
+      break;
+    case CaptureScan::Enter:
+      Result = CaptureEntered;
+      Stop = true;
+      break;
+    case CaptureScan::Esc:
+      Result = CaptureAborted;
+      Stop = true;
+      break;
+    case CaptureScan::F10:
+      if (F10Allowed) layer_.SetSplitLine(display.SplitLine);
+      break;
+    case CaptureScan::Redo:
+      // The next row drawn is the one after this: 798 or ImageTop + 1.
+      Line.CurrentRow = static_cast<std::int16_t>(state_.Receiver.BottomUp ? maxY_ : display.ImageTop);
+      state_.Display.ImageLines = 0;
+      layer_.SetViewOrigin(static_cast<std::uint16_t>(PanOffset), ViewRow);
+      break;
+    default: break;
+  }
+}
+
+std::uint8_t CaptureSession::End() {
+  if (hooked_) {
+    RemoveKeyHook();
+    layer_.ResetPlaneRegisters();
+  }
+  if (sampling_) {
+    state_.Sampling.StopSampling();
+    sampling_ = false;
+  }
+  layer_.SetSplitLine(state_.Display.SplitLine);
+  return Result;
+}
+
+std::uint8_t CaptureSession::Run() {
+  if (Begin()) {
+    while (NextLine()) {
+    }
+  }
+  return End();
+}
+
+std::uint8_t CaptureImage(ProgramState& state, GraphicsLayer& layer, double screenAspect, std::int16_t& panOffset) {
+  CaptureSession session(state, layer, screenAspect);
+  const std::uint8_t result = session.Run();
+  panOffset = session.PanOffset;
+  return result;
+}
+
+}  // namespace lumis

@@ -1,0 +1,105 @@
+// Receiving one picture into the surface: sampling started, the start tone
+// and the phasing signal waited for as the settings ask, then received
+// lines drawn until the stop tone, a key or a full surface ends the
+// picture. Meanwhile the view follows the newest row and the user can pan,
+// bring back the key bar, start the picture again, end it or abort it.
+#pragma once
+
+#include <cstdint>
+
+#include "display/GraphicsLayer.h"
+#include "receiver/ReceivedLine.h"
+#include "receiver/SampleWaitWatch.h"
+#include "shell/ProgramState.h"
+
+namespace lumis {
+
+// Results of a capture.
+inline constexpr std::uint8_t CaptureEnded = 0;     // stop tone, full surface, or the recording ended
+inline constexpr std::uint8_t CaptureEntered = 13;  // ended with Enter
+inline constexpr std::uint8_t CaptureAborted = 27;  // aborted with Esc
+
+// Scan codes the capture's key hook acts on.
+namespace CaptureScan {
+inline constexpr std::uint8_t Esc = 0x01, Redo = 0x13, Enter = 0x1C, F10 = 0x44, Left = 0x4B, Right = 0x4D;
+}  // namespace CaptureScan
+
+inline constexpr const char* StartWaitText = "Waiting for the start signal : ~Esc~ to Abort, ~CR~ to Skip.";
+inline constexpr const char* PhasingWaitText = "Waiting for the phasing signal : ~Esc~ to Abort, ~CR~ to Skip.";
+inline constexpr const char* PhasingSkipText = "Skipping phasing lines.";
+// 1Dh is the left-right arrow of code page 437.
+inline constexpr const char* CaptureMenuText = "Capture Menu : ~F10~ Menu Bar, ~Esc~ Abort, ~CR~ End, ~\x1D~ Pan, ~R~edo.";
+
+// The capture pans only while fewer samples than this wait in the ring.
+inline constexpr std::uint16_t PanRingLimit = SampleRing::Words / 2;
+
+// The menu bar appears once the picture has this many rows.
+inline constexpr std::uint16_t CaptureMenuRows = 17;
+// The phasing wait lasts at most sixty lines; after phasing fired, twenty
+// lines and one sample are dropped so the picture starts at a line start.
+inline constexpr std::uint32_t PhasingWaitSamples = 60u * SamplesPerLine;
+inline constexpr std::uint32_t PhasingSkipSamples = 20u * SamplesPerLine + 1u;
+
+// One capture, step by step (CaptureImage runs it whole). Requires graphics
+// mode and a receiver that answered the probe. The state is open so a
+// caller can look at it between lines.
+class CaptureSession {
+ public:
+  CaptureSession(ProgramState& state, GraphicsLayer& layer, double screenAspect);
+  // Puts back whatever the session still has installed or running.
+  ~CaptureSession();
+  CaptureSession(const CaptureSession&) = delete;
+  CaptureSession& operator=(const CaptureSession&) = delete;
+
+  // The set-up and the waits; false when the capture ends before its first
+  // line (Esc in a wait, or the input ended).
+  bool Begin();
+  // One pass of the line loop; false when the picture has ended.
+  bool NextLine();
+  // Restores the keyboard and the display registers, stops sampling, shows
+  // the bar; returns the result.
+  std::uint8_t End();
+  std::uint8_t Run();
+
+  // The start tone and phasing waits: 27 when the user aborted, anything
+  // else means go on.
+  std::uint8_t WaitForStartAndPhasing();
+
+  // The view offset handed back to the caller: ImageLeft .. largest x + 1.
+  std::int16_t PanOffset = 0;
+  std::uint16_t ViewRow = 0;
+  LineDrawState Line;
+  bool MenuBarDrawn = false;
+  bool F10Allowed = false;
+  bool NewRow = true;
+  bool Stop = false;
+  std::uint8_t Result = CaptureEnded;
+  // What the key hook leaves for the loop: the scan code of the last key
+  // press and that one came.
+  std::uint8_t KeyFlag = 0;
+  std::uint8_t KeyScan = 0;
+
+ private:
+  void ActOnKey(std::uint8_t scan);
+  void Pan(int step);
+  bool EscapeWhileStalled();
+  void InstallKeyHook();
+  void RemoveKeyHook();
+
+  ProgramState& state_;
+  GraphicsLayer& layer_;
+  frontend::Machine& machine_;
+  double screenAspect_;
+  std::uint16_t maxX_ = 639;
+  std::uint16_t maxY_ = 799;
+  SampleWaitWatch watch_;
+  bool sampling_ = false;
+  bool hooked_ = false;
+  input::RawKeyHook previousHook_;
+};
+
+// Receives one picture; the result is CaptureEnded, CaptureEntered or
+// CaptureAborted, and panOffset the view offset at the end.
+std::uint8_t CaptureImage(ProgramState& state, GraphicsLayer& layer, double screenAspect, std::int16_t& panOffset);
+
+}  // namespace lumis

@@ -1,0 +1,61 @@
+// Free show: pictures one after another, each left on the screen until
+// the next start tone, and saved as FIG when the user asks.
+#include "receiver/CaptureSession.h"
+#include "receiver/ImageOperations.h"
+#include "receiver/SampleWaitWatch.h"
+#include "receiver/ToneWait.h"
+
+namespace lumis {
+
+OperationResult ImageOperations::FreeShowOperation() {
+  return Receiving([this] {
+    const DisplayState& d = state_.Display;
+    const ReceiverParams& params = state_.Receiver;
+    ReceiverSampling& sampling = state_.Sampling;
+    frontend::Machine& machine = layer_.Machine();
+    layer_.SetSplitLine(d.SplitLine);
+    layer_.SetViewOrigin(d.ImageLeft, d.ImageTop);
+
+    OperationResult result = 0;
+    bool ended = false;
+    while (!ended && result == 0) {
+      std::int16_t panOffset = static_cast<std::int16_t>(d.ImageLeft);
+      if (CaptureImage(state_, layer_, d.ScreenAspect, panOffset) == CaptureAborted) break;
+      layer_.DrawStatusBar(0, 0, FreeShowWaitText);
+
+      StartCaptureSampling(state_, layer_);
+      std::uint8_t key = 0;
+      bool stalled = false;
+      {
+        // While the signal has stopped no line ends: Esc and S are then
+        // heard as the wait for samples goes on.
+        std::uint8_t typed = 0;
+        SampleWaitWatch watch(sampling, machine, [&] {
+          while (typed == 0 && watch.CharWaiting()) {
+            const std::uint8_t c = watch.TakeChar();
+            if (c == 0 && watch.CharWaiting()) watch.TakeChar();  // an extended key's scan code
+            if (c == 'S' || c == 's') typed = 'S';
+          }
+          return typed != 0;
+        });
+        sampling.Tone.Set(params.StartToneHz, sampling.LineRate);
+        key = WaitForTone(sampling, {27, 'S'}, [&]() -> int {
+          machine.Pump();
+          if (typed != 0) return typed;
+          if (machine.Closed() || watch.Abandoned()) return 27;
+          return watch.CharWaiting() ? watch.TakeChar() : -1;
+        });
+        stalled = watch.Abandoned();
+      }
+      // A recording that has ended brings no further picture.
+      ended = key == 27 || (sampling.InputEnded() && !stalled);
+      sampling.StopSampling();
+      // Saved as FIG whatever the setting says.
+      if (key == 'S') result = SaveReceived(FormatFig, panOffset);
+      layer_.Library().ClearDevice();
+    }
+    return result;
+  });
+}
+
+}  // namespace lumis

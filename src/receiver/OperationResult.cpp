@@ -1,0 +1,17 @@
+#include "receiver/OperationResult.h"
+
+#include "imagefiles/FileResult.h"
+
+namespace lumis {
+
+std::string ReceivingResultMessage(OperationResult result) {
+  // The stored texts begin with the centring character.
+  if (result == 0) return {};
+  if (result >= 1 && result <= 255) return "\x03" "File I/O problem, in graphics environment.";
+  if (result == static_cast<OperationResult>(ResultTooSmall)) return "\x03" "Image too small to save.";
+  if (result == ResultNoSignal) return "\x03" "Time out reading radio signal.";
+  if (result == ResultNoGraphics) return "\x03" "The graphics screen could not be opened.";
+  return "\x03" "Internal error, please report this error.";
+}
+
+}  // namespace lumis

@@ -1,0 +1,25 @@
+// The outcome of an image operation, and the message the desktop shows for
+// it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace lumis {
+
+// 0 for success, a user's abort or nothing to report; 1..255 the I/O code
+// of a save; the codes below.
+using OperationResult = std::int16_t;
+
+inline constexpr OperationResult ResultUnknownFormat = 1024;  // a picture name with none of the three extensions
+inline constexpr OperationResult ResultLevelsEqual = 1025;    // calibration ended with black = white
+// 1026: the picture was too small to save (ResultTooSmall of the file routines).
+// Graphics mode could not be opened: the operation did nothing.
+inline constexpr OperationResult ResultNoGraphics = 1027;
+inline constexpr OperationResult ResultNoSignal = 1028;  // no receiver signal on the port
+
+// The text of the message box with which the receiving commands (capture,
+// calibration, free show) report a non-zero result; empty for 0.
+std::string ReceivingResultMessage(OperationResult result);
+
+}  // namespace lumis
