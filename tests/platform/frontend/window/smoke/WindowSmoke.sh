@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The program in its window, as a person starts it: under a virtual X
-# server it shows the start-up notice, the desktop after a key and Enter,
-# and Alt-X ends it with exit code 0 after writing the settings file; so
-# does closing the window.
+# The program in its window, as a person starts it: without a display it
+# stops as on a PC without a usable adapter; under a virtual X server it
+# shows the start-up notice, the desktop after a key and Enter, and Alt-X
+# ends it with exit code 0 after writing the settings file; so does
+# closing the window.
 #
 #   WindowSmoke.sh LUMIS WINDOW_GRAB OUTDIR
 #
@@ -10,15 +11,29 @@
 set -uo pipefail
 lumis=$1 grab=$2 out=$3
 
+rm -rf "$out"
+mkdir -p "$out/no-display"
+
+# No display at all: the adapter check's message, exit code 1, and the
+# settings file neither read nor written.
+cp "$lumis" "$out/no-display/lumis"
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$out/no-display/lumis" \
+  >"$out/no-display/stdout.log" 2>"$out/no-display/stderr.log" </dev/null
+code=$?
+if [ "$code" -ne 1 ] ||
+   [ "$(cat "$out/no-display/stdout.log")" != "Graphics card supported not found. Program aborted." ] ||
+   [ "$(wc -l <"$out/no-display/stdout.log")" -ne 2 ] || [ -e "$out/no-display/LUMIS.CNF" ]; then
+  echo "FAIL: without a display: exit code $code, output:"
+  cat "$out/no-display/stdout.log" "$out/no-display/stderr.log"
+  exit 1
+fi
+
 for tool in Xvfb xdotool; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIPPED: $tool is not installed (scripts/install-deps installs it)"
     exit 77
   fi
 done
-
-rm -rf "$out"
-mkdir -p "$out"
 
 pids=()
 cleanup() {
