@@ -27,6 +27,17 @@ struct CalibrationRig : CaptureRig {
     layer.SetSplitLine(NoSplit);
     layer.SetViewOrigin(0, 0);
   }
+  // Rows from..from + 9 as `draw` leaves them on a fresh screen.
+  template <class Draw>
+  bool RowsShow(int from, Draw draw) const {
+    testing::DisplayRig other;
+    other.layer.EnterGraphics();
+    draw(other.layer);
+    for (int y = from; y < from + 10; ++y)
+      for (int x = 0; x < 640; ++x)
+        if (Pixel(x, y) != other.Pixel(x, y)) return false;
+    return true;
+  }
   bool RowIs(int row, std::uint8_t colour) const {
     for (int x = 0; x < 640; ++x)
       if (Pixel(x, row) != colour) return false;
@@ -64,9 +75,32 @@ TEST(Calibration, TheScaleFollowsTheEstimatedWhiteAndLimitsTheLevelsAtOnce) {
     EXPECT_EQ(black, c.BlackAfter) << c.Interval;
     EXPECT_EQ(s.White, c.WhiteAfter);
     EXPECT_EQ(s.Black, c.BlackAfter);
-    // The lines are drawn; the key bar at row 469.
     EXPECT_TRUE(rig.RowIs(s.BlackRow, 15));
-    EXPECT_EQ(rig.Pixel(0, 469), 15);
+  }
+}
+
+TEST(Calibration, TheKeyBarAtRow469AndTheLevelsBesideIt) {
+  CalibrationRig rig(testing::SteadyEdges(496));
+  CalibrationSession s(rig.state, rig.layer);
+  std::uint16_t white = 2300, black = 1500;
+  s.Begin(white, black);
+  EXPECT_TRUE(rig.RowsShow(469, [](GraphicsLayer& l) {
+    l.DrawStatusBar(0, 469, "Calib. Menu : ~Esc~ Abort, ~CR~ End, ~A~uto, ~7~,~1~ \xF1 Black, ~9~,~3~ \xF1 White, ~F4~ Capture.");
+  }));
+  // After the lines the level text is in colour 9, after a key in 15.
+  for (const auto& [key, colour] : {std::pair<const char*, int>{"", 9}, {"KP9", 15}}) {
+    if (*key != 0) {
+      rig.frontend.AddScript(key);
+      ASSERT_TRUE(s.Pass());
+    }
+    const std::string text = *key != 0 ? "F.Black 1500 F.White 2350" : "F.Black 1500 F.White 2300";
+    // The text's eight rows, up to column 200.
+    testing::DisplayRig other;
+    other.layer.EnterGraphics();
+    other.layer.Library().SetColour(static_cast<std::uint8_t>(colour));
+    other.layer.Library().OutTextXY(0, 461, text);
+    for (int y = 461; y < 469; ++y)
+      for (int x = 0; x <= 200; ++x) ASSERT_EQ(rig.Pixel(x, y), other.Pixel(x, y)) << key << " " << x << "," << y;
   }
 }
 
