@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
+
+#include <SDL.h>
 
 #include "platform/frontend/window/SdlKeys.h"
 #include "platform/frontend/window/TextPainter.h"
@@ -136,7 +139,7 @@ void WindowFrontend::PresentFrame(const vga::Frame& frame) {
 
 bool WindowFrontend::FrameDue() { return NowUs() - lastPresentUs_ + RetraceSlackUs >= FrameUs; }
 
-bool WindowFrontend::EnsureTextures(int w, int h) {
+bool WindowFrontend::EnsurePicture(int w, int h) {
   if (picture_ == nullptr || w != pictureW_ || h != pictureH_) {
     if (picture_ != nullptr) SDL_DestroyTexture(picture_);
     picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -149,7 +152,7 @@ bool WindowFrontend::EnsureTextures(int w, int h) {
 }
 
 void WindowFrontend::Show(const std::uint32_t* pixels, int w, int h) {
-  if (!EnsureTextures(w, h)) return;
+  if (!EnsurePicture(w, h)) return;
   SDL_UpdateTexture(picture_, nullptr, pixels, w * static_cast<int>(sizeof(std::uint32_t)));
   havePicture_ = true;
   Redraw();

@@ -6,17 +6,22 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
-
-#include <SDL.h>
 
 #include "platform/frontend/Frontend.h"
 #include "platform/frontend/window/ScreenFit.h"
 #include "platform/input/Keyboard.h"
 #include "platform/input/Mouse.h"
 #include "platform/tui/TextScreen.h"
+
+// SDL stays out of this header: the executable that opens the window needs
+// only the frontend.
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_KeyboardEvent;
+union SDL_Event;
 
 namespace lumis::frontend {
 
@@ -46,7 +51,7 @@ class WindowFrontend : public Frontend {
   void Show(const std::uint32_t* pixels, int w, int h);
   // Draws the last picture into the window again and presents it.
   void Redraw();
-  bool EnsureTextures(int w, int h);
+  bool EnsurePicture(int w, int h);
   void HandleKeyDown(const SDL_KeyboardEvent& key, std::uint8_t typed, input::Keyboard& keyboard);
   void AnswerClose(input::Keyboard& keyboard);
   void HandleMouse(const SDL_Event& ev);
