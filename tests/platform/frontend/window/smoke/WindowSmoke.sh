@@ -113,6 +113,15 @@ reach_desktop() {
   await desktop 25 6 55 14 AAAAAA 0000AA 10
 }
 
+# Clicks text cell X, Y (the window shows 80 x 25 cells over its 4:3 area;
+# the tests' windows are whole multiples of 640 x 480, at their corner).
+click_cell() {
+  local w h
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  w=$WIDTH h=$HEIGHT
+  xdotool mousemove --window "$window" $(( ($1 * w + w / 2) / 80 )) $(( ($2 * h + h / 2) / 25 )) click 1
+}
+
 # The program has ended normally and written its settings.
 ended_well() {
   for _ in $(seq 200); do
@@ -131,6 +140,12 @@ ended_well() {
 
 start alt-x
 reach_desktop
+# A click on the menu bar's "Options" opens its menu, the first item
+# highlighted in green.
+click_cell 28 0
+await menu 28 2 35 2 00AA00
+xdotool key Escape
+await desktop-again 25 6 55 14 AAAAAA 0000AA 10
 xdotool key alt+x
 ended_well "Alt-X"
 
