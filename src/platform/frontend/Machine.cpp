@@ -6,7 +6,11 @@ namespace lumis::frontend {
 
 void Machine::Pump() {
   Out.PumpInput(Keys);
+  // Only the desktop reads the mouse (through its terminal); clicks made
+  // while an image screen waits here would otherwise reach the desktop
+  // once it returns.
   Out.PumpMouse(Pointer);
+  while (Pointer.Waiting()) Pointer.Take();
   if (Out.FrameDue()) Present();
 }
 

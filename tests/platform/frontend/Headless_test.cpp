@@ -75,6 +75,20 @@ TEST(Headless, CloseInTheScriptEndsWaits) {
   EXPECT_FALSE(m.WaitForKey());
 }
 
+// Image screens read only the keyboard: clicks made there are dropped, so
+// a script's clicks cannot hold up its keys, nor reach the desktop later.
+TEST(Headless, ClicksDuringAKeyWaitAreDropped) {
+  HeadlessFrontend front;
+  ASSERT_TRUE(front.AddScript("Click:1:1 Click:2:2 Enter"));
+  Machine m(front);
+  bool key = false;
+  for (int i = 0; i < 100 && !key; ++i) key = m.KeyPressed();
+  ASSERT_TRUE(key);
+  EXPECT_FALSE(m.Closed());
+  EXPECT_EQ(m.ReadChar(), '\r');
+  EXPECT_FALSE(m.Pointer.Waiting());
+}
+
 TEST(Png, WrittenFrameReadsBackWithLibpng) {
   lumis::testing::TempDir dir;
   vga::Frame f;
