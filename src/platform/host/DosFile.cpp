@@ -64,17 +64,23 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
 
 std::uint16_t DosFile::Create(const std::string& name) {
   Close();
-  fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  return fd_ < 0 ? NameError(name, errno) : DosOk;
+  fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+  return fd_ < 0 ? NameError(name, errno) : RefuseAllButFiles();
 }
 
 std::uint16_t DosFile::Open(const std::string& name, OpenMode mode) {
   Close();
   const int flags = (mode == OpenMode::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
-  fd_ = ::open(name.c_str(), flags);
-  if (fd_ < 0) return NameError(name, errno);
+  fd_ = ::open(name.c_str(), flags | O_NONBLOCK);
+  return fd_ < 0 ? NameError(name, errno) : RefuseAllButFiles();
+}
+
+// Opened without waiting, so that a pipe or socket under the name cannot
+// hold the program up; only files and devices are kept, in blocking mode.
+std::uint16_t DosFile::RefuseAllButFiles() {
   struct stat info {};
-  if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
+  if (::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode) ||
+      ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK) != 0) {
     Close();
     return DosAccessDenied;
   }

@@ -56,6 +56,7 @@ class DosFile {
   bool IsOpen() const { return fd_ >= 0; }
 
  private:
+  std::uint16_t RefuseAllButFiles();
   int fd_ = -1;
 };
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "platform/host/DosFile.h"
 #include "support/TempDir.h"
@@ -61,6 +62,19 @@ TEST(DosFile, FullDeviceIsAShortWrite) {
   if (file.Open("/dev/full") != DosOk) GTEST_SKIP() << "no /dev/full";
   const std::uint8_t data[16] = {};
   EXPECT_EQ(file.Write(data, sizeof data), DosShortWrite);
+}
+
+// A pipe under a file's name (a settings file made a FIFO) would leave
+// the program waiting for a writer, or for a reader, forever.
+TEST(DosFile, APipeIsRefusedWithoutWaiting) {
+  TempDir dir;
+  const std::string name = dir.File("LUMIS.CNF");
+  ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
+  DosFile file;
+  ASSERT_EQ(file.Open(name, OpenMode::ReadWrite), DosAccessDenied);
+  EXPECT_EQ(file.Create(name), DosAccessDenied);
+  EXPECT_EQ(file.Open(name, OpenMode::ReadOnly), DosAccessDenied);
+  EXPECT_FALSE(file.IsOpen());
 }
 
 TEST(DosFile, OperationsOnAClosedFile) {
