@@ -43,20 +43,24 @@ bench: deps
 	@for b in build-bench/tests/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
 # Each target runs FUZZ_SECONDS from its seeds in tests/data/fuzz/<target>/;
-# what it learns stays in build-fuzz/corpus/<target>/.
+# what it learns stays in build-fuzz/corpus/<target>/, its log and any
+# finding in build-fuzz/<target>.log and build-fuzz/<target>-*. All targets
+# run; the failed ones are listed at the end.
 FUZZ_SECONDS ?= 60
 fuzz:
 	@WITH_FUZZ=1 scripts/install-deps
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -DLUMIS_TESTS=OFF -DLUMIS_FUZZ=ON >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
-	@for f in build-fuzz/tests/*_fuzz; do \
+	@failed=; for f in build-fuzz/tests/*_fuzz; do \
 	  [ -x "$$f" ] || continue; name=$$(basename $$f); \
 	  mkdir -p build-fuzz/corpus/$$name; \
 	  seeds=tests/data/fuzz/$$name; [ -d $$seeds ] || seeds=; \
 	  echo "fuzz: $$name for $(FUZZ_SECONDS) s"; \
 	  $$f -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
-	    build-fuzz/corpus/$$name $$seeds 2>build-fuzz/$$name.log || { tail -n 30 build-fuzz/$$name.log; exit 1; }; \
-	done
+	    -artifact_prefix=build-fuzz/$$name- build-fuzz/corpus/$$name $$seeds \
+	    2>build-fuzz/$$name.log || { tail -n 30 build-fuzz/$$name.log; failed="$$failed $$name"; }; \
+	done; \
+	if [ -n "$$failed" ]; then echo "fuzz: findings in$$failed"; exit 1; fi
 
 clean:
 	rm -rf build build-asan build-bench build-fuzz

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "imagefiles/LittleEndian.h"
-
 namespace lumis {
 
 namespace {
@@ -17,18 +15,18 @@ constexpr std::uint32_t StoreOffsetBeforeReset = 63895;
 constexpr std::size_t BlockFlushIndex = 250;
 constexpr std::size_t OutputChunk = 16384;
 
-// What a slot's entry is made of (prefix code and last pixel), never 0.
-constexpr std::uint32_t SlotKey(std::uint16_t prefix, std::uint8_t pixel) {
-  return prefix | (static_cast<std::uint32_t>(pixel) << 16) | (1u << 24);
-}
+// A slot holds its string's prefix code (12 bits) and last pixel (8 bits),
+// and the string's code in the top 12 bits. Codes stored are never 0, so an
+// empty slot is 0.
+constexpr std::uint32_t SlotKey(std::uint32_t prefix, std::uint32_t pixel) { return prefix | (pixel << 12); }
+constexpr std::uint32_t KeyMask = (1u << 20) - 1;
+constexpr unsigned CodeShift = 20;
 
 }  // namespace
 
 void GifEncoder::StartGifEncoder(host::DosFile& file, unsigned colours, GifHeader& header) {
   colours = std::clamp(colours, 2u, 256u);
-  store_ = std::make_unique<std::uint8_t[]>(GifStoreSize);
-  hash_ = std::make_unique<std::uint16_t[]>(GifHashSlots);
-  keys_ = std::make_unique<std::uint32_t[]>(GifHashSlots);
+  slots_ = std::make_unique<std::uint32_t[]>(GifHashSlots);
   header = GifHeader{};
   std::memcpy(header.Signature.data(), "GIF87a", 6);
   unsigned bits = 0;
@@ -102,79 +100,67 @@ FileResult GifEncoder::ResetGifDictionary(host::DosFile& file) {
   nextFree_ = 1;
   pendingLength_ = 0;
   width_ = minCodeSize_ + 1u;
-  std::fill_n(hash_.get(), GifHashSlots, 0);
-  std::fill_n(keys_.get(), GifHashSlots, 0);
+  std::fill_n(slots_.get(), GifHashSlots, 0);
   return result;
 }
 
 FileResult GifEncoder::EncodeGifRows(host::DosFile& file, const RowSource& source) {
   RowBuffer row{};
-  std::uint8_t* const store = store_.get();
-  std::uint16_t* const hash = hash_.get();
-  std::uint32_t* const keys = keys_.get();
+  std::uint32_t* const slots = slots_.get();
+  const std::size_t width = imageWidth_;
   // The pending string's state is kept in locals for the pixel loop.
   std::uint32_t length = pendingLength_;
-  std::uint16_t code = pendingCode_;
-  std::uint16_t h = pendingHash_;
-  std::uint8_t first = firstPixel_;
+  std::uint32_t code = pendingCode_;
+  std::uint32_t h = pendingHash_;
+  std::uint32_t first = firstPixel_;
   FileResult result = ResultOk;
   for (std::uint32_t y = 0; y < imageHeight_ && result == ResultOk; ++y) {
     source(row);
-    for (std::size_t x = 0; x < imageWidth_; ++x) {
-      const std::uint8_t c = row[x];
+    for (std::size_t x = 0; x < width; ++x) {
+      const std::uint32_t c = row[x];
       if (length == 0) {
-        first = c;
+        first = code = c;
         length = 1;
-        code = c;
         continue;
       }
       ++length;
-      if (length == 2) h = static_cast<std::uint16_t>((first + 1u) * 301u);
-      h = static_cast<std::uint16_t>((length + c) * h + 1u);  // 16-bit wrap intended
+      if (length == 2) h = ((first + 1) * 301) & 0xFFFF;
+      h = ((length + c) * h + 1) & 0xFFFF;  // the hash wraps at 16 bits
 
-      std::size_t slot = h % GifHashSlots + 1;
+      std::uint32_t slot = h % GifHashSlots + 1;
       if (slot == GifHashSlots) slot = 0;
       const std::uint32_t key = SlotKey(code, c);
-      bool found = false;
-      for (;;) {
-        const std::uint32_t held = keys[slot];
-        if (held == 0) break;  // an empty slot
-        if (held == key) {
-          found = true;
-          break;
-        }
-        if (++slot == GifHashSlots) slot = 0;
+      std::uint32_t held = slots[slot];
+      while (held != 0 && (held & KeyMask) != key) {
+        slot = slot + 1 == GifHashSlots ? 0 : slot + 1;
+        held = slots[slot];
       }
+      const bool found = held != 0;
       if (found && length <= GifLongestString) {
-        code = GetLe16(store + hash[slot]);
+        code = held >> CodeShift;
         continue;
       }
 
-      if ((result = EmitGifCode(file, code)) != ResultOk) break;
+      if ((result = EmitGifCode(file, static_cast<std::uint16_t>(code))) != ResultOk) break;
       if (!found) {
-        std::uint8_t* entry = store + nextFree_;
-        PutLe16(entry, static_cast<std::uint16_t>(endCode_ + k_));
-        entry[2] = static_cast<std::uint8_t>(length);
-        hash[slot] = static_cast<std::uint16_t>(nextFree_);
-        keys[slot] = key;
+        slots[slot] = key | (static_cast<std::uint32_t>(endCode_ + k_) << CodeShift);
         nextFree_ += length + 3;
         ++strings_;
       }
-      first = c;
+      first = code = c;
       length = 1;
-      code = c;
 
       if (endCode_ + k_ > LastEntryBeforeReset || strings_ > StringsBeforeReset || nextFree_ > StoreOffsetBeforeReset) {
-        if ((result = EmitGifCode(file, c)) != ResultOk) break;
+        if ((result = EmitGifCode(file, static_cast<std::uint16_t>(c))) != ResultOk) break;
         if ((result = ResetGifDictionary(file)) != ResultOk) break;
         length = 0;
       }
     }
   }
   pendingLength_ = length;
-  pendingCode_ = code;
-  pendingHash_ = h;
-  firstPixel_ = first;
+  pendingCode_ = static_cast<std::uint16_t>(code);
+  pendingHash_ = static_cast<std::uint16_t>(h);
+  firstPixel_ = static_cast<std::uint8_t>(first);
   return result;
 }
 
@@ -185,9 +171,7 @@ void GifEncoder::BuildGifTrailer(std::uint8_t videoMode, GifTrailer& trailer) {
   trailer[10] = 0x20;
   std::memcpy(&trailer[11], IdentificationText, 8);
   trailer[19] = videoMode;
-  store_.reset();
-  hash_.reset();
-  keys_.reset();
+  slots_.reset();
 }
 
 FileResult GifEncoder::FinishGifImage(host::DosFile& file, const GifTrailer& trailer) {
@@ -203,9 +187,7 @@ FileResult GifEncoder::FinishGifImage(host::DosFile& file, const GifTrailer& tra
 }
 
 void GifEncoder::Release() {
-  store_.reset();
-  hash_.reset();
-  keys_.reset();
+  slots_.reset();
   output_ = {};
 }
 

@@ -1,13 +1,14 @@
 // The GIF writer: header parts, this program's LZW encoder and the trailer.
-// The dictionary lives in a string store found through a hash table, both
-// allocated by StartGifEncoder and released by BuildGifTrailer (or Release
-// on a failed save), so nothing stays allocated between files.
 //
-// A string of L pixels takes L + 3 bytes of the store (its code, L and room
-// for the pixels), which decides when the dictionary is reset. Lookups do not
-// compare pixels: every string of a dictionary is stored once, so the code of
-// its first L - 1 pixels and its last pixel name it as surely as its pixels
-// do, and that pair is kept beside the hash slot.
+// The dictionary is a table of 5,003 hash slots, allocated by
+// StartGifEncoder and released by BuildGifTrailer (or Release on a failed
+// save), so nothing stays allocated between files. A string is found by its
+// hash and linear probing; a slot names its string by the code of the
+// string's first L - 1 pixels and its last pixel (every string of a
+// dictionary is stored once, so that pair is as sure as the pixels) and
+// holds the string's code. The string store is kept as its running offset
+// only: each string of L pixels counts L + 3 bytes, which decides, with the
+// entry and string counts, when the dictionary starts afresh.
 #pragma once
 
 #include <array>
@@ -22,7 +23,6 @@
 
 namespace lumis {
 
-inline constexpr std::size_t GifStoreSize = 64001;
 inline constexpr std::size_t GifHashSlots = 5003;
 inline constexpr std::size_t GifLongestString = 96;  // longer strings are never used
 
@@ -49,12 +49,8 @@ class GifEncoder {
   FileResult WriteBlock(host::DosFile& file, std::size_t length);
   FileResult Flush(host::DosFile& file);
 
-  std::unique_ptr<std::uint8_t[]> store_;
-  std::unique_ptr<std::uint16_t[]> hash_;
-  // Beside each slot, the prefix code and last pixel of its entry, so that
-  // probing stays within one small array.
-  std::unique_ptr<std::uint32_t[]> keys_;
-  std::uint32_t nextFree_ = 1;
+  std::unique_ptr<std::uint32_t[]> slots_;
+  std::uint32_t nextFree_ = 1;  // the store offset the next string would take
 
   std::uint8_t firstPixel_ = 0;
   std::uint32_t pendingLength_ = 0;

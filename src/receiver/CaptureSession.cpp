@@ -135,9 +135,13 @@ void CaptureSession::Pan(int step) {
 
 void CaptureSession::ActOnKey(std::uint8_t scan) {
   const DisplayState& display = state_.Display;
-  // Panning waits for retraces; only when no samples wait, so the ring can
-  // take the delay.
-  const bool caughtUp = state_.Sampling.RingEmpty();
+  // Panning waits for eight retraces; only when the loop has caught up
+  // with the signal, so the ring can take the delay. Today's inputs hand
+  // over samples in bursts (a sound card's buffer, a stretch of a
+  // recording), so an empty ring at a line end is rare even when the loop
+  // keeps up: caught up means less than half the ring waiting, which
+  // leaves room for the samples of a pan even at 240 lines a minute.
+  const bool caughtUp = state_.Sampling.Ring.Count() < PanRingLimit;
   switch (scan) {
     case CaptureScan::Left:
       if (caughtUp && PanOffset < maxX_) Pan(+1);

@@ -30,6 +30,9 @@ inline constexpr const char* PhasingSkipText = "Skipping phasing lines.";
 // 1Dh is the left-right arrow of code page 437.
 inline constexpr const char* CaptureMenuText = "Capture Menu : ~F10~ Menu Bar, ~Esc~ Abort, ~CR~ End, ~\x1D~ Pan, ~R~edo.";
 
+// The capture pans only while fewer samples than this wait in the ring.
+inline constexpr std::uint16_t PanRingLimit = SampleRing::Words / 2;
+
 // The menu bar appears once the picture has this many rows.
 inline constexpr std::uint16_t CaptureMenuRows = 17;
 // The phasing wait lasts at most sixty lines; after phasing fired, twenty

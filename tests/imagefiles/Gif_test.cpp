@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include "imagefiles/GifDecoder.h"
@@ -27,13 +29,19 @@ struct Code {
 
 // Reads the LZW codes of the image data at `at` the way a GIF decoder sees
 // them (width steps after each entry made), for a minimum code size of 4.
-std::vector<Code> TraceCodes(const Bytes& file, std::size_t at) {
+// The bytes of the sub-blocks from `at` to the block terminator.
+Bytes ImageData(const Bytes& file, std::size_t at) {
   Bytes data;
   while (at < file.size() && file[at] != 0) {
     const std::size_t n = file[at];
     data.insert(data.end(), file.begin() + at + 1, file.begin() + at + 1 + n);
     at += 1 + n;
   }
+  return data;
+}
+
+std::vector<Code> TraceCodes(const Bytes& file, std::size_t at) {
+  const Bytes data = ImageData(file, at);
   std::vector<Code> codes;
   std::vector<std::size_t> length(4096, 0);
   for (int i = 0; i < 16; ++i) length[i] = 1;
@@ -66,6 +74,65 @@ std::vector<Code> TraceCodes(const Bytes& file, std::size_t at) {
     previous = v;
   }
   return codes;
+}
+
+// Why each dictionary reset of a written stream came when it did: data codes
+// since the clear code, strings stored (the entries that were new) and the
+// store offset they reached (1 + the sum of L + 3), both before and after the
+// last entry. The encoder must reset right after the first limit is passed.
+struct Reset {
+  std::size_t DataCodes, Strings, Offset;        // at the clear code
+  std::size_t StringsBefore, OffsetBefore;       // one entry earlier
+};
+
+std::vector<Reset> TraceResets(const Bytes& file, std::size_t at) {
+  const Bytes data = ImageData(file, at);
+  std::vector<Reset> resets;
+  std::vector<std::size_t> length(4096), firstPixel(4096);
+  std::set<std::pair<std::size_t, std::size_t>> known;  // (prefix code, pixel) of stored strings
+  std::size_t bit = 0, width = 5, next = 18, previous = 0, dataCodes = 0, strings = 0, offset = 1;
+  std::size_t stringsBefore = 0, offsetBefore = 1;
+  bool first = true, started = false;
+  while (bit + width <= data.size() * 8) {
+    std::size_t v = 0;
+    for (std::size_t i = 0; i < width; ++i, ++bit) v |= ((data[bit / 8] >> (bit % 8)) & 1u) << i;
+    if (v == 17) break;
+    if (v == 16) {
+      if (started) resets.push_back({dataCodes, strings, offset, stringsBefore, offsetBefore});
+      started = true;
+      width = 5;
+      next = 18;
+      first = true;
+      dataCodes = strings = 0;
+      offset = 1;
+      known.clear();
+      continue;
+    }
+    if (v < 16) {
+      length[v] = 1;
+      firstPixel[v] = v;
+    }
+    const std::size_t pixel = v < next ? firstPixel[v] : firstPixel[previous];
+    if (!first && next < 4096) {
+      length[next] = length[previous] + 1;
+      firstPixel[next] = firstPixel[previous];
+      stringsBefore = strings;
+      offsetBefore = offset;
+      if (known.insert({previous, pixel}).second) {
+        ++strings;
+        offset += length[next] + 3;
+      }
+      if (++next == (1u << width) && width < 12) ++width;
+    }
+    ++dataCodes;
+    first = false;
+    previous = v;
+  }
+  return resets;
+}
+
+bool ResetDue(std::size_t k, std::size_t strings, std::size_t offset) {
+  return 17 + k > 4093 || strings > 3335 || offset > 63895;
 }
 
 // Packs codes LSB first, each with its given width, into sub-blocks of 255.
@@ -194,6 +261,38 @@ TEST(GifWriter, OneColourUsesGrowingStringsOfAtMost96PixelsAndResetsAtEntry4094)
   ASSERT_TRUE(theirs.Ok);
   EXPECT_EQ(theirs.Pixels, picture);
   EXPECT_EQ(testing::LoadGifFile(dir.File("a.gif")).Rows, picture);
+}
+
+TEST(GifWriter, TheDictionaryResetsRightAfterTheFirstOfItsThreeLimits) {
+  testing::TempDir dir;
+  // One colour reaches entry 4094 first, noise the 3,336th string, and a
+  // run of 50 random pixels repeated the store's end with long strings.
+  Picture repeated = testing::RandomPicture(790, 640, 21);
+  for (std::size_t i = 50; i < repeated.Pixels.size(); ++i) repeated.Pixels[i] = repeated.Pixels[i % 50];
+  struct Case {
+    const char* Name;
+    Picture Pixels;
+    int Reason;  // 0 entry 4094, 1 strings, 2 store offset
+  };
+  const Case cases[] = {{"one colour", testing::FlatPicture(790, 3), 0},
+                        {"noise", testing::RandomPicture(790, 640, 5), 1},
+                        {"repeated run", repeated, 2}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(testing::SaveGifFile(dir.File("a.gif"), c.Pixels, testing::TestPalette()), 0);
+    const std::vector<Reset> resets = TraceResets(dir.Read("a.gif"), 72);
+    ASSERT_FALSE(resets.empty()) << c.Name;
+    bool sawReason = false;
+    for (const Reset& r : resets) {
+      // The code before the clear code is the pending pixel, after the check.
+      const std::size_t k = r.DataCodes - 1;
+      EXPECT_TRUE(ResetDue(k, r.Strings, r.Offset)) << c.Name;
+      EXPECT_FALSE(ResetDue(k - 1, r.StringsBefore, r.OffsetBefore)) << c.Name;
+      const bool reasons[] = {17 + k > 4093, r.Strings > 3335, r.Offset > 63895};
+      sawReason = sawReason || reasons[c.Reason];
+    }
+    EXPECT_TRUE(sawReason) << c.Name;
+    EXPECT_EQ(testing::GiflibDecode(dir.File("a.gif")).Pixels, c.Pixels) << c.Name;
+  }
 }
 
 TEST(GifWriter, A640By11PictureOfOneColourDecodesBackExactly) {

@@ -1,14 +1,9 @@
 // Any bytes as a TIF file: the reader must end without a crash, a
 // sanitizer report or a hang, whatever the file holds.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
-#include "imagefiles/FileResult.h"
-#include "imagefiles/RowIo.h"
-#include "platform/host/DosFile.h"
+#include "ReaderFuzz.h"
 #include "imagefiles/TifReader.h"
 
 namespace {
@@ -22,16 +17,5 @@ lumis::FileResult ReadAll(lumis::host::DosFile& file, const lumis::RowSink& sink
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = "/tmp/lumis-fuzz-" + std::to_string(::getpid());
-  {
-    lumis::host::DosFile out;
-    if (out.Create(path) != 0 || (size > 0 && out.Write(data, size) != 0)) return 0;
-  }
-  lumis::host::DosFile file;
-  if (file.Open(path, lumis::host::OpenMode::ReadOnly) != 0) return 0;
-  // Like the program's picture store, the sink takes at most 790 rows.
-  std::size_t rows = 0;
-  const lumis::RowSink sink = [&](const lumis::RowBuffer&) { return ++rows < 790; };
-  ReadAll(file, sink);
-  return 0;
+  return lumis::fuzz::FuzzReader(data, size, ReadAll);
 }

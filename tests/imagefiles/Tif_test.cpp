@@ -171,6 +171,49 @@ TEST(TifFile, StripsLoadInTableOrderWithShortTablesAndAPartRowCompletedWithZero)
   EXPECT_EQ(loaded.Rows.Pixels, expected);
 }
 
+TEST(TifFile, EntriesAreSizedByTheirTypeAndUnknownTypesSkipped) {
+  testing::TempDir dir;
+  const std::vector<Entry> base = {{256, 4, 1, 8},  {257, 3, 1, 2}, {258, 8, 1, 4},       {259, 3, 1, 1},
+                                   {262, 3, 1, 1},  {273, 4, 1, 300}, {279, 4, 1, 8},     {284, 3, 1, 1}};
+  struct Case {
+    const char* Name;
+    Entry Extra;
+    std::uint32_t TifInfo::*Field;
+    std::uint32_t Expected;  // the field after reading
+  };
+  // Entry 8 (the extra one) has its value field at 8 + 10 + 12 * 8 = 114.
+  const Case cases[] = {
+      {"RATIONAL: data elsewhere", {282, 5, 1, 1000}, &TifInfo::XResolution, 1000},
+      {"SRATIONAL: data elsewhere", {282, 10, 1, 1000}, &TifInfo::XResolution, 1000},
+      {"FLOAT: data in the entry", {282, 11, 1, 1000}, &TifInfo::XResolution, 114},
+      {"DOUBLE: data elsewhere", {283, 12, 1, 2000}, &TifInfo::YResolution, 2000},
+      {"ASCII of 4: data in the entry", {270, 2, 4, 0x41424300}, &TifInfo::ImageDescription, 114},
+      {"ASCII of 5: data elsewhere", {270, 2, 5, 3000}, &TifInfo::ImageDescription, 3000},
+      {"SLONG value", {297, 9, 1, 0x12345678}, &TifInfo::PageNumber, 0x12345678},
+      {"BYTE value", {297, 1, 1, 0x12345678}, &TifInfo::PageNumber, 0x78},
+      {"unknown type 13", {297, 13, 1, 5}, &TifInfo::PageNumber, 0},
+      {"unknown type 0", {297, 0, 1, 5}, &TifInfo::PageNumber, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<Entry> entries = base;
+    entries.push_back(c.Extra);
+    dir.Write("x.tif", HandMadeTif(entries, Bytes(8, 0x5A), 300));
+    host::DosFile file;
+    ASSERT_EQ(file.Open(dir.File("x.tif")), 0);
+    TifInfo info;
+    ASSERT_EQ(ReadTifDirectory(file, info), 0) << c.Name;
+    EXPECT_EQ(info.*(c.Field), c.Expected) << c.Name;
+    EXPECT_EQ(info.ImageWidth, 8) << c.Name;       // a LONG width
+    EXPECT_EQ(info.BitsPerSample, 4) << c.Name;    // an SSHORT value
+    EXPECT_EQ(info.RowsPerStrip, 2u) << c.Name;    // the default: one strip
+  }
+  // A width of an unknown type is no width.
+  std::vector<Entry> entries = base;
+  entries[0].Type = 99;
+  dir.Write("x.tif", HandMadeTif(entries, Bytes(8, 0x5A), 300));
+  EXPECT_EQ(testing::LoadTifFile(dir.File("x.tif")).HeaderResult, 253);
+}
+
 TEST(TifFile, OurFilesDecodeWithLibtiff) {
   testing::TempDir dir;
   for (const Picture& picture : {testing::ChartPicture(300), testing::NoisyPicture(11), testing::RandomPicture(790, 640, 8)}) {

@@ -50,7 +50,6 @@ TEST(CaptureKeys, LeftPansEightStepsUpTo640AndNotFrom639) {
     s.PanOffset = c.From;
     const auto retraces = rig.frontend.Retraces();
     ASSERT_TRUE(rig.LineWithKey(s, "Left"));
-    ASSERT_TRUE(rig.Sampling().RingEmpty());
     EXPECT_EQ(s.PanOffset, c.To) << c.From;
     const bool panned = c.From < 639;
     // The bar hidden, then eight steps, each waiting for a retrace.
@@ -91,37 +90,24 @@ TEST(CaptureKeys, KeypadFourAndSixPanLikeTheArrows) {
   EXPECT_EQ(s.PanOffset, 0);
 }
 
-TEST(CaptureKeys, APanKeyWhileSamplesWaitIsConsumedAndIgnored) {
-  KeyRig rig;
-  // 3263 counts: about seven samples per edge, so most lines end with some
-  // of them still waiting.
-  rig.Receive(testing::SteadyEdges(3263));
-  CaptureSession s(rig.state, rig.layer, 0.75);
-  ASSERT_TRUE(s.Begin());
-  // Find a line that ends with samples waiting (the source is exact, so
-  // the same line every run).
-  int line = 0;
-  while (rig.Sampling().RingEmpty() && line < 20) {
+TEST(CaptureKeys, APanKeyWhileTheLoopIsBehindIsConsumedAndIgnored) {
+  // Half the ring or more waiting at the line end: the loop is behind.
+  for (const int waiting : {511, 512, 900}) {
+    KeyRig rig;
+    CaptureSession s(rig.state, rig.layer, 0.75);
+    ASSERT_TRUE(s.Begin());
+    ASSERT_TRUE(rig.Lines(s, 2));
+    s.PanOffset = 100;
+    // The next line takes 640 of them.
+    for (int i = 0; i < 640 + waiting; ++i) rig.Sampling().Ring.Store(466);
+    ASSERT_TRUE(rig.LineWithKey(s, "Left"));
+    ASSERT_EQ(rig.Sampling().Ring.Count(), waiting);
+    EXPECT_EQ(s.PanOffset, waiting < 512 ? 108 : 100) << waiting;
+    EXPECT_EQ(s.KeyFlag, 0);
+    // The key is gone: the next line does not pan.
     ASSERT_TRUE(s.NextLine());
-    ++line;
+    EXPECT_EQ(s.PanOffset, waiting < 512 ? 108 : 100) << waiting;
   }
-  ASSERT_FALSE(rig.Sampling().RingEmpty());
-  s.PanOffset = 100;
-  // Which line ends with samples waiting repeats; send the key in a line
-  // like that and check that it was one.
-  bool ignored = false;
-  for (int tries = 0; tries < 20 && !ignored; ++tries) {
-    rig.frontend.AddScript("Left");
-    ASSERT_TRUE(s.NextLine());
-    if (!rig.Sampling().RingEmpty()) {
-      EXPECT_EQ(s.PanOffset, 100);
-      ignored = true;
-    } else {
-      s.PanOffset = 100;
-    }
-    EXPECT_EQ(s.KeyFlag, 0);  // consumed either way
-  }
-  EXPECT_TRUE(ignored);
 }
 
 TEST(CaptureKeys, RedoStartsAgainBelowImageTopWithoutANewBar) {

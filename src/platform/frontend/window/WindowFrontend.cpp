@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
+
+#include <SDL.h>
 
 #include "platform/frontend/window/SdlKeys.h"
 #include "platform/frontend/window/TextPainter.h"
@@ -37,6 +40,11 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Open(std::string* error) {
   };
   // Whole pixels: every scaling the window does is set per texture below.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // A window on the desktop, X11 or Wayland; not a console's whole screen
+  // (unless SDL_VIDEODRIVER asks for it): without a desktop there is no
+  // display.
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+  // A window among others: the desktop's compositor stays on.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot open the display");
 
@@ -58,14 +66,11 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Open(std::string* error) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return fail("cannot draw into the window");
   }
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(renderer, &info);
-  return std::unique_ptr<WindowFrontend>(
-      new WindowFrontend(window, renderer, (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0));
+  return std::unique_ptr<WindowFrontend>(new WindowFrontend(window, renderer));
 }
 
-WindowFrontend::WindowFrontend(SDL_Window* window, SDL_Renderer* renderer, bool vsync)
-    : window_(window), renderer_(renderer), vsync_(vsync) {
+WindowFrontend::WindowFrontend(SDL_Window* window, SDL_Renderer* renderer)
+    : window_(window), renderer_(renderer) {
   lastRetraceUs_ = NowUs();
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -100,22 +105,28 @@ bool SameText(const tui::TextScreen& a, const tui::TextScreen& b) {
 }  // namespace
 
 void WindowFrontend::PresentText(const tui::TextScreen& screen) {
-  lastPresentUs_ = NowUs();
+  if (!lastWasText_ || !SameText(screen, lastText_)) {
+    lastWasText_ = true;
+    lastText_ = screen;
+    textChanged_ = true;
+  }
+  DrawText();
+}
+
+void WindowFrontend::DrawText() {
+  // At most one picture a frame: a screen that changes faster is shown as
+  // it is at the next frame.
+  if (!lastWasText_ || !FrameDue()) return;
   const bool cursorOn = CursorPhase();
-  if (lastWasText_ && !exposed_ && cursorOn == lastCursorOn_ && SameText(screen, lastText_)) return;
-  lastWasText_ = true;
-  lastText_ = screen;
+  const bool blinked = lastText_.CursorVisible() && cursorOn != lastCursorOn_;
+  if (!textChanged_ && !blinked && !exposed_) return;
+  textChanged_ = false;
   lastCursorOn_ = cursorOn;
-  PaintText(screen, cursorOn, pixels_);
+  PaintText(lastText_, cursorOn, pixels_);
   Show(pixels_.data(), TextPixelsW, TextPixelsH);
 }
 
-void WindowFrontend::BlinkCursor() {
-  if (lastWasText_ && lastText_.CursorVisible() && CursorPhase() != lastCursorOn_) PresentText(lastText_);
-}
-
 void WindowFrontend::PresentFrame(const vga::Frame& frame) {
-  lastPresentUs_ = NowUs();
   if (frame.Width <= 0 || frame.Height <= 0) return;
   if (!lastWasText_ && !exposed_ && frame.Width == pictureW_ && frame.Height == pictureH_ &&
       frame.Pixels == lastFrame_) {
@@ -128,7 +139,7 @@ void WindowFrontend::PresentFrame(const vga::Frame& frame) {
 
 bool WindowFrontend::FrameDue() { return NowUs() - lastPresentUs_ + RetraceSlackUs >= FrameUs; }
 
-bool WindowFrontend::EnsureTextures(int w, int h) {
+bool WindowFrontend::EnsurePicture(int w, int h) {
   if (picture_ == nullptr || w != pictureW_ || h != pictureH_) {
     if (picture_ != nullptr) SDL_DestroyTexture(picture_);
     picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -141,7 +152,7 @@ bool WindowFrontend::EnsureTextures(int w, int h) {
 }
 
 void WindowFrontend::Show(const std::uint32_t* pixels, int w, int h) {
-  if (!EnsureTextures(w, h)) return;
+  if (!EnsurePicture(w, h)) return;
   SDL_UpdateTexture(picture_, nullptr, pixels, w * static_cast<int>(sizeof(std::uint32_t)));
   havePicture_ = true;
   Redraw();
@@ -149,6 +160,7 @@ void WindowFrontend::Show(const std::uint32_t* pixels, int w, int h) {
 
 void WindowFrontend::Redraw() {
   exposed_ = false;
+  lastPresentUs_ = NowUs();
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
   SDL_SetRenderTarget(renderer_, nullptr);
@@ -183,7 +195,6 @@ void WindowFrontend::Redraw() {
     }
   }
   SDL_RenderPresent(renderer_);
-  presentedSinceRetrace_ = true;
 }
 
 void WindowFrontend::HandleKeyDown(const SDL_KeyboardEvent& key, std::uint8_t typed,
@@ -308,16 +319,17 @@ void WindowFrontend::PumpInput(input::Keyboard& keyboard) {
   }
   pressTyping(0);
   AnswerClose(keyboard);
-  if (exposed_) Redraw();
-  BlinkCursor();
+  if (lastWasText_) {
+    DrawText();
+  } else if (exposed_) {
+    Redraw();
+  }
 }
 
 void WindowFrontend::WaitForRetrace() {
-  // With vsync a present returns at the window's refresh; without it (or
-  // when the window is hidden and the present returns at once) a 60 Hz
-  // timer stands in.
-  if (vsync_ && !presentedSinceRetrace_ && havePicture_) Redraw();
-  presentedSinceRetrace_ = false;
+  // With vsync the last present returned at the window's refresh and the
+  // time is up already; without it (or when nothing was presented, or the
+  // window is hidden and presents return at once) a 60 Hz timer stands in.
   std::uint64_t now = NowUs();
   const std::uint64_t due = lastRetraceUs_ + FrameUs;
   if (now + RetraceSlackUs < due) {
@@ -335,14 +347,16 @@ std::uint32_t WindowFrontend::Pause(std::uint32_t ms) {
 }
 
 void WindowFrontend::SleepUntilInput() {
-  // Sleep until an event arrives, or until the cursor blinks next.
+  // Sleep until an event arrives, the cursor blinks next or a changed
+  // screen is due.
   std::uint32_t slice = IdleSliceMs;
+  const std::uint64_t nowMs = NowUs() / 1000;
   if (lastWasText_ && lastText_.CursorVisible()) {
-    const std::uint64_t ms = NowUs() / 1000;
-    slice = std::min<std::uint32_t>(slice, static_cast<std::uint32_t>(CursorBlinkMs - ms % CursorBlinkMs) + 1);
+    slice = std::min<std::uint32_t>(slice, static_cast<std::uint32_t>(CursorBlinkMs - nowMs % CursorBlinkMs) + 1);
   }
+  if (lastWasText_ && textChanged_) slice = std::min<std::uint32_t>(slice, FrameUs / 1000 + 1);
   SDL_WaitEventTimeout(nullptr, static_cast<int>(slice));
-  BlinkCursor();
+  DrawText();
 }
 
 }  // namespace lumis::frontend

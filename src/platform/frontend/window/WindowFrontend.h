@@ -6,17 +6,22 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
-
-#include <SDL.h>
 
 #include "platform/frontend/Frontend.h"
 #include "platform/frontend/window/ScreenFit.h"
 #include "platform/input/Keyboard.h"
 #include "platform/input/Mouse.h"
 #include "platform/tui/TextScreen.h"
+
+// SDL stays out of this header: the executable that opens the window needs
+// only the frontend.
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_KeyboardEvent;
+union SDL_Event;
 
 namespace lumis::frontend {
 
@@ -40,24 +45,24 @@ class WindowFrontend : public Frontend {
   bool Closed() const override { return closed_; }
 
  private:
-  WindowFrontend(SDL_Window* window, SDL_Renderer* renderer, bool vsync);
+  WindowFrontend(SDL_Window* window, SDL_Renderer* renderer);
 
   // Uploads a picture of w x h pixels and shows it.
   void Show(const std::uint32_t* pixels, int w, int h);
   // Draws the last picture into the window again and presents it.
   void Redraw();
-  bool EnsureTextures(int w, int h);
+  bool EnsurePicture(int w, int h);
   void HandleKeyDown(const SDL_KeyboardEvent& key, std::uint8_t typed, input::Keyboard& keyboard);
   void AnswerClose(input::Keyboard& keyboard);
   void HandleMouse(const SDL_Event& ev);
-  // Repaints the text screen when the cursor's blink has turned.
-  void BlinkCursor();
+  // Paints the text screen when it changed, the cursor's blink turned or
+  // the window needs it again, and a frame is due.
+  void DrawText();
   bool CursorPhase() const;
   static std::uint64_t NowUs();
 
   SDL_Window* window_;
   SDL_Renderer* renderer_;
-  bool vsync_;
   SDL_Texture* picture_ = nullptr;  // the source picture, at its own size
   SDL_Texture* whole_ = nullptr;    // the picture in whole pixels, before smoothing
   int pictureW_ = 0, pictureH_ = 0, wholeW_ = 0, wholeH_ = 0;
@@ -66,12 +71,12 @@ class WindowFrontend : public Frontend {
   // What was shown last, so that an unchanged screen costs nothing.
   bool lastWasText_ = false;
   tui::TextScreen lastText_;
+  bool textChanged_ = false;
   bool lastCursorOn_ = false;
   std::vector<std::uint32_t> pixels_;
   std::vector<std::uint32_t> lastFrame_;
 
   std::uint64_t lastPresentUs_ = 0, lastRetraceUs_ = 0;
-  bool presentedSinceRetrace_ = false;
   bool exposed_ = false;
 
   bool buttonDown_ = false;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The program in its window, as a person starts it: under a virtual X
-# server it shows the start-up notice, the desktop after a key and Enter,
-# and Alt-X ends it with exit code 0 after writing the settings file; so
-# does closing the window.
+# The program in its window, as a person starts it: without a display it
+# stops as on a PC without a usable adapter; under a virtual X server it
+# shows the start-up notice, the desktop after a key and Enter, and Alt-X
+# ends it with exit code 0 after writing the settings file; so does
+# closing the window.
 #
 #   WindowSmoke.sh LUMIS WINDOW_GRAB OUTDIR
 #
@@ -10,15 +11,29 @@
 set -uo pipefail
 lumis=$1 grab=$2 out=$3
 
+rm -rf "$out"
+mkdir -p "$out/no-display"
+
+# No display at all: the adapter check's message, exit code 1, and the
+# settings file neither read nor written.
+cp "$lumis" "$out/no-display/lumis"
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$out/no-display/lumis" \
+  >"$out/no-display/stdout.log" 2>"$out/no-display/stderr.log" </dev/null
+code=$?
+if [ "$code" -ne 1 ] ||
+   [ "$(cat "$out/no-display/stdout.log")" != "Graphics card supported not found. Program aborted." ] ||
+   [ "$(wc -l <"$out/no-display/stdout.log")" -ne 2 ] || [ -e "$out/no-display/LUMIS.CNF" ]; then
+  echo "FAIL: without a display: exit code $code, output:"
+  cat "$out/no-display/stdout.log" "$out/no-display/stderr.log"
+  exit 1
+fi
+
 for tool in Xvfb xdotool; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIPPED: $tool is not installed (scripts/install-deps installs it)"
     exit 77
   fi
 done
-
-rm -rf "$out"
-mkdir -p "$out"
 
 pids=()
 cleanup() {
@@ -98,6 +113,15 @@ reach_desktop() {
   await desktop 25 6 55 14 AAAAAA 0000AA 10
 }
 
+# Clicks text cell X, Y (the window shows 80 x 25 cells over its 4:3 area;
+# the tests' windows are whole multiples of 640 x 480, at their corner).
+click_cell() {
+  local w h
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  w=$WIDTH h=$HEIGHT
+  xdotool mousemove --window "$window" $(( ($1 * w + w / 2) / 80 )) $(( ($2 * h + h / 2) / 25 )) click 1
+}
+
 # The program has ended normally and written its settings.
 ended_well() {
   for _ in $(seq 200); do
@@ -116,6 +140,12 @@ ended_well() {
 
 start alt-x
 reach_desktop
+# A click on the menu bar's "Options" opens its menu, the first item
+# highlighted in green.
+click_cell 28 0
+await menu 28 2 35 2 00AA00
+xdotool key Escape
+await desktop-again 25 6 55 14 AAAAAA 0000AA 10
 xdotool key alt+x
 ended_well "Alt-X"
 
