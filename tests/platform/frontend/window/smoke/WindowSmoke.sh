@@ -73,7 +73,7 @@ start() {
   lumis_pid=$!
   pids+=("$lumis_pid")
   window=""
-  for _ in $(seq 200); do
+  for _ in $(seq 300); do
     window=$(xdotool search --name '^LUMIS$' 2>/dev/null | head -n1)
     [ -n "$window" ] && break
     kill -0 "$lumis_pid" 2>/dev/null || fail "the program ended before its window opened"
@@ -88,7 +88,8 @@ start() {
 # NAME.png.
 await() {
   local name=$1 x1=$2 y1=$3 x2=$4 y2=$5 colour=$6 colour2=${7:-} share=${8:-0} line=""
-  for _ in $(seq 100); do
+  # Up to 30 s: a loaded machine with the sanitizers is slow.
+  for _ in $(seq 300); do
     line=$("$grab" "$window" "$run/$name.png" "$x1" "$y1" "$x2" "$y2" 2>/dev/null)
     if [[ $line == "$colour="* ]]; then
       if [ -z "$colour2" ]; then return 0; fi
@@ -124,7 +125,7 @@ click_cell() {
 
 # The program has ended normally and written its settings.
 ended_well() {
-  for _ in $(seq 200); do
+  for _ in $(seq 300); do
     kill -0 "$lumis_pid" 2>/dev/null || break
     sleep 0.1
   done
