@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include <SDL_keyboard.h>
 
@@ -32,5 +33,7 @@ std::optional<input::HostKey> HostKeyFromSdl(SDL_Scancode code, std::uint16_t mo
 // The code page 437 character for the first character of a UTF-8 text;
 // 0 when it has none.
 std::uint8_t Cp437FromUtf8(const char* text);
+// A whole UTF-8 text in code page 437, less the characters it has not.
+std::string Cp437TextFromUtf8(const char* text);
 
 }  // namespace lumis::frontend

@@ -281,8 +281,13 @@ void WindowFrontend::PumpInput(input::Keyboard& keyboard) {
     if (waitingForText) HandleKeyDown(typing, typed, keyboard);
     waitingForText = false;
   };
+  // Text right after a key is that key's, also where it is not waited for
+  // (the keypad's, which the program's Num Lock decides).
+  bool afterKey = false;
   SDL_Event ev;
   while (SDL_PollEvent(&ev) != 0) {
+    const bool textOfKey = afterKey;
+    afterKey = ev.type == SDL_KEYDOWN;
     switch (ev.type) {
       case SDL_KEYDOWN:
         pressTyping(0);
@@ -294,9 +299,17 @@ void WindowFrontend::PumpInput(input::Keyboard& keyboard) {
         }
         break;
       case SDL_TEXTINPUT:
-        // Text without its key (an input method's) is dropped: its key has
-        // been pressed already.
-        pressTyping(Cp437FromUtf8(ev.text.text));
+        if (waitingForText) {
+          pressTyping(Cp437FromUtf8(ev.text.text));
+        } else if (!textOfKey && !keyboard.Hooked()) {
+          // An input method's text comes without its keys: the characters
+          // alone, as the keyboard types those its layout has no key for.
+          for (const char c : Cp437TextFromUtf8(ev.text.text)) {
+            input::HostKey typed;
+            typed.Char = static_cast<std::uint8_t>(c);
+            keyboard.Press(typed);
+          }
+        }
         break;
       case SDL_QUIT:
         pressTyping(0);
