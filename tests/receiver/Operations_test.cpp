@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/frontend/MachineTerminal.h"
+#include "receiver/ImageOperations.h"
 #include "receiver/support/CaptureRig.h"
 #include "shell/ReceiverApplication.h"
 #include "support/ManualClock.h"
@@ -85,6 +86,11 @@ struct DesktopRun {
   void Run() {
     ReceiverApplication app(terminal, state, clock, graphics ? &layer : nullptr);
     app.Run();
+  }
+  // The schedule's reception, as its wait starts it from the desktop.
+  OperationResult Scheduled() {
+    ReceiverApplication app(terminal, state, clock, &layer);
+    return ImageOperations(state, layer, clock, app).ScheduledReception();
   }
   // A text shown on the desktop, also when a message box wrapped it.
   bool Showed(const std::string& text) const {
@@ -237,6 +243,25 @@ TEST(CalibrationCommand, F4GoesOnIntoACaptureWithTheNewLevels) {
   const ReadBack saved = ReadPicture(FormatFig, run.Saved(".FIG"));
   ASSERT_EQ(saved.Result, ResultOk);
   EXPECT_GT(saved.Rows.size(), 10u);
+}
+
+TEST(ScheduledReception, SavesAsFigWhateverTheFormatAndRefusesASmallPicture) {
+  {
+    DesktopRun run("");
+    run.state.Settings.SetSavingFormatChoice(2);  // TIF, which the schedule does not use
+    run.Send({Wedge(100)});
+    EXPECT_EQ(run.Scheduled(), 0);
+    EXPECT_FALSE(std::filesystem::exists(run.Saved(".TIF")));
+    const ReadBack saved = ReadPicture(FormatFig, run.Saved(".FIG"));
+    ASSERT_EQ(saved.Result, ResultOk);
+    EXPECT_LE(WedgeError(saved, false), 0.5);
+  }
+  {
+    DesktopRun run("");
+    run.Send({Wedge(12)});  // 9 rows
+    EXPECT_EQ(run.Scheduled(), static_cast<OperationResult>(ResultTooSmall));
+    EXPECT_FALSE(std::filesystem::exists(run.Saved(".FIG")));
+  }
 }
 
 }  // namespace
