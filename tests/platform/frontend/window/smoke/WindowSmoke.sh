@@ -5,11 +5,14 @@
 # ends it with exit code 0 after writing the settings file; so does
 # closing the window.
 #
-#   WindowSmoke.sh LUMIS WINDOW_GRAB OUTDIR
+#   WindowSmoke.sh LUMIS WINDOW_GRAB SAMPLE.wav OUTDIR
+#
+# With the sample recording as the receiver, F4 builds the test chart in
+# the window: its grey wedge shows all 16 levels.
 #
 # Exit code 77 (skipped) when Xvfb or xdotool is missing.
 set -uo pipefail
-lumis=$1 grab=$2 out=$3
+lumis=$1 grab=$2 sample=$3 out=$4
 
 rm -rf "$out"
 mkdir -p "$out/no-display"
@@ -64,12 +67,14 @@ fail() {
 }
 
 # Starts the program from a folder of its own (the settings file lives
-# beside the executable) and waits for its window.
+# beside the executable), with any options after the folder's name, and
+# waits for its window.
 start() {
   run="$out/$1"
+  shift
   mkdir -p "$run"
   cp "$lumis" "$run/lumis"
-  "$run/lumis" >"$run/stdout.log" 2>"$run/stderr.log" &
+  "$run/lumis" "$@" >"$run/stdout.log" 2>"$run/stderr.log" &
   lumis_pid=$!
   pids+=("$lumis_pid")
   window=""
@@ -100,6 +105,20 @@ await() {
     sleep 0.1
   done
   fail "$name: cells $x1,$y1-$x2,$y2 show ${line:-nothing}"
+}
+
+# Waits until the screen (above the key bar) shows at least COUNT colours
+# that each fill a third of a percent of it; keeps the last screenshot as
+# NAME.png.
+await_colours() {
+  local name=$1 count=$2 line="" got=0
+  for _ in $(seq 600); do
+    line=$("$grab" "$window" "$run/$name.png" 0 0 79 23 2>/dev/null)
+    got=$(tr ' ' '\n' <<<"$line" | awk -F= '$2 >= 0.3' | wc -l)
+    [ "$got" -ge "$count" ] && return 0
+    sleep 0.1
+  done
+  fail "$name: $got colours on the screen: ${line:-nothing}"
 }
 
 # The notice, the greeting and the bare desktop.
@@ -154,5 +173,13 @@ start close
 reach_desktop
 "$grab" --close "$window" || fail "cannot ask the window to close"
 ended_well "closing the window"
+
+# The sample recording, read as fast as it goes: F4 receives the chart.
+start capture --input "wav:$sample,fast"
+reach_desktop
+xdotool key F4
+await_colours chart 16
+"$grab" --close "$window" || fail "cannot ask the window to close"
+ended_well "closing the window on the picture"
 
 echo "window smoke test passed: screenshots in $out"
