@@ -85,6 +85,12 @@ WindowFrontend::~WindowFrontend() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool WindowFrontend::Visible() const {
+  // Nothing to see in a minimised window, and a present there may wait far
+  // longer than a frame.
+  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+}
+
 bool WindowFrontend::CursorPhase() const {
   return (NowUs() / 1000 / CursorBlinkMs) % 2 == 0;
 }
@@ -116,7 +122,7 @@ void WindowFrontend::PresentText(const tui::TextScreen& screen) {
 void WindowFrontend::DrawText() {
   // At most one picture a frame: a screen that changes faster is shown as
   // it is at the next frame.
-  if (!lastWasText_ || !FrameDue()) return;
+  if (!lastWasText_ || !FrameDue() || !Visible()) return;
   const bool cursorOn = CursorPhase();
   const bool blinked = lastText_.CursorVisible() && cursorOn != lastCursorOn_;
   if (!textChanged_ && !blinked && !exposed_) return;
@@ -159,8 +165,12 @@ void WindowFrontend::Show(const std::uint32_t* pixels, int w, int h) {
 }
 
 void WindowFrontend::Redraw() {
-  exposed_ = false;
   lastPresentUs_ = NowUs();
+  if (!Visible()) {
+    exposed_ = true;  // drawn when the window comes back
+    return;
+  }
+  exposed_ = false;
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
   SDL_SetRenderTarget(renderer_, nullptr);
@@ -322,7 +332,8 @@ void WindowFrontend::PumpInput(input::Keyboard& keyboard) {
         HandleMouse(ev);
         break;
       case SDL_WINDOWEVENT:
-        if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_SHOWN) {
           exposed_ = true;
         }
         break;
