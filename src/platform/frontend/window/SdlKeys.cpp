@@ -84,8 +84,7 @@ PcKey PcKeyOf(SDL_Scancode code) {
   }
 }
 
-}  // namespace
-
+// The PC key at an SDL scan code; nothing for keys the PC has not.
 std::optional<input::HostKey> PcKeyAt(SDL_Scancode code) {
   const PcKey k = PcKeyOf(code);
   if (k.Make == 0) return std::nullopt;
@@ -94,6 +93,8 @@ std::optional<input::HostKey> PcKeyAt(SDL_Scancode code) {
   key.Extended = k.Extended;
   return key;
 }
+
+}  // namespace
 
 bool TypesText(SDL_Scancode code) {
   const PcKey k = PcKeyOf(code);

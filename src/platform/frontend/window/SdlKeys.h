@@ -15,9 +15,6 @@
 
 namespace lumis::frontend {
 
-// The PC key at an SDL scan code; nothing for keys the PC has not.
-std::optional<input::HostKey> PcKeyAt(SDL_Scancode code);
-
 // Whether the key at this scan code types a character of the host's
 // layout (so that its text input is worth waiting for); the keypad does
 // not: the program's Num Lock decides what it types.

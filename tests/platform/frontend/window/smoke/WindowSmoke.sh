@@ -18,10 +18,12 @@ rm -rf "$out"
 mkdir -p "$out/no-display"
 
 # No display at all: the adapter check's message, exit code 1, and the
-# settings file neither read nor written.
+# settings file neither read nor written. (An empty runtime folder, so that
+# no Wayland desktop of the person running the tests is found either.)
 cp "$lumis" "$out/no-display/lumis"
-env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$out/no-display/lumis" \
-  >"$out/no-display/stdout.log" 2>"$out/no-display/stderr.log" </dev/null
+mkdir -p "$out/no-display/runtime"
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$out/no-display/runtime" \
+  timeout 60 "$out/no-display/lumis" >"$out/no-display/stdout.log" 2>"$out/no-display/stderr.log" </dev/null
 code=$?
 if [ "$code" -ne 1 ] ||
    [ "$(cat "$out/no-display/stdout.log")" != "Graphics card supported not found. Program aborted." ] ||
