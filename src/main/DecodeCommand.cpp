@@ -89,24 +89,24 @@ bool ReadSettingsFile(const std::string& name, SettingsRecord& settings, std::st
 // "\r" progress on a terminal, at most ten times a second.
 class ProgressLine {
  public:
-  explicit ProgressLine(double sampleRate) : on_(host::StandardErrorIsTerminal()), sampleRate_(sampleRate) {}
+  ProgressLine() : on_(host::StandardErrorIsTerminal()) {}
   ~ProgressLine() {
     if (shown_) std::fputs("\n", stderr);
   }
-  void Update(std::uint16_t lines, std::uint32_t samples) {
+  void Update(std::uint16_t rows, double signalSeconds) {
     if (!on_) return;
     const auto now = std::chrono::steady_clock::now();
     if (shown_ && now - last_ < std::chrono::milliseconds(100)) return;
     last_ = now;
     shown_ = true;
-    const auto seconds = static_cast<unsigned>(samples / sampleRate_);
-    std::fprintf(stderr, "\rlumis decode: %3u lines received, %u:%02u of signal", lines, seconds / 60, seconds % 60);
+    const auto seconds = static_cast<unsigned>(signalSeconds);
+    std::fprintf(stderr, "\rlumis decode: %3u rows received, %u:%02u of signal", unsigned{rows}, seconds / 60,
+                 seconds % 60);
     std::fflush(stderr);
   }
 
  private:
   bool on_;
-  double sampleRate_;
   bool shown_ = false;
   std::chrono::steady_clock::time_point last_;
 };
@@ -188,14 +188,14 @@ int DecodeMain(int argc, char** argv) {
   // The save appends its upper-case extension; the picture is written under
   // a name of its own beside OUT and then given OUT's name, so that no
   // other file is touched and OUT keeps the letter case asked for.
-  const std::string partial = out + ".partial";
-  std::string written;
-  request.Name = partial;
-  ApplySettings(state.Receiver, state.Settings);
-  ProgressLine progress(SampleRate(state.Receiver.LinesPerMinute));
-  request.Progress = [&](std::uint16_t lines, std::uint32_t samples) { progress.Update(lines, samples); };
-  const BatchResult result = ReceiveRecording(state, layer, clock, request);
-  written = state.LastSavedName;
+  request.Name = out + ".partial";
+  BatchResult result;
+  {
+    ProgressLine progress;
+    request.Progress = [&](std::uint16_t rows, double seconds) { progress.Update(rows, seconds); };
+    result = ReceiveRecording(state, layer, clock, request);
+  }
+  const std::string written = state.LastSavedName;
 
   switch (result.Outcome) {
     case BatchOutcome::Saved: break;

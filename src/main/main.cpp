@@ -20,15 +20,13 @@ namespace {
 
 using lumis::cli::SubCommand;
 
-// One line per sub-command (the empty entry keeps the table valid while
-// it has none).
+// One line per sub-command.
 constexpr SubCommand SubCommands[] = {
     {"convert", "convert a picture between the FIG, GIF and TIF formats", lumis::cli::ConvertMain},
     {"decode", "receive a recording into a picture file (FIG, GIF or TIF)", lumis::cli::DecodeMain},
     {"generate", "write a test fax transmission of a picture as a WAV recording", lumis::cli::GenerateMain},
     {"pack", "pack an executable behind a loader (self-extracting)", lumis::cli::PackMain},
     {"unpack", "unpack and verify a self-extracting executable", lumis::cli::UnpackMain},
-    {nullptr, nullptr, nullptr},
 };
 
 void PrintUsage() {
@@ -44,13 +42,8 @@ void PrintUsage() {
       stdout);
   std::fputs(lumis::cli::InputOptionsHelp, stdout);
   std::fputs(lumis::cli::DesktopOptionsHelp, stdout);
-  bool first = true;
-  for (const SubCommand& c : SubCommands) {
-    if (c.Name == nullptr) continue;
-    if (first) std::fputs("\nCommands (lumis COMMAND --help for more):\n", stdout);
-    first = false;
-    std::printf("  %-12s %s\n", c.Name, c.Summary);
-  }
+  std::fputs("\nCommands (lumis COMMAND --help for more):\n", stdout);
+  for (const SubCommand& c : SubCommands) std::printf("  %-12s %s\n", c.Name, c.Summary);
 }
 
 }  // namespace
@@ -58,7 +51,7 @@ void PrintUsage() {
 int main(int argc, char** argv) {
   if (argc > 1) {
     for (const SubCommand& c : SubCommands) {
-      if (c.Name != nullptr && std::strcmp(argv[1], c.Name) == 0) return c.Run(argc - 2, argv + 2);
+      if (std::strcmp(argv[1], c.Name) == 0) return c.Run(argc - 2, argv + 2);
     }
   }
   lumis::edges::InputChoice input;

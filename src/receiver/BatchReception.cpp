@@ -45,10 +45,11 @@ BatchResult ReceiveRecording(ProgramState& state, GraphicsLayer& layer, const ho
   std::int16_t panOffset = 0;
   {
     CaptureSession session(state, layer, state.Display.ScreenAspect);
+    const double sampleRate = SampleRate(state.Receiver.LinesPerMinute);
     const bool started = session.Begin();
     if (started) {
       while (session.NextLine()) {
-        if (request.Progress) request.Progress(state.Display.ImageLines, state.Sampling.SamplesTaken);
+        if (request.Progress) request.Progress(state.Display.ImageLines, state.Sampling.SamplesTaken / sampleRate);
       }
     }
     session.End();

@@ -20,9 +20,9 @@ struct BatchRequest {
   // Black and white estimated from the signal first, as the calibration's
   // "A" does, instead of the settings' levels.
   bool AutoLevels = false;
-  // Called after every received line with the rows so far and the samples
-  // taken.
-  std::function<void(std::uint16_t lines, std::uint32_t samples)> Progress;
+  // Called after every received line with the rows so far and the seconds
+  // of signal taken.
+  std::function<void(std::uint16_t rows, double seconds)> Progress;
 };
 
 enum class BatchOutcome : std::uint8_t {
@@ -42,8 +42,8 @@ struct BatchResult {
 };
 
 // The sampling's source is the input. The working values come from the
-// settings (ApplySettings); the picture is saved in the current directory
-// rules of a save (the extension appended to the name).
+// settings (ApplySettings); the picture is saved as a received one, its
+// extension appended to the name.
 BatchResult ReceiveRecording(ProgramState& state, GraphicsLayer& layer, const host::Clock& clock,
                              const BatchRequest& request);
 

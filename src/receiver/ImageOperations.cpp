@@ -2,7 +2,6 @@
 
 #include "display/PanView.h"
 #include "imagefiles/PictureTransfer.h"
-#include "receiver/CalibrationScreen.h"
 #include "receiver/CaptureSession.h"
 
 namespace lumis {

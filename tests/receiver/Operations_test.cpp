@@ -9,17 +9,21 @@
 #include <string>
 #include <vector>
 
-#include "display/support/DisplayRig.h"
-#include "imagefiles/PictureTransfer.h"
 #include "platform/frontend/MachineTerminal.h"
-#include "receiver/FaxGenerator.h"
+#include "receiver/ImageOperations.h"
 #include "receiver/support/CaptureRig.h"
 #include "shell/ReceiverApplication.h"
 #include "support/ManualClock.h"
 #include "support/TempDir.h"
+#include "support/WedgePictures.h"
 
 namespace lumis {
 namespace {
+
+using testing::ReadBack;
+using testing::ReadPicture;
+using testing::Wedge;
+using testing::WedgeError;
 
 // The desktop's terminal on the machine, keeping every text screen shown.
 class KeepingTerminal : public tui::Terminal {
@@ -37,19 +41,6 @@ class KeepingTerminal : public tui::Terminal {
   frontend::MachineTerminal inner_;
 };
 
-// Levels 0..15 across the row in 40-pixel steps (reversed: 15..0), the
-// same in every row, so that the row a line lands in does not matter.
-int WedgeLevel(int column, bool reversed) { return reversed ? 15 - column / 40 : column / 40; }
-
-GreyPicture Wedge(std::uint32_t rows, bool reversed = false) {
-  GreyPicture p;
-  p.Width = 640;
-  p.Height = rows;
-  for (std::uint32_t r = 0; r < rows; ++r)
-    for (int c = 0; c < 640; ++c) p.Grey.push_back((static_cast<float>(WedgeLevel(c, reversed)) + 0.5f) / 15.0f);
-  return p;
-}
-
 // A whole transmission at 240 lines per minute: start tone, phasing,
 // picture, stop tone, a little black.
 FaxSignal Transmission() {
@@ -59,54 +50,6 @@ FaxSignal Transmission() {
   s.StopSeconds = 4;
   s.TailSeconds = 1;
   return s;
-}
-
-// Writes the transmissions one after another into one recording.
-bool WriteRecording(const std::string& file, const std::vector<GreyPicture>& pictures) {
-  edges::RecordingWriter writer;
-  if (!writer.Open(file, Transmission().SampleRate)) return false;
-  for (const GreyPicture& p : pictures) {
-    if (!GenerateFax(Transmission(), p, [&](const float* s, std::size_t n) { return writer.Write(s, n); })) return false;
-  }
-  return writer.Close();
-}
-
-// A picture file read back onto a fresh surface: its rows, as many as it has.
-struct ReadBack {
-  FileResult Result = 0;
-  std::uint16_t Lines = 0;
-  std::vector<std::vector<std::uint8_t>> Rows;
-};
-ReadBack ReadPicture(std::uint8_t format, const std::string& path) {
-  testing::DisplayRig rig;
-  rig.layer.EnterGraphics();
-  testing::ManualClock clock;
-  PictureTransfer transfer(rig.layer, clock);
-  host::DosFile file;
-  Palette palette;
-  ReadBack r;
-  r.Result = transfer.Load(format, file, path, 0, palette);
-  r.Lines = rig.state.Display.ImageLines;
-  for (int y = 0; y < r.Lines; ++y) {
-    std::vector<std::uint8_t> row;
-    for (int x = 0; x < 640; ++x) row.push_back(rig.Pixel(x, 10 + y));
-    r.Rows.push_back(row);
-  }
-  return r;
-}
-
-// Mean absolute difference from the wedge seen from column `shift` on,
-// over the rows but the first and last two.
-double WedgeError(const ReadBack& picture, bool reversed, int shift = 0) {
-  double sum = 0;
-  long n = 0;
-  for (std::size_t y = 2; y + 2 < picture.Rows.size(); ++y) {
-    for (int x = 0; x + shift < 640; ++x) {
-      sum += std::abs(picture.Rows[y][static_cast<std::size_t>(x)] - WedgeLevel(x + shift, reversed));
-      ++n;
-    }
-  }
-  return n == 0 ? 99.0 : sum / static_cast<double>(n);
 }
 
 // The program's desktop on a headless machine, in a directory of its own,
@@ -135,7 +78,7 @@ struct DesktopRun {
   // receiver switched off would leave it).
   void Send(const std::vector<GreyPicture>& pictures) {
     const std::string file = dir.File("signal.wav");
-    ASSERT_TRUE(WriteRecording(file, pictures));
+    ASSERT_TRUE(testing::WriteRecording(file, Transmission(), pictures));
     auto recording = std::make_unique<edges::RecordingSource>(file, edges::Pacing::Fast);
     ASSERT_TRUE(recording->Open());
     state.Sampling.SetSource(std::make_unique<testing::StallsAtEnd>(std::move(recording)));
@@ -143,6 +86,11 @@ struct DesktopRun {
   void Run() {
     ReceiverApplication app(terminal, state, clock, graphics ? &layer : nullptr);
     app.Run();
+  }
+  // The schedule's reception, as its wait starts it from the desktop.
+  OperationResult Scheduled() {
+    ReceiverApplication app(terminal, state, clock, &layer);
+    return ImageOperations(state, layer, clock, app).ScheduledReception();
   }
   // A text shown on the desktop, also when a message box wrapped it.
   bool Showed(const std::string& text) const {
@@ -199,7 +147,7 @@ TEST(CaptureCommand, ReceivesPansAndSavesInTheChosenFormatUnderTheTimeStamp) {
   EXPECT_EQ(run.state.LastSavedName, "31122359.GIF");
   const ReadBack saved = ReadPicture(FormatGif, run.Saved(".GIF"));
   ASSERT_EQ(saved.Result, ResultOk);
-  EXPECT_NEAR(saved.Lines, 120, 3);  // 160 lines at 192/256 rows each
+  EXPECT_NEAR(static_cast<double>(saved.Rows.size()), 120, 3);  // 160 lines at 192/256 rows each
   // One press of Left moved the picture 8 pixels left.
   EXPECT_LE(WedgeError(saved, false, 8), 0.5);
   EXPECT_GT(WedgeError(saved, false, 0), WedgeError(saved, false, 8));
@@ -215,8 +163,8 @@ TEST(CaptureCommand, F4InThePanMenuReceivesTheNextPictureOnAClearScreen) {
   ASSERT_EQ(saved.Result, ResultOk);
   // The second picture (100 lines at 192/256 rows each, less what phasing
   // takes), and the pan chosen for the first forgotten.
-  EXPECT_GT(saved.Lines, 60);
-  EXPECT_LE(saved.Lines, 76);
+  EXPECT_GT(saved.Rows.size(), 60u);
+  EXPECT_LE(saved.Rows.size(), 76u);
   EXPECT_LE(WedgeError(saved, true), 0.5);
 }
 
@@ -294,7 +242,26 @@ TEST(CalibrationCommand, F4GoesOnIntoACaptureWithTheNewLevels) {
   run.Run();
   const ReadBack saved = ReadPicture(FormatFig, run.Saved(".FIG"));
   ASSERT_EQ(saved.Result, ResultOk);
-  EXPECT_GT(saved.Lines, 10);
+  EXPECT_GT(saved.Rows.size(), 10u);
+}
+
+TEST(ScheduledReception, SavesAsFigWhateverTheFormatAndRefusesASmallPicture) {
+  {
+    DesktopRun run("");
+    run.state.Settings.SetSavingFormatChoice(2);  // TIF, which the schedule does not use
+    run.Send({Wedge(100)});
+    EXPECT_EQ(run.Scheduled(), 0);
+    EXPECT_FALSE(std::filesystem::exists(run.Saved(".TIF")));
+    const ReadBack saved = ReadPicture(FormatFig, run.Saved(".FIG"));
+    ASSERT_EQ(saved.Result, ResultOk);
+    EXPECT_LE(WedgeError(saved, false), 0.5);
+  }
+  {
+    DesktopRun run("");
+    run.Send({Wedge(12)});  // 9 rows
+    EXPECT_EQ(run.Scheduled(), static_cast<OperationResult>(ResultTooSmall));
+    EXPECT_FALSE(std::filesystem::exists(run.Saved(".FIG")));
+  }
 }
 
 }  // namespace

@@ -84,8 +84,7 @@ PcKey PcKeyOf(SDL_Scancode code) {
   }
 }
 
-}  // namespace
-
+// The PC key at an SDL scan code; nothing for keys the PC has not.
 std::optional<input::HostKey> PcKeyAt(SDL_Scancode code) {
   const PcKey k = PcKeyOf(code);
   if (k.Make == 0) return std::nullopt;
@@ -94,6 +93,8 @@ std::optional<input::HostKey> PcKeyAt(SDL_Scancode code) {
   key.Extended = k.Extended;
   return key;
 }
+
+}  // namespace
 
 bool TypesText(SDL_Scancode code) {
   const PcKey k = PcKeyOf(code);
@@ -127,9 +128,10 @@ std::optional<input::HostKey> HostKeyFromSdl(SDL_Scancode code, std::uint16_t mo
   return key;
 }
 
-std::uint8_t Cp437FromUtf8(const char* text) {
-  const auto* s = reinterpret_cast<const unsigned char*>(text);
-  char32_t cp = 0;
+namespace {
+
+// The code point at s and its length in bytes; 0 for a broken sequence.
+int DecodeUtf8(const unsigned char* s, char32_t& cp) {
   int more = 0;
   if (s[0] < 0x80) {
     cp = s[0];
@@ -149,6 +151,10 @@ std::uint8_t Cp437FromUtf8(const char* text) {
     if ((s[i] & 0xC0) != 0x80) return 0;
     cp = cp << 6 | (s[i] & 0x3F);
   }
+  return more + 1;
+}
+
+std::uint8_t Cp437FromCodePoint(char32_t cp) {
   // Printable characters only: control codes come from their own keys.
   if (cp < 0x20 || cp == 0x7F) return 0;
   if (cp < 0x7F) return static_cast<std::uint8_t>(cp);
@@ -156,6 +162,27 @@ std::uint8_t Cp437FromUtf8(const char* text) {
     if (tui::Cp437ToUnicode(static_cast<std::uint8_t>(b)) == cp) return static_cast<std::uint8_t>(b);
   }
   return 0;
+}
+
+}  // namespace
+
+std::uint8_t Cp437FromUtf8(const char* text) {
+  char32_t cp = 0;
+  if (DecodeUtf8(reinterpret_cast<const unsigned char*>(text), cp) == 0) return 0;
+  return Cp437FromCodePoint(cp);
+}
+
+std::string Cp437TextFromUtf8(const char* text) {
+  std::string out;
+  const auto* s = reinterpret_cast<const unsigned char*>(text);
+  while (*s != 0) {
+    char32_t cp = 0;
+    const int n = DecodeUtf8(s, cp);
+    if (n == 0) break;
+    if (const std::uint8_t c = Cp437FromCodePoint(cp); c != 0) out.push_back(static_cast<char>(c));
+    s += n;
+  }
+  return out;
 }
 
 }  // namespace lumis::frontend

@@ -7,15 +7,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include <SDL_keyboard.h>
 
 #include "platform/input/Keyboard.h"
 
 namespace lumis::frontend {
-
-// The PC key at an SDL scan code; nothing for keys the PC has not.
-std::optional<input::HostKey> PcKeyAt(SDL_Scancode code);
 
 // Whether the key at this scan code types a character of the host's
 // layout (so that its text input is worth waiting for); the keypad does
@@ -32,5 +30,7 @@ std::optional<input::HostKey> HostKeyFromSdl(SDL_Scancode code, std::uint16_t mo
 // The code page 437 character for the first character of a UTF-8 text;
 // 0 when it has none.
 std::uint8_t Cp437FromUtf8(const char* text);
+// A whole UTF-8 text in code page 437, less the characters it has not.
+std::string Cp437TextFromUtf8(const char* text);
 
 }  // namespace lumis::frontend

@@ -85,6 +85,12 @@ WindowFrontend::~WindowFrontend() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool WindowFrontend::Visible() const {
+  // Nothing to see in a minimised window, and a present there may wait far
+  // longer than a frame.
+  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+}
+
 bool WindowFrontend::CursorPhase() const {
   return (NowUs() / 1000 / CursorBlinkMs) % 2 == 0;
 }
@@ -116,7 +122,7 @@ void WindowFrontend::PresentText(const tui::TextScreen& screen) {
 void WindowFrontend::DrawText() {
   // At most one picture a frame: a screen that changes faster is shown as
   // it is at the next frame.
-  if (!lastWasText_ || !FrameDue()) return;
+  if (!lastWasText_ || !FrameDue() || !Visible()) return;
   const bool cursorOn = CursorPhase();
   const bool blinked = lastText_.CursorVisible() && cursorOn != lastCursorOn_;
   if (!textChanged_ && !blinked && !exposed_) return;
@@ -159,8 +165,12 @@ void WindowFrontend::Show(const std::uint32_t* pixels, int w, int h) {
 }
 
 void WindowFrontend::Redraw() {
-  exposed_ = false;
   lastPresentUs_ = NowUs();
+  if (!Visible()) {
+    exposed_ = true;  // drawn when the window comes back
+    return;
+  }
+  exposed_ = false;
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
   SDL_SetRenderTarget(renderer_, nullptr);
@@ -281,8 +291,13 @@ void WindowFrontend::PumpInput(input::Keyboard& keyboard) {
     if (waitingForText) HandleKeyDown(typing, typed, keyboard);
     waitingForText = false;
   };
+  // Text right after a key is that key's, also where it is not waited for
+  // (the keypad's, which the program's Num Lock decides).
+  bool afterKey = false;
   SDL_Event ev;
   while (SDL_PollEvent(&ev) != 0) {
+    const bool textOfKey = afterKey;
+    afterKey = ev.type == SDL_KEYDOWN;
     switch (ev.type) {
       case SDL_KEYDOWN:
         pressTyping(0);
@@ -294,9 +309,17 @@ void WindowFrontend::PumpInput(input::Keyboard& keyboard) {
         }
         break;
       case SDL_TEXTINPUT:
-        // Text without its key (an input method's) is dropped: its key has
-        // been pressed already.
-        pressTyping(Cp437FromUtf8(ev.text.text));
+        if (waitingForText) {
+          pressTyping(Cp437FromUtf8(ev.text.text));
+        } else if (!textOfKey && !keyboard.Hooked()) {
+          // An input method's text comes without its keys: the characters
+          // alone, as the keyboard types those its layout has no key for.
+          for (const char c : Cp437TextFromUtf8(ev.text.text)) {
+            input::HostKey typed;
+            typed.Char = static_cast<std::uint8_t>(c);
+            keyboard.Press(typed);
+          }
+        }
         break;
       case SDL_QUIT:
         pressTyping(0);
@@ -309,7 +332,8 @@ void WindowFrontend::PumpInput(input::Keyboard& keyboard) {
         HandleMouse(ev);
         break;
       case SDL_WINDOWEVENT:
-        if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_SHOWN) {
           exposed_ = true;
         }
         break;

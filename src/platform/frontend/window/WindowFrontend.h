@@ -59,6 +59,7 @@ class WindowFrontend : public Frontend {
   // the window needs it again, and a frame is due.
   void DrawText();
   bool CursorPhase() const;
+  bool Visible() const;
   static std::uint64_t NowUs();
 
   SDL_Window* window_;

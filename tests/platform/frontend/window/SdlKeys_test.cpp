@@ -112,6 +112,9 @@ TEST(SdlKeys, Utf8TextBecomesCodePage437) {
   EXPECT_EQ(Cp437FromUtf8("\xC3"), 0);                 // cut short
   EXPECT_EQ(Cp437FromUtf8("\x7F"), 0);
   EXPECT_EQ(Cp437FromUtf8(""), 0);
+  // An input method's whole text: what code page 437 has of it.
+  EXPECT_EQ(Cp437TextFromUtf8("a\xC3\xA9\xE2\x82\xAC" "b"), "a\x82" "b");
+  EXPECT_EQ(Cp437TextFromUtf8("ok\xC3"), "ok");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 //   window_grab --close WINDOW-ID
 //
 // For each rectangle of text cells (80 x 25, inclusive) it prints one line:
-// the colours found, most frequent first, as RRGGBB=percent.
+// the colours found, most frequent first, as RRGGBB=percent (one decimal).
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <png.h>
@@ -121,7 +121,8 @@ int main(int argc, char** argv) {
     std::vector<std::pair<long, unsigned long>> byCount;
     for (const auto& [colour, n] : counts) byCount.emplace_back(n, colour);
     std::sort(byCount.rbegin(), byCount.rend());
-    for (const auto& [n, colour] : byCount) std::printf("%06lX=%ld ", colour, total > 0 ? n * 100 / total : 0);
+    for (const auto& [n, colour] : byCount)
+      std::printf("%06lX=%.1f ", colour, total > 0 ? static_cast<double>(n) * 100.0 / static_cast<double>(total) : 0.0);
     std::printf("\n");
   }
   return 0;

@@ -5,20 +5,25 @@
 # ends it with exit code 0 after writing the settings file; so does
 # closing the window.
 #
-#   WindowSmoke.sh LUMIS WINDOW_GRAB OUTDIR
+#   WindowSmoke.sh LUMIS WINDOW_GRAB SAMPLE.wav OUTDIR
+#
+# With the sample recording as the receiver, F4 builds the test chart in
+# the window: its grey wedge shows all 16 levels.
 #
 # Exit code 77 (skipped) when Xvfb or xdotool is missing.
 set -uo pipefail
-lumis=$1 grab=$2 out=$3
+lumis=$1 grab=$2 sample=$3 out=$4
 
 rm -rf "$out"
 mkdir -p "$out/no-display"
 
 # No display at all: the adapter check's message, exit code 1, and the
-# settings file neither read nor written.
+# settings file neither read nor written. (An empty runtime folder, so that
+# no Wayland desktop of the person running the tests is found either.)
 cp "$lumis" "$out/no-display/lumis"
-env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$out/no-display/lumis" \
-  >"$out/no-display/stdout.log" 2>"$out/no-display/stderr.log" </dev/null
+mkdir -p "$out/no-display/runtime"
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$out/no-display/runtime" \
+  timeout 60 "$out/no-display/lumis" >"$out/no-display/stdout.log" 2>"$out/no-display/stderr.log" </dev/null
 code=$?
 if [ "$code" -ne 1 ] ||
    [ "$(cat "$out/no-display/stdout.log")" != "Graphics card supported not found. Program aborted." ] ||
@@ -64,16 +69,18 @@ fail() {
 }
 
 # Starts the program from a folder of its own (the settings file lives
-# beside the executable) and waits for its window.
+# beside the executable), with any options after the folder's name, and
+# waits for its window.
 start() {
   run="$out/$1"
+  shift
   mkdir -p "$run"
   cp "$lumis" "$run/lumis"
-  "$run/lumis" >"$run/stdout.log" 2>"$run/stderr.log" &
+  "$run/lumis" "$@" >"$run/stdout.log" 2>"$run/stderr.log" &
   lumis_pid=$!
   pids+=("$lumis_pid")
   window=""
-  for _ in $(seq 200); do
+  for _ in $(seq 300); do
     window=$(xdotool search --name '^LUMIS$' 2>/dev/null | head -n1)
     [ -n "$window" ] && break
     kill -0 "$lumis_pid" 2>/dev/null || fail "the program ended before its window opened"
@@ -88,7 +95,8 @@ start() {
 # NAME.png.
 await() {
   local name=$1 x1=$2 y1=$3 x2=$4 y2=$5 colour=$6 colour2=${7:-} share=${8:-0} line=""
-  for _ in $(seq 100); do
+  # Up to 30 s: a loaded machine with the sanitizers is slow.
+  for _ in $(seq 300); do
     line=$("$grab" "$window" "$run/$name.png" "$x1" "$y1" "$x2" "$y2" 2>/dev/null)
     if [[ $line == "$colour="* ]]; then
       if [ -z "$colour2" ]; then return 0; fi
@@ -99,6 +107,20 @@ await() {
     sleep 0.1
   done
   fail "$name: cells $x1,$y1-$x2,$y2 show ${line:-nothing}"
+}
+
+# Waits until the screen (above the key bar) shows at least COUNT colours
+# that each fill a third of a percent of it; keeps the last screenshot as
+# NAME.png.
+await_colours() {
+  local name=$1 count=$2 line="" got=0
+  for _ in $(seq 600); do
+    line=$("$grab" "$window" "$run/$name.png" 0 0 79 23 2>/dev/null)
+    got=$(tr ' ' '\n' <<<"$line" | awk -F= '$2 >= 0.3' | wc -l)
+    [ "$got" -ge "$count" ] && return 0
+    sleep 0.1
+  done
+  fail "$name: $got colours on the screen: ${line:-nothing}"
 }
 
 # The notice, the greeting and the bare desktop.
@@ -124,7 +146,7 @@ click_cell() {
 
 # The program has ended normally and written its settings.
 ended_well() {
-  for _ in $(seq 200); do
+  for _ in $(seq 300); do
     kill -0 "$lumis_pid" 2>/dev/null || break
     sleep 0.1
   done
@@ -153,5 +175,13 @@ start close
 reach_desktop
 "$grab" --close "$window" || fail "cannot ask the window to close"
 ended_well "closing the window"
+
+# The sample recording, read as fast as it goes: F4 receives the chart.
+start capture --input "wav:$sample,fast"
+reach_desktop
+xdotool key F4
+await_colours chart 16
+"$grab" --close "$window" || fail "cannot ask the window to close"
+ended_well "closing the window on the picture"
 
 echo "window smoke test passed: screenshots in $out"

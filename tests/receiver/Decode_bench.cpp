@@ -1,0 +1,79 @@
+// Batch reception as lumis decode runs it: a ten-minute transmission at
+// 240 lines per minute in an 11,025 Hz recording (start tone, phasing,
+// 2,340 lines of a chart at 5:12 so that the whole of it fits the
+// surface, stop tone), received and saved as a GIF. The counter
+// x_real_time is the recording's length over the time taken.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "display/GraphicsLayer.h"
+#include "platform/edges/RecordingSource.h"
+#include "platform/frontend/HeadlessFrontend.h"
+#include "receiver/BatchReception.h"
+#include "support/ManualClock.h"
+#include "support/WedgePictures.h"
+
+namespace lumis {
+namespace {
+
+constexpr double RecordingSeconds = 600;
+
+FaxSignal TenMinutes() {
+  FaxSignal s;
+  s.LinesPerMinute = 240;
+  s.StartSeconds = 5;
+  s.PhasingLines = 20;
+  s.StopSeconds = 5;
+  s.TailSeconds = 0;
+  s.SnrDb = 30;
+  return s;
+}
+
+const std::string& Recording() {
+  static const std::string file = [] {
+    const std::string name = (std::filesystem::temp_directory_path() / "lumis-bench-decode-10min.wav").string();
+    // 5 s, 20 lines (5 s), 2,340 lines (585 s), 5 s.
+    testing::WriteRecording(name, TenMinutes(), {testing::Wedge(2340)});
+    return name;
+  }();
+  return file;
+}
+
+void DecodeTenMinuteRecording(benchmark::State& state) {
+  const std::string out = (std::filesystem::temp_directory_path() / "lumis-bench-decode").string();
+  const std::string& recording = Recording();  // written before the timing starts
+  testing::ManualClock clock;
+  std::uint16_t lines = 0;
+  for (auto _ : state) {
+    ProgramState program;
+    program.Settings.SetCompressionChoice(2);  // 5:12
+    program.Settings.SetXAxisChoice(0);
+    program.Settings.SetYAxisChoice(0);
+    program.Settings.SetStoredBlackLevel(1500);
+    program.Settings.SetStoredWhiteLevel(2300);
+    auto source = std::make_unique<edges::RecordingSource>(recording, edges::Pacing::Fast);
+    source->Open();
+    program.Sampling.SetSource(std::move(source));
+    frontend::HeadlessFrontend screenless;
+    frontend::Machine machine(screenless);
+    GraphicsLayer layer(machine, program);
+    layer.RegisterDisplayDriver();
+    BatchRequest request;
+    request.Format = FormatGif;
+    request.Name = out;
+    const BatchResult result = ReceiveRecording(program, layer, clock, request);
+    if (result.Outcome != BatchOutcome::Saved) state.SkipWithError("the recording was not received");
+    lines = result.Lines;
+  }
+  std::filesystem::remove(out + ".GIF");
+  state.counters["rows"] = lines;
+  state.counters["x_real_time"] =
+      benchmark::Counter(RecordingSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(DecodeTenMinuteRecording)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace lumis

@@ -1,0 +1,80 @@
+// A test picture the receiver can be checked on whatever rows its lines
+// land in (a 16-step grey wedge, the same in every row), its transmissions
+// as recordings, and picture files read back for comparison.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "display/support/DisplayRig.h"
+#include "imagefiles/PictureTransfer.h"
+#include "platform/edges/RecordingWriter.h"
+#include "receiver/FaxGenerator.h"
+#include "support/ManualClock.h"
+
+namespace lumis::testing {
+
+// Levels 0..15 across the row in 40-pixel steps (reversed: 15..0).
+inline int WedgeLevel(int column, bool reversed) { return reversed ? 15 - column / 40 : column / 40; }
+
+// Each step's grey in the middle of its level, so that rounding does not
+// decide.
+inline GreyPicture Wedge(std::uint32_t rows, bool reversed = false) {
+  GreyPicture p;
+  p.Width = 640;
+  p.Height = rows;
+  for (std::uint32_t r = 0; r < rows; ++r)
+    for (int c = 0; c < 640; ++c) p.Grey.push_back((static_cast<float>(WedgeLevel(c, reversed)) + 0.5f) / 15.0f);
+  return p;
+}
+
+// The transmissions of the pictures one after another in one recording.
+inline bool WriteRecording(const std::string& file, const FaxSignal& signal, const std::vector<GreyPicture>& pictures) {
+  edges::RecordingWriter writer;
+  if (!writer.Open(file, signal.SampleRate)) return false;
+  for (const GreyPicture& p : pictures) {
+    if (!GenerateFax(signal, p, [&](const float* s, std::size_t n) { return writer.Write(s, n); })) return false;
+  }
+  return writer.Close();
+}
+
+// A picture file loaded onto a fresh surface: its rows, as many as it has.
+struct ReadBack {
+  FileResult Result = 0;
+  std::vector<std::vector<std::uint8_t>> Rows;
+};
+inline ReadBack ReadPicture(std::uint8_t format, const std::string& path) {
+  DisplayRig rig;
+  rig.layer.EnterGraphics();
+  ManualClock clock;
+  PictureTransfer transfer(rig.layer, clock);
+  host::DosFile file;
+  Palette palette;
+  ReadBack r;
+  r.Result = transfer.Load(format, file, path, 0, palette);
+  for (int y = 0; r.Result == ResultOk && y < rig.state.Display.ImageLines; ++y) {
+    std::vector<std::uint8_t> row;
+    for (int x = 0; x < 640; ++x) row.push_back(rig.Pixel(x, 10 + y));
+    r.Rows.push_back(row);
+  }
+  return r;
+}
+
+// Mean absolute difference from the wedge seen from column `shift` on,
+// over the rows but the first two and the last three, where the stop tone
+// is received until it is recognised (99 when there are none).
+inline double WedgeError(const ReadBack& picture, bool reversed, int shift = 0) {
+  double sum = 0;
+  long n = 0;
+  for (std::size_t y = 2; y + 3 < picture.Rows.size(); ++y) {
+    for (int x = 0; x + shift < 640; ++x) {
+      sum += std::abs(picture.Rows[y][static_cast<std::size_t>(x)] - WedgeLevel(x + shift, reversed));
+      ++n;
+    }
+  }
+  return n == 0 ? 99.0 : sum / static_cast<double>(n);
+}
+
+}  // namespace lumis::testing
