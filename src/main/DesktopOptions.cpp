@@ -63,7 +63,7 @@ OptionResult TakeDesktopOption(int argc, char** argv, int& i, DesktopChoice& cho
     choice.KeyScript = ScriptText(v);
     std::string error;
     if (!frontend::ParseKeyScript(choice.KeyScript, &error)) {
-      std::fprintf(stderr, "lumis: key script: %s\n", error.c_str());
+      std::fprintf(stderr, "lumis: %s\n", error.c_str());
       return OptionResult::Failed;
     }
     return OptionResult::Taken;

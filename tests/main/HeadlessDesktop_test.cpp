@@ -112,7 +112,7 @@ TEST(HeadlessDesktop, ScriptFromAFileAndBadOptions) {
 
   const Result bad = RunLumis(dir, "--frontend=headless --keys='Enter Sideways'");
   EXPECT_EQ(bad.exitCode, 2);
-  EXPECT_NE(bad.err.find("key script"), std::string::npos) << bad.err;
+  EXPECT_EQ(bad.err, "lumis: key script: unknown key name 'Sideways'\n");
   EXPECT_EQ(RunLumis(dir, "--frontend=nowhere").exitCode, 2);
   EXPECT_EQ(RunLumis(dir, "--adapter=cga").exitCode, 2);
   EXPECT_EQ(RunLumis(dir, "--dump-screen").exitCode, 2);  // only with the headless frontend
