@@ -2,9 +2,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <string>
+#include <system_error>
 
 #include "main/OptionValue.h"
 #include "platform/frontend/KeyScript.h"
@@ -32,11 +34,18 @@ OptionResult Missing(const char* option) {
   return OptionResult::Failed;
 }
 
-// A script given as the name of a readable file is read from it.
+// A script given as the name of a readable file is read from it; anything
+// else (a directory too) is the script itself.
 std::string ScriptText(const char* value) {
+  std::error_code notFound;
+  if (std::filesystem::is_directory(value, notFound)) return value;
   std::ifstream in(value, std::ios::binary);
   if (!in) return value;
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // Through the stream, so that a read error ends the text instead of
+  // throwing.
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 }  // namespace
@@ -63,7 +72,7 @@ OptionResult TakeDesktopOption(int argc, char** argv, int& i, DesktopChoice& cho
     choice.KeyScript = ScriptText(v);
     std::string error;
     if (!frontend::ParseKeyScript(choice.KeyScript, &error)) {
-      std::fprintf(stderr, "lumis: key script: %s\n", error.c_str());
+      std::fprintf(stderr, "lumis: %s\n", error.c_str());
       return OptionResult::Failed;
     }
     return OptionResult::Taken;

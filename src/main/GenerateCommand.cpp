@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "imagefiles/FigFile.h"
@@ -68,12 +70,18 @@ bool EndsWithNoCase(const std::string& s, const char* tail) {
 }
 
 bool LoadGreyMap(const std::string& name, GreyPicture& picture, std::string& error) {
-  std::ifstream in(name, std::ios::binary);
+  // Only a file: a directory or a device (an endless one, too) is refused.
+  std::error_code notFound;
+  std::ifstream in;
+  if (std::filesystem::is_regular_file(name, notFound)) in.open(name, std::ios::binary);
   if (!in) {
     error = "cannot open '" + name + "'";
     return false;
   }
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::ostringstream text;  // a read error ends the text instead of throwing
+  text << in.rdbuf();
+  const std::string read = text.str();
+  const std::vector<std::uint8_t> bytes(read.begin(), read.end());
   PgmImage image;
   if (!ReadPgm(bytes, image, error)) {
     error = "cannot read '" + name + "': " + error;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <string>
 
 #include "support/DisplayRig.h"
 
@@ -96,6 +97,31 @@ TEST(View, MovingTheViewWaitsForTheRetrace) {
   rig.layer.SetViewOrigin(0, 10);
   rig.layer.SetSplitLine(469);
   EXPECT_EQ(rig.frontend.Retraces(), before + 2);
+}
+
+// The split line's bits 8 and 9 go into bit 4 of the overflow register and
+// bit 6 of the maximum scan line register; their other bits keep the mode's
+// values (mode 12h: 3Eh and 40h; mode 10h: 1Fh and 00h).
+TEST(View, SplitLineBitsGoIntoTheOverflowAndMaxScanLineRegisters) {
+  struct Case {
+    const char* Adapter;
+    std::uint16_t N;
+    std::uint8_t LineCompare, Overflow, MaxScanLine;
+  };
+  for (const Case& c : {Case{"vga", 469, 0xD5, 0x3E, 0x00}, Case{"vga", 1023, 0xFF, 0x3E, 0x40},
+                        Case{"vga", 0x0FF, 0xFF, 0x2E, 0x00}, Case{"vga", 0x200, 0x00, 0x2E, 0x40},
+                        Case{"ega", 339, 0x53, 0x1F, 0x00}, Case{"ega", 0x0FF, 0xFF, 0x0F, 0x00},
+                        Case{"ega", 1023, 0xFF, 0x1F, 0x40}}) {
+    SCOPED_TRACE(std::string(c.Adapter) + " " + std::to_string(c.N));
+    DisplayRig rig(c.Adapter);
+    rig.layer.EnterGraphics();
+    rig.layer.SetSplitLine(c.N);
+    // Twice: a second change must start from what the first left.
+    rig.layer.SetSplitLine(c.N);
+    EXPECT_EQ(rig.machine.Vga.Crtc(vga::CrtLineCompare), c.LineCompare);
+    EXPECT_EQ(rig.machine.Vga.Crtc(vga::CrtOverflow), c.Overflow);
+    EXPECT_EQ(rig.machine.Vga.Crtc(vga::CrtMaxScanLine), c.MaxScanLine);
+  }
 }
 
 }  // namespace

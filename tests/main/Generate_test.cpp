@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -90,6 +91,7 @@ TEST(GenerateArguments, RefusesBadArgumentsWithAMessage) {
   testing::TempDir dir;
   WriteWedge(dir);
   const std::string wedge = dir.File("wedge.pgm"), out = dir.File("out.wav");
+  std::filesystem::create_directory(dir.File("folder.pgm"));
   for (const std::string& args : {std::string("generate"), "generate " + wedge, "generate --lpm 90 " + wedge + " " + out,
                                   "generate --ioc 300 " + wedge + " " + out, "generate --black 6000 " + wedge + " " + out,
                                   "generate --rate 4000 " + wedge + " " + out, "generate --snr " + wedge + " " + out,
@@ -97,6 +99,7 @@ TEST(GenerateArguments, RefusesBadArgumentsWithAMessage) {
                                   "generate " + dir.File("missing.pgm") + " " + out,
                                   "generate " + dir.File("stderr.txt") + " " + out,
                                   "generate " + dir.File("missing.gif") + " " + out,
+                                  "generate " + dir.File("folder.pgm") + " " + out,
                                   "generate " + wedge + " " + dir.File("no/such/dir/out.wav")}) {
     std::string err;
     EXPECT_EQ(Lumis(args, dir, &err), 1) << args;

@@ -112,7 +112,11 @@ TEST(HeadlessDesktop, ScriptFromAFileAndBadOptions) {
 
   const Result bad = RunLumis(dir, "--frontend=headless --keys='Enter Sideways'");
   EXPECT_EQ(bad.exitCode, 2);
-  EXPECT_NE(bad.err.find("key script"), std::string::npos) << bad.err;
+  EXPECT_EQ(bad.err, "lumis: key script: unknown key name 'Sideways'\n");
+  // A directory is no script file: its name is taken as the script.
+  const Result folder = RunLumis(dir, "--frontend=headless --keys='" + dir.Dir() + "'");
+  EXPECT_EQ(folder.exitCode, 2);
+  EXPECT_NE(folder.err.find("unknown key name '" + dir.Dir() + "'"), std::string::npos) << folder.err;
   EXPECT_EQ(RunLumis(dir, "--frontend=nowhere").exitCode, 2);
   EXPECT_EQ(RunLumis(dir, "--adapter=cga").exitCode, 2);
   EXPECT_EQ(RunLumis(dir, "--dump-screen").exitCode, 2);  // only with the headless frontend

@@ -28,8 +28,11 @@ void HeadlessFrontend::PumpInput(input::Keyboard& keyboard) {
   ++pumps_;
   delivered_ = false;
   if (closed_) return;
-  // One key per pump, and only when the program has taken the last one (or
-  // the raw hook takes keys): a person types slower than the program reads.
+  // One key per pump, and only when the program has taken the last one out
+  // of the keyboard buffer (or the raw hook takes keys): a person types
+  // slower than the program reads. The scan code of an extended key whose
+  // 0 was read does not count: the desktop reads whole keystrokes and
+  // never takes it.
   while (!steps_.empty()) {
     if (idle_ > 0) {
       --idle_;
@@ -46,7 +49,7 @@ void HeadlessFrontend::PumpInput(input::Keyboard& keyboard) {
         steps_.pop_front();
         return;
       case ScriptStep::Kind::Key:
-        if (keyboard.Hooked() || !keyboard.CharWaiting()) {
+        if (keyboard.Hooked() || !keyboard.KeyWaiting()) {
           keyboard.Press(step.Key);
           steps_.pop_front();
           delivered_ = true;

@@ -76,7 +76,7 @@ std::optional<HostKey> HostKeyFromName(std::string_view name) {
     if (n.Name == name) key = HostKey{n.Make, n.Extended, false, false, false, 0};
   }
   for (int n = 1; !key && n <= 10; ++n) {
-    if (name == "F" + std::to_string(n))
+    if (name.size() > 1 && name[0] == 'F' && name.substr(1) == std::to_string(n))
       key = HostKey{static_cast<std::uint8_t>(Make::F1 + n - 1), false, false, false, false, 0};
   }
   if (!key && name.size() == 1) {

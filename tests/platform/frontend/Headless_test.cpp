@@ -119,6 +119,22 @@ TEST(Png, WrittenFrameReadsBackWithLibpng) {
 namespace lumis::frontend {
 namespace {
 
+// An image screen that read only the first half of an extended key (its
+// 0) leaves the scan code behind; the desktop reads whole keystrokes, so
+// the script must not wait for that half to be taken.
+TEST(MachineTerminal, AHalfReadExtendedKeyDoesNotHoldUpTheScript) {
+  HeadlessFrontend front;
+  ASSERT_TRUE(front.AddScript("End Enter"));
+  Machine m(front);
+  ASSERT_EQ(m.ReadChar(), 0);
+  MachineTerminal terminal(m);
+  tui::TerminalInput in;
+  bool key = false;
+  for (int i = 0; i < 10 && !key; ++i) key = terminal.Poll(in) && in.What == tui::TerminalInput::Kind::Key;
+  ASSERT_TRUE(key);
+  EXPECT_EQ(in.Key, tui::Key::Enter);
+}
+
 TEST(MachineTerminal, DesktopInputComesThroughTheMachine) {
   HeadlessFrontend front;
   front.KeepPresents(true);

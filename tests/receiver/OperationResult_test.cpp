@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include "receiver/OperationResult.h"
+
+namespace lumis {
+namespace {
+
+// The texts the receiving commands show; the range 1..255 is a signed test.
+TEST(OperationResult, MessagesOfTheReceivingCommands) {
+  const std::string fileProblem = "\x03" "File I/O problem, in graphics environment.";
+  const std::string internal = "\x03" "Internal error, please report this error.";
+  const struct {
+    OperationResult Result;
+    std::string Text;
+  } cases[] = {
+      {0, ""},
+      {1, fileProblem},
+      {101, fileProblem},
+      {255, fileProblem},
+      {256, internal},
+      {1024, internal},
+      {1025, internal},
+      {1026, "\x03" "Image too small to save."},
+      {1028, "\x03" "Time out reading radio signal."},
+      {-1, internal},
+      {-256, internal},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ReceivingResultMessage(c.Result), c.Text) << c.Result;
+}
+
+}  // namespace
+}  // namespace lumis
