@@ -187,6 +187,10 @@ FileResult ReadTifDirectory(host::DosFile& file, TifInfo& info) {
 
 FileResult ReadTifRows(host::DosFile& file, const TifInfo& info, const RowSink& sink) {
   if (info.ImageWidth > RowBufferSize) return ResultWidthUnsupported;
+  // Without both strip tables no strip can be found: not a picture, rather
+  // than an empty one reported as loaded.
+  if (info.StripsPerImage > 0 && (info.StripOffsetsCount == 0 || info.StripByteCountsCount == 0))
+    return ResultTifNotTiff;
   const std::uint32_t strips =
       std::min({static_cast<std::uint32_t>(info.StripsPerImage), info.StripOffsetsCount, info.StripByteCountsCount});
   const std::uint16_t width = info.ImageWidth;

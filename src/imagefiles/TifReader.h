@@ -71,7 +71,8 @@ FileResult ReadTifDirectory(host::DosFile& file, TifInfo& info);
 
 // Reads the strips in order and delivers their rows: (width + 1) div 2
 // bytes make a row for as long as each strip's byte count lasts; a strip
-// ending inside a row completes that row with colour 0.
+// ending inside a row completes that row with colour 0. A directory without
+// StripOffsets or StripByteCounts gives 253.
 FileResult ReadTifRows(host::DosFile& file, const TifInfo& info, const RowSink& sink);
 
 }  // namespace lumis

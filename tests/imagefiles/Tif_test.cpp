@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -135,6 +136,56 @@ TEST(TifFile, FilesOutsideTheSubsetAreRefused) {
   }
   dir.Write("short.tif", Bytes(ours.begin(), ours.begin() + 100));
   EXPECT_EQ(testing::LoadTifFile(dir.File("short.tif")).HeaderResult, 100);
+}
+
+// The fields that have defaults are checked too when a file gives them, and
+// a file that does not say where its strips are is not a picture.
+TEST(TifFile, CheckedFieldsWithOtherValuesAndMissingStripTablesAreRefused) {
+  testing::TempDir dir;
+  const Bytes data = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC};  // width 6, 2 rows
+  const std::uint32_t at = 200;
+  const std::vector<Entry> base = {{256, 3, 1, 6},  {257, 3, 1, 2},  {258, 3, 1, 4},  {259, 3, 1, 1},
+                                   {262, 3, 1, 1},  {273, 4, 1, at}, {279, 4, 1, 6},  {284, 3, 1, 1}};
+  const auto with = [&](Entry extra) {
+    std::vector<Entry> entries = base;
+    entries.push_back(extra);
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.Tag < b.Tag; });
+    return entries;
+  };
+  const auto without = [&](std::uint16_t tag) {
+    std::vector<Entry> entries;
+    for (const Entry& e : base) {
+      if (e.Tag != tag) entries.push_back(e);
+    }
+    return entries;
+  };
+  struct Case {
+    const char* Name;
+    std::vector<Entry> Entries;
+    FileResult Header, Rows;
+  };
+  const Case cases[] = {
+      {"as given", base, 0, 0},
+      {"the accepted values given", with({277, 3, 1, 1}), 0, 0},
+      {"SamplesPerPixel 3", with({277, 3, 1, 3}), 254, 0},
+      {"FillOrder 2", with({266, 3, 1, 2}), 254, 0},
+      {"MinSampleValue 1", with({280, 3, 1, 1}), 254, 0},
+      {"MaxSampleValue 14", with({281, 3, 1, 14}), 254, 0},
+      {"Orientation 3", with({274, 3, 1, 3}), 254, 0},
+      {"no StripOffsets", without(273), 0, 253},
+      {"no StripByteCounts", without(279), 0, 253},
+  };
+  for (const Case& c : cases) {
+    dir.Write("x.tif", HandMadeTif(c.Entries, data, at));
+    const testing::Loaded loaded = testing::LoadTifFile(dir.File("x.tif"));
+    EXPECT_EQ(loaded.HeaderResult, c.Header) << c.Name;
+    if (c.Header == 0) {
+      EXPECT_EQ(loaded.RowsResult, c.Rows) << c.Name;
+      if (c.Rows == 0) {
+        EXPECT_EQ(loaded.Rows.Rows, 2) << c.Name;
+      }
+    }
+  }
 }
 
 TEST(TifFile, StripsLoadInTableOrderWithShortTablesAndAPartRowCompletedWithZero) {
