@@ -230,6 +230,27 @@ TEST(Calibration, TheMarkerLineOnlyBelowTheTopOfTheScale) {
   }
 }
 
+TEST(Calibration, ALevelLineMovedOffTheMarkerLeavesTheMarkerLine) {
+  // 397 counts: 2997 Hz, the 5000 Hz scale; the marker (2560 Hz) on row
+  // 459 - 2560 x 454 div 5000 = 227, and a level of 2560 Hz on the same row.
+  struct Case {
+    const char* Key;
+    std::uint16_t Black, White, NewRow;
+  };
+  for (const Case c : {Case{"KP7", 2560, 3000, 223},    // black 2610: 459 - 236
+                       Case{"KP3", 1600, 2560, 232}}) {  // white 2510: 459 - 227
+    CalibrationRig rig(testing::SteadyEdges(397));
+    CalibrationSession s(rig.state, rig.layer);
+    std::uint16_t white = c.White, black = c.Black;
+    s.Begin(white, black);
+    ASSERT_EQ(s.MarkerRow, 227);
+    rig.frontend.AddScript(c.Key);
+    ASSERT_TRUE(s.Pass());
+    EXPECT_TRUE(rig.RowIs(227, 9)) << c.Key;
+    EXPECT_TRUE(rig.RowIs(c.NewRow, 15)) << c.Key;
+  }
+}
+
 TEST(Calibration, DotsNeverLandOnALineAndTheirColumnsNextEraseGoesToPlotTop) {
   // 595 counts: exactly 2000 Hz, the black level's row.
   CalibrationRig rig(testing::SteadyEdges(595));

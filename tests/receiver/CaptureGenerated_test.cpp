@@ -191,6 +191,38 @@ TEST_F(CaptureGenerated, PhasingDrops12801SamplesAndThePictureStartsAtTheLeftEdg
   }
 }
 
+TEST_F(CaptureGenerated, WithoutAPhasingPulseTheWaitEndsAfterSixtyLinesUnaligned) {
+  FaxSignal signal = Bare();
+  signal.StartSeconds = 5;
+  GreyPicture white;
+  white.Width = 16;
+  white.Height = 80;
+  white.Grey.assign(16 * 80, LevelGrey(15));
+  // Where the start tone is heard, found with the correlator alone.
+  std::uint32_t toneAfter = 0;
+  {
+    CaptureRig rig;
+    Send(rig, signal, white);
+    ReceiverSampling& sampling = rig.Sampling();
+    sampling.StartSampling(1193180, 240, 0, 0, 1, 639, 479);
+    sampling.Tone.Set(300, sampling.LineRate);
+    ASSERT_EQ(WaitForTone(sampling, {13, 27}, nullptr), 0);
+    toneAfter = sampling.SamplesTaken;
+    sampling.StopSampling();
+  }
+  CaptureRig rig;
+  rig.Params().StartToneOn = 1;
+  rig.Params().StartToneHz = 300;
+  rig.Params().PhasingOn = 1;
+  Send(rig, signal, white);
+  CaptureSession s(rig.state, rig.layer, 0.75);
+  ASSERT_TRUE(s.Begin());
+  EXPECT_EQ(rig.Sampling().SamplesTaken, toneAfter + 60u * 640u);
+  EXPECT_TRUE(rig.BarShows("Waiting for the phasing signal : ~Esc~ to Abort, ~CR~ to Skip."));
+  EXPECT_EQ(rig.machine.Vga.LineCompare(), NoSplit);
+  s.End();
+}
+
 TEST_F(CaptureGenerated, TheSurfaceMatchesThePictureWithinHalfALevelAt30Db) {
   CaptureRig rig;
   const std::uint32_t lines = 192;
