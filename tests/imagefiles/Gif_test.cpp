@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -192,6 +193,40 @@ TEST(GifWriter, HeaderAndTrailerBytesAreTheDocumentedOnes) {
   EXPECT_EQ(Bytes(b.end() - 20, b.end()), Bytes(trailer, trailer + 20));
   // The first code is the clear code 16 in 5 bits.
   EXPECT_EQ(b[73] & 0x1F, 16);
+}
+
+// Whole files, byte for byte, against ones written independently of this
+// encoder (tests/data/gif): each picture first meets a different one of the
+// dictionary's three limits (4,094 entries, 3,336 strings, the store).
+TEST(GifWriter, WholeFilesMatchIndependentlyWrittenOnes) {
+  testing::Palette48 palette{};
+  for (std::uint8_t i = 0; i < 16; ++i) {
+    palette[3 * i] = static_cast<std::uint8_t>(i * 4);
+    palette[3 * i + 1] = static_cast<std::uint8_t>(i * 5 % 64);
+    palette[3 * i + 2] = static_cast<std::uint8_t>(63 - i * 4);
+  }
+  Picture stripes = testing::FlatPicture(200, 0);
+  for (std::size_t y = 0; y < 200; ++y) {
+    for (std::size_t x = 0; x < 640; ++x) stripes.Row(y)[x] = static_cast<std::uint8_t>((x / 37 + y / 13) % 16);
+  }
+  Picture noise = testing::FlatPicture(15, 0);
+  std::uint32_t state = 1;
+  for (std::uint8_t& pixel : noise.Pixels) {
+    state = state * 1103515245u + 12345u;  // wraps at 32 bits
+    pixel = static_cast<std::uint8_t>((state >> 16) & 15);
+  }
+  const std::pair<const char*, Picture> cases[] = {
+      {"one-colour-790.gif", testing::FlatPicture(790, 9)},
+      {"stripes-200.gif", stripes},
+      {"noise-15.gif", noise},
+  };
+  testing::TempDir dir;
+  for (const auto& [name, picture] : cases) {
+    ASSERT_EQ(testing::SaveGifFile(dir.File(name), picture, palette, 0x12), 0) << name;
+    const Bytes expected = testing::ReadBytes(std::string(LUMIS_TEST_DATA) + "/gif/" + name);
+    ASSERT_FALSE(expected.empty()) << name;
+    EXPECT_EQ(dir.Read(name), expected) << name;
+  }
 }
 
 TEST(GifWriter, SubBlocksHold251Or252BytesAndTheLastOneTheRest) {
