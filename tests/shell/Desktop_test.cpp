@@ -89,6 +89,39 @@ TEST(StartUp, NoticeOnBlueThenGreetingThenDesktop) {
   EXPECT_TRUE(run.Output().empty());
 }
 
+// While the program gets ready the greeting shows "-Please Wait-" and no
+// close icon; the Ok button and the icon replace them.
+TEST(StartUp, GreetingWaitsWithoutCloseIconThenOffersOk) {
+  struct Recording : ScriptedTerminal {
+    std::string waiting;
+    void Present(const tui::TextScreen& screen) override {
+      ScriptedTerminal::Present(screen);
+      std::string all;
+      for (int y = 0; y < 25; ++y) all += RowText(screen, y) + "\n";
+      if (waiting.empty() && Has(all, "-Please Wait-")) waiting = all;
+    }
+  } terminal;
+  TempDir dir;
+  ManualClock clock;
+  ProgramState state;
+  state.ProgramDirectory = dir.Dir();
+  std::FILE* out = std::tmpfile();
+  std::string greeting;
+  terminal.Key(Key::Space).Then([&] {
+    for (int y = 0; y < 25; ++y) greeting += RowText(terminal.LastPresented(), y) + "\n";
+  });
+  terminal.Key(Key::Enter).Key(Key::AltX);
+  DesktopPlatform platform{terminal, clock, [] { return std::int16_t{0}; }, out};
+  EXPECT_EQ(RunReceiverProgram(state, platform), ExitNormal);
+  std::fclose(out);
+  ASSERT_FALSE(terminal.waiting.empty());
+  EXPECT_TRUE(Has(terminal.waiting, " Hello ")) << terminal.waiting;
+  EXPECT_FALSE(Has(terminal.waiting, "[\xFE]")) << terminal.waiting;
+  EXPECT_FALSE(Has(terminal.waiting, " Ok "));
+  EXPECT_TRUE(Has(greeting, "[\xFE]")) << greeting;
+  EXPECT_TRUE(Has(greeting, "Ok"));
+}
+
 TEST(StartUp, NoSupportedAdapterEndsWithTheMessageAndNothingWritten) {
   for (std::int16_t refusal : {std::int16_t{-2}, std::int16_t{-1}}) {
     ProgramRun run;
