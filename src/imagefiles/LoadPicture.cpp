@@ -1,11 +1,8 @@
-// LoadFig, LoadGif and LoadTif: a file's rows onto the picture store from
-// its top row, with the file's palette (the grey ramp for TIF).
+// Load: a file's rows onto the picture store from its top row, with the
+// file's palette (the grey ramp for TIF).
 #include <algorithm>
 
-#include "imagefiles/FigFile.h"
-#include "imagefiles/GifDecoder.h"
 #include "imagefiles/PictureTransfer.h"
-#include "imagefiles/TifReader.h"
 
 namespace lumis {
 
@@ -42,65 +39,20 @@ void PictureTransfer::ShowLoading(const Palette& palette, bool apply) {
   layer_.DrawStatusBar(0, 0, std::string(LoadingText) + totalText_);
 }
 
-FileResult PictureTransfer::LoadFig(host::DosFile& file, const std::string& name, std::uint8_t applyPalette,
-                                    Palette& palette) {
-  if (const FileResult r = StartLoad(file, name, palette); r != ResultOk) return r;
-  FigReader reader;
-  FigHeader header;
-  if (const FileResult r = reader.ReadFigHeader(file, header); r != ResultOk) {
-    ClosePictureFile(file);
-    return r;
-  }
-  TakeLines(header.Lines);
-  palette = PaletteOfBytes(header.Palette.data());
-  ShowLoading(palette, applyPalette != 0);
-  const FileResult r = reader.ReadFigRows(file, [this](const RowBuffer& row) { return StoreLoadedRow(row); });
-  ClosePictureFile(file);
-  return r;
-}
-
-FileResult PictureTransfer::LoadGif(host::DosFile& file, const std::string& name, std::uint8_t applyPalette,
-                                    Palette& palette) {
-  if (const FileResult r = StartLoad(file, name, palette); r != ResultOk) return r;
-  GifDecoder decoder;
-  GifHeader header;
-  if (const FileResult r = decoder.ReadGifHeader(file, header); r != ResultOk) {
-    ClosePictureFile(file);
-    return r;
-  }
-  TakeLines(header.ImageHeight);
-  NarrowGifPalette(header);
-  palette = PaletteOfBytes(header.ColourTable.data());
-  ShowLoading(palette, applyPalette != 0);
-  const FileResult r = decoder.DecodeGifRows(file, [this](const RowBuffer& row) { return StoreLoadedRow(row); });
-  ClosePictureFile(file);
-  return r;
-}
-
-FileResult PictureTransfer::LoadTif(host::DosFile& file, const std::string& name, std::uint8_t,
-                                    Palette& palette) {
-  if (const FileResult r = StartLoad(file, name, palette); r != ResultOk) return r;
-  TifInfo info;
-  if (const FileResult r = ReadTifDirectory(file, info); r != ResultOk) {
-    ClosePictureFile(file);
-    return r;
-  }
-  TakeLines(info.ImageLength);
-  // A TIF carries no palette: it is shown in the grey ramp, asked or not.
-  palette = GreyRampPalette();
-  ShowLoading(palette, true);
-  const FileResult r = ReadTifRows(file, info, [this](const RowBuffer& row) { return StoreLoadedRow(row); });
-  ClosePictureFile(file);
-  return r;
-}
-
 FileResult PictureTransfer::Load(std::uint8_t format, host::DosFile& file, const std::string& name,
                                  std::uint8_t applyPalette, Palette& palette) {
-  switch (format) {
-    case FormatGif: return LoadGif(file, name, applyPalette, palette);
-    case FormatTif: return LoadTif(file, name, applyPalette, palette);
-    default: return LoadFig(file, name, applyPalette, palette);
-  }
+  if (const FileResult r = StartLoad(file, name, palette); r != ResultOk) return r;
+  const bool apply = applyPalette != 0 || format == FormatTif;
+  const FileResult r = ReadPicture(
+      format, file,
+      [&](std::uint16_t lines, const Palette& filePalette) {
+        TakeLines(lines);
+        palette = filePalette;
+        ShowLoading(palette, apply);
+      },
+      [this](const RowBuffer& row) { return StoreLoadedRow(row); });
+  ClosePictureFile(file);
+  return r;
 }
 
 }  // namespace lumis

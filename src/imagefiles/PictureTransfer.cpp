@@ -12,22 +12,6 @@ namespace {
 constexpr int CounterX = 536;
 }  // namespace
 
-PaletteBytes BytesOfPalette(const Palette& palette) {
-  PaletteBytes bytes{};
-  for (std::size_t i = 0; i < palette.size(); ++i) {
-    bytes[3 * i] = palette[i].Red;
-    bytes[3 * i + 1] = palette[i].Green;
-    bytes[3 * i + 2] = palette[i].Blue;
-  }
-  return bytes;
-}
-
-Palette PaletteOfBytes(const std::uint8_t* bytes) {
-  Palette palette{};
-  for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = {bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]};
-  return palette;
-}
-
 std::string Right3(unsigned n) {
   char text[8];
   std::snprintf(text, sizeof text, "%3u", n);

@@ -11,6 +11,7 @@
 
 #include "display/GraphicsLayer.h"
 #include "imagefiles/FileResult.h"
+#include "imagefiles/PictureFile.h"
 #include "imagefiles/RowIo.h"
 #include "platform/host/Clock.h"
 #include "platform/host/DosFile.h"
@@ -35,11 +36,6 @@ inline constexpr std::uint8_t OpenPictureMode = 1;    // an existing file, to be
 std::uint16_t OpenPictureFile(host::DosFile& file, const std::string& name, std::uint8_t mode);
 std::uint16_t ClosePictureFile(host::DosFile& file);
 
-// A palette as files store it: red, green, blue of each entry in turn.
-using PaletteBytes = std::array<std::uint8_t, 48>;
-PaletteBytes BytesOfPalette(const Palette& palette);
-Palette PaletteOfBytes(const std::uint8_t* bytes);
-
 // A number right-aligned in three characters (wider when it needs more).
 std::string Right3(unsigned n);
 
@@ -51,15 +47,9 @@ class PictureTransfer {
  public:
   PictureTransfer(GraphicsLayer& layer, const host::Clock& clock) : layer_(layer), clock_(clock) {}
 
-  FileResult LoadFig(host::DosFile& file, const std::string& name, std::uint8_t applyPalette, Palette& palette);
-  FileResult LoadGif(host::DosFile& file, const std::string& name, std::uint8_t applyPalette, Palette& palette);
-  FileResult LoadTif(host::DosFile& file, const std::string& name, std::uint8_t applyPalette, Palette& palette);
-  FileResult SaveFig(host::DosFile& file, const std::string& name, std::uint16_t columnOffset, const Palette& palette);
-  FileResult SaveGif(host::DosFile& file, const std::string& name, std::uint16_t columnOffset, const Palette& palette);
-  FileResult SaveTif(host::DosFile& file, const std::string& name, std::uint16_t columnOffset, const Palette& palette);
-
   // The load or save of format 0 GIF, 1 FIG, 2 TIF (SaveFormat's numbers);
-  // any other number is taken as FIG.
+  // any other number is taken as FIG. A TIF is shown in the grey ramp
+  // whether the palette is applied or not: it carries none.
   FileResult Load(std::uint8_t format, host::DosFile& file, const std::string& name, std::uint8_t applyPalette,
                   Palette& palette);
   FileResult Save(std::uint8_t format, host::DosFile& file, const std::string& name, std::uint16_t columnOffset,

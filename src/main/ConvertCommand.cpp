@@ -10,14 +10,11 @@
 #include <vector>
 
 #include "display/Palette.h"
-#include "imagefiles/FigFile.h"
 #include "imagefiles/FileResult.h"
-#include "imagefiles/GifDecoder.h"
-#include "imagefiles/GifEncoder.h"
-#include "imagefiles/TifReader.h"
-#include "imagefiles/TifWriter.h"
+#include "imagefiles/PictureFile.h"
 #include "main/ConvertCommand.h"
 #include "platform/host/DosFile.h"
+#include "receiver/ReceiverParams.h"
 
 namespace lumis::cli {
 
@@ -49,7 +46,7 @@ Format FormatOf(const std::string& name) {
 
 struct Picture {
   std::vector<std::array<std::uint8_t, RowPixels>> Rows;  // all of them, colour 0 until delivered
-  std::array<std::uint8_t, 48> Palette{};
+  lumis::Palette Palette{};
   std::size_t Delivered = 0;
   std::uint32_t FileLines = 0;  // as the header gives them
 
@@ -73,82 +70,26 @@ struct Picture {
   }
 };
 
+std::uint8_t SaveFormatOf(Format format) {
+  return format == Format::Gif ? FormatGif : format == Format::Tif ? FormatTif : FormatFig;
+}
+
 FileResult Load(host::DosFile& file, Format format, Picture& picture) {
-  switch (format) {
-    case Format::Fig: {
-      FigReader reader;
-      FigHeader header;
-      if (const FileResult r = reader.ReadFigHeader(file, header); r != ResultOk) return r;
-      picture.Palette = header.Palette;
-      picture.Start(header.Lines);
-      return reader.ReadFigRows(file, picture.Sink());
-    }
-    case Format::Gif: {
-      GifDecoder decoder;
-      GifHeader header;
-      if (const FileResult r = decoder.ReadGifHeader(file, header); r != ResultOk) return r;
-      NarrowGifPalette(header);
-      std::copy_n(header.ColourTable.begin(), picture.Palette.size(), picture.Palette.begin());
-      picture.Start(header.ImageHeight);
-      return decoder.DecodeGifRows(file, picture.Sink());
-    }
-    case Format::Tif: {
-      TifInfo info;
-      if (const FileResult r = ReadTifDirectory(file, info); r != ResultOk) return r;
-      const Palette grey = GreyRampPalette();
-      for (std::size_t i = 0; i < grey.size(); ++i) {
-        picture.Palette[3 * i] = grey[i].Red;
-        picture.Palette[3 * i + 1] = grey[i].Green;
-        picture.Palette[3 * i + 2] = grey[i].Blue;
-      }
-      picture.Start(info.ImageLength);
-      return ReadTifRows(file, info, picture.Sink());
-    }
-    case Format::Unknown: break;
-  }
-  return ResultOk;
+  return ReadPicture(
+      SaveFormatOf(format), file,
+      [&picture](std::uint16_t lines, const Palette& palette) {
+        picture.Palette = palette;
+        picture.Start(lines);
+      },
+      picture.Sink());
 }
 
 FileResult Save(host::DosFile& file, Format format, Picture& picture) {
-  const auto lines = static_cast<std::uint16_t>(picture.Rows.size());
-  switch (format) {
-    case Format::Fig: {
-      FigWriter writer;
-      FigHeader header;
-      FigWriter::PrepareFigHeader(header, VideoMode);
-      header.Width = RowPixels;
-      header.Lines = lines;
-      header.Palette = picture.Palette;
-      if (const FileResult r = writer.WriteFigHeader(file, header); r != ResultOk) return r;
-      return writer.WriteFigRows(file, picture.Source());
-    }
-    case Format::Gif: {
-      GifEncoder encoder;
-      GifHeader header;
-      encoder.StartGifEncoder(file, 16, header);
-      std::copy(picture.Palette.begin(), picture.Palette.end(), header.ColourTable.begin());
-      WidenGifPalette(header);
-      header.ScreenWidth = header.ImageWidth = RowPixels;
-      header.ScreenHeight = header.ImageHeight = lines;
-      FileResult r = encoder.WriteGifHeader(file, header);
-      if (r == ResultOk) r = encoder.EncodeGifRows(file, picture.Source());
-      if (r != ResultOk) {
-        encoder.Release();
-        return r;
-      }
-      GifTrailer trailer;
-      encoder.BuildGifTrailer(VideoMode, trailer);
-      return encoder.FinishGifImage(file, trailer);
-    }
-    case Format::Tif: {
-      TifWriter writer;
-      writer.BuildTifHeader(RowPixels, lines);
-      if (const FileResult r = writer.WriteTifHeader(file); r != ResultOk) return r;
-      return writer.WriteTifRows(file, picture.Source());
-    }
-    case Format::Unknown: break;
-  }
-  return ResultOk;
+  PictureLayout layout;
+  layout.Width = RowPixels;
+  layout.Lines = static_cast<std::uint16_t>(picture.Rows.size());
+  layout.VideoMode = VideoMode;
+  return WritePicture(SaveFormatOf(format), file, layout, picture.Palette, [] {}, picture.Source());
 }
 
 int Fail(const std::string& message) {

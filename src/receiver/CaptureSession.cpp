@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "receiver/ImageOperations.h"
+
 namespace lumis {
 
 CaptureSession::CaptureSession(ProgramState& state, GraphicsLayer& layer, double screenAspect)
@@ -70,9 +72,7 @@ bool CaptureSession::Begin() {
     Line.CurrentRow = static_cast<std::int16_t>(display.ImageTop - 1);
   }
 
-  state_.Sampling.StartSampling(params.ClockFrequency, params.LinesPerMinute, params.HalfPeriods,
-                                params.PhasingWhite, params.ComPort, maxX_,
-                                static_cast<std::uint16_t>(maxY_ - display.MaxViewY));
+  StartCaptureSampling(state_, layer_);
   sampling_ = true;
   layer_.SetViewOrigin(static_cast<std::uint16_t>(PanOffset), ViewRow);
 

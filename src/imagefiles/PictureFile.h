@@ -1,0 +1,42 @@
+// A whole picture file in one of the three formats (SaveFormat's numbers:
+// 0 GIF, 1 FIG, any other FIG, 2 TIF): the header, then the rows through
+// the row callbacks. The caller opens and closes the file and decides where
+// the rows come from or go, the picture store or memory.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "display/Palette.h"
+#include "imagefiles/FileResult.h"
+#include "imagefiles/RowIo.h"
+#include "platform/host/DosFile.h"
+
+namespace lumis {
+
+// A palette as files store it: red, green, blue of each entry in turn.
+using PaletteBytes = std::array<std::uint8_t, 48>;
+PaletteBytes BytesOfPalette(const Palette& palette);
+Palette PaletteOfBytes(const std::uint8_t* bytes);
+
+// Called once the header is read, before the first row: the rows the file
+// says it has and its palette (the grey ramp for TIF, which has none).
+using PictureStart = std::function<void(std::uint16_t lines, const Palette& palette)>;
+
+FileResult ReadPicture(std::uint8_t format, host::DosFile& file, const PictureStart& start, const RowSink& sink);
+
+// What the header of a saved picture records besides the palette.
+struct PictureLayout {
+  std::uint16_t Width = 0;
+  std::uint16_t Lines = 0;
+  std::uint8_t VideoMode = 0;
+  unsigned Colours = 16;  // the GIF encoder's colour count
+};
+
+// Writes header, rows and (GIF) trailer; beforeRows runs once the header is
+// written. TIF stores no palette.
+FileResult WritePicture(std::uint8_t format, host::DosFile& file, const PictureLayout& layout,
+                        const Palette& palette, const std::function<void()>& beforeRows, const RowSource& source);
+
+}  // namespace lumis
