@@ -1,6 +1,7 @@
 #include "imagefiles/TifWriter.h"
 
 #include "imagefiles/LittleEndian.h"
+#include "imagefiles/PackedRows.h"
 
 namespace lumis {
 
@@ -51,17 +52,7 @@ FileResult TifWriter::WriteTifHeader(host::DosFile& file) {
 }
 
 FileResult TifWriter::WriteTifRows(host::DosFile& file, const RowSource& source) {
-  RowBuffer pixels{};
-  RowBuffer packed{};
-  const std::size_t count = (static_cast<std::size_t>(width_) + 1) / 2;
-  for (std::uint32_t row = 0; row < length_; ++row) {
-    source(pixels);
-    for (std::size_t k = 0; k < count; ++k) {
-      packed[k] = static_cast<std::uint8_t>((pixels[2 * k] << 4) | pixels[2 * k + 1]);
-    }
-    if (const FileResult result = file.Write(packed.data(), count); result != ResultOk) return result;
-  }
-  return ResultOk;
+  return WritePackedRows(file, source, length_, (static_cast<std::size_t>(width_) + 1) / 2);
 }
 
 }  // namespace lumis

@@ -1,0 +1,17 @@
+// Rows stored two pixels to a byte, the left one in the high nibble, as
+// FIG and TIF files keep them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "imagefiles/FileResult.h"
+#include "imagefiles/RowIo.h"
+#include "platform/host/DosFile.h"
+
+namespace lumis {
+
+// Writes `lines` rows from the source, `rowBytes` bytes each.
+FileResult WritePackedRows(host::DosFile& file, const RowSource& source, std::uint32_t lines, std::size_t rowBytes);
+
+}  // namespace lumis
