@@ -3,7 +3,6 @@
 // the program loads and saves a picture: 640 columns, at most 790 rows, the
 // file's own palette (the grey ramp for TIF).
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -13,8 +12,8 @@
 #include "imagefiles/FileResult.h"
 #include "imagefiles/PictureFile.h"
 #include "main/ConvertCommand.h"
+#include "main/PictureFormatName.h"
 #include "platform/host/DosFile.h"
-#include "receiver/ReceiverParams.h"
 
 namespace lumis::cli {
 
@@ -30,19 +29,6 @@ constexpr const char* Usage =
 constexpr std::size_t MaxRows = 790;      // picture rows the program's screen holds
 constexpr std::uint8_t VideoMode = 0x12;  // 640 x 480, 16 colours
 constexpr std::uint16_t SmallestSavedRows = 11;
-
-enum class Format { Fig, Gif, Tif, Unknown };
-
-Format FormatOf(const std::string& name) {
-  const std::size_t dot = name.rfind('.');
-  if (dot == std::string::npos || name.find('/', dot) != std::string::npos) return Format::Unknown;
-  std::string ext = name.substr(dot + 1);
-  for (char& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  if (ext == "fig") return Format::Fig;
-  if (ext == "gif") return Format::Gif;
-  if (ext == "tif") return Format::Tif;
-  return Format::Unknown;
-}
 
 struct Picture {
   std::vector<std::array<std::uint8_t, RowPixels>> Rows;  // all of them, colour 0 until delivered
@@ -70,13 +56,9 @@ struct Picture {
   }
 };
 
-std::uint8_t SaveFormatOf(Format format) {
-  return format == Format::Gif ? FormatGif : format == Format::Tif ? FormatTif : FormatFig;
-}
-
-FileResult Load(host::DosFile& file, Format format, Picture& picture) {
+FileResult Load(host::DosFile& file, std::uint8_t format, Picture& picture) {
   return ReadPicture(
-      SaveFormatOf(format), file,
+      format, file,
       [&picture](std::uint16_t lines, const Palette& palette) {
         picture.Palette = palette;
         picture.Start(lines);
@@ -84,12 +66,12 @@ FileResult Load(host::DosFile& file, Format format, Picture& picture) {
       picture.Sink());
 }
 
-FileResult Save(host::DosFile& file, Format format, Picture& picture) {
+FileResult Save(host::DosFile& file, std::uint8_t format, Picture& picture) {
   PictureLayout layout;
   layout.Width = RowPixels;
   layout.Lines = static_cast<std::uint16_t>(picture.Rows.size());
   layout.VideoMode = VideoMode;
-  return WritePicture(SaveFormatOf(format), file, layout, picture.Palette, [] {}, picture.Source());
+  return WritePicture(format, file, layout, picture.Palette, [] {}, picture.Source());
 }
 
 int Fail(const std::string& message) {
@@ -114,12 +96,12 @@ int ConvertMain(int argc, char** argv) {
   }
   const std::string in = argv[0];
   const std::string out = argv[1];
-  const Format inFormat = FormatOf(in);
-  const Format outFormat = FormatOf(out);
-  for (const auto& [name, format] : {std::pair{in, inFormat}, std::pair{out, outFormat}}) {
-    if (format == Format::Unknown) {
+  std::uint8_t inFormat = 0;
+  std::uint8_t outFormat = 0;
+  for (const auto& [name, format] : {std::pair{&in, &inFormat}, std::pair{&out, &outFormat}}) {
+    if (!FormatOfName(*name, *format)) {
       std::fprintf(stderr, "lumis convert: '%s': unrecognised picture extension (use .fig, .gif or .tif)\n",
-                   name.c_str());
+                   name->c_str());
       return 2;
     }
   }

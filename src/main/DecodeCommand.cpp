@@ -1,8 +1,8 @@
 // lumis decode: receives a recording into a picture file with the
 // desktop's capture on an unseen screen, as fast as the machine allows.
 #include "main/DecodeCommand.h"
+#include "main/PictureFormatName.h"
 
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -48,18 +48,6 @@ constexpr const char* PresetNames[] = {"fax120", "fax240", "chart", "meteosat", 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "lumis decode: %s\n", message.c_str());
   return 1;
-}
-
-// The format of a name's extension, any letter case; false for none of the
-// three.
-bool FormatOfName(const std::string& name, std::uint8_t& format) {
-  std::string ext = std::filesystem::path(name).extension().string();
-  for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (ext == ".FIG") format = FormatFig;
-  else if (ext == ".GIF") format = FormatGif;
-  else if (ext == ".TIF") format = FormatTif;
-  else return false;
-  return true;
 }
 
 bool ParseLevels(const std::string& text, std::uint16_t& black, std::uint16_t& white) {
