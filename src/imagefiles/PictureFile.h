@@ -1,6 +1,6 @@
 // A whole picture file in one of the three formats (SaveFormat's numbers:
-// 0 GIF, 1 FIG, any other FIG, 2 TIF): the header, then the rows through
-// the row callbacks. The caller opens and closes the file and decides where
+// 0 GIF, 1 FIG, 2 TIF; any other is taken as FIG): the header, then the
+// rows through the row callbacks. The caller opens and closes the file and decides where
 // the rows come from or go, the picture store or memory.
 #pragma once
 
