@@ -128,8 +128,9 @@ int ConvertMain(int argc, char** argv) {
   const FileResult closed = file.Close();
   if (r == ResultOk) r = closed;
   if (r != ResultOk) {
-    if (host::DosFileExists(out)) host::DeleteDosFile(out);  // never a device the name may point to
-    return Fail("could not complete '" + out + "': " + Describe(r) + "; the incomplete file was removed");
+    // Only a plain file is removed, never a device the name may point to.
+    const bool removed = host::DosFileExists(out) && host::DeleteDosFile(out) == host::DosOk;
+    return Fail("could not complete '" + out + "': " + Describe(r) + (removed ? "; the incomplete file was removed" : ""));
   }
   return 0;
 }

@@ -202,7 +202,8 @@ int DecodeMain(int argc, char** argv) {
   std::error_code error;
   std::filesystem::rename(written, out, error);
   if (error) {
-    std::filesystem::remove(written, error);
+    std::error_code ignored;
+    std::filesystem::remove(written, ignored);
     return Fail("cannot write '" + out + "': " + error.message());
   }
   return 0;

@@ -22,6 +22,7 @@
 #include "imagefiles/TifReader.h"
 #include "main/GenerateCommand.h"
 #include "platform/edges/RecordingWriter.h"
+#include "platform/host/DosFile.h"
 #include "receiver/FaxGenerator.h"
 
 namespace lumis::cli {
@@ -228,8 +229,9 @@ int GenerateMain(int argc, char** argv) {
   if (!writer.Open(files[1], signal.SampleRate)) return Fail(writer.Error());
   const bool written = GenerateFax(signal, picture, [&](const float* s, std::size_t n) { return writer.Write(s, n); });
   if (!writer.Close() || !written) {
-    std::remove(files[1].c_str());
-    return Fail(writer.Error() + " (the incomplete file was removed)");
+    // Only a plain file is removed, never a device the name may point to.
+    const bool removed = host::DosFileExists(files[1]) && host::DeleteDosFile(files[1]) == host::DosOk;
+    return Fail(writer.Error() + (removed ? " (the incomplete file was removed)" : ""));
   }
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "shell/ReceiverApplication.h"
 
+#include <cstdio>
 #include <new>
 #include <string>
 
@@ -95,7 +96,16 @@ void ReceiverApplication::RunReceivingOperation(tui::Command command) {
     if (command == CmFreeShow) result = operations.FreeShowOperation();
   }
   Redraw();
+  if (result == ResultNoSignal) ReportInputFault();
   if (result != 0) tui::MessageBox(*this, ReceivingResultMessage(result), tui::MfError | tui::MfOkButton);
+}
+
+// The message box only says that no signal came; when the input could not
+// even be opened (no such serial device, no sound card), the reason goes to
+// the terminal the program was started from.
+void ReceiverApplication::ReportInputFault() const {
+  const edges::EdgeSource* source = state_.Sampling.Source();
+  if (source != nullptr && !source->Error().empty()) std::fprintf(stderr, "lumis: %s\n", source->Error().c_str());
 }
 
 // Commands whose work this build does not have yet say so.

@@ -48,6 +48,7 @@ class ReceiverApplication : public tui::Application {
   // Capture, calibration and free show: the operation, the desktop
   // redrawn, and a message for what went wrong.
   void RunReceivingOperation(tui::Command command);
+  void ReportInputFault() const;
 
   ProgramState& state_;
   const host::Clock& clock_;

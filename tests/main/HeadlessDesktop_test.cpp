@@ -91,6 +91,15 @@ TEST(HeadlessDesktop, F4OnTheDesktopAnswersWithABox) {
   EXPECT_NE(r.out.find("\u2554"), std::string::npos) << r.out;  // a box's corner
 }
 
+TEST(HeadlessDesktop, AnInputThatCannotBeOpenedSaysWhyOnTheTerminal) {
+  TempDir dir;
+  const std::string device = dir.File("no-such-port");
+  const Result r = RunLumis(dir, "--frontend=headless --com1 '" + device + "' --keys='Enter Enter F4' --dump-screen");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("Time out reading radio signal."), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find(device), std::string::npos) << r.err;
+}
+
 TEST(HeadlessDesktop, NoSupportedAdapterEndsBeforeTheDesktop) {
   for (const char* adapter : {"none", "ega64", "ega128", "ega192"}) {
     TempDir dir;
