@@ -69,21 +69,8 @@ bool ReceiverApplication::RunCommand(tui::Command command) {
     case CmFreeShow:
       RunReceivingOperation(command);
       return true;
-    case CmAbout:
-    case CmDeleteFile:
-    case CmChangeDir:
-    case CmDosShell:
-    case CmShowImage:
-    case CmSetSchedule:
-    case CmWaitImages:
-    case CmSetClock:
-    case CmHardware:
-    case CmReceiver:
-    case CmPreferences:
-      ShowNotAvailableYet(command);
-      return true;
     default:
-      return false;
+      return ShowNotAvailableYet(command);
   }
 }
 
@@ -108,9 +95,10 @@ void ReceiverApplication::ReportInputFault() const {
   if (source != nullptr && !source->Error().empty()) std::fprintf(stderr, "lumis: %s\n", source->Error().c_str());
 }
 
-// Commands whose work this build does not have yet say so.
-void ReceiverApplication::ShowNotAvailableYet(tui::Command command) {
-  const char* name = "This command";
+// Commands whose work this build does not have yet say so; false for any
+// other command.
+bool ReceiverApplication::ShowNotAvailableYet(tui::Command command) {
+  const char* name = nullptr;
   switch (command) {
     case CmAbout: name = "About"; break;
     case CmDeleteFile: name = "Delete file"; break;
@@ -123,10 +111,11 @@ void ReceiverApplication::ShowNotAvailableYet(tui::Command command) {
     case CmHardware: name = "Hardware"; break;
     case CmReceiver: name = "Receiver"; break;
     case CmPreferences: name = "Preferences"; break;
-    default: break;
+    default: return false;
   }
   tui::MessageBox(*this, std::string("\x03") + name + "\r\x03" "is not available yet.",
                   tui::MfInformation | tui::MfOkButton);
+  return true;
 }
 
 }  // namespace lumis

@@ -44,7 +44,7 @@ class ReceiverApplication : public tui::Application {
  private:
   // Runs a command of the program; false for one it does not know.
   bool RunCommand(tui::Command command);
-  void ShowNotAvailableYet(tui::Command command);
+  bool ShowNotAvailableYet(tui::Command command);
   // Capture, calibration and free show: the operation, the desktop
   // redrawn, and a message for what went wrong.
   void RunReceivingOperation(tui::Command command);
