@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "receiver/AudioTuning.h"
 #include "receiver/ImageOperations.h"
 
 namespace lumis {
@@ -50,6 +51,7 @@ bool CaptureSession::Begin() {
 
   Line.LineStep = LineStep(screenAspect_, params.CompressionFactor);
   state_.Sampling.Phasing.SetMidLevel(params.WhiteLevel, params.BlackLevel);
+  state_.Sampling.Tone.SwingLevel = state_.Sampling.Phasing.MidLevel;
   Line.LineAccumulator = 256;
   Line.HeldPixel = 0;
   display.ImageLines = 0;
@@ -72,8 +74,13 @@ bool CaptureSession::Begin() {
     Line.CurrentRow = static_cast<std::int16_t>(display.ImageTop - 1);
   }
 
-  StartCaptureSampling(state_, layer_);
+  StartCaptureSampling(state_, layer_, SquarerTuningFor(state_.Receiver));
   sampling_ = true;
+  Phased = false;
+  PhasingPulses = 0;
+  SlantMeasured = false;
+  CorrectedPpm = Slant.Measure ? 0.0 : Slant.GivenPpm;
+  if (CorrectedPpm != 0.0) state_.Sampling.CorrectClockError(CorrectedPpm);
   layer_.SetViewOrigin(static_cast<std::uint16_t>(PanOffset), ViewRow);
 
   if (WaitForStartAndPhasing() == CaptureAborted) {
@@ -82,8 +89,40 @@ bool CaptureSession::Begin() {
   }
   // A recording that ends before the picture leaves nothing to draw.
   if (state_.Sampling.InputEnded()) return false;
+  plainStop_ = PlainToneLines(state_.Receiver.StopToneOn ? state_.Sampling.Audio() : nullptr);
+  stopRun_ = 0;
   InstallKeyHook();
   return true;
+}
+
+void CaptureSession::MarkLine(LineMark& mark) {
+  mark.ImageLines = state_.Display.ImageLines;
+  mark.Line = Line;
+  mark.ViewRow = ViewRow;
+  // A line that merges into the current row changes it: keep it as it was.
+  mark.RowSaved = Line.LineAccumulator + Line.LineStep <= 256 && state_.Display.ImageLines > 0;
+  if (mark.RowSaved) layer_.ReadImageRow(0, static_cast<std::uint16_t>(Line.CurrentRow), maxX_, mark.Row);
+}
+
+void CaptureSession::TakeBack(const LineMark& mark) {
+  // The rows started since are cleared, the merged one put back.
+  LineRecord blank;
+  blank.WidthMinus1 = maxX_;
+  const int started = state_.Display.ImageLines - mark.ImageLines;
+  for (int k = 0; k < started; ++k)
+    layer_.WriteImageRow(0, static_cast<std::uint16_t>(Line.CurrentRow - k * Line.RowDirection), blank);
+  if (mark.RowSaved) layer_.WriteImageRow(0, static_cast<std::uint16_t>(mark.Line.CurrentRow), mark.Row);
+  state_.Display.ImageLines = mark.ImageLines;
+  Line = mark.Line;
+  ViewRow = mark.ViewRow;
+  layer_.SetViewOrigin(static_cast<std::uint16_t>(PanOffset), ViewRow);
+}
+
+bool CaptureSession::StopToneHeard() {
+  // Both tests look at every line, so that each starts afresh at the next.
+  const bool keyed = state_.Sampling.Tone.LineToneHeard();
+  const bool plain = plainStop_.LineEnd({static_cast<double>(state_.Receiver.StopToneHz)});
+  return keyed || plain;
 }
 
 bool CaptureSession::NextLine() {
@@ -95,8 +134,20 @@ bool CaptureSession::NextLine() {
     F10Allowed = true;
     MenuBarDrawn = true;
   }
+  if (state_.Receiver.StopToneOn) MarkLine(before_);
   NewRow = DrawReceivedLine(sampling, state_.Receiver, layer_, Line);
-  if (state_.Receiver.StopToneOn && sampling.Tone.LineToneCheck()) Stop = true;
+  if (state_.Receiver.StopToneOn) {
+    if (!StopToneHeard()) {
+      stopRun_ = 0;
+    } else if (++stopRun_ == 1) {
+      stopStart_ = before_;
+    }
+    if (stopRun_ == StopToneLines) {
+      TakeBack(stopStart_);
+      NewRow = false;
+      Stop = true;
+    }
+  }
 
   // Key presses reach the hook here, once a line, as the loop looks at them.
   machine_.Pump();
@@ -164,6 +215,7 @@ void CaptureSession::ActOnKey(std::uint8_t scan) {
       // The next row drawn is the one after this: 798 or ImageTop + 1.
       Line.CurrentRow = static_cast<std::int16_t>(state_.Receiver.BottomUp ? maxY_ : display.ImageTop);
       state_.Display.ImageLines = 0;
+      stopRun_ = 0;  // the lines heard so far belong to the picture given up
       layer_.SetViewOrigin(static_cast<std::uint16_t>(PanOffset), ViewRow);
       break;
     default: break;

@@ -10,11 +10,12 @@ void SuspendDesktop(tui::Application& desktop) { desktop.Suspend(); }
 
 void ResumeDesktop(tui::Application& desktop) { desktop.Resume(); }
 
-void StartCaptureSampling(ProgramState& state, GraphicsLayer& layer) {
+void StartCaptureSampling(ProgramState& state, GraphicsLayer& layer, const edges::SquarerTuning& tuning) {
   const ReceiverParams& params = state.Receiver;
   const vga::GraphicsLibrary& lib = layer.Library();
   state.Sampling.StartSampling(params.ClockFrequency, params.LinesPerMinute, params.HalfPeriods, params.PhasingWhite,
-                               params.ComPort, lib.MaxX(), static_cast<std::uint16_t>(lib.MaxY() - state.Display.MaxViewY));
+                               params.ComPort, lib.MaxX(), static_cast<std::uint16_t>(lib.MaxY() - state.Display.MaxViewY),
+                               tuning);
 }
 
 OperationResult ImageOperations::Receiving(const std::function<OperationResult()>& work) {

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "display/GraphicsLayer.h"
+#include "platform/edges/Squarer.h"
 #include "platform/host/Clock.h"
 #include "platform/tui/Application.h"
 #include "receiver/OperationResult.h"
@@ -22,8 +23,9 @@ inline constexpr const char* FreeShowWaitText = "Waiting for the next image : ~E
 void SuspendDesktop(tui::Application& desktop);
 void ResumeDesktop(tui::Application& desktop);
 
-// Starts sampling with the working values, as a capture does.
-void StartCaptureSampling(ProgramState& state, GraphicsLayer& layer);
+// Starts sampling with the working values, as a capture does; an audio
+// input's squarer takes `tuning` (the whole fax band unless told).
+void StartCaptureSampling(ProgramState& state, GraphicsLayer& layer, const edges::SquarerTuning& tuning = {});
 
 class ImageOperations {
  public:

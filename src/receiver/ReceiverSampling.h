@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/edges/AudioInput.h"
 #include "platform/edges/EdgeSource.h"
 #include "receiver/EdgeResampler.h"
 #include "receiver/PhasingDetector.h"
@@ -45,16 +46,26 @@ class ReceiverSampling {
   void SetSource(std::unique_ptr<edges::EdgeSource> source);
   edges::EdgeSource* Source() const { return source_.get(); }
 
-  // More than 50 DSR changes reach the port.
+  // A signal reaches the input: more than 50 DSR changes on the port of
+  // the serial interface; audio at all from an input that hears the
+  // receiver's audio (a recording that starts with silence is a radio
+  // switched on before the station: the start-tone wait deals with it).
   bool ProbeReceiver(std::uint8_t port);
 
   // Prepares the state and starts the source. Every call is paired with one
-  // StopSampling.
+  // StopSampling. An audio input's squarer takes `tuning`.
   void StartSampling(double clockFrequency, double lineRate, std::uint8_t halfPeriods, std::uint16_t phasingWhite,
-                     std::uint8_t port, std::uint16_t maxX, std::uint16_t maxY);
+                     std::uint8_t port, std::uint16_t maxX, std::uint16_t maxY,
+                     const edges::SquarerTuning& tuning = {});
   // Stops the source. (The host's clock kept running meanwhile, so there is
   // no time of day to put right.)
   void StopSampling();
+
+  // Slant correction: the sender's lines are `ppm` millionths shorter than
+  // the settings make ours (its clock, or the recording's, runs that much
+  // fast), so the sample period shrinks to match from the next slot on;
+  // 0 puts the settings' period back. Any time while sampling.
+  void CorrectClockError(double ppm);
 
   // No sample waiting (one read of the count).
   bool RingEmpty() const { return Ring.Empty(); }
@@ -71,6 +82,9 @@ class ReceiverSampling {
   // The input has ended: no more samples will come. Every loop over samples
   // looks at this, since NextSample no longer waits.
   bool InputEnded() const { return ended_; }
+
+  // The audio side of the input, if it has one.
+  edges::AudioInput* Audio() const { return source_ ? source_->Audio() : nullptr; }
 
   // Called while the consumer waits for samples, after each pull of the
   // source; `starved` when that pull brought none (a live signal that has
@@ -108,6 +122,7 @@ class ReceiverSampling {
 
  private:
   std::unique_ptr<edges::EdgeSource> source_;
+  double periodCounts_ = 0.0;  // the settings' sample period, unrounded
   WaitHook waitHook_;
   bool running_ = false;
   bool ended_ = false;

@@ -143,12 +143,15 @@ TEST(DecodeOptions, FailuresEndWithAMessageAndNoPicture) {
   FaxSignal silent = signal;
   silent.BlackHz = silent.WhiteHz = 1;  // a tone too low to give edges
   ASSERT_TRUE(testing::WriteRecording(dir.File("silent.wav"), silent, {testing::Wedge(4)}));
+  ASSERT_TRUE(testing::WriteRecording(dir.File("empty.wav"), signal, {}));
   const std::string chart = dir.File("chart.wav"), out = dir.File("out.gif");
   const struct {
     std::string Args;
     const char* Says;
   } cases[] = {
-      {dir.File("silent.wav") + " " + out, "holds no receiver signal"},
+      {dir.File("empty.wav") + " " + out, "holds no receiver signal"},
+      // Silence is a radio with no station on: the start tone never comes.
+      {dir.File("silent.wav") + " " + out, "no start tone before the end"},
       {dir.File("notone.wav") + " " + out, "no start tone before the end"},
       {"--levels 1500:2300 " + dir.File("short.wav") + " " + out, "too small to save"},
       {chart + " " + dir.File("no/such/dir/out.gif"), "cannot write"},

@@ -45,7 +45,7 @@ bool RecordingSource::Open() {
   file_ = std::move(file);
   rate_ = info.samplerate;
   channels_ = info.channels;
-  squarer_ = std::make_unique<Squarer>(rate_);
+  front_ = std::make_unique<AudioFront>(rate_);
   interleaved_.resize(PullFrames * static_cast<std::size_t>(channels_));
   mono_.resize(PullFrames);
   return true;
@@ -61,8 +61,7 @@ std::size_t RecordingSource::ReadMono(std::size_t frames) {
 std::uint32_t RecordingSource::ProbeChanges(std::uint8_t) {
   if (!file_) return 0;
   const sf_count_t position = sf_seek(file_->Handle, 0, SF_SEEK_CUR);
-  // A copy of the squarer, so the look ahead leaves the real one as it was.
-  Squarer look = *squarer_;
+  Squarer look(rate_);
   std::uint32_t changes = 0;
   auto want = static_cast<std::size_t>(ProbeSeconds * rate_);
   while (want > 0) {
@@ -75,12 +74,27 @@ std::uint32_t RecordingSource::ProbeChanges(std::uint8_t) {
   return changes;
 }
 
+bool RecordingSource::AudioArrives() {
+  if (!file_) return false;
+  const sf_count_t position = sf_seek(file_->Handle, 0, SF_SEEK_CUR);
+  const bool some = ReadMono(1) == 1;
+  if (position >= 0) sf_seek(file_->Handle, position, SF_SEEK_SET);
+  return some;
+}
+
+void RecordingSource::Tune(const SquarerTuning& tuning) {
+  if (front_) front_->Tune(tuning);
+}
+
+ToneEnergies RecordingSource::PlainTones() const { return front_ ? front_->Tones() : ToneEnergies{}; }
+
 bool RecordingSource::Start(std::uint8_t, EdgeMode mode, EdgeSink& sink) {
   if (!file_) {
     error_ = "the recording '" + path_ + "' is not open";
     return false;
   }
-  startFrame_ = squarer_->Frames();
+  front_->Restart();
+  fed_ = 0;
   startTime_ = std::chrono::steady_clock::now();
   stamper_.Begin(mode, sink);
   return true;
@@ -89,16 +103,15 @@ bool RecordingSource::Start(std::uint8_t, EdgeMode mode, EdgeSink& sink) {
 bool RecordingSource::Pull() {
   if (!file_ || !stamper_.Running()) return false;
   if (pacing_ == Pacing::RealTime) {
-    const double seconds = static_cast<double>(squarer_->Frames() - startFrame_) / rate_;
+    const double seconds = static_cast<double>(fed_) / rate_;
     std::this_thread::sleep_until(startTime_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                    std::chrono::duration<double>(seconds)));
   }
   const std::size_t n = ReadMono(PullFrames);
   if (n == 0) return false;
-  const double origin = static_cast<double>(startFrame_);
   const double secondsPerFrame = 1.0 / rate_;
-  squarer_->Feed(mono_.data(), n,
-                 [&](double frame, bool active) { stamper_.Change((frame - origin) * secondsPerFrame, active); });
+  front_->Feed(mono_.data(), n, [&](double frame, bool active) { stamper_.Change(frame * secondsPerFrame, active); });
+  fed_ += n;
   return true;
 }
 

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/edges/AudioFront.h"
+#include "platform/edges/AudioInput.h"
 #include "platform/edges/EdgeSource.h"
 #include "platform/edges/EdgeStamper.h"
-#include "platform/edges/Squarer.h"
 
 namespace lumis::edges {
 
@@ -19,7 +20,7 @@ enum class Pacing : std::uint8_t { RealTime, Fast };
 
 inline constexpr int LowestRecordingRate = 8000;
 
-class RecordingSource final : public EdgeSource {
+class RecordingSource final : public EdgeSource, public AudioInput {
  public:
   RecordingSource(std::string path, Pacing pacing);
   ~RecordingSource() override;
@@ -31,6 +32,11 @@ class RecordingSource final : public EdgeSource {
   bool Start(std::uint8_t port, EdgeMode mode, EdgeSink& sink) override;
   bool Pull() override;
   void Stop() override;
+  AudioInput* Audio() override { return this; }
+
+  bool AudioArrives() override;
+  void Tune(const SquarerTuning& tuning) override;
+  ToneEnergies PlainTones() const override;
 
   int SampleRate() const { return rate_; }
 
@@ -44,9 +50,9 @@ class RecordingSource final : public EdgeSource {
   std::unique_ptr<File> file_;
   int rate_ = 0;
   int channels_ = 0;
-  std::unique_ptr<Squarer> squarer_;
+  std::unique_ptr<AudioFront> front_;
   EdgeStamper stamper_;
-  std::uint64_t startFrame_ = 0;
+  std::uint64_t fed_ = 0;  // frames fed since the start of delivery
   std::chrono::steady_clock::time_point startTime_;
   std::vector<float> interleaved_;
   std::vector<float> mono_;
