@@ -5,6 +5,7 @@
 #include <string>
 
 #include "display/DisplayState.h"
+#include "platform/host/PrinterChannel.h"
 #include "receiver/ReceiverParams.h"
 #include "receiver/ReceiverSampling.h"
 #include "schedule/ScheduleList.h"
@@ -25,6 +26,8 @@ struct ProgramState {
   std::string LastSavedName;
   // The receiver's sampling, with the input chosen for the run.
   ReceiverSampling Sampling;
+  // Where hard copies go, opened at start-up.
+  host::PrinterChannel Printer;
 };
 
 }  // namespace lumis
