@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "display/HardCopyPreview.h"
+#include "main/SubCommands.h"
 #include "platform/frontend/BitmapPng.h"
 
 namespace lumis::cli {
@@ -61,14 +62,7 @@ bool ReadStream(const std::string& name, std::vector<std::uint8_t>& bytes, std::
 }  // namespace
 
 int PrintPreviewMain(int argc, char** argv) {
-  if (argc == 1 && (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0)) {
-    std::fputs(Usage, stdout);
-    return 0;
-  }
-  if (argc != 2) {
-    std::fputs(Usage, stderr);
-    return 2;
-  }
+  if (const int code = CheckArgumentCount(argc, argv, 2, Usage); code >= 0) return code;
   const std::string in = argv[0];
   const std::string out = argv[1];
   std::vector<std::uint8_t> stream;

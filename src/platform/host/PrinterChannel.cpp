@@ -103,7 +103,7 @@ bool PrinterChannel::OpenSink(std::string& why) {
   for (const char* device : AutomaticPrinterDevices) {
     std::string notThis;
     if (OpenPath(device, notThis)) return true;
-    why += (device == AutomaticPrinterDevices[0] ? "" : "; ") + notThis;
+    why += (why.ends_with("(") ? "" : "; ") + notThis;
   }
   why += "); name one with --printer";
   return false;
