@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "display/Palette.h"
+#include "core/Palette.h"
 
 namespace lumis {
 

@@ -2,7 +2,7 @@
 // file's palette (the grey ramp for TIF).
 #include <algorithm>
 
-#include "imagefiles/PictureTransfer.h"
+#include "display/PictureTransfer.h"
 
 namespace lumis {
 
@@ -26,7 +26,7 @@ FileResult PictureTransfer::StartLoad(host::DosFile& file, const std::string& na
 // are not loaded, so ImageLines never counts more than the store holds.
 // The total shown is the file's.
 void PictureTransfer::TakeLines(std::uint16_t lines) {
-  DisplayState& d = layer_.State().Display;
+  DisplayState& d = layer_.Display();
   const std::uint16_t room = static_cast<std::uint16_t>(layer_.Library().MaxY() + 1 - d.ImageTop);
   d.ImageLines = std::min(lines, room);
   totalText_ = Right3(lines);

@@ -1,6 +1,6 @@
 // The row callbacks of the loads and saves, the row counter, and the
 // picture file's open and close.
-#include "imagefiles/PictureTransfer.h"
+#include "display/PictureTransfer.h"
 
 #include <algorithm>
 #include <cstdio>

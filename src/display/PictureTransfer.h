@@ -39,21 +39,30 @@ std::uint16_t ClosePictureFile(host::DosFile& file);
 // A number right-aligned in three characters (wider when it needs more).
 std::string Right3(unsigned n);
 
+// What a save did: its result, and the name of the file it created, with
+// the extension (empty when it refused before naming one, a picture too
+// small to save). The caller keeps the name as LastSavedName.
+struct SavedPicture {
+  FileResult Result = ResultOk;
+  std::string Name;
+};
+
 // One transfer at a time. Loads take the name as it is; saves append the
 // format's extension to the name given (an empty one asks for the time
-// stamp) and set LastSavedName. The palette of a load receives the file's
-// (GIF, FIG) or the grey ramp (TIF); a save stores it (GIF, FIG).
+// stamp). The palette of a load receives the file's (GIF, FIG) or the grey
+// ramp (TIF); a save stores it (GIF, FIG).
 class PictureTransfer {
  public:
   PictureTransfer(GraphicsLayer& layer, const host::Clock& clock) : layer_(layer), clock_(clock) {}
 
   // The load or save of format 0 GIF, 1 FIG, 2 TIF (SaveFormat's numbers);
   // any other number is taken as FIG. A TIF is shown in the grey ramp
-  // whether the palette is applied or not: it carries none.
+  // whether the palette is applied or not: it carries none. bottomUp: the
+  // picture ends with the surface's last row (BottomUp of a reception).
   FileResult Load(std::uint8_t format, host::DosFile& file, const std::string& name, std::uint8_t applyPalette,
                   Palette& palette);
-  FileResult Save(std::uint8_t format, host::DosFile& file, const std::string& name, std::uint16_t columnOffset,
-                  const Palette& palette);
+  SavedPicture Save(std::uint8_t format, host::DosFile& file, const std::string& name, std::uint16_t columnOffset,
+                    bool bottomUp, const Palette& palette);
 
   // The row callbacks. A loaded row beyond the surface's last row is not
   // stored, and the load stops there with the rows so far.
@@ -61,9 +70,10 @@ class PictureTransfer {
   void FetchSavedRow(RowBuffer& row);
 
  private:
-  // Save steps up to an open file: 0 with the file open, else the result.
-  FileResult StartSave(host::DosFile& file, const std::string& name, std::string_view extension,
-                       std::uint16_t columnOffset);
+  // Save steps up to an open file: 0 with the file open, else the result;
+  // the name once it is chosen.
+  SavedPicture StartSave(host::DosFile& file, const std::string& name, std::string_view extension,
+                         std::uint16_t columnOffset, bool bottomUp);
   // Load steps up to an open file.
   FileResult StartLoad(host::DosFile& file, const std::string& name, Palette& palette);
   // ImageLines from the header, as many as the store holds.

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "shell/SettingsRecord.h"
+#include "core/SettingsRecord.h"
 
 namespace lumis {
 namespace {

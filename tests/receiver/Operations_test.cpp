@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/frontend/MachineTerminal.h"
+#include "platform/machine/MachineTerminal.h"
 #include "receiver/ImageOperations.h"
 #include "receiver/support/CaptureRig.h"
 #include "shell/ReceiverApplication.h"
@@ -84,13 +84,13 @@ struct DesktopRun {
     state.Sampling.SetSource(std::make_unique<testing::StallsAtEnd>(std::move(recording)));
   }
   void Run() {
-    ReceiverApplication app(terminal, state, clock, graphics ? &layer : nullptr);
+    ReceiverApplication app(terminal, state, clock, graphics ? &screens : nullptr);
     app.Run();
   }
   // The schedule's reception, as its wait starts it from the desktop.
   OperationResult Scheduled() {
-    ReceiverApplication app(terminal, state, clock, &layer);
-    return ImageOperations(state, layer, clock, app).ScheduledReception();
+    ReceiverApplication app(terminal, state, clock, &screens);
+    return ImageOperations(state.Reception(), state.LastSavedName, machine, layer, clock, app).ScheduledReception();
   }
   // A text shown on the desktop, also when a message box wrapped it.
   bool Showed(const std::string& text) const {
@@ -115,7 +115,8 @@ struct DesktopRun {
   frontend::Machine machine{frontend};
   KeepingTerminal terminal{machine};
   ProgramState state;
-  GraphicsLayer layer{machine, state};
+  GraphicsLayer layer{machine, state.Display};
+  const ImageScreens screens{machine, layer};
   testing::ManualClock clock;
   bool graphics = true;
 };

@@ -1,4 +1,4 @@
-#include "platform/frontend/HeadlessFrontend.h"
+#include "platform/headless/HeadlessFrontend.h"
 
 #include "platform/input/Keyboard.h"
 #include "platform/input/Mouse.h"

@@ -1,4 +1,4 @@
-#include "platform/frontend/KeyScript.h"
+#include "platform/headless/KeyScript.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "platform/frontend/PngWriter.h"
+#include "platform/headless/PngWriter.h"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-#include "platform/frontend/Machine.h"
+#include "platform/machine/Machine.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/frontend/Frontend.h"
+#include "platform/machine/Frontend.h"
 #include "platform/input/Keyboard.h"
 #include "platform/input/Mouse.h"
 #include "platform/tui/TextScreen.h"

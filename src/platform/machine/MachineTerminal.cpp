@@ -1,4 +1,4 @@
-#include "platform/frontend/MachineTerminal.h"
+#include "platform/machine/MachineTerminal.h"
 
 namespace lumis::frontend {
 

@@ -4,7 +4,7 @@
 // actions from its mouse.
 #pragma once
 
-#include "platform/frontend/Machine.h"
+#include "platform/machine/Machine.h"
 #include "platform/tui/Terminal.h"
 
 namespace lumis::frontend {

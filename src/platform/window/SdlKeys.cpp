@@ -1,4 +1,4 @@
-#include "platform/frontend/window/SdlKeys.h"
+#include "platform/window/SdlKeys.h"
 
 #include "platform/tui/TextScreen.h"
 

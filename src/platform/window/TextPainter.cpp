@@ -1,6 +1,6 @@
-#include "platform/frontend/window/TextPainter.h"
+#include "platform/window/TextPainter.h"
 
-#include "platform/frontend/window/Font8x16.h"
+#include "platform/window/Font8x16.h"
 
 namespace lumis::frontend {
 

@@ -1,4 +1,4 @@
-#include "platform/frontend/window/WindowFrontend.h"
+#include "platform/window/WindowFrontend.h"
 
 #include <algorithm>
 #include <chrono>
@@ -6,8 +6,8 @@
 
 #include <SDL.h>
 
-#include "platform/frontend/window/SdlKeys.h"
-#include "platform/frontend/window/TextPainter.h"
+#include "platform/window/SdlKeys.h"
+#include "platform/window/TextPainter.h"
 #include "platform/vga/Frame.h"
 
 namespace lumis::frontend {

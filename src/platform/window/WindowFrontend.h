@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/frontend/Frontend.h"
-#include "platform/frontend/window/ScreenFit.h"
+#include "platform/machine/Frontend.h"
+#include "platform/window/ScreenFit.h"
 #include "platform/input/Keyboard.h"
 #include "platform/input/Mouse.h"
 #include "platform/tui/TextScreen.h"

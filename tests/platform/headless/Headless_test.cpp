@@ -3,10 +3,10 @@
 
 #include <cstring>
 
-#include "platform/frontend/HeadlessFrontend.h"
-#include "platform/frontend/Machine.h"
-#include "platform/frontend/MachineTerminal.h"
-#include "platform/frontend/PngWriter.h"
+#include "platform/headless/HeadlessFrontend.h"
+#include "platform/machine/Machine.h"
+#include "platform/machine/MachineTerminal.h"
+#include "platform/headless/PngWriter.h"
 #include "support/TempDir.h"
 
 namespace lumis::frontend {

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/frontend/HeadlessFrontend.h"
-#include "platform/frontend/KeyScript.h"
-#include "platform/frontend/Machine.h"
+#include "platform/headless/HeadlessFrontend.h"
+#include "platform/headless/KeyScript.h"
+#include "platform/machine/Machine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -1,4 +1,4 @@
-#include "platform/frontend/window/ScreenFit.h"
+#include "platform/window/ScreenFit.h"
 
 #include <gtest/gtest.h>
 

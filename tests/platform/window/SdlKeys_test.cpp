@@ -1,7 +1,7 @@
 // Host key presses, through the keyboard, to the BIOS keystrokes the
 // program reads. Expected values are the PC BIOS's (scan code, character)
 // pairs.
-#include "platform/frontend/window/SdlKeys.h"
+#include "platform/window/SdlKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The text mode's pixels: colours are the standard 16 of the text mode,
 // the glyphs checked are the ones every code page 437 font draws alike
 // (the full block and the blank).
-#include "platform/frontend/window/TextPainter.h"
+#include "platform/window/TextPainter.h"
 
 #include <gtest/gtest.h>
 

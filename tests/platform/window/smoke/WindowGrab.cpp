@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/frontend/window/ScreenFit.h"
+#include "platform/window/ScreenFit.h"
 
 namespace {
 
