@@ -4,7 +4,7 @@
 #
 # Includes are written "folder/File.h" from the src/ root, but no library
 # sees src/ as a whole: each one has an include root of its own that holds
-# just its folder (a link build/include/<name>/<folder> -> src/<folder>),
+# just its folder (a link build/include/lumis_<name>/<folder> -> src/<folder>),
 # passed on to the libraries that link it. A folder therefore compiles only
 # against the folders it declares, and a header of a folder it does not
 # link is not found. PUBLIC for the folders its headers include, PRIVATE

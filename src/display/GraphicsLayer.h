@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/Palette.h"
 #include "display/DisplayState.h"
 #include "display/LineRecord.h"
-#include "core/Palette.h"
 #include "platform/machine/Machine.h"
 
 namespace lumis {

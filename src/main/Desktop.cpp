@@ -6,10 +6,10 @@
 
 #include "display/GraphicsLayer.h"
 #include "platform/headless/HeadlessFrontend.h"
+#include "platform/host/Clock.h"
 #include "platform/machine/Machine.h"
 #include "platform/machine/MachineTerminal.h"
 #include "platform/window/WindowFrontend.h"
-#include "platform/host/Clock.h"
 #include "shell/StartUp.h"
 
 namespace lumis::cli {

@@ -3,12 +3,12 @@
 
 #include <filesystem>
 
-#include "display/support/DisplayRig.h"
 #include "display/PictureTransfer.h"
-#include "platform/vga/Font8x8.h"
-#include "support/ManualClock.h"
+#include "display/support/DisplayRig.h"
 #include "imagefiles/support/Pictures.h"
 #include "imagefiles/support/ReferenceLibraries.h"
+#include "platform/vga/Font8x8.h"
+#include "support/ManualClock.h"
 #include "support/TempDir.h"
 
 namespace lumis {

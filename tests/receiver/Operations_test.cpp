@@ -130,6 +130,23 @@ constexpr const char* FileProblemText = "File I/O problem, in graphics environme
 constexpr const char* TooSmallText = "Image too small to save.";
 constexpr const char* InternalErrorText = "Internal error, please report this error.";
 
+TEST(ImageScreens, ShowTheStoredOrTheBlackAndWhitePaletteAndKnowThe24DotPrinter) {
+  SettingsRecord settings;
+  Palette stored{};
+  for (std::uint8_t i = 0; i < 16; ++i) stored[i] = {static_cast<std::uint8_t>(4 * i), static_cast<std::uint8_t>(63 - i), 7};
+  settings.SetStoredPalette(stored);
+  for (const std::uint8_t bw : {0, 1}) {
+    for (const std::uint8_t printer : {0, 1}) {
+      ReceiverParams params;
+      params.UseBwPalette = bw;
+      params.PrinterKind = printer;
+      const GraphicsChoices choices = GraphicsChoicesOf(params, settings);
+      EXPECT_EQ(choices.Colours, bw ? BwPalette() : stored) << int{bw};
+      EXPECT_EQ(choices.TwentyFourDotPrinter, printer == 1) << int{printer};
+    }
+  }
+}
+
 TEST(CaptureCommand, WithoutASignalShowsTheTimeOutAndNeverLeavesTheDesktop) {
   DesktopRun run("F4 Idle:3 Enter");
   run.Run();

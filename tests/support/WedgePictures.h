@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "display/support/DisplayRig.h"
 #include "display/PictureTransfer.h"
+#include "display/support/DisplayRig.h"
 #include "platform/edges/RecordingWriter.h"
 #include "receiver/FaxGenerator.h"
 #include "support/ManualClock.h"

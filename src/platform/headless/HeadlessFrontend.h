@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/machine/Frontend.h"
 #include "platform/headless/KeyScript.h"
+#include "platform/machine/Frontend.h"
 #include "platform/tui/TextScreen.h"
 #include "platform/vga/Frame.h"
 

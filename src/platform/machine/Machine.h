@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "platform/machine/Frontend.h"
 #include "platform/input/Keyboard.h"
 #include "platform/input/Mouse.h"
+#include "platform/machine/Frontend.h"
 #include "platform/tui/TextScreen.h"
 #include "platform/vga/Adapter.h"
 #include "platform/vga/Frame.h"

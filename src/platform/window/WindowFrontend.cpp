@@ -6,9 +6,9 @@
 
 #include <SDL.h>
 
+#include "platform/vga/Frame.h"
 #include "platform/window/SdlKeys.h"
 #include "platform/window/TextPainter.h"
-#include "platform/vga/Frame.h"
 
 namespace lumis::frontend {
 

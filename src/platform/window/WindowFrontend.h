@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine/Frontend.h"
-#include "platform/window/ScreenFit.h"
 #include "platform/input/Keyboard.h"
 #include "platform/input/Mouse.h"
+#include "platform/machine/Frontend.h"
 #include "platform/tui/TextScreen.h"
+#include "platform/window/ScreenFit.h"
 
 // SDL stays out of this header: the executable that opens the window needs
 // only the frontend.

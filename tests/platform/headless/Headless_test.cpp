@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "platform/headless/HeadlessFrontend.h"
+#include "platform/headless/PngWriter.h"
 #include "platform/machine/Machine.h"
 #include "platform/machine/MachineTerminal.h"
-#include "platform/headless/PngWriter.h"
 #include "support/TempDir.h"
 
 namespace lumis::frontend {
