@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "display/GraphicsLayer.h"
-#include "display/Palette.h"
+#include "core/Palette.h"
 #include "platform/host/PrinterPort.h"
 
 namespace lumis {

@@ -8,7 +8,6 @@
 #include "imagefiles/GifEncoder.h"
 #include "imagefiles/TifReader.h"
 #include "imagefiles/TifWriter.h"
-#include "receiver/ReceiverParams.h"
 
 namespace lumis {
 

@@ -8,8 +8,9 @@
 #include <cstdint>
 #include <functional>
 
-#include "display/Palette.h"
+#include "core/Palette.h"
 #include "imagefiles/FileResult.h"
+#include "imagefiles/PictureFormat.h"
 #include "imagefiles/RowIo.h"
 #include "platform/host/DosFile.h"
 

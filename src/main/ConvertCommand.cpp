@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "display/Palette.h"
+#include "core/Palette.h"
 #include "imagefiles/FileResult.h"
 #include "imagefiles/PictureFile.h"
 #include "main/ConvertCommand.h"

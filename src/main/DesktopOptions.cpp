@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "main/OptionValue.h"
-#include "platform/frontend/KeyScript.h"
+#include "platform/headless/KeyScript.h"
 
 namespace lumis::cli {
 

@@ -10,7 +10,7 @@
 
 #include "display/HardCopyPreview.h"
 #include "main/SubCommands.h"
-#include "platform/frontend/BitmapPng.h"
+#include "platform/headless/BitmapPng.h"
 
 namespace lumis::cli {
 

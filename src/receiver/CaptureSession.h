@@ -8,9 +8,11 @@
 #include <cstdint>
 
 #include "display/GraphicsLayer.h"
+#include "platform/machine/Machine.h"
 #include "receiver/ReceivedLine.h"
+#include "receiver/ReceiverParams.h"
+#include "receiver/ReceiverSampling.h"
 #include "receiver/SampleWaitWatch.h"
-#include "shell/ProgramState.h"
 
 namespace lumis {
 
@@ -40,12 +42,16 @@ inline constexpr std::uint16_t CaptureMenuRows = 17;
 inline constexpr std::uint32_t PhasingWaitSamples = 60u * SamplesPerLine;
 inline constexpr std::uint32_t PhasingSkipSamples = 20u * SamplesPerLine + 1u;
 
+// Starts sampling with the working values, as a capture does.
+void StartCaptureSampling(ReceiverSampling& sampling, const ReceiverParams& params, GraphicsLayer& layer);
+
 // One capture, step by step (CaptureImage runs it whole). Requires graphics
 // mode and a receiver that answered the probe. The state is open so a
 // caller can look at it between lines.
 class CaptureSession {
  public:
-  CaptureSession(ProgramState& state, GraphicsLayer& layer, double screenAspect);
+  CaptureSession(const ReceiverParams& params, ReceiverSampling& sampling, GraphicsLayer& layer,
+                 frontend::Machine& machine, double screenAspect);
   // Puts back whatever the session still has installed or running.
   ~CaptureSession();
   CaptureSession(const CaptureSession&) = delete;
@@ -86,20 +92,23 @@ class CaptureSession {
   void InstallKeyHook();
   void RemoveKeyHook();
 
-  ProgramState& state_;
+  const ReceiverParams& params_;
+  ReceiverSampling& sampling_;
   GraphicsLayer& layer_;
+  DisplayState& display_;
   frontend::Machine& machine_;
   double screenAspect_;
   std::uint16_t maxX_ = 639;
   std::uint16_t maxY_ = 799;
   SampleWaitWatch watch_;
-  bool sampling_ = false;
+  bool samplingOn_ = false;
   bool hooked_ = false;
   input::RawKeyHook previousHook_;
 };
 
 // Receives one picture; the result is CaptureEnded, CaptureEntered or
 // CaptureAborted, and panOffset the view offset at the end.
-std::uint8_t CaptureImage(ProgramState& state, GraphicsLayer& layer, double screenAspect, std::int16_t& panOffset);
+std::uint8_t CaptureImage(const ReceiverParams& params, ReceiverSampling& sampling, GraphicsLayer& layer,
+                          frontend::Machine& machine, double screenAspect, std::int16_t& panOffset);
 
 }  // namespace lumis

@@ -4,12 +4,13 @@
 
 #include <string>
 
+#include "core/SettingsRecord.h"
 #include "display/DisplayState.h"
 #include "platform/host/PrinterChannel.h"
 #include "receiver/ReceiverParams.h"
 #include "receiver/ReceiverSampling.h"
+#include "receiver/ReceiverState.h"
 #include "schedule/ScheduleList.h"
-#include "shell/SettingsRecord.h"
 
 namespace lumis {
 
@@ -28,6 +29,9 @@ struct ProgramState {
   ReceiverSampling Sampling;
   // Where hard copies go, opened at start-up.
   host::PrinterChannel Printer;
+
+  // What the receiving operations are given.
+  ReceiverState Reception() { return {Settings, Receiver, Sampling}; }
 };
 
 }  // namespace lumis

@@ -30,7 +30,7 @@ bool ExpectedDot(int level, int x, int r, PrintStyle style) {
 Bytes Image(std::initializer_list<std::uint8_t> columns, std::uint8_t mode = 4) {
   Bytes b = {0x1B, 0x2A, mode, static_cast<std::uint8_t>(columns.size() & 0xFF),
              static_cast<std::uint8_t>(columns.size() >> 8)};
-  b.insert(b.end(), columns);
+  for (const std::uint8_t c : columns) b.push_back(c);
   return b;
 }
 

@@ -145,7 +145,7 @@ TEST(HardCopy, BandCountsAndTheBlankRowsPastTheEndRow) {
   };
   for (const Case& c : cases) {
     PrintRig rig(0);  // black everywhere: dots wherever the picture is
-    rig.state.Display.PrintScale = c.Scale;
+    rig.display.PrintScale = c.Scale;
     EXPECT_FALSE(rig.Print(c.Lines, {.Dithered = false, .Inverted = true})) << c.Lines;
     EXPECT_EQ(rig.printer.Bytes.size(), Header + c.Bands * 3 * StripBytes) << c.Lines;
     ASSERT_EQ(Bands(rig.printer.Bytes), c.Bands) << c.Lines;
@@ -165,7 +165,7 @@ TEST(HardCopy, BandCountsAndTheBlankRowsPastTheEndRow) {
 
 TEST(HardCopy, FittingToThreeQuartersMergesEveryFourthRowIntoTheThird) {
   PrintRig rig(0);
-  rig.state.Display.PrintScale = 0.75;
+  rig.display.PrintScale = 0.75;
   const std::uint8_t levels[] = {2, 5, 9, 14};
   for (int y = 10; y < 410; ++y) Fill(rig, 0, y, 639, y, levels[(y - 10) % 4]);
   rig.Print(400, {.Dithered = true, .Inverted = true});
@@ -253,7 +253,7 @@ TEST(HardCopy, OtherKeysWhilePrintingAreReadAndIgnored) {
 
 TEST(HardCopy, EscWhileFittingCancelsTheHardCopy) {
   PrintRig rig(0, "Esc");
-  rig.state.Display.PrintScale = 0.75;
+  rig.display.PrintScale = 0.75;
   EXPECT_FALSE(rig.Print(400, {}));
   EXPECT_EQ(rig.printer.Bytes, std::vector<std::uint8_t>{0x0A});  // the probe's line feed only
   EXPECT_EQ(rig.printer.Cancels, 1);

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "display/Palette.h"
+#include "core/Palette.h"
 #include "support/Pictures.h"
 #include "support/ReferenceLibraries.h"
 #include "support/TempDir.h"

@@ -13,6 +13,7 @@
 
 #include "display/HardCopy.h"
 #include "display/support/DisplayRig.h"
+#include "platform/host/PrinterChannel.h"
 #include "support/TempDir.h"
 
 namespace lumis {
@@ -65,8 +66,9 @@ TEST(PrintPreview, AHardCopyIntoAFileShowsAsTheDitheredPicture) {
   host::PrinterTarget target;
   std::string error;
   ASSERT_TRUE(host::ParsePrinterTarget(dir.File("out.prn"), target, error));
-  rig.state.Printer.Open(target, nullptr);
-  ASSERT_FALSE(HardCopy(rig.layer, rig.state.Printer, 10, 60, {.Dithered = true, .Inverted = true}));
+  host::PrinterChannel printer;
+  printer.Open(target, nullptr);
+  ASSERT_FALSE(HardCopy(rig.layer, printer, 10, 60, {.Dithered = true, .Inverted = true}));
 
   const Outcome run = Lumis(dir, "print-preview " + dir.File("out.prn") + " " + dir.File("out.png"));
   ASSERT_EQ(run.ExitCode, 0) << run.Err;
