@@ -60,7 +60,7 @@ class ReceiverApplication : public tui::Application, public SuspendableDesktop {
   // Capture, calibration and free show: the operation, the desktop
   // redrawn, and a message for what went wrong.
   void RunReceivingOperation(tui::Command command);
-  void ReportInputFault() const;
+  std::string InputFault() const;
 
   ProgramState& state_;
   const host::Clock& clock_;

@@ -133,42 +133,56 @@ TEST(DecodeOptions, AutoLevelsEstimateBlackAndWhiteFromTheRecording) {
 
 TEST(DecodeOptions, FailuresEndWithAMessageAndNoPicture) {
   TempDir dir;
-  FaxSignal signal;
-  signal.LinesPerMinute = 240;
-  ASSERT_TRUE(testing::WriteRecording(dir.File("chart.wav"), signal, {testing::Wedge(40)}));
+  FaxSignal signal;  // what decode expects with no options
+  signal.PhasingWhite = true;
+  ASSERT_TRUE(testing::WriteRecording(dir.File("chart.wav"), signal, {testing::Wedge(80)}));
   FaxSignal bare = signal;
   bare.StartSeconds = 0;
   bare.PhasingLines = 0;
-  ASSERT_TRUE(testing::WriteRecording(dir.File("notone.wav"), bare, {testing::Wedge(40)}));
+  ASSERT_TRUE(testing::WriteRecording(dir.File("notone.wav"), bare, {testing::Wedge(80)}));
   ASSERT_TRUE(testing::WriteRecording(dir.File("short.wav"), signal, {testing::Wedge(12)}));
   FaxSignal silent = signal;
   silent.BlackHz = silent.WhiteHz = 1;  // a tone too low to give edges
   ASSERT_TRUE(testing::WriteRecording(dir.File("silent.wav"), silent, {testing::Wedge(4)}));
   const std::string chart = dir.File("chart.wav"), out = dir.File("out.gif");
+  SettingsRecord level;
+  level.SetStoredBlackLevel(1000);
+  level.SetStoredWhiteLevel(1000);
+  dir.Write("level.cnf", {level.Bytes().begin(), level.Bytes().end()});
+  // A wrong command line exits with 2, a reception or a file that fails
+  // with 1. Levels where black is not below white are refused alike,
+  // whether given as an option or read from a settings file.
   const struct {
     std::string Args;
+    int Code;
     const char* Says;
   } cases[] = {
-      {dir.File("silent.wav") + " " + out, "holds no receiver signal"},
-      {dir.File("notone.wav") + " " + out, "no start tone before the end"},
-      {"--levels 1500:2300 " + dir.File("short.wav") + " " + out, "too small to save"},
-      {chart + " " + dir.File("no/such/dir/out.gif"), "cannot write"},
-      {chart + " " + dir.File("out.bmp"), "must end in .fig, .gif or .tif"},
-      {dir.File("missing.wav") + " " + out, "missing.wav"},
-      {"--preset sstv " + chart + " " + out, "unknown preset 'sstv'"},
-      {"--levels 2300:1500 " + chart + " " + out, "bad levels"},
-      {"--settings " + dir.File("none.cnf") + " " + chart + " " + out, "cannot read the settings file"},
-      {chart, "needs a recording and an output file"},
+      {dir.File("silent.wav") + " " + out, 1, "holds no receiver signal"},
+      {dir.File("notone.wav") + " " + out, 1, "no start tone before the end"},
+      {"--levels 1500:2300 " + dir.File("short.wav") + " " + out, 1, "too small to save"},
+      {chart + " " + dir.File("no/such/dir/out.gif"), 1, "cannot write"},
+      {dir.File("missing.wav") + " " + out, 1, "missing.wav"},
+      {"--settings " + dir.File("none.cnf") + " " + chart + " " + out, 1, "cannot read the settings file"},
+      {chart + " " + dir.File("out.bmp"), 2, "must end in .fig, .gif or .tif"},
+      {"--preset sstv " + chart + " " + out, 2, "unknown preset 'sstv'"},
+      {"--levels 2300:1500 " + chart + " " + out, 2, "black must lie below white"},
+      {"--levels 1000:1000 " + chart + " " + out, 2, "black must lie below white"},
+      {"--settings " + dir.File("level.cnf") + " " + chart + " " + out, 2, "black must lie below white"},
+      {"--levels 1500 " + chart + " " + out, 2, "bad levels '1500'"},
+      {"--lpm 90 " + chart + " " + out, 2, "bad value '90' for --lpm"},
+      {"--frobnicate " + chart + " " + out, 2, "unknown option '--frobnicate'"},
+      {"--levels 1500:2300 --auto-levels " + chart + " " + out, 2, "exclude each other"},
+      {chart, 2, "needs a recording and an output file"},
   };
   for (const auto& c : cases) {
     std::string err;
-    EXPECT_EQ(Decode(c.Args, dir, &err), 1) << c.Args;
+    EXPECT_EQ(Decode(c.Args, dir, &err), c.Code) << c.Args;
     EXPECT_NE(err.find("lumis decode: "), std::string::npos) << c.Args << ": " << err;
     EXPECT_NE(err.find(c.Says), std::string::npos) << c.Args << ": " << err;
   }
   for (const auto& entry : std::filesystem::directory_iterator(dir.Dir())) {
     const std::string name = entry.path().filename().string();
-    EXPECT_TRUE(name.ends_with(".wav") || name == "stderr.txt") << name;
+    EXPECT_TRUE(name.ends_with(".wav") || name == "stderr.txt" || name == "level.cnf") << name;
   }
 }
 

@@ -92,17 +92,29 @@ TEST(GenerateArguments, RefusesBadArgumentsWithAMessage) {
   WriteWedge(dir);
   const std::string wedge = dir.File("wedge.pgm"), out = dir.File("out.wav");
   std::filesystem::create_directory(dir.File("folder.pgm"));
-  for (const std::string& args : {std::string("generate"), "generate " + wedge, "generate --lpm 90 " + wedge + " " + out,
-                                  "generate --ioc 300 " + wedge + " " + out, "generate --black 6000 " + wedge + " " + out,
-                                  "generate --rate 4000 " + wedge + " " + out, "generate --snr " + wedge + " " + out,
-                                  "generate --frobnicate 1 " + wedge + " " + out,
-                                  "generate " + dir.File("missing.pgm") + " " + out,
-                                  "generate " + dir.File("stderr.txt") + " " + out,
-                                  "generate " + dir.File("missing.gif") + " " + out,
-                                  "generate " + dir.File("folder.pgm") + " " + out,
-                                  "generate " + wedge + " " + dir.File("no/such/dir/out.wav")}) {
+  // A wrong command line exits with 2, a picture or recording that cannot
+  // be had with 1.
+  const struct {
+    std::string Args;
+    int Code;
+  } cases[] = {
+      {"generate", 2},
+      {"generate " + wedge, 2},
+      {"generate --lpm 90 " + wedge + " " + out, 2},
+      {"generate --ioc 300 " + wedge + " " + out, 2},
+      {"generate --black 6000 " + wedge + " " + out, 2},
+      {"generate --rate 4000 " + wedge + " " + out, 2},
+      {"generate --snr " + wedge + " " + out, 2},
+      {"generate --frobnicate 1 " + wedge + " " + out, 2},
+      {"generate " + dir.File("missing.pgm") + " " + out, 1},
+      {"generate " + dir.File("stderr.txt") + " " + out, 1},
+      {"generate " + dir.File("missing.gif") + " " + out, 1},
+      {"generate " + dir.File("folder.pgm") + " " + out, 1},
+      {"generate " + wedge + " " + dir.File("no/such/dir/out.wav"), 1},
+  };
+  for (const auto& [args, code] : cases) {
     std::string err;
-    EXPECT_EQ(Lumis(args, dir, &err), 1) << args;
+    EXPECT_EQ(Lumis(args, dir, &err), code) << args;
     EXPECT_NE(err.find("lumis generate: "), std::string::npos) << args << ": " << err;
   }
   EXPECT_FALSE(dir.Read("out.wav").size() > 0);
