@@ -61,7 +61,7 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
       std::fputs(ExitStatus, stdout);
       return 0;
     }
-    if (const OptionResult r = TakeInputOption(argc, argv, i, request.Input); r != OptionResult::NotMine) {
+    if (const OptionResult r = TakeInputOption(argc, argv, i, request.Input, "lumis receive"); r != OptionResult::NotMine) {
       if (r == OptionResult::Done) return 0;
       if (r == OptionResult::Failed) return ExitUsage;
       continue;

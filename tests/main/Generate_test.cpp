@@ -1,6 +1,5 @@
 // lumis generate and the input options, run as the user runs them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +7,7 @@
 #include <string>
 
 #include "imagefiles/FigFile.h"
+#include "main/support/LumisRun.h"
 #include "platform/edges/RecordingSource.h"
 #include "receiver/PixelMapping.h"
 #include "receiver/ReceiverSampling.h"
@@ -18,13 +18,7 @@ namespace {
 
 // The exit code of `lumis ARGS`, its error output in *err.
 int Lumis(const std::string& args, const testing::TempDir& dir, std::string* err = nullptr) {
-  const std::string errFile = dir.File("stderr.txt");
-  const int status = std::system((std::string(LUMIS_BINARY) + " " + args + " >/dev/null 2>" + errFile).c_str());
-  if (err != nullptr) {
-    const auto bytes = dir.Read("stderr.txt");
-    err->assign(bytes.begin(), bytes.end());
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return testing::RunLumis(args, dir, err);
 }
 
 // 640 x 8: a 16-step grey wedge, 40 columns a step, grey 17k.
