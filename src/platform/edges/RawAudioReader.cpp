@@ -52,27 +52,30 @@ bool RawAudioReader::Open() {
 
 std::ptrdiff_t RawAudioReader::Read(float* mono, std::size_t frames) {
   if (fd_ < 0 || frames == 0) return Ended;
-  pollfd wait{fd_, POLLIN, 0};
-  const int ready = ::poll(&wait, 1, WaitMs);
-  if (ready == 0 || (ready < 0 && errno == EINTR)) return NothingYet;
   bytes_.resize(frames * 2);
-  const std::size_t kept = odd_ ? 1 : 0;
-  const ssize_t got = ::read(fd_, bytes_.data() + kept, bytes_.size() - kept);
-  if (got == 0) return Ended;  // a byte left over from the last sample is dropped
-  if (got < 0) {
-    if (errno == EINTR || errno == EAGAIN) return NothingYet;
-    error_ = "cannot read the raw audio " + Describe() + ": " + std::strerror(errno);
-    return Ended;
+  for (;;) {
+    pollfd wait{fd_, POLLIN, 0};
+    const int ready = ::poll(&wait, 1, WaitMs);
+    if (ready == 0 || (ready < 0 && errno == EINTR)) return NothingYet;
+    const std::size_t kept = odd_ ? 1 : 0;
+    const ssize_t got = ::read(fd_, bytes_.data() + kept, bytes_.size() - kept);
+    if (got == 0) return Ended;  // a byte left over from the last sample is dropped
+    if (got < 0) {
+      if (errno == EINTR || errno == EAGAIN) return NothingYet;
+      error_ = "cannot read the raw audio " + Describe() + ": " + std::strerror(errno);
+      return Ended;
+    }
+    const std::size_t have = kept + static_cast<std::size_t>(got);
+    const std::size_t n = have / 2;
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto sample = static_cast<std::int16_t>(bytes_[2 * i] | (bytes_[2 * i + 1] << 8));
+      mono[i] = static_cast<float>(sample) / 32768.0f;
+    }
+    odd_ = (have % 2) != 0;
+    if (odd_) bytes_[0] = bytes_[have - 1];
+    // Half a sample alone waits for its other half.
+    if (n > 0) return static_cast<std::ptrdiff_t>(n);
   }
-  const std::size_t have = kept + static_cast<std::size_t>(got);
-  const std::size_t n = have / 2;
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto sample = static_cast<std::int16_t>(bytes_[2 * i] | (bytes_[2 * i + 1] << 8));
-    mono[i] = static_cast<float>(sample) / 32768.0f;
-  }
-  odd_ = (have % 2) != 0;
-  if (odd_) bytes_[0] = bytes_[have - 1];
-  return static_cast<std::ptrdiff_t>(n);
 }
 
 }  // namespace lumis::edges
