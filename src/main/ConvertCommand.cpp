@@ -59,7 +59,7 @@ struct Picture {
 FileResult Load(host::DosFile& file, std::uint8_t format, Picture& picture) {
   return ReadPicture(
       format, file,
-      [&picture](std::uint16_t lines, const Palette& palette) {
+      [&picture](std::uint16_t, std::uint16_t lines, const Palette& palette) {
         picture.Palette = palette;
         picture.Start(lines);
       },
