@@ -41,6 +41,9 @@ class DosFile {
 
   // Creates the file, or truncates it if it exists.
   std::uint16_t Create(const std::string& name);
+  // Creates a file that is not there yet: DosAlreadyExists when something
+  // has the name (a link to elsewhere included).
+  std::uint16_t CreateNew(const std::string& name);
   // Opens an existing file (read and write access unless asked otherwise).
   std::uint16_t Open(const std::string& name, OpenMode mode = OpenMode::ReadWrite);
 
@@ -51,11 +54,14 @@ class DosFile {
   std::uint16_t Write(const void* buffer, std::size_t count);
   std::uint16_t Seek(std::uint32_t position);
   std::uint16_t Size(std::uint32_t& size) const;
+  // Flushes what was written to the disk itself.
+  std::uint16_t Sync();
   std::uint16_t Close();
 
   bool IsOpen() const { return fd_ >= 0; }
 
  private:
+  std::uint16_t OpenAs(const std::string& name, int flags);
   std::uint16_t RefuseAllButFiles();
   int fd_ = -1;
 };
