@@ -33,7 +33,7 @@ bool ImageOperations::Capture(std::int16_t& panOffset) {
 
 OperationResult ImageOperations::SaveReceived(std::uint8_t format, std::int16_t panOffset) {
   PictureTransfer transfer(layer_, clock_);
-  host::DosFile file;
+  host::AtomicFile file;
   const SavedPicture saved = transfer.Save(format, file, "", static_cast<std::uint16_t>(panOffset),
                                            state_.Receiver.BottomUp != 0, layer_.Display().CurrentPalette);
   if (!saved.Name.empty()) lastSavedName_ = saved.Name;

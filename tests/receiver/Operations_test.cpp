@@ -13,6 +13,7 @@
 #include "receiver/ImageOperations.h"
 #include "receiver/support/CaptureRig.h"
 #include "shell/ReceiverApplication.h"
+#include "support/FileSizeLimit.h"
 #include "support/ManualClock.h"
 #include "support/TempDir.h"
 #include "support/WedgePictures.h"
@@ -190,9 +191,13 @@ TEST(CaptureCommand, SaveFailuresAndSmallPicturesBecomeTheirMessages) {
   {
     DesktopRun run(std::string("F4") + AfterCapture + "S Idle:3 Enter");
     run.Send({Wedge(100)});
-    std::filesystem::create_symlink("/dev/full", run.Saved(".FIG"));
-    run.Run();
+    {
+      const testing::FileSizeLimit full(5000);
+      run.Run();
+    }
     EXPECT_TRUE(run.Showed(FileProblemText));
+    // No partial picture is left under the name.
+    EXPECT_FALSE(std::filesystem::exists(run.Saved(".FIG")));
   }
   {
     DesktopRun run(std::string("F4") + AfterCapture + "S Idle:3 Enter");

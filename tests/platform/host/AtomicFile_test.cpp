@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "platform/host/AtomicFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 namespace lumis::host {
@@ -65,22 +64,16 @@ TEST(AtomicFile, AnUncommittedFileLeavesNothingAndTheOldFileUntouched) {
   EXPECT_EQ(Names(dir), std::vector<std::string>{"LUMIS.CNF"});
 }
 
-// A disk that fills up: the file-size limit makes writes fail with EFBIG,
-// as ENOSPC would (each test runs in its own process).
 TEST(AtomicFile, AWriteThatFailsForLackOfRoomKeepsTheEarlierFile) {
   TempDir dir;
   const Bytes earlier(5000, 0x33);
   dir.Write("31122359.FIG", earlier);
-  ::signal(SIGXFSZ, SIG_IGN);
-  rlimit limit{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-  const rlimit small{1000, limit.rlim_max};
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  AtomicFile file;
-  ASSERT_EQ(file.Create(dir.File("31122359.FIG")), DosOk);
-  EXPECT_EQ(WriteAll(file, Bytes(3000, 0x44)), DosShortWrite);
-  file.Discard();
-  ::setrlimit(RLIMIT_FSIZE, &limit);
+  {
+    const testing::FileSizeLimit full(1000);
+    AtomicFile file;
+    ASSERT_EQ(file.Create(dir.File("31122359.FIG")), DosOk);
+    EXPECT_EQ(WriteAll(file, Bytes(3000, 0x44)), DosShortWrite);
+  }
   EXPECT_EQ(dir.Read("31122359.FIG"), earlier);
   EXPECT_EQ(Names(dir), std::vector<std::string>{"31122359.FIG"});
 }
