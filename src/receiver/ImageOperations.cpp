@@ -37,6 +37,7 @@ OperationResult ImageOperations::SaveReceived(std::uint8_t format, std::int16_t 
   const SavedPicture saved = transfer.Save(format, file, "", static_cast<std::uint16_t>(panOffset),
                                            state_.Receiver.BottomUp != 0, layer_.Display().CurrentPalette);
   if (!saved.Name.empty()) lastSavedName_ = saved.Name;
+  if (saved.Result == ResultOk) savedNames_.push_back(saved.Name);
   return static_cast<OperationResult>(saved.Result);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "platform/tui/MenuBar.h"
 #include "platform/tui/MessageBox.h"
@@ -75,16 +76,21 @@ bool ReceiverApplication::RunCommand(tui::Command command) {
 
 void ReceiverApplication::RunReceivingOperation(tui::Command command) {
   OperationResult result = ResultNoGraphics;
+  std::vector<std::string> saved;
   if (screens_ != nullptr) {
     ImageOperations operations(state_.Reception(), state_.LastSavedName, screens_->Machine, screens_->Layer, clock_,
                                *this);
     if (command == CmCapture) result = operations.CaptureOperation();
     if (command == CmCalibrate) result = operations.CalibrateOperation();
     if (command == CmFreeShow) result = operations.FreeShowOperation();
+    saved = operations.SavedNames();
   }
   Redraw();
   if (result == ResultNoSignal) ReportInputFault();
   if (result != 0) tui::MessageBox(*this, ReceivingResultMessage(result), tui::MfError | tui::MfOkButton);
+  // The user pressed S and is back on the desktop: the name the picture got
+  // (a time stamp, or the next free name after it) is what to look for.
+  if (!saved.empty()) tui::MessageBox(*this, SavedPicturesMessage(saved), tui::MfInformation | tui::MfOkButton);
 }
 
 // The message box only says that no signal came; when the input could not

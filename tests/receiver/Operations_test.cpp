@@ -187,6 +187,23 @@ TEST(CaptureCommand, F4InThePanMenuReceivesTheNextPictureOnAClearScreen) {
   EXPECT_LE(WedgeError(saved, true), 0.5);
 }
 
+// Two pictures saved in the same minute keep both, and the desktop names
+// each file as the user comes back to it.
+TEST(CaptureCommand, SavesInTheSameMinuteKeepBothPicturesAndNameTheirFiles) {
+  DesktopRun run(std::string("F4") + AfterCapture + "S Idle:3 Enter F4" + AfterCapture + "S Idle:3 Enter");
+  run.Send({Wedge(160), Wedge(100)});
+  run.Run();
+  EXPECT_TRUE(run.Showed("Picture saved as 31122359.FIG"));
+  EXPECT_TRUE(run.Showed("Picture saved as 31122359_1.FIG"));
+  EXPECT_EQ(run.state.LastSavedName, "31122359_1.FIG");
+  const ReadBack first = ReadPicture(FormatFig, run.Saved(".FIG"));
+  const ReadBack second = ReadPicture(FormatFig, run.Saved("_1.FIG"));
+  ASSERT_EQ(first.Result, ResultOk);
+  ASSERT_EQ(second.Result, ResultOk);
+  EXPECT_NEAR(static_cast<double>(first.Rows.size()), 120, 3);
+  EXPECT_NEAR(static_cast<double>(second.Rows.size()), 60, 16);
+}
+
 TEST(CaptureCommand, SaveFailuresAndSmallPicturesBecomeTheirMessages) {
   {
     DesktopRun run(std::string("F4") + AfterCapture + "S Idle:3 Enter");
@@ -228,6 +245,7 @@ TEST(FreeShowCommand, SavesAsFigOnSAndEndsOnEsc) {
   EXPECT_LE(WedgeError(saved, false), 0.5);
   EXPECT_FALSE(run.Showed(InternalErrorText));
   EXPECT_FALSE(run.Showed(FileProblemText));
+  EXPECT_TRUE(run.Showed("Picture saved as 31122359.FIG"));
 }
 
 TEST(CalibrationCommand, EscStillStoresTheLevelsAsTheScreenLimitedThem) {
