@@ -1,6 +1,6 @@
-// The options of the desktop run: the frontend, the adapter the run
-// pretends to have, and for headless runs a key script and a dump of the
-// final text screen.
+// The options of the desktop run: the settings file, the frontend, the
+// adapter the run pretends to have, and for headless runs a key script and
+// a dump of the final text screen.
 #pragma once
 
 #include <string>
@@ -17,6 +17,7 @@ struct DesktopChoice {
   vga::AdapterModel Adapter;
   std::string KeyScript;  // the script's text
   bool DumpScreen = false;
+  std::string SettingsFile;  // empty: the usual place
 };
 
 // Looks at argv[i] (and takes its value, moving i on); Failed after a
