@@ -45,7 +45,7 @@ FileResult PictureTransfer::Load(std::uint8_t format, host::DosFile& file, const
   const bool apply = applyPalette != 0 || format == FormatTif;
   const FileResult r = ReadPicture(
       format, file,
-      [&](std::uint16_t lines, const Palette& filePalette) {
+      [&](std::uint16_t, std::uint16_t lines, const Palette& filePalette) {
         TakeLines(lines);
         palette = filePalette;
         ShowLoading(palette, apply);

@@ -65,6 +65,7 @@ int RunDesktop(ProgramState& state, const DesktopChoice& choice) {
     std::printf("%s\n", RegistrationFailureText(status).c_str());
     return ExitDriverNotRegistered;
   }
+  state.Printer.Open(choice.Printer);
   frontend::MachineTerminal machineTerminal(machine);
   ScreenKeepingTerminal terminal(machineTerminal);
   host::SystemClock clock;

@@ -11,6 +11,7 @@
 #include "main/GenerateCommand.h"
 #include "main/InputOptions.h"
 #include "main/PackCommands.h"
+#include "main/PrintPreviewCommand.h"
 #include "main/SubCommands.h"
 #include "platform/host/ProgramPath.h"
 #include "receiver/ReceiverParams.h"
@@ -27,6 +28,7 @@ constexpr SubCommand SubCommands[] = {
     {"decode", "receive a recording into a picture file (FIG, GIF or TIF)", lumis::cli::DecodeMain},
     {"generate", "write a test fax transmission of a picture as a WAV recording", lumis::cli::GenerateMain},
     {"pack", "pack an executable behind a loader (self-extracting)", lumis::cli::PackMain},
+    {"print-preview", "show a hard copy's printer stream as the printed page (PNG)", lumis::cli::PrintPreviewMain},
     {"unpack", "unpack and verify a self-extracting executable", lumis::cli::UnpackMain},
 };
 
@@ -48,7 +50,7 @@ void PrintUsage(const std::string& settingsFile) {
   std::fputs(lumis::cli::InputOptionsHelp, stdout);
   std::fputs(lumis::cli::DesktopOptionsHelp, stdout);
   std::fputs("\nCommands (lumis COMMAND --help for more):\n", stdout);
-  for (const SubCommand& c : SubCommands) std::printf("  %-12s %s\n", c.Name, c.Summary);
+  for (const SubCommand& c : SubCommands) std::printf("  %-14s %s\n", c.Name, c.Summary);
   std::printf(
       "\nFiles:\n"
       "  settings     %s\n"
@@ -89,7 +91,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  if (!lumis::cli::CheckDesktopChoice(desktop)) return 2;
+  if (!lumis::cli::CheckDesktopChoice(desktop) || !lumis::cli::TakePrinterEnvironment(desktop)) return 2;
 
   lumis::ProgramState state;
   state.ProgramDirectory = ProgramDirectory(argv[0]);

@@ -63,8 +63,8 @@ class ImageOperations {
  private:
   // The frame of every receiving driver around its work.
   OperationResult Receiving(const std::function<OperationResult()>& work);
-  // One picture received onto the surface; the result of CaptureImage.
-  std::uint8_t Capture(std::int16_t& panOffset);
+  // One picture received onto the surface; false when it was aborted.
+  bool Capture(std::int16_t& panOffset);
   // A received picture under its time-stamp name.
   OperationResult SaveReceived(std::uint8_t format, std::int16_t panOffset);
 

@@ -6,6 +6,7 @@
 
 #include "core/SettingsRecord.h"
 #include "display/DisplayState.h"
+#include "platform/host/PrinterChannel.h"
 #include "receiver/ReceiverParams.h"
 #include "receiver/ReceiverSampling.h"
 #include "receiver/ReceiverState.h"
@@ -29,6 +30,8 @@ struct ProgramState {
   std::string LastSavedName;
   // The receiver's sampling, with the input chosen for the run.
   ReceiverSampling Sampling;
+  // Where hard copies go, opened at start-up.
+  host::PrinterChannel Printer;
 
   // What the receiving operations are given.
   ReceiverState Reception() { return {Settings, Receiver, Sampling}; }

@@ -85,7 +85,7 @@ const FormatCase Formats[] = {{FormatGif, ".GIF"}, {FormatFig, ".FIG"}, {FormatT
 Picture ReadBack(std::uint8_t format, const std::string& path) {
   if (format == FormatGif) return testing::GiflibDecode(path).Pixels;
   if (format == FormatTif) return testing::LibtiffDecode(path).Pixels;
-  return testing::LoadFigFile(path).Rows;
+  return testing::LoadPictureFile(FormatFig, path).Rows;
 }
 
 TEST(PictureSave, TenRowsAreRefusedBeforeAnyFileAndElevenAreSaved) {
@@ -150,7 +150,7 @@ TEST(PictureSave, TheColumnOffsetSavesTheRowsAsThePanShowedThem) {
     rig.bottomUp = true;
     rig.screen.display.ImageLines = 20;
     ASSERT_EQ(rig.Save(FormatFig, "pan", offset), ResultOk);
-    const Picture saved = testing::LoadFigFile(rig.dir.File("pan.FIG")).Rows;
+    const Picture saved = testing::LoadPictureFile(FormatFig, rig.dir.File("pan.FIG")).Rows;
     ASSERT_EQ(saved.Rows, 20);
     for (int y = 0; y < 20; ++y) {
       for (int x = 0; x < 640; ++x) {
@@ -209,9 +209,7 @@ TEST(PictureLoad, RowsComeOnTheSurfaceFromTheTopWithTheCounter) {
     TransferRig rig;
     const Picture picture = testing::NoisyPicture(1);
     const std::string path = rig.dir.File(std::string("one") + f.Extension);
-    if (f.Format == FormatGif) testing::SaveGifFile(path, picture, testing::TestPalette());
-    if (f.Format == FormatFig) testing::SaveFigFile(path, picture, testing::TestPalette());
-    if (f.Format == FormatTif) testing::SaveTifFile(path, picture);
+    testing::SavePictureFile(f.Format, path, picture, testing::TestPalette());
     Palette palette;
     ASSERT_EQ(rig.Load(f.Format, path, palette), ResultOk);
     EXPECT_EQ(rig.screen.display.ImageLines, 1);
@@ -227,7 +225,7 @@ TEST(PictureLoad, TifShowsTheGreyRampOnVgaAndEgaOnlyReturnsTheFilesPalette) {
   const Palette grey = GreyRampPalette();
   {
     TransferRig rig("vga");
-    testing::SaveTifFile(rig.dir.File("a.TIF"), testing::ChartPicture(40));
+    testing::SavePictureFile(FormatTif, rig.dir.File("a.TIF"), testing::ChartPicture(40));
     rig.screen.layer.ApplyPalette(BwPalette());
     Palette palette = BwPalette();
     ASSERT_EQ(rig.Load(FormatTif, rig.dir.File("a.TIF"), palette, 0), ResultOk);
@@ -239,8 +237,8 @@ TEST(PictureLoad, TifShowsTheGreyRampOnVgaAndEgaOnlyReturnsTheFilesPalette) {
   for (const std::uint8_t format : {FormatFig, FormatGif}) {
     TransferRig rig("ega");
     const std::string path = rig.dir.File("b");
-    if (format == FormatFig) testing::SaveFigFile(path, testing::ChartPicture(40), testing::TestPalette());
-    if (format == FormatGif) testing::SaveGifFile(path, testing::ChartPicture(40), testing::TestPalette());
+    if (format == FormatFig) testing::SavePictureFile(FormatFig, path, testing::ChartPicture(40), testing::TestPalette());
+    if (format == FormatGif) testing::SavePictureFile(FormatGif, path, testing::ChartPicture(40), testing::TestPalette());
     std::array<vga::DacEntry, 16> before;
     for (std::uint8_t i = 0; i < 16; ++i) before[i] = rig.screen.machine.Vga.Dac(i);
     Palette palette;
@@ -255,7 +253,7 @@ TEST(PictureLoad, TifShowsTheGreyRampOnVgaAndEgaOnlyReturnsTheFilesPalette) {
 TEST(PictureLoad, APaletteIsShownOnVgaOnlyWhenAsked) {
   for (const std::uint8_t apply : {std::uint8_t{0}, std::uint8_t{1}}) {
     TransferRig rig("vga");
-    testing::SaveFigFile(rig.dir.File("c.FIG"), testing::ChartPicture(20), testing::TestPalette());
+    testing::SavePictureFile(FormatFig, rig.dir.File("c.FIG"), testing::ChartPicture(20), testing::TestPalette());
     const vga::DacEntry before = rig.screen.machine.Vga.Dac(3);
     Palette palette;
     ASSERT_EQ(rig.Load(FormatFig, rig.dir.File("c.FIG"), palette, apply), ResultOk);
@@ -267,7 +265,7 @@ TEST(PictureLoad, APaletteIsShownOnVgaOnlyWhenAsked) {
 TEST(PictureLoad, RowsBeyondTheSurfaceAreNotStoredAndTheRestIsKept) {
   TransferRig rig;
   const Picture picture = testing::NoisyPicture(1000, 7);
-  testing::SaveFigFile(rig.dir.File("tall.FIG"), picture, testing::TestPalette());
+  testing::SavePictureFile(FormatFig, rig.dir.File("tall.FIG"), picture, testing::TestPalette());
   Palette palette;
   EXPECT_EQ(rig.Load(FormatFig, rig.dir.File("tall.FIG"), palette), ResultOk);
   EXPECT_EQ(rig.screen.display.ImageLines, 790);
@@ -288,7 +286,7 @@ TEST(PictureLoad, FailuresGiveTheirCodesAndLeaveWhatWasRead) {
 
   // A FIG cut inside its rows: the complete rows are on the surface.
   const Picture picture = testing::NoisyPicture(30, 3);
-  testing::SaveFigFile(rig.dir.File("cut.FIG"), picture, testing::TestPalette());
+  testing::SavePictureFile(FormatFig, rig.dir.File("cut.FIG"), picture, testing::TestPalette());
   std::vector<std::uint8_t> bytes = testing::ReadBytes(rig.dir.File("cut.FIG"));
   bytes.resize(812 + 321 * 12 + 100);
   testing::WriteBytes(rig.dir.File("cut.FIG"), bytes);

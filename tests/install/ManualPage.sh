@@ -36,7 +36,7 @@ options_of() {
 # "desktop" under OPTIONS, the command under a COMMANDS heading
 # (.SS "lumis NAME ..."), "other" elsewhere.
 page_options() {
-  sed 's/\\-/-/g' "$page" | awk '
+  awk '
     /^\.SH/ { heading = $2; gsub(/"/, "", heading); command = "" }
     /^\.SS/ && heading == "COMMANDS" { line = $0; gsub(/"/, "", line); split(line, w, " "); command = w[3] }
     {
@@ -46,8 +46,10 @@ page_options() {
         print section, substr(text, RSTART, RLENGTH)
         text = substr(text, RSTART + RLENGTH)
       }
-    }' | sort -u
+    }' <<<"$plain" | sort -u
 }
+# The page with its hyphens plain (roff writes "\-").
+plain=$(sed 's/\\-/-/g' "$page")
 listed=$(page_options)
 
 help=$("$lumis" --help)
@@ -60,7 +62,7 @@ for option in $(options_of <<<"$help"); do
     fail "lumis.1 lacks $option, which 'lumis --help' lists: add its entry under .SH OPTIONS"
 done
 for command in $commands; do
-  grep -qE "^\.SS \"?lumis $command( |\"|$)" "$page" ||
+  grep -qE "^\.SS \"?lumis $command( |\"|$)" <<<"$plain" ||
     fail "lumis.1 has no heading for the command '$command' that 'lumis --help' lists: add .SS \"lumis $command ...\" under .SH COMMANDS"
   command_help=$("$lumis" "$command" --help)
   all_help_options+=$'\n'$(options_of <<<"$command_help")
@@ -69,7 +71,7 @@ for command in $commands; do
       fail "lumis.1 lacks $option, which 'lumis $command --help' lists: add its entry under .SS \"lumis $command ...\""
   done
 done
-for described in $(sed -n 's/^\.SS "\{0,1\}lumis \([a-z][a-z0-9-]*\).*/\1/p' "$page" | sort -u); do
+for described in $(sed -n 's/^\.SS "\{0,1\}lumis \([a-z][a-z0-9-]*\).*/\1/p' <<<"$plain" | sort -u); do
   grep -qx "$described" <<<"$commands" ||
     fail "lumis.1 describes the command '$described', which 'lumis --help' does not list"
 done
