@@ -2,6 +2,9 @@
 # layout under the prefix: the self-extracting lumis in bin/ (its install
 # rule is in src/main), the manual page, the desktop entry and the icon.
 include(GNUInstallDirs)
+# `make install` and `make deb` build first; cpack (and the tests that run
+# it while others use the build) must not start a build of its own.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 # New directories readable by all, whatever the umask of the one installing.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
