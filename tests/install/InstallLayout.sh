@@ -10,9 +10,13 @@ set -uo pipefail
 build=$1 source=$2 version=$3
 here=$(cd "$(dirname "$0")" && pwd)
 
-tmp=$(mktemp -d)
+# The ordinary user below must reach the program: under /tmp when root
+# runs the test, whatever its TMPDIR.
+base=${TMPDIR:-/tmp}
+[ "$(id -u)" -eq 0 ] && base=/tmp
+tmp=$(mktemp -d "$base/lumis-install.XXXXXX")
 trap 'chmod -R u+w "$tmp"; rm -rf "$tmp"' EXIT
-chmod 755 "$tmp"  # the ordinary user below must reach the program
+chmod 755 "$tmp"
 
 fail() {
   echo "FAIL: $*"
