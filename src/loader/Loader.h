@@ -28,6 +28,12 @@ std::string RuntimeErrorReport(const LoaderResult& result);
 bool RelocateImage(std::span<std::uint8_t> image, std::span<const RelocationEntry> entries,
                    std::uint16_t loadSegment);
 
+// The Linux executable's exit statuses when the program does not start: its
+// file is damaged (the DOS loader ended with 0, which a script reads as
+// success), or the unpacked program could not be started.
+inline constexpr int DamagedFileExitCode = 125;
+inline constexpr int NotStartedExitCode = 126;
+
 using TextOutput = std::function<void(std::string_view)>;
 
 struct LoaderRun {

@@ -17,8 +17,9 @@ constexpr std::uint16_t ImageRefillBelow = MaxBlockInput;          // the larges
 constexpr std::uint16_t RelocationRefillBelow = MaxBlockInput + 2;  // ... and the checksum word
 
 // The image grows as it is decoded, so a header that promises more than the
-// file holds costs no more memory than the file can fill.
-constexpr std::size_t ImageGrowth = 64 * 1024;
+// file holds costs little more memory than the file can fill; a program of
+// up to this size takes one allocation.
+constexpr std::size_t ImageGrowth = 1024 * 1024;
 
 class StreamReader {
  public:
@@ -40,9 +41,10 @@ class StreamReader {
     return true;
   }
 
-  std::size_t Decode(std::span<std::uint8_t> output, std::size_t outPos, std::size_t windowStart,
-                     std::uint16_t& checksum) {
-    const std::size_t consumed = DecodeBlock(buffer_, position_, output, outPos, windowStart, checksum);
+  // One block; the checksum is added when one is given.
+  std::size_t Decode(std::span<std::uint8_t> output, std::size_t outPos, std::uint16_t* checksum) {
+    const std::size_t consumed = checksum ? DecodeBlock(buffer_, position_, output, outPos, 0, *checksum)
+                                          : DecodeBlockUnsummed(buffer_, position_, output, outPos, 0);
     position_ += consumed;
     // After a cut end the count wraps, as the DOS loader's did, and decoding
     // runs on over stale bytes until the buffer's end stops it.
@@ -107,8 +109,9 @@ LoaderResult DecodeStreams(PackedFile& file, UnpackedProgram& program) {
       return Failed(error, LoaderStep::ReadImageStream);
     if (produced == program.Image.size())
       program.Image.resize(std::min(imageBytes, std::max(2 * produced, ImageGrowth)));
-    if (reader.Decode(program.Image, produced, 0, checksum) == 0) return {LoaderOutcome::Damaged};
+    if (reader.Decode(program.Image, produced, nullptr) == 0) return {LoaderOutcome::Damaged};
   }
+  checksum = AddToChecksum(checksum, program.Image);
 
   program.Relocations.clear();
   std::array<std::uint8_t, BlockBytes> scratch{};
@@ -117,7 +120,7 @@ LoaderResult DecodeStreams(PackedFile& file, UnpackedProgram& program) {
       return Failed(error, LoaderStep::ReadRelocationStream);
     // Each block decodes on its own into the scratch area: matches reach
     // only into the same block.
-    if (reader.Decode(scratch, 0, 0, checksum) == 0) return {LoaderOutcome::Damaged};
+    if (reader.Decode(scratch, 0, &checksum) == 0) return {LoaderOutcome::Damaged};
     const std::uint16_t n = std::min<std::uint16_t>(remaining, EntriesPerBlock);
     for (std::uint16_t i = 0; i < n; ++i) {
       const std::uint8_t* entry = scratch.data() + i * RelocationEntryBytes;

@@ -44,6 +44,14 @@ void PrintUsage() {
   std::fputs(lumis::cli::DesktopOptionsHelp, stdout);
   std::fputs("\nCommands (lumis COMMAND --help for more):\n", stdout);
   for (const SubCommand& c : SubCommands) std::printf("  %-12s %s\n", c.Name, c.Summary);
+  std::fputs(
+      "\nExit status of the self-extracting lumis when the program does not start:\n"
+      "  125          the file is damaged (CRC-32 or checksum mismatch)\n"
+      "  126          the unpacked program could not be started (for example under\n"
+      "               a file-size limit smaller than the program)\n"
+      "  other        \"Runtime error N at 0000:000S.\": the loader could not read\n"
+      "               its own file; N is the DOS error number\n",
+      stdout);
 }
 
 }  // namespace

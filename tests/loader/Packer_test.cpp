@@ -8,6 +8,7 @@
 #include <iterator>
 #include <random>
 
+#include "loader/IntegrityTrailer.h"
 #include "loader/support/HandPacked.h"
 
 namespace lumis {
@@ -160,7 +161,7 @@ TEST(Packer, ParseIsTheSmallestTheFormatAllows) {
     ASSERT_EQ(PackExecutable(program, testing::ElfLoader(1), packed), "");
     std::size_t items = 0;
     for (std::size_t block = 0; block < program.size(); block += 16) items += FewestItems(program, block, 0);
-    const std::size_t streamBytes = packed.size() - 512 - 28 - 2;
+    const std::size_t streamBytes = packed.size() - 512 - 28 - 2 - TrailerBytes;
     EXPECT_EQ(streamBytes, 2 * program.size() / 16 + items) << seed;
   }
 }
