@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "display/Palette.h"
+#include "core/Palette.h"
 
 namespace lumis {
 

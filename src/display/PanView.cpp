@@ -19,11 +19,11 @@ std::uint16_t PanViewRow(GraphicsLayer& layer, bool bottomUp, std::uint16_t larg
 
 }  // namespace
 
-std::uint8_t PanView(GraphicsLayer& layer, std::uint16_t& x) {
+std::uint8_t PanView(GraphicsLayer& layer, bool bottomUp, std::uint16_t& x) {
   const DisplayState& d = layer.Display();
   const std::uint16_t largestX = layer.Library().MaxX();
   const std::uint16_t x0 = x;
-  const std::uint16_t vy = PanViewRow(layer, layer.State().Receiver.BottomUp != 0, layer.Library().MaxY());
+  const std::uint16_t vy = PanViewRow(layer, bottomUp, layer.Library().MaxY());
   layer.SetViewOrigin(x, vy);
   layer.DrawStatusBar(0, 0, PanBarText);
   bool barShown = true;

@@ -4,15 +4,15 @@
 // file's own palette (the grey ramp for TIF).
 #include <array>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "display/Palette.h"
+#include "core/Palette.h"
 #include "imagefiles/FileResult.h"
 #include "imagefiles/PictureFile.h"
 #include "main/ConvertCommand.h"
 #include "main/PictureFormatName.h"
+#include "main/SubCommands.h"
 #include "platform/host/DosFile.h"
 
 namespace lumis::cli {
@@ -59,7 +59,7 @@ struct Picture {
 FileResult Load(host::DosFile& file, std::uint8_t format, Picture& picture) {
   return ReadPicture(
       format, file,
-      [&picture](std::uint16_t lines, const Palette& palette) {
+      [&picture](std::uint16_t, std::uint16_t lines, const Palette& palette) {
         picture.Palette = palette;
         picture.Start(lines);
       },
@@ -86,14 +86,7 @@ std::string Describe(FileResult result) {
 }  // namespace
 
 int ConvertMain(int argc, char** argv) {
-  if (argc == 1 && (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0)) {
-    std::fputs(Usage, stdout);
-    return 0;
-  }
-  if (argc != 2) {
-    std::fputs(Usage, stderr);
-    return 2;
-  }
+  if (const int code = CheckArgumentCount(argc, argv, 2, Usage); code >= 0) return code;
   const std::string in = argv[0];
   const std::string out = argv[1];
   std::uint8_t inFormat = 0;

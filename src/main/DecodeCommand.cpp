@@ -12,12 +12,12 @@
 
 #include "imagefiles/FileResult.h"
 #include "platform/edges/RecordingSource.h"
-#include "platform/frontend/HeadlessFrontend.h"
-#include "platform/frontend/Machine.h"
+#include "platform/headless/HeadlessFrontend.h"
 #include "platform/host/Clock.h"
 #include "platform/host/DosFile.h"
 #include "platform/host/ProgramPath.h"
 #include "platform/host/Terminal.h"
+#include "platform/machine/Machine.h"
 #include "receiver/BatchReception.h"
 #include "shell/ProgramState.h"
 #include "shell/SettingsFile.h"
@@ -169,7 +169,7 @@ int DecodeMain(int argc, char** argv) {
 
   frontend::HeadlessFrontend screenless;
   frontend::Machine machine(screenless);
-  GraphicsLayer layer(machine, state);
+  GraphicsLayer layer(machine, state.Display);
   layer.RegisterDisplayDriver();
   host::SystemClock clock;
 
@@ -181,9 +181,9 @@ int DecodeMain(int argc, char** argv) {
   {
     ProgressLine progress;
     request.Progress = [&](std::uint16_t rows, double seconds) { progress.Update(rows, seconds); };
-    result = ReceiveRecording(state, layer, clock, request);
+    result = ReceiveRecording(state.Reception(), machine, layer, clock, request);
   }
-  const std::string written = state.LastSavedName;
+  const std::string& written = result.SavedName;
 
   switch (result.Outcome) {
     case BatchOutcome::Saved: break;

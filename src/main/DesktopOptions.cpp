@@ -1,6 +1,7 @@
 #include "main/DesktopOptions.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -9,7 +10,7 @@
 #include <system_error>
 
 #include "main/OptionValue.h"
-#include "platform/frontend/KeyScript.h"
+#include "platform/headless/KeyScript.h"
 
 namespace lumis::cli {
 
@@ -25,7 +26,13 @@ const char* const DesktopOptionsHelp =
     "  --dump-screen  after a headless run, print the text screen as it was\n"
     "               when the key script ran out, as UTF-8 text\n"
     "  --adapter=vga|ega|ega64|ega128|ega192|none\n"
-    "               the display adapter the run pretends to have (vga)\n";
+    "               the display adapter the run pretends to have (vga)\n"
+    "  --printer TARGET\n"
+    "               where hard copies go: a printer device (/dev/usb/lp0),\n"
+    "               lp or lp:QUEUE (the print spooler, one raw job each), or a\n"
+    "               file each hard copy is appended to (see print-preview);\n"
+    "               LUMIS_PRINTER is the default, else the first of\n"
+    "               /dev/usb/lp0 and /dev/lp0 that opens\n";
 
 namespace {
 
@@ -89,7 +96,27 @@ OptionResult TakeDesktopOption(int argc, char** argv, int& i, DesktopChoice& cho
     return OptionResult::Taken;
   }
   if (missing) return Missing("--adapter");
+  if (const char* v = OptionValue("--printer", argc, argv, i, missing)) {
+    if (*v == '\0') return Missing("--printer");
+    std::string error;
+    if (!host::ParsePrinterTarget(v, choice.Printer, error)) {
+      std::fprintf(stderr, "lumis: %s\n", error.c_str());
+      return OptionResult::Failed;
+    }
+    choice.PrinterGiven = true;
+    return OptionResult::Taken;
+  }
+  if (missing) return Missing("--printer");
   return OptionResult::NotMine;
+}
+
+bool TakePrinterEnvironment(DesktopChoice& choice) {
+  const char* v = std::getenv("LUMIS_PRINTER");
+  if (choice.PrinterGiven || v == nullptr) return true;
+  std::string error;
+  if (host::ParsePrinterTarget(v, choice.Printer, error)) return true;
+  std::fprintf(stderr, "lumis: LUMIS_PRINTER: %s\n", error.c_str());
+  return false;
 }
 
 bool CheckDesktopChoice(const DesktopChoice& choice) {

@@ -14,12 +14,10 @@
 #include <system_error>
 #include <vector>
 
-#include "imagefiles/FigFile.h"
 #include "imagefiles/FileResult.h"
-#include "imagefiles/GifDecoder.h"
 #include "imagefiles/PgmReader.h"
+#include "imagefiles/PictureFile.h"
 #include "imagefiles/RowIo.h"
-#include "imagefiles/TifReader.h"
 #include "main/GenerateCommand.h"
 #include "platform/edges/RecordingWriter.h"
 #include "platform/host/DosFile.h"
@@ -98,34 +96,22 @@ bool LoadGreyMap(const std::string& name, GreyPicture& picture, std::string& err
 
 // A picture in one of the program's own formats: 16 levels, 0 black.
 bool LoadLevels(const std::string& name, GreyPicture& picture, std::string& error) {
+  const std::uint8_t format = EndsWithNoCase(name, ".fig")   ? FormatFig
+                              : EndsWithNoCase(name, ".gif") ? FormatGif
+                                                             : FormatTif;
   host::DosFile file;
   FileResult result = file.Open(name, host::OpenMode::ReadOnly);
   std::uint16_t width = 0;
+  // Rows hold at most the 640 columns of the picture store.
+  const PictureStart start = [&](std::uint16_t columns, std::uint16_t, const Palette&) {
+    width = std::min<std::uint16_t>(columns, static_cast<std::uint16_t>(RowPixels));
+  };
   const RowSink sink = [&](const RowBuffer& row) {
     for (std::uint16_t x = 0; x < width; ++x) picture.Grey.push_back(static_cast<float>(row[x] & 15) / 15.0f);
     ++picture.Height;
     return true;
   };
-  if (result == ResultOk && EndsWithNoCase(name, ".fig")) {
-    FigReader reader;
-    FigHeader header;
-    result = reader.ReadFigHeader(file, header);
-    width = header.Width;
-    if (result == ResultOk) result = reader.ReadFigRows(file, sink);
-  } else if (result == ResultOk && EndsWithNoCase(name, ".gif")) {
-    GifDecoder decoder;
-    GifHeader header;
-    result = decoder.ReadGifHeader(file, header);
-    width = header.ImageWidth;
-    if (result == ResultOk) result = decoder.DecodeGifRows(file, sink);
-  } else if (result == ResultOk) {
-    TifInfo info;
-    result = ReadTifDirectory(file, info);
-    width = info.ImageWidth;
-    if (result == ResultOk) result = ReadTifRows(file, info, sink);
-  }
-  // Rows hold at most the 640 columns of the picture store.
-  width = std::min<std::uint16_t>(width, static_cast<std::uint16_t>(RowPixels));
+  if (result == ResultOk) result = ReadPicture(format, file, start, sink);
   picture.Width = width;
   if (result != ResultOk || width == 0 || picture.Height == 0) {
     error = "cannot read '" + name + "': " +

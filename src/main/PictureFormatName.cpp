@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "receiver/ReceiverParams.h"
+#include "imagefiles/PictureFormat.h"
 
 namespace lumis::cli {
 

@@ -13,4 +13,9 @@ struct SubCommand {
   SubCommandMain Run;
 };
 
+// For a sub-command that takes exactly `count` arguments: 0 after showing
+// the usage when asked for help, 2 after showing it on standard error for
+// another number of arguments, -1 when the arguments are there.
+int CheckArgumentCount(int argc, char** argv, int count, const char* usage);
+
 }  // namespace lumis::cli

@@ -11,6 +11,7 @@
 #include "main/GenerateCommand.h"
 #include "main/InputOptions.h"
 #include "main/PackCommands.h"
+#include "main/PrintPreviewCommand.h"
 #include "main/SubCommands.h"
 #include "platform/host/ProgramPath.h"
 #include "receiver/ReceiverParams.h"
@@ -26,6 +27,7 @@ constexpr SubCommand SubCommands[] = {
     {"decode", "receive a recording into a picture file (FIG, GIF or TIF)", lumis::cli::DecodeMain},
     {"generate", "write a test fax transmission of a picture as a WAV recording", lumis::cli::GenerateMain},
     {"pack", "pack an executable behind a loader (self-extracting)", lumis::cli::PackMain},
+    {"print-preview", "show a hard copy's printer stream as the printed page (PNG)", lumis::cli::PrintPreviewMain},
     {"unpack", "unpack and verify a self-extracting executable", lumis::cli::UnpackMain},
 };
 
@@ -43,14 +45,14 @@ void PrintUsage() {
   std::fputs(lumis::cli::InputOptionsHelp, stdout);
   std::fputs(lumis::cli::DesktopOptionsHelp, stdout);
   std::fputs("\nCommands (lumis COMMAND --help for more):\n", stdout);
-  for (const SubCommand& c : SubCommands) std::printf("  %-12s %s\n", c.Name, c.Summary);
+  for (const SubCommand& c : SubCommands) std::printf("  %-14s %s\n", c.Name, c.Summary);
   std::fputs(
       "\nExit status of the self-extracting lumis when the program does not start:\n"
-      "  125          the file is damaged (CRC-32 or checksum mismatch)\n"
-      "  126          the unpacked program could not be started (for example under\n"
-      "               a file-size limit smaller than the program)\n"
-      "  other        \"Runtime error N at 0000:000S.\": the loader could not read\n"
-      "               its own file; N is the DOS error number\n",
+      "  125            the file is damaged (CRC-32 or checksum mismatch)\n"
+      "  126            the unpacked program could not be started (for example\n"
+      "                 under a file-size limit smaller than the program)\n"
+      "  other          \"Runtime error N at 0000:000S.\": the loader could not\n"
+      "                 read its own file; N is the DOS error number\n",
       stdout);
 }
 
@@ -85,7 +87,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  if (!lumis::cli::CheckDesktopChoice(desktop)) return 2;
+  if (!lumis::cli::CheckDesktopChoice(desktop) || !lumis::cli::TakePrinterEnvironment(desktop)) return 2;
 
   lumis::ProgramState state;
   state.ProgramDirectory = lumis::DirectoryOf(lumis::host::RunningProgramPath(argv[0]));

@@ -1,6 +1,6 @@
 #include "receiver/BatchReception.h"
 
-#include "imagefiles/PictureTransfer.h"
+#include "display/PictureTransfer.h"
 #include "receiver/CalibrationScreen.h"
 #include "receiver/CaptureSession.h"
 #include "receiver/ImageOperations.h"
@@ -11,11 +11,11 @@ namespace {
 
 // The calibration's "A" on the signal's first line: measured, then
 // narrowed.
-void EstimateLevels(ProgramState& state, GraphicsLayer& layer) {
+void EstimateLevels(const ReceiverState& state, frontend::Machine& machine, GraphicsLayer& layer) {
   ReceiverParams& params = state.Receiver;
-  StartCaptureSampling(state, layer);
+  StartCaptureSampling(state.Sampling, params, layer);
   {
-    CalibrationSession calibration(state, layer);
+    CalibrationSession calibration(state.Sampling, layer, machine);
     calibration.AutoLevels();
     params.BlackLevel = calibration.Black;
     params.WhiteLevel = calibration.White;
@@ -26,43 +26,45 @@ void EstimateLevels(ProgramState& state, GraphicsLayer& layer) {
 
 }  // namespace
 
-BatchResult ReceiveRecording(ProgramState& state, GraphicsLayer& layer, const host::Clock& clock,
-                             const BatchRequest& request) {
+BatchResult ReceiveRecording(const ReceiverState& state, frontend::Machine& machine, GraphicsLayer& layer,
+                             const host::Clock& clock, const BatchRequest& request) {
   BatchResult result;
   ApplySettings(state.Receiver, state.Settings);
   if (!state.Sampling.ProbeReceiver(state.Receiver.ComPort)) {
     result.Outcome = BatchOutcome::NoSignal;
     return result;
   }
-  if (layer.EnterGraphics() < 0) {
+  if (layer.EnterGraphics(GraphicsChoicesOf(state.Receiver, state.Settings)) < 0) {
     result.Outcome = BatchOutcome::NoGraphics;
     return result;
   }
-  if (request.AutoLevels) EstimateLevels(state, layer);
+  if (request.AutoLevels) EstimateLevels(state, machine, layer);
   result.BlackLevel = state.Receiver.BlackLevel;
   result.WhiteLevel = state.Receiver.WhiteLevel;
 
   std::int16_t panOffset = 0;
   {
-    CaptureSession session(state, layer, state.Display.ScreenAspect);
+    CaptureSession session(state.Receiver, state.Sampling, layer, machine, layer.Display().ScreenAspect);
     const double sampleRate = SampleRate(state.Receiver.LinesPerMinute);
     const bool started = session.Begin();
     if (started) {
       while (session.NextLine()) {
-        if (request.Progress) request.Progress(state.Display.ImageLines, state.Sampling.SamplesTaken / sampleRate);
+        if (request.Progress) request.Progress(layer.Display().ImageLines, state.Sampling.SamplesTaken / sampleRate);
       }
     }
     session.End();
     panOffset = session.PanOffset;
     if (!started && state.Receiver.StartToneOn) result.Outcome = BatchOutcome::NoStartTone;
   }
-  result.Lines = state.Display.ImageLines;
+  result.Lines = layer.Display().ImageLines;
 
   if (result.Outcome == BatchOutcome::Saved) {
     PictureTransfer transfer(layer, clock);
     host::DosFile file;
-    result.Code = transfer.Save(request.Format, file, request.Name, static_cast<std::uint16_t>(panOffset),
-                                state.Display.CurrentPalette);
+    const SavedPicture saved = transfer.Save(request.Format, file, request.Name, static_cast<std::uint16_t>(panOffset),
+                                             state.Receiver.BottomUp != 0, layer.Display().CurrentPalette);
+    result.Code = saved.Result;
+    result.SavedName = saved.Name;
     if (result.Code == ResultTooSmall) {
       result.Outcome = BatchOutcome::TooSmall;
     } else if (result.Code != ResultOk) {

@@ -9,8 +9,10 @@
 
 #include "display/GraphicsLayer.h"
 #include "imagefiles/FileResult.h"
+#include "imagefiles/PictureFormat.h"
 #include "platform/host/Clock.h"
-#include "shell/ProgramState.h"
+#include "platform/machine/Machine.h"
+#include "receiver/ReceiverState.h"
 
 namespace lumis {
 
@@ -39,12 +41,15 @@ struct BatchResult {
   FileResult Code = ResultOk;
   std::uint16_t Lines = 0;
   std::uint16_t BlackLevel = 0, WhiteLevel = 0;  // the levels received with
+  // The file the save created, with its extension (also when it failed);
+  // empty when there was no save or it named no file.
+  std::string SavedName;
 };
 
 // The sampling's source is the input. The working values come from the
 // settings (ApplySettings); the picture is saved as a received one, its
 // extension appended to the name.
-BatchResult ReceiveRecording(ProgramState& state, GraphicsLayer& layer, const host::Clock& clock,
-                             const BatchRequest& request);
+BatchResult ReceiveRecording(const ReceiverState& state, frontend::Machine& machine, GraphicsLayer& layer,
+                             const host::Clock& clock, const BatchRequest& request);
 
 }  // namespace lumis

@@ -8,16 +8,20 @@
 #include <cstdint>
 
 #include "display/GraphicsLayer.h"
+#include "platform/machine/Machine.h"
 #include "receiver/ReceivedLine.h"
+#include "receiver/ReceiverParams.h"
+#include "receiver/ReceiverSampling.h"
 #include "receiver/SampleWaitWatch.h"
-#include "shell/ProgramState.h"
 
 namespace lumis {
 
-// Results of a capture.
-inline constexpr std::uint8_t CaptureEnded = 0;     // stop tone, full surface, or the recording ended
-inline constexpr std::uint8_t CaptureEntered = 13;  // ended with Enter
-inline constexpr std::uint8_t CaptureAborted = 27;  // aborted with Esc
+// How a capture ended.
+enum class CaptureResult : std::uint8_t {
+  Ended,    // stop tone, full surface, or the recording ended
+  Entered,  // ended with Enter
+  Aborted,  // aborted with Esc (or the window closed)
+};
 
 // Scan codes the capture's key hook acts on.
 namespace CaptureScan {
@@ -40,12 +44,16 @@ inline constexpr std::uint16_t CaptureMenuRows = 17;
 inline constexpr std::uint32_t PhasingWaitSamples = 60u * SamplesPerLine;
 inline constexpr std::uint32_t PhasingSkipSamples = 20u * SamplesPerLine + 1u;
 
+// Starts sampling with the working values, as a capture does.
+void StartCaptureSampling(ReceiverSampling& sampling, const ReceiverParams& params, GraphicsLayer& layer);
+
 // One capture, step by step (CaptureImage runs it whole). Requires graphics
 // mode and a receiver that answered the probe. The state is open so a
 // caller can look at it between lines.
 class CaptureSession {
  public:
-  CaptureSession(ProgramState& state, GraphicsLayer& layer, double screenAspect);
+  CaptureSession(const ReceiverParams& params, ReceiverSampling& sampling, GraphicsLayer& layer,
+                 frontend::Machine& machine, double screenAspect);
   // Puts back whatever the session still has installed or running.
   ~CaptureSession();
   CaptureSession(const CaptureSession&) = delete;
@@ -58,11 +66,11 @@ class CaptureSession {
   bool NextLine();
   // Restores the keyboard and the display registers, stops sampling, shows
   // the bar; returns the result.
-  std::uint8_t End();
-  std::uint8_t Run();
+  CaptureResult End();
+  CaptureResult Run();
 
-  // The start tone and phasing waits: 27 when the user aborted, anything
-  // else means go on.
+  // The start tone and phasing waits: Esc (27) when the user aborted,
+  // anything else means go on.
   std::uint8_t WaitForStartAndPhasing();
 
   // The view offset handed back to the caller: ImageLeft .. largest x + 1.
@@ -73,7 +81,7 @@ class CaptureSession {
   bool F10Allowed = false;
   bool NewRow = true;
   bool Stop = false;
-  std::uint8_t Result = CaptureEnded;
+  CaptureResult Result = CaptureResult::Ended;
   // What the key hook leaves for the loop: the scan code of the last key
   // press and that one came.
   std::uint8_t KeyFlag = 0;
@@ -86,20 +94,22 @@ class CaptureSession {
   void InstallKeyHook();
   void RemoveKeyHook();
 
-  ProgramState& state_;
+  const ReceiverParams& params_;
+  ReceiverSampling& sampling_;
   GraphicsLayer& layer_;
+  DisplayState& display_;
   frontend::Machine& machine_;
   double screenAspect_;
   std::uint16_t maxX_ = 639;
   std::uint16_t maxY_ = 799;
   SampleWaitWatch watch_;
-  bool sampling_ = false;
+  bool samplingOn_ = false;
   bool hooked_ = false;
   input::RawKeyHook previousHook_;
 };
 
-// Receives one picture; the result is CaptureEnded, CaptureEntered or
-// CaptureAborted, and panOffset the view offset at the end.
-std::uint8_t CaptureImage(ProgramState& state, GraphicsLayer& layer, double screenAspect, std::int16_t& panOffset);
+// Receives one picture; panOffset is the view offset at the end.
+CaptureResult CaptureImage(const ReceiverParams& params, ReceiverSampling& sampling, GraphicsLayer& layer,
+                          frontend::Machine& machine, double screenAspect, std::int16_t& panOffset);
 
 }  // namespace lumis

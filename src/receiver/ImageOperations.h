@@ -6,29 +6,46 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
+#include "core/SettingsRecord.h"
 #include "display/GraphicsLayer.h"
 #include "platform/host/Clock.h"
-#include "platform/tui/Application.h"
+#include "platform/machine/Machine.h"
 #include "receiver/OperationResult.h"
-#include "shell/ProgramState.h"
+#include "receiver/ReceiverState.h"
 
 namespace lumis {
 
 inline constexpr const char* FreeShowWaitText = "Waiting for the next image : ~Esc~ to exit, ~S~ave image.";
 
-// The text desktop stops showing and taking input while an image operation
-// or a child program has the screen; resuming redraws it.
-void SuspendDesktop(tui::Application& desktop);
-void ResumeDesktop(tui::Application& desktop);
+// The text desktop as the image operations see it: it stops showing and
+// taking input while an operation (or a child program) has the screen, and
+// resuming redraws it. The shell's application is one.
+class SuspendableDesktop {
+ public:
+  virtual void SuspendDesktop() = 0;
+  virtual void ResumeDesktop() = 0;
 
-// Starts sampling with the working values, as a capture does.
-void StartCaptureSampling(ProgramState& state, GraphicsLayer& layer);
+ protected:
+  ~SuspendableDesktop() = default;
+};
+
+// What the working values and the settings choose for the image screens:
+// the b/w palette or the stored one, and the printer.
+GraphicsChoices GraphicsChoicesOf(const ReceiverParams& params, const SettingsRecord& settings);
 
 class ImageOperations {
  public:
-  ImageOperations(ProgramState& state, GraphicsLayer& layer, const host::Clock& clock, tui::Application& desktop)
-      : state_(state), layer_(layer), clock_(clock), desktop_(desktop) {}
+  // lastSavedName: set by every save the operations make.
+  ImageOperations(const ReceiverState& state, std::string& lastSavedName, frontend::Machine& machine,
+                  GraphicsLayer& layer, const host::Clock& clock, SuspendableDesktop& desktop)
+      : state_(state),
+        lastSavedName_(lastSavedName),
+        machine_(machine),
+        layer_(layer),
+        clock_(clock),
+        desktop_(desktop) {}
 
   // F4: capture, pan, save in the chosen format.
   OperationResult CaptureOperation();
@@ -46,13 +63,17 @@ class ImageOperations {
  private:
   // The frame of every receiving driver around its work.
   OperationResult Receiving(const std::function<OperationResult()>& work);
+  // One picture received onto the surface; false when it was aborted.
+  bool Capture(std::int16_t& panOffset);
   // A received picture under its time-stamp name.
   OperationResult SaveReceived(std::uint8_t format, std::int16_t panOffset);
 
-  ProgramState& state_;
+  ReceiverState state_;
+  std::string& lastSavedName_;
+  frontend::Machine& machine_;
   GraphicsLayer& layer_;
   const host::Clock& clock_;
-  tui::Application& desktop_;
+  SuspendableDesktop& desktop_;
 };
 
 }  // namespace lumis

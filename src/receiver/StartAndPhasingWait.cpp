@@ -6,14 +6,14 @@
 namespace lumis {
 
 std::uint8_t CaptureSession::WaitForStartAndPhasing() {
-  const ReceiverParams& params = state_.Receiver;
-  ReceiverSampling& sampling = state_.Sampling;
+  const ReceiverParams& params = params_;
+  ReceiverSampling& sampling = sampling_;
   // A closed window, or an Esc taken while the signal had stopped, reads as
   // Esc.
   const auto left = [&] { return machine_.Closed() || watch_.Abandoned(); };
   std::uint8_t key = 0;
   if (params.StartToneOn) {
-    layer_.SetSplitLine(state_.Display.SplitLine);
+    layer_.SetSplitLine(display_.SplitLine);
     layer_.DrawStatusBar(0, 0, StartWaitText);
     sampling.Tone.Set(params.StartToneHz, sampling.LineRate);
     // Enter skips the start tone and the phasing too.

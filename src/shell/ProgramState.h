@@ -4,11 +4,13 @@
 
 #include <string>
 
+#include "core/SettingsRecord.h"
 #include "display/DisplayState.h"
+#include "platform/host/PrinterChannel.h"
 #include "receiver/ReceiverParams.h"
 #include "receiver/ReceiverSampling.h"
+#include "receiver/ReceiverState.h"
 #include "schedule/ScheduleList.h"
-#include "shell/SettingsRecord.h"
 
 namespace lumis {
 
@@ -25,6 +27,11 @@ struct ProgramState {
   std::string LastSavedName;
   // The receiver's sampling, with the input chosen for the run.
   ReceiverSampling Sampling;
+  // Where hard copies go, opened at start-up.
+  host::PrinterChannel Printer;
+
+  // What the receiving operations are given.
+  ReceiverState Reception() { return {Settings, Receiver, Sampling}; }
 };
 
 }  // namespace lumis

@@ -6,15 +6,14 @@
 
 #include "platform/tui/MenuBar.h"
 #include "platform/tui/MessageBox.h"
-#include "receiver/ImageOperations.h"
 #include "shell/Commands.h"
 #include "shell/ReceiverMenus.h"
 
 namespace lumis {
 
 ReceiverApplication::ReceiverApplication(tui::Terminal& terminal, ProgramState& state, const host::Clock& clock,
-                                         GraphicsLayer* graphics)
-    : Application(terminal), state_(state), clock_(clock), graphics_(graphics) {
+                                         const ImageScreens* screens)
+    : Application(terminal), state_(state), clock_(clock), screens_(screens) {
   InitScreen();
   SetHelpContext(HcApplication);
   // The date over the last 23 columns of the bottom line, the time over the
@@ -76,8 +75,9 @@ bool ReceiverApplication::RunCommand(tui::Command command) {
 
 void ReceiverApplication::RunReceivingOperation(tui::Command command) {
   OperationResult result = ResultNoGraphics;
-  if (graphics_ != nullptr) {
-    ImageOperations operations(state_, *graphics_, clock_, *this);
+  if (screens_ != nullptr) {
+    ImageOperations operations(state_.Reception(), state_.LastSavedName, screens_->Machine, screens_->Layer, clock_,
+                               *this);
     if (command == CmCapture) result = operations.CaptureOperation();
     if (command == CmCalibrate) result = operations.CalibrateOperation();
     if (command == CmFreeShow) result = operations.FreeShowOperation();

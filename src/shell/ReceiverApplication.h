@@ -7,7 +7,9 @@
 
 #include "display/GraphicsLayer.h"
 #include "platform/host/Clock.h"
+#include "platform/machine/Machine.h"
 #include "platform/tui/Application.h"
+#include "receiver/ImageOperations.h"
 #include "shell/ClockViews.h"
 #include "shell/ProgramState.h"
 
@@ -21,15 +23,25 @@ class ActiveWaitBox {
   virtual void UpdateCountdown() = 0;
 };
 
-class ReceiverApplication : public tui::Application {
+// The image screens: the machine they run on and its graphics layer.
+struct ImageScreens {
+  frontend::Machine& Machine;
+  GraphicsLayer& Layer;
+};
+
+class ReceiverApplication : public tui::Application, public SuspendableDesktop {
  public:
+  // Without image screens the image operations report that no graphics
+  // screen could be opened.
   ReceiverApplication(tui::Terminal& terminal, ProgramState& state, const host::Clock& clock,
-                      GraphicsLayer* graphics = nullptr);
+                      const ImageScreens* screens = nullptr);
   ~ReceiverApplication() override;
 
   void HandleEvent(tui::Event& ev) override;
   void Idle() override;
   void OutOfMemory() override;
+  void SuspendDesktop() override { Suspend(); }
+  void ResumeDesktop() override { Resume(); }
 
   ProgramState& State() { return state_; }
   const host::Clock& SystemClock() const { return clock_; }
@@ -52,7 +64,7 @@ class ReceiverApplication : public tui::Application {
 
   ProgramState& state_;
   const host::Clock& clock_;
-  GraphicsLayer* graphics_;
+  const ImageScreens* screens_;
   TimeView* timeView_ = nullptr;
   DateView* dateView_ = nullptr;
   ActiveWaitBox* activeWaitBox_ = nullptr;

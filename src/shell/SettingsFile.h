@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/SettingsRecord.h"
+#include "core/SettingsRecord.h"
 
 namespace lumis {
 

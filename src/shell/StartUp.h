@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <functional>
 
-#include "display/GraphicsLayer.h"
 #include "platform/host/Clock.h"
 #include "platform/tui/Terminal.h"
 #include "shell/ProgramState.h"
+#include "shell/ReceiverApplication.h"
 
 namespace lumis {
 
@@ -24,9 +24,9 @@ struct DesktopPlatform {
   // 0 when the adapter can hold the picture surface, -2 when not.
   std::function<std::int16_t()> DetectAdapter;
   std::FILE* Out = stdout;  // the fatal message goes here
-  // The image screens' graphics; without it the image operations report
-  // that no graphics screen could be opened.
-  GraphicsLayer* Graphics = nullptr;
+  // The image screens; without them the image operations report that no
+  // graphics screen could be opened.
+  const ImageScreens* Screens = nullptr;
 };
 
 // The notice, the adapter check, the desktop with the greeting box, the

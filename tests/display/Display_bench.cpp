@@ -21,7 +21,7 @@ DisplayRig& Rig() {
       r->layer.WriteImageRow(0, y, row);
     }
     r->layer.ResetPlaneRegisters();
-    r->layer.SetSplitLine(r->state.Display.SplitLine);
+    r->layer.SetSplitLine(r->display.SplitLine);
     return r;
   }();
   return *rig;

@@ -81,7 +81,7 @@ TEST(StatusBar, LongTextsRunOffTheRightEdge) {
 TEST(StatusBar, ShowsAtTheBottomThroughTheSplit) {
   DisplayRig rig;
   rig.layer.EnterGraphics();
-  const DisplayState& d = rig.state.Display;
+  const DisplayState& d = rig.display;
   rig.layer.SetSplitLine(d.SplitLine);
   rig.layer.SetViewOrigin(d.ImageLeft, d.ImageTop);
   rig.layer.DrawStatusBar(0, 0, "~Esc~ Abort");

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/SettingsRecord.h"
 #include "support/TempDir.h"
 #include "support/WedgePictures.h"
 

@@ -15,9 +15,10 @@
 
 #include "display/GraphicsLayer.h"
 #include "platform/edges/SyntheticSource.h"
-#include "platform/frontend/HeadlessFrontend.h"
+#include "platform/headless/HeadlessFrontend.h"
 #include "platform/host/Clock.h"
 #include "receiver/BatchReception.h"
+#include "shell/ProgramState.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string name = "/tmp/lumis-fuzz-batch-" + std::to_string(::getpid());
@@ -35,13 +36,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       seconds > 0 ? seconds : Segment));
   lumis::frontend::HeadlessFrontend screenless;
   lumis::frontend::Machine machine(screenless);
-  lumis::GraphicsLayer layer(machine, state);
+  lumis::GraphicsLayer layer(machine, state.Display);
   layer.RegisterDisplayDriver();
   lumis::BatchRequest request;
   request.Format = lumis::FormatFig;
   request.Name = name;
   const lumis::host::SystemClock clock;
-  (void)lumis::ReceiveRecording(state, layer, clock, request);
+  (void)lumis::ReceiveRecording(state.Reception(), machine, layer, clock, request);
   std::remove((name + ".FIG").c_str());
   return 0;
 }

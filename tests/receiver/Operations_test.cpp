@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/frontend/MachineTerminal.h"
+#include "platform/machine/MachineTerminal.h"
 #include "receiver/ImageOperations.h"
 #include "receiver/support/CaptureRig.h"
 #include "shell/ReceiverApplication.h"
@@ -84,13 +84,13 @@ struct DesktopRun {
     state.Sampling.SetSource(std::make_unique<testing::StallsAtEnd>(std::move(recording)));
   }
   void Run() {
-    ReceiverApplication app(terminal, state, clock, graphics ? &layer : nullptr);
+    ReceiverApplication app(terminal, state, clock, graphics ? &screens : nullptr);
     app.Run();
   }
   // The schedule's reception, as its wait starts it from the desktop.
   OperationResult Scheduled() {
-    ReceiverApplication app(terminal, state, clock, &layer);
-    return ImageOperations(state, layer, clock, app).ScheduledReception();
+    ReceiverApplication app(terminal, state, clock, &screens);
+    return ImageOperations(state.Reception(), state.LastSavedName, machine, layer, clock, app).ScheduledReception();
   }
   // A text shown on the desktop, also when a message box wrapped it.
   bool Showed(const std::string& text) const {
@@ -115,7 +115,8 @@ struct DesktopRun {
   frontend::Machine machine{frontend};
   KeepingTerminal terminal{machine};
   ProgramState state;
-  GraphicsLayer layer{machine, state};
+  GraphicsLayer layer{machine, state.Display};
+  const ImageScreens screens{machine, layer};
   testing::ManualClock clock;
   bool graphics = true;
 };
@@ -128,6 +129,23 @@ constexpr const char* NoSignalText = "Time out reading radio signal.";
 constexpr const char* FileProblemText = "File I/O problem, in graphics environment.";
 constexpr const char* TooSmallText = "Image too small to save.";
 constexpr const char* InternalErrorText = "Internal error, please report this error.";
+
+TEST(ImageScreens, ShowTheStoredOrTheBlackAndWhitePaletteAndKnowThe24DotPrinter) {
+  SettingsRecord settings;
+  Palette stored{};
+  for (std::uint8_t i = 0; i < 16; ++i) stored[i] = {static_cast<std::uint8_t>(4 * i), static_cast<std::uint8_t>(63 - i), 7};
+  settings.SetStoredPalette(stored);
+  for (const std::uint8_t bw : {0, 1}) {
+    for (const std::uint8_t printer : {0, 1}) {
+      ReceiverParams params;
+      params.UseBwPalette = bw;
+      params.PrinterKind = printer;
+      const GraphicsChoices choices = GraphicsChoicesOf(params, settings);
+      EXPECT_EQ(choices.Colours, bw ? BwPalette() : stored) << int{bw};
+      EXPECT_EQ(choices.TwentyFourDotPrinter, printer == 1) << int{printer};
+    }
+  }
+}
 
 TEST(CaptureCommand, WithoutASignalShowsTheTimeOutAndNeverLeavesTheDesktop) {
   DesktopRun run("F4 Idle:3 Enter");

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "display/PictureTransfer.h"
 #include "display/support/DisplayRig.h"
-#include "imagefiles/PictureTransfer.h"
 #include "platform/edges/RecordingWriter.h"
 #include "receiver/FaxGenerator.h"
 #include "support/ManualClock.h"
@@ -54,7 +54,7 @@ inline ReadBack ReadPicture(std::uint8_t format, const std::string& path) {
   Palette palette;
   ReadBack r;
   r.Result = transfer.Load(format, file, path, 0, palette);
-  for (int y = 0; r.Result == ResultOk && y < rig.state.Display.ImageLines; ++y) {
+  for (int y = 0; r.Result == ResultOk && y < rig.display.ImageLines; ++y) {
     std::vector<std::uint8_t> row;
     for (int x = 0; x < 640; ++x) row.push_back(rig.Pixel(x, 10 + y));
     r.Rows.push_back(row);

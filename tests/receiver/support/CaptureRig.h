@@ -11,6 +11,8 @@
 #include "platform/edges/RecordingSource.h"
 #include "platform/edges/RecordingWriter.h"
 #include "receiver/FaxGenerator.h"
+#include "receiver/ReceiverParams.h"
+#include "receiver/ReceiverSampling.h"
 
 namespace lumis::testing {
 
@@ -93,7 +95,7 @@ inline std::unique_ptr<edges::EdgeSource> GeneratedRecording(const FaxSignal& si
 struct CaptureRig : DisplayRig {
   explicit CaptureRig(const std::string& keys = "", const std::string& adapter = "vga") : DisplayRig(adapter, keys) {
     layer.EnterGraphics();
-    ReceiverParams& p = state.Receiver;
+    ReceiverParams& p = params;
     p.LinesPerMinute = 240;
     p.StartToneOn = 0;
     p.StartToneHz = 10000;
@@ -107,9 +109,9 @@ struct CaptureRig : DisplayRig {
     p.LevelRange = 800;
   }
 
-  ReceiverParams& Params() { return state.Receiver; }
-  ReceiverSampling& Sampling() { return state.Sampling; }
-  void Receive(std::unique_ptr<edges::EdgeSource> source) { state.Sampling.SetSource(std::move(source)); }
+  ReceiverParams& Params() { return params; }
+  ReceiverSampling& Sampling() { return sampling; }
+  void Receive(std::unique_ptr<edges::EdgeSource> source) { sampling.SetSource(std::move(source)); }
 
   // Surface rows 0..9 show `text` as the key bar draws it (on another
   // machine, to compare with).
@@ -128,6 +130,9 @@ struct CaptureRig : DisplayRig {
         if (Pixel(x, y) != 0) return false;
     return true;
   }
+
+  ReceiverParams params;
+  ReceiverSampling sampling;
 };
 
 }  // namespace lumis::testing
