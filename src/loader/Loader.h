@@ -43,8 +43,9 @@ struct LoaderRun {
 };
 
 // Everything before the hand-over. The banner goes to output only when
-// showBanner is set; the error report always does.
+// showBanner is set; the error report always does. The image is decoded
+// into memory when that is given (see ReadPackedProgram).
 LoaderRun RunLoader(PackedFile& file, std::uint16_t loadSegment, const TextOutput& output, bool showBanner,
-                    UnpackedProgram& program);
+                    UnpackedProgram& program, ImageMemory* memory = nullptr);
 
 }  // namespace lumis

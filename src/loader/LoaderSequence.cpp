@@ -77,7 +77,7 @@ std::uint16_t ReadExactly(PackedFile& file, std::uint8_t* buffer, std::size_t co
   return file.Read(buffer, count, got);
 }
 
-LoaderResult DecodeStreams(PackedFile& file, UnpackedProgram& program) {
+LoaderResult DecodeStreams(PackedFile& file, UnpackedProgram& program, ImageMemory* memory) {
   std::array<std::uint8_t, ElfHeaderBytes> loaderHeader{};
   if (const auto code = ReadExactly(file, loaderHeader.data(), LoaderHeaderBytes))
     return Failed(code, LoaderStep::ReadLoaderHeader);
@@ -103,15 +103,27 @@ LoaderResult DecodeStreams(PackedFile& file, UnpackedProgram& program) {
   std::uint16_t checksum = ChecksumStart;
   std::uint16_t error = 0;
   const std::size_t imageBytes = std::size_t{ImageBlockCount(program.StreamLength)} * BlockBytes;
+  const auto grow = [&](std::size_t bytes) -> std::span<std::uint8_t> {
+    if (memory != nullptr) return memory->Grow(bytes);
+    program.Image.resize(bytes);
+    return program.Image;
+  };
   program.Image.clear();
+  program.Decoded = {};
+  std::span<std::uint8_t> image;
   for (std::size_t produced = 0; produced < imageBytes; produced += BlockBytes) {
     if (reader.Unconsumed() < ImageRefillBelow && !reader.Refill(error))
       return Failed(error, LoaderStep::ReadImageStream);
-    if (produced == program.Image.size())
-      program.Image.resize(std::min(imageBytes, std::max(2 * produced, ImageGrowth)));
-    if (reader.Decode(program.Image, produced, nullptr) == 0) return {LoaderOutcome::Damaged};
+    if (produced == image.size()) {
+      const std::size_t room = std::min(imageBytes, std::max(2 * produced, ImageGrowth));
+      image = grow(room);
+      if (image.size() < room) return {LoaderOutcome::NoMemory};
+      image = image.first(room);
+    }
+    if (reader.Decode(image, produced, nullptr) == 0) return {LoaderOutcome::Damaged};
   }
-  checksum = AddToChecksum(checksum, program.Image);
+  program.Decoded = image;
+  checksum = AddToChecksum(checksum, image);
 
   program.Relocations.clear();
   std::array<std::uint8_t, BlockBytes> scratch{};
@@ -138,9 +150,9 @@ LoaderResult DecodeStreams(PackedFile& file, UnpackedProgram& program) {
 
 }  // namespace
 
-LoaderResult ReadPackedProgram(PackedFile& file, UnpackedProgram& program) {
+LoaderResult ReadPackedProgram(PackedFile& file, UnpackedProgram& program, ImageMemory* memory) {
   if (const auto code = file.Open()) return Failed(code, LoaderStep::Open);
-  LoaderResult result = DecodeStreams(file, program);
+  LoaderResult result = DecodeStreams(file, program, memory);
   const std::uint16_t closed = file.Close();
   if (closed != host::DosOk && result.Outcome != LoaderOutcome::FileError) return Failed(closed, LoaderStep::Close);
   return result;

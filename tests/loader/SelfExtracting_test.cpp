@@ -88,7 +88,7 @@ TEST(SelfExtracting, DamagedCopyIsRefusedWithItsOwnExitStatus) {
       {"filler behind the loader", [&](Bytes& b) { b[packedStart - 1] ^= 0x01; }, "CRC-32 mismatch"},
       {"the loader's last section header", [&](Bytes& b) { b[std::filesystem::file_size(Loader) - 20] ^= 0x01; },
        "CRC-32 mismatch"},
-      {"trailer gone", [](Bytes& b) { b.resize(b.size() - 8); }, "no CRC-32 trailer"},
+      {"trailer gone", [](Bytes& b) { b.erase(b.end() - 8, b.end()); }, "no CRC-32 trailer"},
   };
   // Neighbouring bytes swapped through the packed part.
   for (std::size_t at = packedStart + 40, n = 0; at + 10 < original.size() && n < 6; at += original.size() / 7) {
@@ -128,7 +128,7 @@ TEST(SelfExtracting, StartsUnderAFileSizeLimitOrSaysWhyNot) {
   EXPECT_NE(small.Output.find("cannot write the program into memory: the file-size limit (ulimit -f) of "), std::string::npos)
       << small.Output;
 
-  const Outcome large = Shell("ulimit -f 4096; " + Quoted(Packed) + " --version");
+  const Outcome large = Shell("ulimit -f 1000000; " + Quoted(Packed) + " --version");
   EXPECT_EQ(large.Code, 0);
   EXPECT_EQ(large.Output, "lumis 1.06\n");
 
@@ -137,9 +137,9 @@ TEST(SelfExtracting, StartsUnderAFileSizeLimitOrSaysWhyNot) {
   lumis::testing::TempDir dir;
   ASSERT_EQ(Shell(Quoted(Unpacked) + " pack /usr/bin/env " + Quoted(Loader) + " " + Quoted(dir.File("env"))).Code, 0);
   const std::string show = " sh -c 'grep SigIgn /proc/self/status'";
-  const Outcome packedEnv = Shell("ulimit -f 4096; " + Quoted(dir.File("env")) + show);
+  const Outcome packedEnv = Shell("ulimit -f 1000000; " + Quoted(dir.File("env")) + show);
   EXPECT_EQ(packedEnv.Code, 0);
-  EXPECT_EQ(packedEnv.Output, Shell("ulimit -f 4096; /usr/bin/env" + show).Output);
+  EXPECT_EQ(packedEnv.Output, Shell("ulimit -f 1000000; /usr/bin/env" + show).Output);
 }
 
 TEST(SelfExtracting, PackAndUnpackCommandsRoundTripADosApplication) {

@@ -28,6 +28,12 @@ lumis::LoaderResult MapOwnFile(const std::string& path, lumis::host::MappedBytes
   return {};
 }
 
+// The program is decoded straight into the memory file it is started from.
+struct ImageInMemoryFile final : lumis::ImageMemory {
+  lumis::host::MemoryFile File;
+  std::span<std::uint8_t> Grow(std::size_t bytes) override { return File.Grow(bytes); }
+};
+
 int Damaged(const std::string& self, const char* why, bool afterBanner) {
   std::fprintf(stderr, "%slumis: '%s' is damaged (%s); the program was not started\n", afterBanner ? "\n" : "",
                self.c_str(), why);
@@ -57,15 +63,17 @@ int main(int, char** argv) {
   const bool banner = lumis::host::StandardOutputIsTerminal();
   lumis::MemoryPackedFile file(bytes);
   lumis::UnpackedProgram program;
-  const lumis::LoaderRun run = lumis::RunLoader(file, 0, write, banner, program);
+  ImageInMemoryFile memory;
+  const lumis::LoaderRun run = lumis::RunLoader(file, 0, write, banner, program, &memory);
   if (!run.Start()) {
     // The banner stays above the message.
     if (run.Result.Outcome == lumis::LoaderOutcome::Damaged) return Damaged(self, "checksum mismatch", banner);
+    if (run.Result.Outcome == lumis::LoaderOutcome::NoMemory)
+      std::fprintf(stderr, "lumis: %s\n", memory.File.Error().c_str());
     return run.ExitCode;
   }
 
-  const std::span<const std::uint8_t> image(program.Image.data(), program.StreamLength);
-  const std::string error = lumis::host::ExecuteFromMemory(image, argv, self);
+  const std::string error = memory.File.Execute(program.StreamLength, argv, self);
   std::fprintf(stderr, "lumis: %s\n", error.c_str());
   return lumis::NotStartedExitCode;
 }

@@ -68,31 +68,21 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Open(std::string* error) {
   SDL_GetDisplayUsableBounds(0, &usable);
   // Leave room for the window's frame.
   const int scale = StartScale(usable.w * 9 / 10, usable.h * 9 / 10);
-  const auto createWindow = [scale] {
-    SDL_Window* window = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          ScreenWidth * scale, ScreenHeight * scale, SDL_WINDOW_RESIZABLE);
-    if (window != nullptr) SDL_SetWindowMinimumSize(window, ScreenWidth / 2, ScreenHeight / 2);
-    return window;
-  };
-  SDL_Window* window = createWindow();
+  SDL_Window* window = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        ScreenWidth * scale, ScreenHeight * scale, SDL_WINDOW_RESIZABLE);
   if (window == nullptr) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return fail("cannot open a window");
   }
+  SDL_SetWindowMinimumSize(window, ScreenWidth / 2, ScreenHeight / 2);
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
   if (renderer != nullptr && DrawsOnSoftwareOpenGl(renderer)) {
-    // OpenGL without a graphics card keeps a dozen rasterizer threads and
-    // wakes them all for every picture; SDL's own drawing does the same
-    // work in this thread. A new window, so that nothing of OpenGL stays.
+    // OpenGL without a graphics card wakes a dozen rasterizer threads for
+    // every picture; SDL's own drawing does the same work in this thread,
+    // and puts it on the screen without OpenGL too.
     SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    window = createWindow();
-    renderer = window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE) : nullptr;
-    if (window == nullptr) {
-      SDL_QuitSubSystem(SDL_INIT_VIDEO);
-      return fail("cannot open a window");
-    }
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   }
   if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
   if (renderer == nullptr) {
