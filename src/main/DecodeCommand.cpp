@@ -99,14 +99,21 @@ class ProgressLine {
   std::chrono::steady_clock::time_point last_;
 };
 
-}  // namespace
+// What the command line asks for.
+struct DecodeOptions {
+  std::string In, Out;
+  std::string SettingsFile;  // empty: the program's own settings file
+  int Preset = -1;           // a receiver preset, or -1 for the settings' choices
+  bool Levels = false;       // Black and White given in Hz
+  std::uint16_t Black = 0, White = 0;
+  BatchRequest Request;      // the picture's format, --auto-levels
+};
 
-int DecodeMain(int argc, char** argv) {
+// The command line ends here with an exit code, or the decoding proceeds.
+constexpr int Proceed = -1;
+
+int ParseArguments(int argc, char** argv, DecodeOptions& options) {
   std::vector<std::string> files;
-  std::string settingsFile;
-  int preset = -1;
-  std::uint16_t black = 0, white = 0;
-  bool levels = false, autoLevels = false;
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -114,7 +121,7 @@ int DecodeMain(int argc, char** argv) {
       return 0;
     }
     if (arg == "--auto-levels") {
-      autoLevels = true;
+      options.Request.AutoLevels = true;
       continue;
     }
     if (!arg.starts_with("--")) {
@@ -125,42 +132,47 @@ int DecodeMain(int argc, char** argv) {
     const std::string value = argv[++i];
     if (arg == "--preset") {
       for (int p = 0; p < 5; ++p) {
-        if (value == PresetNames[p]) preset = p;
+        if (value == PresetNames[p]) options.Preset = p;
       }
-      if (preset < 0) return Fail("unknown preset '" + value + "' (fax120, fax240, chart, meteosat, polar)");
+      if (options.Preset < 0) return Fail("unknown preset '" + value + "' (fax120, fax240, chart, meteosat, polar)");
     } else if (arg == "--levels") {
-      if (!ParseLevels(value, black, white)) return Fail("bad levels '" + value + "': BLACK:WHITE in Hz, black below white");
-      levels = true;
+      if (!ParseLevels(value, options.Black, options.White))
+        return Fail("bad levels '" + value + "': BLACK:WHITE in Hz, black below white");
+      options.Levels = true;
     } else if (arg == "--settings") {
-      settingsFile = value;
+      options.SettingsFile = value;
     } else {
       return Fail("unknown option '" + arg + "' (lumis decode --help)");
     }
   }
   if (files.size() != 2) return Fail("needs a recording and an output file (lumis decode --help)");
-  if (levels && autoLevels) return Fail("--levels and --auto-levels exclude each other");
-  const std::string& in = files[0];
-  const std::string& out = files[1];
-  BatchRequest request;
-  if (!FormatOfName(out, request.Format)) return Fail("'" + out + "': the picture must end in .fig, .gif or .tif");
-  request.AutoLevels = autoLevels;
+  if (options.Levels && options.Request.AutoLevels) return Fail("--levels and --auto-levels exclude each other");
+  options.In = files[0];
+  options.Out = files[1];
+  if (!FormatOfName(options.Out, options.Request.Format))
+    return Fail("'" + options.Out + "': the picture must end in .fig, .gif or .tif");
+  return Proceed;
+}
 
+int Decode(const DecodeOptions& options) {
+  const std::string& in = options.In;
+  const std::string& out = options.Out;
   ProgramState state;
   state.ProgramDirectory = DirectoryOf(host::RunningProgramPath(nullptr));
   InitReceiverParams(state.Receiver, state.Settings);
-  if (settingsFile.empty()) {
+  if (options.SettingsFile.empty()) {
     LoadSettings(state.Settings, state.ProgramDirectory);
-  } else if (std::string error; !ReadSettingsFile(settingsFile, state.Settings, error)) {
+  } else if (std::string error; !ReadSettingsFile(options.SettingsFile, state.Settings, error)) {
     return Fail(error);
   }
-  if (preset >= 0) {
-    const auto& choices = ReceiverPresets[static_cast<std::size_t>(preset)].Choices;
+  if (options.Preset >= 0) {
+    const auto& choices = ReceiverPresets[static_cast<std::size_t>(options.Preset)].Choices;
     for (std::size_t k = 0; k < choices.size(); ++k) state.Settings.SetWord(SettingsRecord::LpmChoiceAt + 2 * k, choices[k]);
   }
-  if (levels) {
-    state.Settings.SetStoredBlackLevel(black);
-    state.Settings.SetStoredWhiteLevel(white);
-    state.Settings.SetStoredLevelRange(LevelRangeOf(black, white));
+  if (options.Levels) {
+    state.Settings.SetStoredBlackLevel(options.Black);
+    state.Settings.SetStoredWhiteLevel(options.White);
+    state.Settings.SetStoredLevelRange(LevelRangeOf(options.Black, options.White));
   }
 
   auto source = std::make_unique<edges::RecordingSource>(in, edges::Pacing::Fast);
@@ -176,6 +188,7 @@ int DecodeMain(int argc, char** argv) {
   // The save appends its upper-case extension; the picture is written under
   // a name of its own beside OUT and then given OUT's name, so that no
   // other file is touched and OUT keeps the letter case asked for.
+  BatchRequest request = options.Request;
   request.Name = out + ".partial";
   BatchResult result;
   {
@@ -207,6 +220,14 @@ int DecodeMain(int argc, char** argv) {
     return Fail("cannot write '" + out + "': " + error.message());
   }
   return 0;
+}
+
+}  // namespace
+
+int DecodeMain(int argc, char** argv) {
+  DecodeOptions options;
+  if (const int exit = ParseArguments(argc, argv, options); exit != Proceed) return exit;
+  return Decode(options);
 }
 
 }  // namespace lumis::cli

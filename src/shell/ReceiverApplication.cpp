@@ -8,12 +8,13 @@
 #include "platform/tui/MessageBox.h"
 #include "shell/Commands.h"
 #include "shell/ReceiverMenus.h"
+#include "shell/SetClock.h"
 
 namespace lumis {
 
-ReceiverApplication::ReceiverApplication(tui::Terminal& terminal, ProgramState& state, const host::Clock& clock,
-                                         const ImageScreens* screens)
-    : Application(terminal), state_(state), clock_(clock), screens_(screens) {
+ReceiverApplication::ReceiverApplication(tui::Terminal& terminal, ProgramState& state,
+                                         const host::Clock& hostClock, const ImageScreens* screens)
+    : Application(terminal), state_(state), clock_(hostClock), screens_(screens) {
   InitScreen();
   SetHelpContext(HcApplication);
   // The date over the last 23 columns of the bottom line, the time over the
@@ -68,6 +69,12 @@ bool ReceiverApplication::RunCommand(tui::Command command) {
     case CmFreeShow:
       RunReceivingOperation(command);
       return true;
+    case CmSetClock:
+      if (SetClock(*this, clock_)) {
+        timeView_->Forget();
+        dateView_->Forget();
+      }
+      return true;
     default:
       return ShowNotAvailableYet(command);
   }
@@ -107,7 +114,6 @@ bool ReceiverApplication::ShowNotAvailableYet(tui::Command command) {
     case CmShowImage: name = "Show image"; break;
     case CmSetSchedule: name = "Set schedule"; break;
     case CmWaitImages: name = "Wait images"; break;
-    case CmSetClock: name = "Set clock"; break;
     case CmHardware: name = "Hardware"; break;
     case CmReceiver: name = "Receiver"; break;
     case CmPreferences: name = "Preferences"; break;

@@ -31,9 +31,10 @@ struct ImageScreens {
 
 class ReceiverApplication : public tui::Application, public SuspendableDesktop {
  public:
-  // Without image screens the image operations report that no graphics
-  // screen could be opened.
-  ReceiverApplication(tui::Terminal& terminal, ProgramState& state, const host::Clock& clock,
+  // The program's clock runs on the host's clock given here. Without image
+  // screens the image operations report that no graphics screen could be
+  // opened.
+  ReceiverApplication(tui::Terminal& terminal, ProgramState& state, const host::Clock& hostClock,
                       const ImageScreens* screens = nullptr);
   ~ReceiverApplication() override;
 
@@ -44,6 +45,7 @@ class ReceiverApplication : public tui::Application, public SuspendableDesktop {
   void ResumeDesktop() override { Resume(); }
 
   ProgramState& State() { return state_; }
+  // The clock everything in the program reads (Set clock moves it).
   const host::Clock& SystemClock() const { return clock_; }
   TimeView& Time() { return *timeView_; }
   DateView& Date() { return *dateView_; }
@@ -63,7 +65,7 @@ class ReceiverApplication : public tui::Application, public SuspendableDesktop {
   void ReportInputFault() const;
 
   ProgramState& state_;
-  const host::Clock& clock_;
+  host::ProgramClock clock_;
   const ImageScreens* screens_;
   TimeView* timeView_ = nullptr;
   DateView* dateView_ = nullptr;

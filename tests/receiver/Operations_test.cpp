@@ -172,6 +172,16 @@ TEST(CaptureCommand, ReceivesPansAndSavesInTheChosenFormatUnderTheTimeStamp) {
   EXPECT_GT(run.frontend.PausedMs(), 0u);  // graphics were entered and left
 }
 
+TEST(CaptureCommand, SavesUnderTheTimeStampOfTheClockSetOnTheDesktop) {
+  // Options menu, Set clock: 10:30 on 6 April 1995.
+  DesktopRun run(std::string("Alt-O c \"10:30\" Tab \"6-4-95\" Enter F4") + AfterCapture + "S");
+  run.Send({Wedge(100)});
+  run.Run();
+  EXPECT_EQ(run.state.LastSavedName, "06041030.FIG");
+  EXPECT_TRUE(std::filesystem::exists(run.dir.File("06041030.FIG")));
+  EXPECT_FALSE(std::filesystem::exists(run.Saved(".FIG")));
+}
+
 TEST(CaptureCommand, F4InThePanMenuReceivesTheNextPictureOnAClearScreen) {
   DesktopRun run(std::string("F4") + AfterCapture + "Left F4" + AfterCapture + "S");
   run.state.Settings.SetSavingFormatChoice(2);  // TIF
