@@ -13,13 +13,7 @@ namespace lumis {
 namespace {
 
 using testing::Bytes;
-
-Bytes RandomBytes(std::size_t n, std::uint32_t seed) {
-  std::mt19937 random(seed);
-  Bytes out(n);
-  for (auto& b : out) b = static_cast<std::uint8_t>(random());
-  return out;
-}
+using testing::RandomBytes;
 
 TEST(Crc32, MatchesTheCheckValueAndZlibOverEveryTailLength) {
   const std::string check = "123456789";

@@ -15,13 +15,7 @@ namespace lumis {
 namespace {
 
 using testing::Bytes;
-
-Bytes RandomBytes(std::size_t n, std::uint32_t seed) {
-  std::mt19937 random(seed);
-  Bytes out(n);
-  for (auto& b : out) b = static_cast<std::uint8_t>(random());
-  return out;
-}
+using testing::RandomBytes;
 
 // Code-like data: random bytes, runs, and pieces repeated from up to 300
 // bytes back.
