@@ -51,7 +51,13 @@ void PrintUsage(const std::string& settingsFile) {
   std::fputs(lumis::cli::DesktopOptionsHelp, stdout);
   std::fputs("\nCommands (lumis COMMAND --help for more):\n", stdout);
   for (const SubCommand& c : SubCommands) std::printf("  %-14s %s\n", c.Name, c.Summary);
-<<<<<<< HEAD
+  std::printf(
+      "\nFiles:\n"
+      "  settings     %s\n"
+      "               LUMIS.CNF in the program's directory when it can be\n"
+      "               written there, otherwise $XDG_CONFIG_HOME/lumis/LUMIS.CNF\n"
+      "               (~/.config/lumis/ by default); --settings FILE names another\n",
+      settingsFile.c_str());
   std::fputs(
       "\nExit status of the self-extracting lumis when the program does not start:\n"
       "  125            the file is damaged (CRC-32 or checksum mismatch)\n"
@@ -60,15 +66,6 @@ void PrintUsage(const std::string& settingsFile) {
       "  other          \"Runtime error N at 0000:000S.\": the loader could not\n"
       "                 read its own file; N is the DOS error number\n",
       stdout);
-=======
-  std::printf(
-      "\nFiles:\n"
-      "  settings     %s\n"
-      "               LUMIS.CNF in the program's directory when it can be\n"
-      "               written there, otherwise $XDG_CONFIG_HOME/lumis/LUMIS.CNF\n"
-      "               (~/.config/lumis/ by default); --settings FILE names another\n",
-      settingsFile.c_str());
->>>>>>> main
 }
 
 }  // namespace
