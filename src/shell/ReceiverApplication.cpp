@@ -9,6 +9,7 @@
 #include "shell/Commands.h"
 #include "shell/ReceiverMenus.h"
 #include "shell/SetClock.h"
+#include "shell/SettingsDialogs.h"
 
 namespace lumis {
 
@@ -69,6 +70,15 @@ bool ReceiverApplication::RunCommand(tui::Command command) {
     case CmFreeShow:
       RunReceivingOperation(command);
       return true;
+    case CmHardware:
+      EditHardware(*this, state_.Settings);
+      return true;
+    case CmReceiver:
+      EditReceiver(*this, state_.Settings);
+      return true;
+    case CmPreferences:
+      EditPreferences(*this, state_.Settings);
+      return true;
     case CmSetClock:
       if (SetClock(*this, clock_)) {
         timeView_->Forget();
@@ -114,9 +124,6 @@ bool ReceiverApplication::ShowNotAvailableYet(tui::Command command) {
     case CmShowImage: name = "Show image"; break;
     case CmSetSchedule: name = "Set schedule"; break;
     case CmWaitImages: name = "Wait images"; break;
-    case CmHardware: name = "Hardware"; break;
-    case CmReceiver: name = "Receiver"; break;
-    case CmPreferences: name = "Preferences"; break;
     default: return false;
   }
   tui::MessageBox(*this, std::string("\x03") + name + "\r\x03" "is not available yet.",
