@@ -6,7 +6,9 @@
 
 #include "platform/tui/MenuBar.h"
 #include "platform/tui/MessageBox.h"
+#include "shell/AboutBox.h"
 #include "shell/Commands.h"
+#include "shell/DosShell.h"
 #include "shell/ReceiverMenus.h"
 #include "shell/SetClock.h"
 #include "shell/SettingsDialogs.h"
@@ -14,8 +16,10 @@
 namespace lumis {
 
 ReceiverApplication::ReceiverApplication(tui::Terminal& terminal, ProgramState& state,
-                                         const host::Clock& hostClock, const ImageScreens* screens)
-    : Application(terminal), state_(state), clock_(hostClock), screens_(screens) {
+                                         const host::Clock& hostClock, const ImageScreens* screens,
+                                         host::ChildShell* shell)
+    : Application(terminal), terminal_(terminal), state_(state), clock_(hostClock), screens_(screens),
+      shell_(shell) {
   InitScreen();
   SetHelpContext(HcApplication);
   // The date over the last 23 columns of the bottom line, the time over the
@@ -70,6 +74,12 @@ bool ReceiverApplication::RunCommand(tui::Command command) {
     case CmFreeShow:
       RunReceivingOperation(command);
       return true;
+    case CmAbout:
+      ShowAbout(*this);
+      return true;
+    case CmDosShell:
+      RunDosShell(*this, terminal_, shell_);
+      return true;
     case CmHardware:
       EditHardware(*this, state_.Settings);
       return true;
@@ -117,10 +127,8 @@ void ReceiverApplication::ReportInputFault() const {
 bool ReceiverApplication::ShowNotAvailableYet(tui::Command command) {
   const char* name = nullptr;
   switch (command) {
-    case CmAbout: name = "About"; break;
     case CmDeleteFile: name = "Delete file"; break;
     case CmChangeDir: name = "Change dir"; break;
-    case CmDosShell: name = "DOS shell"; break;
     case CmShowImage: name = "Show image"; break;
     case CmSetSchedule: name = "Set schedule"; break;
     case CmWaitImages: name = "Wait images"; break;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "display/GraphicsLayer.h"
+#include "platform/host/ChildShell.h"
 #include "platform/host/Clock.h"
 #include "platform/machine/Machine.h"
 #include "platform/tui/Application.h"
@@ -33,9 +34,9 @@ class ReceiverApplication : public tui::Application, public SuspendableDesktop {
  public:
   // The program's clock runs on the host's clock given here. Without image
   // screens the image operations report that no graphics screen could be
-  // opened.
+  // opened; without a shell, DOS shell comes straight back.
   ReceiverApplication(tui::Terminal& terminal, ProgramState& state, const host::Clock& hostClock,
-                      const ImageScreens* screens = nullptr);
+                      const ImageScreens* screens = nullptr, host::ChildShell* shell = nullptr);
   ~ReceiverApplication() override;
 
   void HandleEvent(tui::Event& ev) override;
@@ -64,9 +65,11 @@ class ReceiverApplication : public tui::Application, public SuspendableDesktop {
   void RunReceivingOperation(tui::Command command);
   void ReportInputFault() const;
 
+  tui::Terminal& terminal_;
   ProgramState& state_;
   host::ProgramClock clock_;
   const ImageScreens* screens_;
+  host::ChildShell* shell_;
   TimeView* timeView_ = nullptr;
   DateView* dateView_ = nullptr;
   ActiveWaitBox* activeWaitBox_ = nullptr;

@@ -80,7 +80,7 @@ int RunReceiverProgram(ProgramState& state, DesktopPlatform& platform) {
     std::fflush(platform.Out);
     return ExitNoAdapter;
   }
-  ReceiverApplication app(platform.Terminal, state, platform.Clock, platform.Screens);
+  ReceiverApplication app(platform.Terminal, state, platform.Clock, platform.Screens, platform.Shell);
   LoadSettings(state.Settings, state.ProgramDirectory);
   ShowGreeting(app);
   app.Run();

@@ -27,6 +27,9 @@ struct DesktopPlatform {
   // The image screens; without them the image operations report that no
   // graphics screen could be opened.
   const ImageScreens* Screens = nullptr;
+  // The user's shell for DOS shell; without it the command comes straight
+  // back.
+  host::ChildShell* Shell = nullptr;
 };
 
 // The notice, the adapter check, the desktop with the greeting box, the

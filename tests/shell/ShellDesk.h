@@ -17,6 +17,7 @@ struct ShellDesk {
   ScriptedTerminal terminal;
   ManualClock clock;
   ProgramState state;
+  host::ChildShell* shell = nullptr;  // for DOS shell
   std::unique_ptr<ReceiverApplication> app;
 
   ShellDesk() {
@@ -24,7 +25,7 @@ struct ShellDesk {
     clock.Set(1994, 3, 5, 12, 34, 56);
   }
   ReceiverApplication& Make() {
-    app = std::make_unique<ReceiverApplication>(terminal, state, clock);
+    app = std::make_unique<ReceiverApplication>(terminal, state, clock, nullptr, shell);
     return *app;
   }
   // Builds the desktop and runs it over the script given so far.
