@@ -9,6 +9,7 @@
 #include "shell/AboutBox.h"
 #include "shell/Commands.h"
 #include "shell/DosShell.h"
+#include "shell/FileCommands.h"
 #include "shell/ReceiverMenus.h"
 #include "shell/SetClock.h"
 #include "shell/SettingsDialogs.h"
@@ -77,6 +78,12 @@ bool ReceiverApplication::RunCommand(tui::Command command) {
     case CmAbout:
       ShowAbout(*this);
       return true;
+    case CmDeleteFile:
+      DeleteFileCommand(*this, files_);
+      return true;
+    case CmChangeDir:
+      ChangeDirCommand(*this, files_);
+      return true;
     case CmDosShell:
       RunDosShell(*this, terminal_, shell_);
       return true;
@@ -127,8 +134,6 @@ void ReceiverApplication::ReportInputFault() const {
 bool ReceiverApplication::ShowNotAvailableYet(tui::Command command) {
   const char* name = nullptr;
   switch (command) {
-    case CmDeleteFile: name = "Delete file"; break;
-    case CmChangeDir: name = "Change dir"; break;
     case CmShowImage: name = "Show image"; break;
     case CmSetSchedule: name = "Set schedule"; break;
     case CmWaitImages: name = "Wait images"; break;

@@ -8,6 +8,7 @@
 #include "display/GraphicsLayer.h"
 #include "platform/host/ChildShell.h"
 #include "platform/host/Clock.h"
+#include "platform/machine/HostFileSystem.h"
 #include "platform/machine/Machine.h"
 #include "platform/tui/Application.h"
 #include "receiver/ImageOperations.h"
@@ -48,6 +49,8 @@ class ReceiverApplication : public tui::Application, public SuspendableDesktop {
   ProgramState& State() { return state_; }
   // The clock everything in the program reads (Set clock moves it).
   const host::Clock& SystemClock() const { return clock_; }
+  // The disk as the file dialogs see it.
+  tui::FileSystem& Files() { return files_; }
   TimeView& Time() { return *timeView_; }
   DateView& Date() { return *dateView_; }
   void SetActiveWaitBox(ActiveWaitBox* box) { activeWaitBox_ = box; }
@@ -70,6 +73,7 @@ class ReceiverApplication : public tui::Application, public SuspendableDesktop {
   host::ProgramClock clock_;
   const ImageScreens* screens_;
   host::ChildShell* shell_;
+  frontend::HostFileSystem files_;
   TimeView* timeView_ = nullptr;
   DateView* dateView_ = nullptr;
   ActiveWaitBox* activeWaitBox_ = nullptr;
