@@ -18,7 +18,7 @@ ifeq ($(WERROR),1)
 CMAKE_FLAGS += -DLUMIS_WERROR=ON
 endif
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all deps configure build run test bench fuzz install uninstall deb clean
 
 all: build
 
@@ -36,6 +36,20 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The program, its manual page, desktop entry and icon under PREFIX, with
+# DESTDIR in front for a staged install; `make uninstall` with the same
+# PREFIX and DESTDIR removes them again.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall: build
+	@DESTDIR="$(DESTDIR)" scripts/uninstall $(BUILD) "$(PREFIX)"
+
+# The Debian package lumis_VERSION_ARCH.deb, in the build directory.
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 bench: deps
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DLUMIS_TESTS=OFF -DLUMIS_BENCH=ON >/dev/null

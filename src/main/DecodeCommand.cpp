@@ -21,6 +21,7 @@
 #include "receiver/BatchReception.h"
 #include "shell/ProgramState.h"
 #include "shell/SettingsFile.h"
+#include "shell/SettingsLocation.h"
 
 namespace lumis::cli {
 
@@ -39,7 +40,7 @@ constexpr const char* Usage =
     "  --auto-levels         estimate black and white from the recording's start\n"
     "                        as the calibration's Auto does\n"
     "  --settings FILE       read the settings from FILE instead of the\n"
-    "                        program's LUMIS.CNF\n"
+    "                        desktop's settings file (lumis --help names it)\n"
     "\n"
     "Exit status 0 when the picture was saved, 1 when it was not.\n";
 
@@ -161,7 +162,7 @@ int Decode(const DecodeOptions& options) {
   state.ProgramDirectory = DirectoryOf(host::RunningProgramPath(nullptr));
   InitReceiverParams(state.Receiver, state.Settings);
   if (options.SettingsFile.empty()) {
-    LoadSettings(state.Settings, state.ProgramDirectory);
+    LoadSettings(state.Settings, FindSettingsLocation(state.ProgramDirectory).Name);
   } else if (std::string error; !ReadSettingsFile(options.SettingsFile, state.Settings, error)) {
     return Fail(error);
   }

@@ -73,7 +73,7 @@ int RunDesktop(ProgramState& state, const DesktopChoice& choice) {
   const ImageScreens screens{machine, layer};
   host::UserShell shell(host::ShellSetup::FromEnvironment());
   DesktopPlatform platform{terminal, clock,
-                           [&] { return noDisplay ? AdapterNotUsable : layer.DetectAdapter(); }, stdout, &screens,
+                           [&] { return noDisplay ? AdapterNotUsable : layer.DetectAdapter(); }, stdout, &screens, stderr,
                            &shell};
   const int code = RunReceiverProgram(state, platform);
   if (choice.DumpScreen) std::fputs(terminal.Kept().ToUtf8().c_str(), stdout);

@@ -15,6 +15,8 @@
 namespace lumis::cli {
 
 const char* const DesktopOptionsHelp =
+    "  --settings FILE  read the settings from FILE at start and write them\n"
+    "               there at the end, instead of the settings file below\n"
     "  --frontend=window|headless\n"
     "               where the desktop runs: a window (the default), or\n"
     "               nowhere, driven by a key script (for tests and scripts)\n"
@@ -107,6 +109,12 @@ OptionResult TakeDesktopOption(int argc, char** argv, int& i, DesktopChoice& cho
     return OptionResult::Taken;
   }
   if (missing) return Missing("--printer");
+  if (const char* v = OptionValue("--settings", argc, argv, i, missing)) {
+    if (*v == '\0') return Missing("--settings");
+    choice.SettingsFile = v;
+    return OptionResult::Taken;
+  }
+  if (missing) return Missing("--settings");
   return OptionResult::NotMine;
 }
 

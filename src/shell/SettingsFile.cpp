@@ -10,9 +10,9 @@ std::string SettingsFileName(const std::string& programDirectory) {
   return programDirectory + SettingsFileBaseName;
 }
 
-std::uint16_t LoadSettings(SettingsRecord& record, const std::string& programDirectory) {
+std::uint16_t LoadSettings(SettingsRecord& record, const std::string& fileName) {
   host::DosFile file;
-  std::uint16_t result = file.Open(SettingsFileName(programDirectory));
+  std::uint16_t result = file.Open(fileName);
   if (result != host::DosOk) return result;
   const auto bytes = record.Bytes();
   // A short read replaces only the bytes that arrived, as a direct read does.
@@ -21,9 +21,9 @@ std::uint16_t LoadSettings(SettingsRecord& record, const std::string& programDir
   return result;
 }
 
-std::uint16_t SaveSettings(const SettingsRecord& record, const std::string& programDirectory) {
+std::uint16_t SaveSettings(const SettingsRecord& record, const std::string& fileName) {
   host::DosFile file;
-  std::uint16_t result = file.Create(SettingsFileName(programDirectory));
+  std::uint16_t result = file.Create(fileName);
   if (result != host::DosOk) return result;
   const auto bytes = record.Bytes();
   if (const std::uint16_t written = file.Write(bytes.data(), bytes.size()); written != host::DosOk) result = written;

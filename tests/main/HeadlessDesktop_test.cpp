@@ -131,5 +131,29 @@ TEST(HeadlessDesktop, ScriptFromAFileAndBadOptions) {
   EXPECT_EQ(RunLumis(dir, "--dump-screen").exitCode, 2);  // only with the headless frontend
 }
 
+TEST(HeadlessDesktop, ASettingsFileNamedOnTheCommandLine) {
+  TempDir dir;
+  const std::string keys = " --frontend=headless --keys='Enter Enter Alt-X'";
+  // A new file is written at the end, and the program's own stays untouched.
+  const std::string named = dir.File("mine.cnf");
+  Result r = RunLumis(dir, "--settings '" + named + "'" + keys);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(std::filesystem::file_size(named), 164u);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("LUMIS.CNF")));
+
+  // One that can be neither read nor written: the run goes on with the
+  // built-in settings and ends normally, and says so.
+  std::filesystem::create_directory(dir.File("folder.cnf"));
+  r = RunLumis(dir, "--settings='" + dir.File("folder.cnf") + "'" + keys);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("cannot read the settings file '" + dir.File("folder.cnf") + "'"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("the settings were not saved to '" + dir.File("folder.cnf") + "'"), std::string::npos)
+      << r.err;
+
+  EXPECT_EQ(RunLumis(dir, "--frontend=headless --settings").exitCode, 2);
+  EXPECT_EQ(RunLumis(dir, "--frontend=headless --settings=").exitCode, 2);
+}
+
 }  // namespace
 }  // namespace lumis

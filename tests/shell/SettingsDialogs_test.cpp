@@ -266,6 +266,7 @@ TEST(SettingsDialogs, WhatTheyStoreIsInTheSettingsFileAfterExit) {
   testing::ManualClock clock;
   ProgramState state;
   state.ProgramDirectory = dir.Dir();
+  state.SettingsFile = {dir.File("LUMIS.CNF"), SettingsPlace::ProgramDirectory};
   std::FILE* out = std::tmpfile();
   terminal.Keys({Key::Enter, Key::Enter});  // the notice, the greeting
   OpenOptions(terminal, 'h');
@@ -279,7 +280,7 @@ TEST(SettingsDialogs, WhatTheyStoreIsInTheSettingsFileAfterExit) {
   EXPECT_EQ(RunReceiverProgram(state, platform), ExitNormal);
   std::fclose(out);
   SettingsRecord saved;
-  ASSERT_EQ(LoadSettings(saved, dir.Dir()), 0);
+  ASSERT_EQ(LoadSettings(saved, dir.File("LUMIS.CNF")), 0);
   EXPECT_EQ(saved.SerialPortChoice(), 1);
   EXPECT_EQ(ReceiverWords(saved), (std::vector<std::uint16_t>{1, 2, 0, 0, 0, 1, 1, 1, 2}));
   EXPECT_EQ(saved.BufferPath(), "pictures/");

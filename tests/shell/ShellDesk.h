@@ -22,6 +22,7 @@ struct ShellDesk {
 
   ShellDesk() {
     state.ProgramDirectory = dir.Dir();
+    state.SettingsFile = {dir.File("LUMIS.CNF"), SettingsPlace::ProgramDirectory};
     clock.Set(1994, 3, 5, 12, 34, 56);
   }
   ReceiverApplication& Make() {

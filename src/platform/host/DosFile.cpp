@@ -153,4 +153,18 @@ bool DosFileExists(const std::string& name) {
   return ::stat(name.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+bool MayWrite(const std::string& path) { return ::access(path.empty() ? "." : path.c_str(), W_OK) == 0; }
+
+std::uint16_t MakeDirectories(const std::string& path) {
+  // Each level in turn, from the top; one that is there already is fine.
+  for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+    const std::string level = path.substr(0, end);
+    if (!level.empty() && ::mkdir(level.c_str(), 0700) != 0 && errno != EEXIST) return NameError(level, errno);
+    if (end == std::string::npos) break;
+  }
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return NameError(path, errno);
+  return S_ISDIR(info.st_mode) ? DosOk : DosPathNotFound;
+}
+
 }  // namespace lumis::host

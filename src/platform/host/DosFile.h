@@ -62,5 +62,11 @@ class DosFile {
 
 std::uint16_t DeleteDosFile(const std::string& name);
 bool DosFileExists(const std::string& name);
+// Whether this user may write the file, or create files in the directory
+// ("" is the current directory).
+bool MayWrite(const std::string& path);
+// Creates the directory with any missing parents, each new one for its
+// owner only; an existing directory is success.
+std::uint16_t MakeDirectories(const std::string& path);
 
 }  // namespace lumis::host

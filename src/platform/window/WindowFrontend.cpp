@@ -15,6 +15,7 @@ namespace lumis::frontend {
 namespace {
 
 constexpr char Title[] = "LUMIS";
+constexpr char ClassName[] = "lumis";  // the name of the desktop entry, lumis.desktop
 constexpr std::uint64_t FrameUs = 1000000 / 60;
 // A retrace that comes this close to its time counts as on time (the
 // window's own refresh is not exactly 60 Hz).
@@ -46,6 +47,11 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Open(std::string* error) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
   // A window among others: the desktop's compositor stays on.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  // The desktop finds the program's entry and icon by the window's class,
+  // which SDL would otherwise take from the name of the running file: for
+  // the self-extracting lumis, a memory file's. A class the user set stays.
+  SDL_setenv("SDL_VIDEO_X11_WMCLASS", ClassName, 0);
+  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", ClassName, 0);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot open the display");
 
   SDL_Rect usable{0, 0, ScreenWidth, ScreenHeight};

@@ -161,6 +161,9 @@ ended_well() {
 }
 
 start alt-x
+# The desktop finds the program's entry (lumis.desktop) and icon by the
+# window's class.
+xdotool search --classname '^lumis$' | grep -qx "$window" || fail "the window's class is not lumis"
 reach_desktop
 # A click on the menu bar's "Options" opens its menu, the first item
 # highlighted in green.
