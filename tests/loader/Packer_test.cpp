@@ -227,7 +227,7 @@ TEST(Packer, TheBuildsSelfExtractingLumisUnpacksToTheProgram) {
   // format can carry it; a sanitizer build's can outgrow the 65,535 pages
   // of 512 bytes, and is then refused.
   const Bytes full = ReadFile(program);
-  if (full.size() > 65535u * 512u) {
+  if (full.size() > 65535u * PageBytes) {
     Bytes refused;
     EXPECT_NE(PackExecutable(full, loader, refused), "");
   } else {
