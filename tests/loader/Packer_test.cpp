@@ -218,10 +218,17 @@ TEST(Packer, TheBuildsSelfExtractingLumisUnpacksToTheProgram) {
   ASSERT_EQ(PackExecutable(unpacked, loader, again), "");
   EXPECT_TRUE(again == packed);
 
-  // The program with its debugging information round-trips too.
+  // The program with its debugging information round-trips too, while the
+  // format can carry it; a sanitizer build's can outgrow the 65,535 pages
+  // of 512 bytes, and is then refused.
   const Bytes full = ReadFile(program);
-  UnpackedProgram fullDecoded;
-  EXPECT_TRUE(RoundTrip(full, loader, fullDecoded) == full);
+  if (full.size() > 65535u * PageBytes) {
+    Bytes refused;
+    EXPECT_NE(PackExecutable(full, loader, refused), "");
+  } else {
+    UnpackedProgram fullDecoded;
+    EXPECT_TRUE(RoundTrip(full, loader, fullDecoded) == full);
+  }
 }
 
 }  // namespace
