@@ -7,15 +7,21 @@
 
 #include "platform/tui/MenuBar.h"
 #include "platform/tui/MessageBox.h"
+#include "shell/AboutBox.h"
 #include "shell/Commands.h"
+#include "shell/DosShell.h"
+#include "shell/FileCommands.h"
 #include "shell/ReceiverMenus.h"
 #include "shell/SetClock.h"
+#include "shell/SettingsDialogs.h"
 
 namespace lumis {
 
 ReceiverApplication::ReceiverApplication(tui::Terminal& terminal, ProgramState& state,
-                                         const host::Clock& hostClock, const ImageScreens* screens)
-    : Application(terminal), state_(state), clock_(hostClock), screens_(screens) {
+                                         const host::Clock& hostClock, const ImageScreens* screens,
+                                         host::ChildShell* shell)
+    : Application(terminal), terminal_(terminal), state_(state), clock_(hostClock), screens_(screens),
+      shell_(shell) {
   InitScreen();
   SetHelpContext(HcApplication);
   // The date over the last 23 columns of the bottom line, the time over the
@@ -70,6 +76,27 @@ bool ReceiverApplication::RunCommand(tui::Command command) {
     case CmFreeShow:
       RunReceivingOperation(command);
       return true;
+    case CmAbout:
+      ShowAbout(*this);
+      return true;
+    case CmDeleteFile:
+      DeleteFileCommand(*this, files_);
+      return true;
+    case CmChangeDir:
+      ChangeDirCommand(*this, files_);
+      return true;
+    case CmDosShell:
+      RunDosShell(*this, terminal_, shell_);
+      return true;
+    case CmHardware:
+      EditHardware(*this, state_.Settings);
+      return true;
+    case CmReceiver:
+      EditReceiver(*this, state_.Settings);
+      return true;
+    case CmPreferences:
+      EditPreferences(*this, state_.Settings);
+      return true;
     case CmSetClock:
       if (SetClock(*this, clock_)) {
         timeView_->Forget();
@@ -113,16 +140,9 @@ void ReceiverApplication::ReportInputFault() const {
 bool ReceiverApplication::ShowNotAvailableYet(tui::Command command) {
   const char* name = nullptr;
   switch (command) {
-    case CmAbout: name = "About"; break;
-    case CmDeleteFile: name = "Delete file"; break;
-    case CmChangeDir: name = "Change dir"; break;
-    case CmDosShell: name = "DOS shell"; break;
     case CmShowImage: name = "Show image"; break;
     case CmSetSchedule: name = "Set schedule"; break;
     case CmWaitImages: name = "Wait images"; break;
-    case CmHardware: name = "Hardware"; break;
-    case CmReceiver: name = "Receiver"; break;
-    case CmPreferences: name = "Preferences"; break;
     default: return false;
   }
   tui::MessageBox(*this, std::string("\x03") + name + "\r\x03" "is not available yet.",

@@ -183,6 +183,18 @@ TEST(CaptureCommand, SavesUnderTheTimeStampOfTheClockSetOnTheDesktop) {
   EXPECT_FALSE(std::filesystem::exists(run.Saved(".FIG")));
 }
 
+TEST(CaptureCommand, TakesTheSettingsOfTheDialogsAtTheNextCapture) {
+  // Options, Preferences: saving format .GIF; Options, Receiver: 3:4.
+  DesktopRun run(std::string("Alt-O p Alt-S Right Alt-K Alt-O r Alt-C Down Alt-K F4") + AfterCapture + "S");
+  run.Send({Wedge(160)});
+  run.Run();
+  EXPECT_FALSE(std::filesystem::exists(run.Saved(".FIG")));
+  const ReadBack saved = ReadPicture(FormatGif, run.Saved(".GIF"));
+  ASSERT_EQ(saved.Result, ResultOk);
+  // 160 lines at 192/256 rows each, then 3:4 (the run's own setting is 1:1).
+  EXPECT_NEAR(static_cast<double>(saved.Rows.size()), 90, 3);
+}
+
 TEST(CaptureCommand, F4InThePanMenuReceivesTheNextPictureOnAClearScreen) {
   DesktopRun run(std::string("F4") + AfterCapture + "Left F4" + AfterCapture + "S");
   run.state.Settings.SetSavingFormatChoice(2);  // TIF

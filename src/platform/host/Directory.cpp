@@ -84,4 +84,8 @@ std::string CurrentDirectory() {
   return buffer;
 }
 
+bool ChangeDirectory(const std::string& directory) {
+  return !directory.empty() && ::chdir(directory.c_str()) == 0;
+}
+
 }  // namespace lumis::host

@@ -34,4 +34,8 @@ bool LookUpName(const std::string& name, DirectoryEntry& entry);
 // say (it was removed).
 std::string CurrentDirectory();
 
+// Makes a directory the process's current one; false when it cannot be
+// entered.
+bool ChangeDirectory(const std::string& directory);
+
 }  // namespace lumis::host
