@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,6 +85,25 @@ std::uint16_t DosFile::RefuseAllButFiles() {
     Close();
     return DosAccessDenied;
   }
+  return DosOk;
+}
+
+MappedBytes::~MappedBytes() {
+  if (size_ > 0) ::munmap(const_cast<std::uint8_t*>(data_), size_);
+}
+
+std::uint16_t DosFile::Map(MappedBytes& mapping) const {
+  if (fd_ < 0) return DosFileNotOpen;
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) return DosCodeFromErrno(errno);
+  if (!S_ISREG(info.st_mode)) return DosAccessDenied;
+  if (info.st_size == 0) return DosOk;
+  const auto size = static_cast<std::size_t>(info.st_size);
+  void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd_, 0);
+  if (data == MAP_FAILED) return DosCodeFromErrno(errno);
+  if (mapping.size_ > 0) ::munmap(const_cast<std::uint8_t*>(mapping.data_), mapping.size_);
+  mapping.data_ = static_cast<const std::uint8_t*>(data);
+  mapping.size_ = size;
   return DosOk;
 }
 
