@@ -15,7 +15,7 @@ FileResult PictureTransfer::StartLoad(host::DosFile& file, const std::string& na
   nextLoadRow_ = d.ImageTop;
   record_.WidthMinus1 = layer_.Library().MaxX();
   record_.HeightMinus1 = 0;
-  if (const FileResult r = OpenPictureFile(file, name, OpenPictureMode); r != ResultOk) {
+  if (const FileResult r = OpenPictureFile(file, name); r != ResultOk) {
     ClosePictureFile(file);
     return r;
   }
@@ -45,7 +45,7 @@ FileResult PictureTransfer::Load(std::uint8_t format, host::DosFile& file, const
   const bool apply = applyPalette != 0 || format == FormatTif;
   const FileResult r = ReadPicture(
       format, file,
-      [&](std::uint16_t lines, const Palette& filePalette) {
+      [&](std::uint16_t, std::uint16_t lines, const Palette& filePalette) {
         TakeLines(lines);
         palette = filePalette;
         ShowLoading(palette, apply);

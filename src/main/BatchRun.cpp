@@ -4,9 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
 
-#include "platform/host/FileMove.h"
 #include "platform/host/Terminal.h"
 
 namespace lumis::cli {
@@ -38,11 +36,6 @@ class ProgressLine {
   std::chrono::steady_clock::time_point last_;
 };
 
-void RemoveQuietly(const std::string& name) {
-  std::error_code ignored;
-  if (!name.empty()) std::filesystem::remove(name, ignored);
-}
-
 }  // namespace
 
 BatchRun::BatchRun(ProgramState& state, const char* command, frontend::Frontend& screen)
@@ -53,61 +46,15 @@ BatchRun::BatchRun(ProgramState& state, const char* command, frontend::Frontend&
   layer_.RegisterDisplayDriver();
 }
 
-bool BatchRun::Receive(const BatchRequest& request, const std::string& partial, BatchResult& result) {
-  error_.clear();
-  savedAs_.clear();
+BatchResult BatchRun::Picture(const BatchRequest& request) {
   BatchRequest batch = request;
-  batch.Name = partial;
-  {
-    ProgressLine progress(command_);
-    batch.Progress = [&](std::uint16_t rows, double seconds) { progress.Update(rows, seconds); };
-    result = receiver_.Next(batch);
-  }
-  if (result.Outcome == BatchOutcome::FileError) {
-    RemoveQuietly(result.SavedName);
-    error_ = "cannot write the picture: " + std::string(FileResultText(result.Code));
-  }
-  return result.Outcome == BatchOutcome::Saved;
+  ProgressLine progress(command_);
+  batch.Progress = [&](std::uint16_t rows, double seconds) { progress.Update(rows, seconds); };
+  return receiver_.Next(batch);
 }
 
-// A picture that could not be given its name is removed.
-bool BatchRun::Written(BatchResult& result, const std::string& name, const std::string& failure) {
-  if (failure.empty()) {
-    savedAs_ = name;
-    return true;
-  }
-  RemoveQuietly(result.SavedName);
-  result.Outcome = BatchOutcome::FileError;
-  error_ = "cannot write '" + name + "': " + failure;
-  return false;
-}
-
-BatchResult BatchRun::Picture(const BatchRequest& request, const std::string& name) {
-  BatchResult result;
-  // The save appends its upper-case extension; the name asked for keeps
-  // its letter case.
-  if (!Receive(request, name + ".partial", result)) return result;
-  std::error_code error;
-  std::filesystem::rename(result.SavedName, name, error);
-  Written(result, name, error ? error.message() : std::string());
-  return result;
-}
-
-BatchResult BatchRun::NewPicture(const BatchRequest& request, const std::string& directory,
-                                 const std::function<std::string(const BatchResult&)>& name) {
-  BatchResult result;
-  const std::filesystem::path dir(directory);
-  if (!Receive(request, (dir / ".lumis-receiving").string(), result)) return result;
-  const NumberedName wanted((dir / name(result)).string());
-  std::string failure;
-  for (int n = 1;; ++n) {
-    const std::string candidate = n == 1 ? (dir / name(result)).string() : wanted.Number(n);
-    switch (host::MoveWithoutReplacing(result.SavedName, candidate, failure)) {
-      case host::MoveResult::Moved: Written(result, candidate, ""); return result;
-      case host::MoveResult::Taken: continue;
-      case host::MoveResult::Failed: Written(result, candidate, failure); return result;
-    }
-  }
+std::string SaveFailureText(const BatchResult& result) {
+  return "cannot write '" + result.SavedName + "': " + FileResultText(result.Code);
 }
 
 NumberedName::NumberedName(const std::string& name) {

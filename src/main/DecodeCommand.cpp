@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "imagefiles/RowIo.h"
 #include "main/BatchRun.h"
 #include "main/PictureFormatName.h"
 #include "main/ReceiverOptions.h"
 #include "main/SubCommands.h"
 #include "platform/headless/HeadlessFrontend.h"
+#include "platform/host/Terminal.h"
 #include "platform/edges/InputChoice.h"
 #include "shell/ProgramState.h"
 
@@ -122,36 +124,44 @@ int DecodeMain(int argc, char** argv) {
   if (begun == BatchOutcome::NoGraphics) return Failure(Command, "the picture surface could not be opened");
 
   if (!request.All) {
-    const BatchResult result = run.Picture(batch, request.Out);
+    // OUT takes the picture only once it is complete; an earlier file of
+    // that name is replaced, as a command-line tool does with its output.
+    batch.FileName = request.Out;
+    const BatchResult result = run.Picture(batch);
     switch (result.Outcome) {
-      case BatchOutcome::Saved: return 0;
+      case BatchOutcome::Saved: break;
       case BatchOutcome::NoPicture:
         return Failure(Command, state.Receiver.StartToneOn ? "no start tone before the end of '" + request.In + "'"
                                                            : "'" + request.In + "' ended before a picture began");
       case BatchOutcome::TooSmall:
         return Failure(Command, "the picture is too small to save: " + std::to_string(result.Lines) +
                                     " lines received, more than 10 needed");
-      default: return Failure(Command, run.LastError());
+      default: return Failure(Command, SaveFailureText(result));
     }
+    // Someone at the terminal learns what came of the recording; a script
+    // reading the exit status gets no chatter.
+    if (host::StandardErrorIsTerminal())
+      std::fprintf(stderr, "saved %s (%zu x %u)\n", request.Out.c_str(), RowPixels, unsigned{result.Lines});
+    return 0;
   }
 
   // Every picture, numbered as saved.
   const NumberedName names(request.Out);
   int saved = 0;
   for (;;) {
-    const std::string name = names.Number(saved + 1);
-    const BatchResult result = run.Picture(batch, name);
+    batch.FileName = names.Number(saved + 1);
+    const BatchResult result = run.Picture(batch);
     if (result.Outcome == BatchOutcome::NoPicture) break;
     if (result.Outcome == BatchOutcome::Saved) {
       ++saved;
-      std::printf("%s: %u rows, from %s, %s\n", name.c_str(), unsigned{result.Lines},
+      std::printf("%s: %u rows, from %s, %s\n", batch.FileName.c_str(), unsigned{result.Lines},
                   RecordingTime(result.StartSeconds).c_str(), PictureEndText(result.End));
     } else if (result.Outcome == BatchOutcome::TooSmall) {
       if (result.Lines == 0) continue;  // the signal was lost before a row came
       std::printf("(not saved): %u rows, from %s, %s: too small\n", unsigned{result.Lines},
                   RecordingTime(result.StartSeconds).c_str(), PictureEndText(result.End));
     } else {
-      return Failure(Command, run.LastError());
+      return Failure(Command, SaveFailureText(result));
     }
     std::fflush(stdout);
     if (result.End == PictureEnd::InputEnded) break;

@@ -26,11 +26,12 @@ constexpr const char* Usage =
     "Usage: lumis receive [OPTIONS]\n"
     "Receives pictures without a window: waits for the start tone, receives\n"
     "the picture until the stop tone or a lost signal (10 lines of silence),\n"
-    "saves it under the date and time it began (YYYYMMDD-HHMMSS.EXT, never\n"
-    "replacing a file: YYYYMMDD-HHMMSS-2.EXT when that is taken), and waits\n"
-    "for the next. Each picture gives one line on standard output: when it\n"
-    "began, its rows, its file, what ended it. Ctrl-C or SIGTERM stops the\n"
-    "reception, saving a picture in progress that has more than 10 rows.\n"
+    "saves it as the desktop does, under the day and time it ended\n"
+    "(DDMMHHMM.GIF, never replacing a file: DDMMHHMM_1.GIF when that is\n"
+    "taken), and waits for the next. Each picture gives one line on standard\n"
+    "output: when it began, its rows, its file, what ended it. Ctrl-C or\n"
+    "SIGTERM stops the reception, saving a picture in progress that has more\n"
+    "than 10 rows.\n"
     "\n"
     "  --out DIR             the directory of the pictures [.]\n"
     "  --format gif|tif|fig  their format [gif]\n"
@@ -103,17 +104,6 @@ class StoppableFrontend final : public frontend::HeadlessFrontend {
   const host::StopSignals& stop_;
 };
 
-std::string Extension(std::uint8_t format) {
-  return format == FormatTif ? ".tif" : format == FormatFig ? ".fig" : ".gif";
-}
-
-std::string StampName(const host::DateTime& t, std::uint8_t format) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04u%02u%02u-%02u%02u%02u", unsigned{t.Year}, unsigned{t.Month}, unsigned{t.Day},
-                unsigned{t.Hour}, unsigned{t.Minute}, unsigned{t.Second});
-  return text + Extension(format);
-}
-
 void LogPicture(const BatchResult& result, const std::string& file) {
   const host::DateTime& t = result.StartTime;
   std::printf("%04u-%02u-%02u %02u:%02u:%02u  %3u rows  %s  %s\n", unsigned{t.Year}, unsigned{t.Month},
@@ -146,23 +136,23 @@ int ReceiveMain(int argc, char** argv) {
   BatchRun run(state, Command, screen);
   BatchRequest batch;
   batch.Format = request.Format;
+  batch.Directory = request.Directory;
   if (run.Receiver().Begin(batch, false) != BatchOutcome::Saved) {
     return Failure(Command, "the picture surface could not be opened");
   }
 
   long saved = 0;
   for (;;) {
-    const BatchResult result = run.NewPicture(
-        batch, request.Directory, [&](const BatchResult& r) { return StampName(r.StartTime, request.Format); });
+    const BatchResult result = run.Picture(batch);
     if (result.Outcome == BatchOutcome::Saved) {
       ++saved;
-      LogPicture(result, run.SavedAs());
+      LogPicture(result, result.SavedName);
     } else if (result.Outcome == BatchOutcome::TooSmall && result.Lines > 0) {
       // (No rows at all is no picture: the signal was lost before one came.)
       LogPicture(result, "(too small, not saved)");
     } else if (result.Outcome == BatchOutcome::FileError) {
       LogPicture(result, "(not saved)");
-      return Failure(Command, run.LastError());
+      return Failure(Command, SaveFailureText(result));
     }
     // A live input that failed (a device unplugged) says why.
     if (!input.Error().empty()) return Failure(Command, input.Error());

@@ -96,9 +96,14 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
   result.Lines = display.ImageLines;
 
   PictureTransfer transfer(layer_, clock_);
-  host::DosFile file;
-  const SavedPicture saved = transfer.Save(request.Format, file, request.Name, static_cast<std::uint16_t>(panOffset),
-                                           params.BottomUp != 0, display.CurrentPalette);
+  host::AtomicFile file;
+  const auto column = static_cast<std::uint16_t>(panOffset);
+  const bool bottomUp = params.BottomUp != 0;
+  const Palette& palette = display.CurrentPalette;
+  const SavedPicture saved =
+      request.FileName.empty()
+          ? transfer.SaveStamped(request.Format, file, request.Directory, column, bottomUp, palette)
+          : transfer.SaveUnder(request.Format, file, request.FileName, column, bottomUp, palette);
   result.Code = saved.Result;
   result.SavedName = saved.Name;
   if (result.Code == ResultTooSmall) {

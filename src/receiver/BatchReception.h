@@ -22,12 +22,15 @@ inline constexpr double LostSignalLines = 10;
 
 struct BatchRequest {
   std::uint8_t Format = FormatFig;  // SaveFormat's numbers
-  std::string Name;                 // the file's name without its extension
+  // The picture's file, extension included, replaced if it is there;
+  // empty: a time-stamp name in Directory that replaces nothing.
+  std::string FileName;
+  std::string Directory;  // empty: the current one
   // Black and white estimated from the signal first, as the calibration's
   // "A" does, instead of the settings' levels.
   bool AutoLevels = false;
-  // Called after every received line with the rows so far and the seconds
-  // of input taken.
+  // Called after every received line with the rows so far and the second
+  // of the input it has reached.
   std::function<void(std::uint16_t rows, double seconds)> Progress;
 };
 
@@ -59,8 +62,8 @@ struct BatchResult {
   // Where the picture's first line began in the input, and when.
   double StartSeconds = 0;
   host::DateTime StartTime;
-  // The file the save created, with its extension (also when it failed);
-  // empty when there was no save or it named no file.
+  // The file the save wrote (or was writing when it failed); empty when
+  // there was no save or it named no file.
   std::string SavedName;
 };
 
@@ -79,10 +82,10 @@ class BatchReceiver {
   // of the request. Saved when reception can begin, otherwise NoSignal or
   // NoGraphics.
   BatchOutcome Begin(const BatchRequest& request, bool probe);
-  // The input's next picture, saved under the request's name with its
-  // format's extension: from the start tone (as the settings ask) to the
-  // stop tone, a lost signal, a full surface, the end of the input or the
-  // machine's closing. NoPicture when none began.
+  // The input's next picture, saved as the request asks: from the start
+  // tone (as the settings ask) to the stop tone, a lost signal, a full
+  // surface, the end of the input or the machine's closing. NoPicture when
+  // none began.
   BatchResult Next(const BatchRequest& request);
 
  private:

@@ -61,7 +61,7 @@ bool CaptureSession::Begin() {
   Line.HeldPixel = 0;
   display.ImageLines = 0;
   PanOffset = static_cast<std::int16_t>(display.ImageLeft);
-  Result = CaptureEnded;
+  Result = CaptureResult::Ended;
   if (params.RightToLeft) {
     Line.ColumnDirection = -1;
     Line.FirstColumn = maxX_;
@@ -83,8 +83,8 @@ bool CaptureSession::Begin() {
   samplingOn_ = true;
   layer_.SetViewOrigin(static_cast<std::uint16_t>(PanOffset), ViewRow);
 
-  if (WaitForStartAndPhasing() == CaptureAborted) {
-    Result = CaptureAborted;
+  if (WaitForStartAndPhasing() == KeyCode::Esc) {
+    Result = CaptureResult::Aborted;
     return false;
   }
   // A recording that ends before the picture leaves nothing to draw.
@@ -113,7 +113,7 @@ bool CaptureSession::NextLine() {
   }
   if (watch_.Abandoned() || machine_.Closed()) {
     // Left while the signal had stopped, or the window closed: as Esc.
-    Result = CaptureAborted;
+    Result = CaptureResult::Aborted;
     Stop = true;
   } else if (sampling.InputEnded()) {
     Stop = true;  // the recording is over, and so is the picture
@@ -157,11 +157,11 @@ void CaptureSession::ActOnKey(std::uint8_t scan) {
       if (caughtUp && PanOffset > display.ImageLeft) Pan(-1);
       break;
     case CaptureScan::Enter:
-      Result = CaptureEntered;
+      Result = CaptureResult::Entered;
       Stop = true;
       break;
     case CaptureScan::Esc:
-      Result = CaptureAborted;
+      Result = CaptureResult::Aborted;
       Stop = true;
       break;
     case CaptureScan::F10:
@@ -177,7 +177,7 @@ void CaptureSession::ActOnKey(std::uint8_t scan) {
   }
 }
 
-std::uint8_t CaptureSession::End() {
+CaptureResult CaptureSession::End() {
   if (hooked_) {
     RemoveKeyHook();
     layer_.ResetPlaneRegisters();
@@ -190,7 +190,7 @@ std::uint8_t CaptureSession::End() {
   return Result;
 }
 
-std::uint8_t CaptureSession::Run() {
+CaptureResult CaptureSession::Run() {
   if (Begin()) {
     while (NextLine()) {
     }
@@ -198,10 +198,10 @@ std::uint8_t CaptureSession::Run() {
   return End();
 }
 
-std::uint8_t CaptureImage(const ReceiverParams& params, ReceiverSampling& sampling, GraphicsLayer& layer,
+CaptureResult CaptureImage(const ReceiverParams& params, ReceiverSampling& sampling, GraphicsLayer& layer,
                           frontend::Machine& machine, double screenAspect, std::int16_t& panOffset) {
   CaptureSession session(params, sampling, layer, machine, screenAspect);
-  const std::uint8_t result = session.Run();
+  const CaptureResult result = session.Run();
   panOffset = session.PanOffset;
   return result;
 }

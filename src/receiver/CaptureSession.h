@@ -16,10 +16,12 @@
 
 namespace lumis {
 
-// Results of a capture.
-inline constexpr std::uint8_t CaptureEnded = 0;     // stop tone, full surface, or the recording ended
-inline constexpr std::uint8_t CaptureEntered = 13;  // ended with Enter
-inline constexpr std::uint8_t CaptureAborted = 27;  // aborted with Esc
+// How a capture ended.
+enum class CaptureResult : std::uint8_t {
+  Ended,    // stop tone, full surface, or the recording ended
+  Entered,  // ended with Enter
+  Aborted,  // aborted with Esc (or the window closed)
+};
 
 // Scan codes the capture's key hook acts on.
 namespace CaptureScan {
@@ -64,11 +66,11 @@ class CaptureSession {
   bool NextLine();
   // Restores the keyboard and the display registers, stops sampling, shows
   // the bar; returns the result.
-  std::uint8_t End();
-  std::uint8_t Run();
+  CaptureResult End();
+  CaptureResult Run();
 
-  // The start tone and phasing waits: 27 when the user aborted, anything
-  // else means go on.
+  // The start tone and phasing waits: Esc (27) when the user aborted,
+  // anything else means go on.
   std::uint8_t WaitForStartAndPhasing();
 
   // The view offset handed back to the caller: ImageLeft .. largest x + 1.
@@ -79,7 +81,7 @@ class CaptureSession {
   bool F10Allowed = false;
   bool NewRow = true;
   bool Stop = false;
-  std::uint8_t Result = CaptureEnded;
+  CaptureResult Result = CaptureResult::Ended;
   // What the key hook leaves for the loop: the scan code of the last key
   // press and that one came.
   std::uint8_t KeyFlag = 0;
@@ -106,9 +108,8 @@ class CaptureSession {
   input::RawKeyHook previousHook_;
 };
 
-// Receives one picture; the result is CaptureEnded, CaptureEntered or
-// CaptureAborted, and panOffset the view offset at the end.
-std::uint8_t CaptureImage(const ReceiverParams& params, ReceiverSampling& sampling, GraphicsLayer& layer,
+// Receives one picture; panOffset is the view offset at the end.
+CaptureResult CaptureImage(const ReceiverParams& params, ReceiverSampling& sampling, GraphicsLayer& layer,
                           frontend::Machine& machine, double screenAspect, std::int16_t& panOffset);
 
 }  // namespace lumis

@@ -20,7 +20,7 @@ OperationResult ImageOperations::FreeShowOperation() {
     bool ended = false;
     while (!ended && result == 0) {
       std::int16_t panOffset = 0;
-      if (Capture(panOffset) == CaptureAborted) break;
+      if (!Capture(panOffset)) break;
       layer_.DrawStatusBar(0, 0, FreeShowWaitText);
 
       StartCaptureSampling(sampling, params, layer_);

@@ -26,16 +26,18 @@ OperationResult ImageOperations::Receiving(const std::function<OperationResult()
   return result;
 }
 
-std::uint8_t ImageOperations::Capture(std::int16_t& panOffset) {
-  return CaptureImage(state_.Receiver, state_.Sampling, layer_, machine_, layer_.Display().ScreenAspect, panOffset);
+bool ImageOperations::Capture(std::int16_t& panOffset) {
+  return CaptureImage(state_.Receiver, state_.Sampling, layer_, machine_, layer_.Display().ScreenAspect, panOffset) !=
+         CaptureResult::Aborted;
 }
 
 OperationResult ImageOperations::SaveReceived(std::uint8_t format, std::int16_t panOffset) {
   PictureTransfer transfer(layer_, clock_);
-  host::DosFile file;
+  host::AtomicFile file;
   const SavedPicture saved = transfer.Save(format, file, "", static_cast<std::uint16_t>(panOffset),
                                            state_.Receiver.BottomUp != 0, layer_.Display().CurrentPalette);
   if (!saved.Name.empty()) lastSavedName_ = saved.Name;
+  if (saved.Result == ResultOk) savedNames_.push_back(saved.Name);
   return static_cast<OperationResult>(saved.Result);
 }
 
@@ -46,7 +48,7 @@ OperationResult ImageOperations::CaptureOperation() {
 OperationResult ImageOperations::CaptureAndPan() {
   for (;;) {
     std::int16_t panOffset = 0;
-    if (Capture(panOffset) == CaptureAborted) return 0;
+    if (!Capture(panOffset)) return 0;
     std::uint16_t x = static_cast<std::uint16_t>(panOffset);
     const std::uint8_t key = PanView(layer_, state_.Receiver.BottomUp != 0, x);
     if (key == KeyCode::Esc) return 0;
@@ -60,7 +62,7 @@ OperationResult ImageOperations::CaptureAndPan() {
 OperationResult ImageOperations::ScheduledReception() {
   return Receiving([this]() -> OperationResult {
     std::int16_t panOffset = 0;
-    if (Capture(panOffset) == CaptureAborted) return 0;
+    if (!Capture(panOffset)) return 0;
     return SaveReceived(FormatFig, panOffset);
   });
 }

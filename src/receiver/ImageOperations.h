@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/SettingsRecord.h"
 #include "display/GraphicsLayer.h"
@@ -60,11 +61,15 @@ class ImageOperations {
   // Inside graphics: capture, pan, then save, capture again or give up.
   OperationResult CaptureAndPan();
 
+  // The files these operations saved pictures in, oldest first, so that
+  // whoever started them can tell the user where the pictures went.
+  const std::vector<std::string>& SavedNames() const { return savedNames_; }
+
  private:
   // The frame of every receiving driver around its work.
   OperationResult Receiving(const std::function<OperationResult()>& work);
-  // One picture received onto the surface; the result of CaptureImage.
-  std::uint8_t Capture(std::int16_t& panOffset);
+  // One picture received onto the surface; false when it was aborted.
+  bool Capture(std::int16_t& panOffset);
   // A received picture under its time-stamp name.
   OperationResult SaveReceived(std::uint8_t format, std::int16_t panOffset);
 
@@ -74,6 +79,7 @@ class ImageOperations {
   GraphicsLayer& layer_;
   const host::Clock& clock_;
   SuspendableDesktop& desktop_;
+  std::vector<std::string> savedNames_;
 };
 
 }  // namespace lumis

@@ -14,4 +14,10 @@ std::string ReceivingResultMessage(OperationResult result) {
   return "\x03" "Internal error, please report this error.";
 }
 
+std::string SavedPicturesMessage(const std::vector<std::string>& names) {
+  if (names.empty()) return {};
+  if (names.size() == 1) return "\x03" "Picture saved as\r\x03" + names.back();
+  return "\x03" + std::to_string(names.size()) + " pictures saved,\r\x03" "the last as " + names.back();
+}
+
 }  // namespace lumis

@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "display/GraphicsLayer.h"
+#include "platform/host/ChildShell.h"
 #include "platform/host/Clock.h"
+#include "platform/machine/HostFileSystem.h"
 #include "platform/machine/Machine.h"
 #include "platform/tui/Application.h"
 #include "receiver/ImageOperations.h"
@@ -31,10 +33,11 @@ struct ImageScreens {
 
 class ReceiverApplication : public tui::Application, public SuspendableDesktop {
  public:
-  // Without image screens the image operations report that no graphics
-  // screen could be opened.
-  ReceiverApplication(tui::Terminal& terminal, ProgramState& state, const host::Clock& clock,
-                      const ImageScreens* screens = nullptr);
+  // The program's clock runs on the host's clock given here. Without image
+  // screens the image operations report that no graphics screen could be
+  // opened; without a shell, DOS shell comes straight back.
+  ReceiverApplication(tui::Terminal& terminal, ProgramState& state, const host::Clock& hostClock,
+                      const ImageScreens* screens = nullptr, host::ChildShell* shell = nullptr);
   ~ReceiverApplication() override;
 
   void HandleEvent(tui::Event& ev) override;
@@ -44,7 +47,10 @@ class ReceiverApplication : public tui::Application, public SuspendableDesktop {
   void ResumeDesktop() override { Resume(); }
 
   ProgramState& State() { return state_; }
+  // The clock everything in the program reads (Set clock moves it).
   const host::Clock& SystemClock() const { return clock_; }
+  // The disk as the file dialogs see it.
+  tui::FileSystem& Files() { return files_; }
   TimeView& Time() { return *timeView_; }
   DateView& Date() { return *dateView_; }
   void SetActiveWaitBox(ActiveWaitBox* box) { activeWaitBox_ = box; }
@@ -62,9 +68,12 @@ class ReceiverApplication : public tui::Application, public SuspendableDesktop {
   void RunReceivingOperation(tui::Command command);
   std::string InputFault() const;
 
+  tui::Terminal& terminal_;
   ProgramState& state_;
-  const host::Clock& clock_;
+  host::ProgramClock clock_;
   const ImageScreens* screens_;
+  host::ChildShell* shell_;
+  frontend::HostFileSystem files_;
   TimeView* timeView_ = nullptr;
   DateView* dateView_ = nullptr;
   ActiveWaitBox* activeWaitBox_ = nullptr;

@@ -8,6 +8,7 @@
 #include "imagefiles/support/Pictures.h"
 #include "imagefiles/support/ReferenceLibraries.h"
 #include "platform/vga/Font8x8.h"
+#include "support/FileSizeLimit.h"
 #include "support/ManualClock.h"
 #include "support/TempDir.h"
 
@@ -42,7 +43,7 @@ struct TransferRig {
   }
   // Keeps the name saved, as the callers of a save do.
   FileResult Save(std::uint8_t format, const std::string& name, std::uint16_t offset = 0) {
-    host::DosFile file;
+    host::AtomicFile file;
     const SavedPicture saved = transfer.Save(format, file, name, offset, bottomUp, screen.display.CurrentPalette);
     if (!saved.Name.empty()) lastSavedName = saved.Name;
     return saved.Result;
@@ -85,7 +86,7 @@ const FormatCase Formats[] = {{FormatGif, ".GIF"}, {FormatFig, ".FIG"}, {FormatT
 Picture ReadBack(std::uint8_t format, const std::string& path) {
   if (format == FormatGif) return testing::GiflibDecode(path).Pixels;
   if (format == FormatTif) return testing::LibtiffDecode(path).Pixels;
-  return testing::LoadFigFile(path).Rows;
+  return testing::LoadPictureFile(FormatFig, path).Rows;
 }
 
 TEST(PictureSave, TenRowsAreRefusedBeforeAnyFileAndElevenAreSaved) {
@@ -150,7 +151,7 @@ TEST(PictureSave, TheColumnOffsetSavesTheRowsAsThePanShowedThem) {
     rig.bottomUp = true;
     rig.screen.display.ImageLines = 20;
     ASSERT_EQ(rig.Save(FormatFig, "pan", offset), ResultOk);
-    const Picture saved = testing::LoadFigFile(rig.dir.File("pan.FIG")).Rows;
+    const Picture saved = testing::LoadPictureFile(FormatFig, rig.dir.File("pan.FIG")).Rows;
     ASSERT_EQ(saved.Rows, 20);
     for (int y = 0; y < 20; ++y) {
       for (int x = 0; x < 640; ++x) {
@@ -186,14 +187,59 @@ TEST(PictureSave, TheFileCarriesThePaletteAndVideoModeAndOtherProgramsReadIt) {
   EXPECT_EQ(fig[44 + 3 * 5 + 1], 58);
 }
 
-TEST(PictureSave, AFullDiskGivesTheWriteErrorAndSetsTheName) {
+// A save that fails leaves no partial picture under any name, and an
+// earlier file of its name as it was; the name is still the last saved.
+TEST(PictureSave, AFullDiskGivesTheWriteErrorAndLeavesNoPartialFile) {
   for (const FormatCase& f : Formats) {
     TransferRig rig;
+    rig.MarkSurface();
     rig.screen.display.ImageLines = 200;
-    std::filesystem::create_symlink("/dev/full", rig.dir.File(std::string("31122359") + f.Extension));
-    EXPECT_EQ(rig.Save(f.Format, ""), ResultShortWrite) << f.Extension;
-    EXPECT_EQ(rig.lastSavedName, std::string("31122359") + f.Extension);
+    rig.dir.Write(std::string("chart") + f.Extension, {1, 2, 3});
+    for (const char* name : {"", "chart"}) {
+      FileResult r = 0;
+      {
+        const testing::FileSizeLimit full(5000);
+        r = rig.Save(f.Format, name);
+      }
+      EXPECT_EQ(r, ResultShortWrite) << f.Extension << " '" << name << "'";
+      EXPECT_EQ(rig.lastSavedName, std::string(*name ? name : "31122359") + f.Extension);
+    }
+    EXPECT_EQ(rig.dir.Read(std::string("chart") + f.Extension), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rig.dir.Dir()), std::filesystem::directory_iterator()), 1);
   }
+  // A name that leads to a device writes to it as it is.
+  TransferRig rig;
+  rig.screen.display.ImageLines = 200;
+  std::filesystem::create_symlink("/dev/full", rig.dir.File("full.FIG"));
+  EXPECT_EQ(rig.Save(FormatFig, "full"), ResultShortWrite);
+}
+
+// Two pictures saved in the same minute, and a file of the time stamp's
+// name that was there before: none replaces another.
+TEST(PictureSave, ATimeStampNameNeverReplacesAFile) {
+  for (const FormatCase& f : Formats) {
+    TransferRig rig;
+    rig.MarkSurface();
+    const std::string stamp = "31122359";
+    const std::vector<std::uint8_t> theirs = {7, 7, 7};
+    rig.dir.Write(stamp + f.Extension, theirs);
+    rig.screen.display.ImageLines = 40;
+    ASSERT_EQ(rig.Save(f.Format, ""), ResultOk);
+    EXPECT_EQ(rig.lastSavedName, stamp + "_1" + f.Extension);
+    rig.screen.display.ImageLines = 60;
+    ASSERT_EQ(rig.Save(f.Format, ""), ResultOk);
+    EXPECT_EQ(rig.lastSavedName, stamp + "_2" + f.Extension);
+    EXPECT_EQ(rig.dir.Read(stamp + f.Extension), theirs);
+    EXPECT_EQ(ReadBack(f.Format, rig.dir.File(stamp + "_1" + f.Extension)), rig.SurfaceRows(10, 40)) << f.Extension;
+    EXPECT_EQ(ReadBack(f.Format, rig.dir.File(stamp + "_2" + f.Extension)), rig.SurfaceRows(10, 60)) << f.Extension;
+  }
+}
+
+TEST(PictureSave, FreeNamesFollowTheStamp) {
+  EXPECT_EQ(FreeNameCandidate("31122359", 0, ".FIG"), "31122359.FIG");
+  EXPECT_EQ(FreeNameCandidate("31122359", 1, ".GIF"), "31122359_1.GIF");
+  EXPECT_EQ(FreeNameCandidate("07010905", 999, ".TIF"), "07010905_999.TIF");
+  EXPECT_EQ(FreeNameCandidate("07010905", 1000, ".TIF"), "");
 }
 
 TEST(PictureSave, AFileThatCannotBeCreatedGivesTheOpensCode) {
@@ -209,9 +255,7 @@ TEST(PictureLoad, RowsComeOnTheSurfaceFromTheTopWithTheCounter) {
     TransferRig rig;
     const Picture picture = testing::NoisyPicture(1);
     const std::string path = rig.dir.File(std::string("one") + f.Extension);
-    if (f.Format == FormatGif) testing::SaveGifFile(path, picture, testing::TestPalette());
-    if (f.Format == FormatFig) testing::SaveFigFile(path, picture, testing::TestPalette());
-    if (f.Format == FormatTif) testing::SaveTifFile(path, picture);
+    testing::SavePictureFile(f.Format, path, picture, testing::TestPalette());
     Palette palette;
     ASSERT_EQ(rig.Load(f.Format, path, palette), ResultOk);
     EXPECT_EQ(rig.screen.display.ImageLines, 1);
@@ -227,7 +271,7 @@ TEST(PictureLoad, TifShowsTheGreyRampOnVgaAndEgaOnlyReturnsTheFilesPalette) {
   const Palette grey = GreyRampPalette();
   {
     TransferRig rig("vga");
-    testing::SaveTifFile(rig.dir.File("a.TIF"), testing::ChartPicture(40));
+    testing::SavePictureFile(FormatTif, rig.dir.File("a.TIF"), testing::ChartPicture(40));
     rig.screen.layer.ApplyPalette(BwPalette());
     Palette palette = BwPalette();
     ASSERT_EQ(rig.Load(FormatTif, rig.dir.File("a.TIF"), palette, 0), ResultOk);
@@ -239,8 +283,8 @@ TEST(PictureLoad, TifShowsTheGreyRampOnVgaAndEgaOnlyReturnsTheFilesPalette) {
   for (const std::uint8_t format : {FormatFig, FormatGif}) {
     TransferRig rig("ega");
     const std::string path = rig.dir.File("b");
-    if (format == FormatFig) testing::SaveFigFile(path, testing::ChartPicture(40), testing::TestPalette());
-    if (format == FormatGif) testing::SaveGifFile(path, testing::ChartPicture(40), testing::TestPalette());
+    if (format == FormatFig) testing::SavePictureFile(FormatFig, path, testing::ChartPicture(40), testing::TestPalette());
+    if (format == FormatGif) testing::SavePictureFile(FormatGif, path, testing::ChartPicture(40), testing::TestPalette());
     std::array<vga::DacEntry, 16> before;
     for (std::uint8_t i = 0; i < 16; ++i) before[i] = rig.screen.machine.Vga.Dac(i);
     Palette palette;
@@ -255,7 +299,7 @@ TEST(PictureLoad, TifShowsTheGreyRampOnVgaAndEgaOnlyReturnsTheFilesPalette) {
 TEST(PictureLoad, APaletteIsShownOnVgaOnlyWhenAsked) {
   for (const std::uint8_t apply : {std::uint8_t{0}, std::uint8_t{1}}) {
     TransferRig rig("vga");
-    testing::SaveFigFile(rig.dir.File("c.FIG"), testing::ChartPicture(20), testing::TestPalette());
+    testing::SavePictureFile(FormatFig, rig.dir.File("c.FIG"), testing::ChartPicture(20), testing::TestPalette());
     const vga::DacEntry before = rig.screen.machine.Vga.Dac(3);
     Palette palette;
     ASSERT_EQ(rig.Load(FormatFig, rig.dir.File("c.FIG"), palette, apply), ResultOk);
@@ -267,7 +311,7 @@ TEST(PictureLoad, APaletteIsShownOnVgaOnlyWhenAsked) {
 TEST(PictureLoad, RowsBeyondTheSurfaceAreNotStoredAndTheRestIsKept) {
   TransferRig rig;
   const Picture picture = testing::NoisyPicture(1000, 7);
-  testing::SaveFigFile(rig.dir.File("tall.FIG"), picture, testing::TestPalette());
+  testing::SavePictureFile(FormatFig, rig.dir.File("tall.FIG"), picture, testing::TestPalette());
   Palette palette;
   EXPECT_EQ(rig.Load(FormatFig, rig.dir.File("tall.FIG"), palette), ResultOk);
   EXPECT_EQ(rig.screen.display.ImageLines, 790);
@@ -288,7 +332,7 @@ TEST(PictureLoad, FailuresGiveTheirCodesAndLeaveWhatWasRead) {
 
   // A FIG cut inside its rows: the complete rows are on the surface.
   const Picture picture = testing::NoisyPicture(30, 3);
-  testing::SaveFigFile(rig.dir.File("cut.FIG"), picture, testing::TestPalette());
+  testing::SavePictureFile(FormatFig, rig.dir.File("cut.FIG"), picture, testing::TestPalette());
   std::vector<std::uint8_t> bytes = testing::ReadBytes(rig.dir.File("cut.FIG"));
   bytes.resize(812 + 321 * 12 + 100);
   testing::WriteBytes(rig.dir.File("cut.FIG"), bytes);

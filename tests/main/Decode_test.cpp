@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "core/SettingsRecord.h"
-#include "imagefiles/FigFile.h"
-#include "main/support/LumisRun.h"
+#include "imagefiles/PictureFile.h"
+#include "support/RunLumis.h"
 #include "support/TempDir.h"
 #include "support/WedgePictures.h"
 
@@ -26,7 +26,9 @@ using testing::TempDir;
 
 // The exit code of `lumis decode ARGS`, its error output in *err.
 int Decode(const std::string& args, const TempDir& dir, std::string* err = nullptr) {
-  return testing::RunLumis("decode " + args, dir, err);
+  const testing::LumisRun run = testing::RunLumis("decode " + args, dir);
+  if (err != nullptr) *err = run.Err;
+  return run.Exit;
 }
 
 // The receiver's settings of a test, as a settings file: the built-in
@@ -340,9 +342,9 @@ TEST(DecodeAll, EveryPictureOfARecordingInAFileOfItsOwn) {
     ASSERT_TRUE(GenerateFax(signal, chart, sink));
     ASSERT_TRUE(writer.Close());
   }
-  std::string out, err;
-  ASSERT_EQ(testing::RunLumis("decode --all " + dir.File("three.wav") + " " + dir.File("chart.gif"), dir, &err, &out), 0)
-      << err;
+  const testing::LumisRun run = testing::RunLumis("decode --all " + dir.File("three.wav") + " " + dir.File("chart.gif"), dir);
+  ASSERT_EQ(run.Exit, 0) << run.Err;
+  std::string out = run.Out;
   const double starts[] = {0, seconds, seconds + unstoppedSeconds + Silence};
   const char* ends[] = {"stop tone", "signal lost", "stop tone"};
   std::istringstream lines(out);
@@ -375,16 +377,14 @@ TEST(DecodeAll, EveryPictureOfARecordingInAFileOfItsOwn) {
 void WriteChartFig(const std::string& name, std::uint16_t lines) {
   host::DosFile file;
   ASSERT_EQ(file.Create(name), 0);
-  FigWriter writer;
-  FigHeader header;
-  FigWriter::PrepareFigHeader(header, 0x12);
-  header.Width = 640;
-  header.Lines = lines;
-  ASSERT_EQ(writer.WriteFigHeader(file, header), 0);
+  PictureLayout layout;
+  layout.Width = 640;
+  layout.Lines = lines;
+  layout.VideoMode = 0x12;
   std::uint16_t row = 0;
-  ASSERT_EQ(writer.WriteFigRows(file, [&](RowBuffer& pixels) {
-    for (int x = 0; x < 640; ++x) pixels[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(Expected(row < lines / 2 ? Band::Wedge : Band::Halves, x));
-    ++row;
+  ASSERT_EQ(WritePicture(FormatFig, file, layout, Palette{}, [] {}, [&](RowBuffer& pixels) {
+    const Band band = row++ < lines / 2 ? Band::Wedge : Band::Halves;
+    for (int x = 0; x < 640; ++x) pixels[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(Expected(band, x));
   }), 0);
   ASSERT_EQ(file.Close(), 0);
 }
@@ -395,7 +395,8 @@ TEST(DecodeOptions, WhatGenerateSendsDecodeReceivesUprightUnmirroredWithItsLevel
   TempDir dir;
   WriteChartFig(dir.File("chart.fig"), 120);
   std::string err;
-  ASSERT_EQ(testing::RunLumis("generate " + dir.File("chart.fig") + " " + dir.File("chart.wav"), dir, &err), 0) << err;
+  const testing::LumisRun generated = testing::RunLumis("generate " + dir.File("chart.fig") + " " + dir.File("chart.wav"), dir);
+  ASSERT_EQ(generated.Exit, 0) << generated.Err;
   ASSERT_EQ(Decode(dir.File("chart.wav") + " " + dir.File("back.fig"), dir, &err), 0) << err;
   const testing::ReadBack picture = testing::ReadPicture(FormatFig, dir.File("back.fig"));
   const Received r = Measure(picture, Band::Wedge, Band::Halves);

@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 
-#include "imagefiles/FigFile.h"
-#include "main/support/LumisRun.h"
+#include "imagefiles/PictureFile.h"
 #include "platform/edges/RecordingSource.h"
 #include "receiver/PixelMapping.h"
 #include "receiver/ReceiverSampling.h"
+#include "support/RunLumis.h"
 #include "support/TempDir.h"
 
 namespace lumis {
@@ -18,7 +18,9 @@ namespace {
 
 // The exit code of `lumis ARGS`, its error output in *err.
 int Lumis(const std::string& args, const testing::TempDir& dir, std::string* err = nullptr) {
-  return testing::RunLumis(args, dir, err);
+  const testing::LumisRun run = testing::RunLumis(args, dir);
+  if (err != nullptr) *err = run.Err;
+  return run.Exit;
 }
 
 // 640 x 8: a 16-step grey wedge, 40 columns a step, grey 17k.
@@ -33,13 +35,11 @@ void WriteWedge(const testing::TempDir& dir) {
 void WriteFigWedge(const testing::TempDir& dir) {
   host::DosFile file;
   ASSERT_EQ(file.Create(dir.File("wedge.fig")), 0);
-  FigHeader header;
-  FigWriter writer;
-  FigWriter::PrepareFigHeader(header, 0x12);
-  header.Width = 640;
-  header.Lines = 8;
-  ASSERT_EQ(writer.WriteFigHeader(file, header), 0);
-  ASSERT_EQ(writer.WriteFigRows(file, [](RowBuffer& row) {
+  PictureLayout layout;
+  layout.Width = 640;
+  layout.Lines = 8;
+  layout.VideoMode = 0x12;
+  ASSERT_EQ(WritePicture(FormatFig, file, layout, Palette{}, [] {}, [](RowBuffer& row) {
     for (std::size_t x = 0; x < RowPixels; ++x) row[x] = static_cast<std::uint8_t>(x / 40);
   }), 0);
   ASSERT_EQ(file.Close(), 0);

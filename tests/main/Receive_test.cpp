@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "main/support/LumisRun.h"
+#include "support/RunLumis.h"
 #include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 #include "support/WedgePictures.h"
@@ -85,10 +85,9 @@ TEST(Receive, EveryPictureOfARecordingThenOfAPipeNoneReplaced) {
   std::filesystem::create_directory(dir.File("pictures"));
   const std::string pictures = dir.File("pictures");
 
-  std::string out, err;
-  ASSERT_EQ(testing::RunLumis("receive --input wav:" + dir.File("two.wav") + ",fast --out " + pictures, dir, &err, &out),
-            0)
-      << err;
+  testing::LumisRun run = testing::RunLumis("receive --input wav:" + dir.File("two.wav") + ",fast --out " + pictures, dir);
+  ASSERT_EQ(run.Exit, 0) << run.Err;
+  const std::string out = run.Out;
   std::vector<std::string> log = Lines(out);
   ASSERT_EQ(log.size(), 2u) << out;
   const std::set<std::string> first = FilesIn(pictures);
@@ -107,9 +106,9 @@ TEST(Receive, EveryPictureOfARecordingThenOfAPipeNoneReplaced) {
   for (const std::string& file : first) before.push_back(dir.Read("pictures/" + std::filesystem::path(file).filename().string()));
 
   // The same from a pipe: two more files, whatever their time stamps.
-  ASSERT_EQ(testing::RunLumis("receive --input raw:- --out " + pictures + " <" + dir.File("two.raw"), dir, &err, &out), 0)
-      << err;
-  EXPECT_EQ(Lines(out).size(), 2u) << out;
+  run = testing::RunLumis("receive --input raw:- --out " + pictures + " <" + dir.File("two.raw"), dir);
+  ASSERT_EQ(run.Exit, 0) << run.Err;
+  EXPECT_EQ(Lines(run.Out).size(), 2u) << run.Out;
   const std::set<std::string> all = FilesIn(pictures);
   ASSERT_EQ(all.size(), 4u);
   std::size_t k = 0;
@@ -124,15 +123,12 @@ TEST(Receive, EveryPictureOfARecordingThenOfAPipeNoneReplaced) {
 TEST(Receive, CountStopsAfterThatManyPictures) {
   TempDir dir;
   ASSERT_TRUE(testing::WriteRecording(dir.File("two.wav"), HfSignal(), {testing::Wedge(60), testing::Wedge(60)}));
-  std::string out, err;
-  ASSERT_EQ(testing::RunLumis("receive --count 1 --format tif --input wav:" + dir.File("two.wav") + ",fast --out " +
-                                  dir.Dir(),
-                              dir, &err, &out),
-            0)
-      << err;
-  EXPECT_EQ(Lines(out).size(), 1u) << out;
+  const testing::LumisRun run = testing::RunLumis(
+      "receive --count 1 --format tif --input wav:" + dir.File("two.wav") + ",fast --out " + dir.Dir(), dir);
+  ASSERT_EQ(run.Exit, 0) << run.Err;
+  EXPECT_EQ(Lines(run.Out).size(), 1u) << run.Out;
   int tifs = 0;
-  for (const std::string& file : FilesIn(dir.Dir())) tifs += file.ends_with(".tif");
+  for (const std::string& file : FilesIn(dir.Dir())) tifs += file.ends_with(".TIF");
   EXPECT_EQ(tifs, 1);
 }
 
@@ -186,7 +182,7 @@ TEST(Receive, SigtermDuringAPictureSavesIt) {
   EXPECT_TRUE(log[0].ends_with("  stopped")) << log[0];
   std::vector<std::string> gifs;
   for (const std::string& file : FilesIn(dir.Dir())) {
-    if (file.ends_with(".gif")) gifs.push_back(file);
+    if (file.ends_with(".GIF")) gifs.push_back(file);
   }
   ASSERT_EQ(gifs.size(), 1u);
   const testing::ReadBack picture = testing::ReadPicture(FormatGif, gifs[0]);
@@ -216,10 +212,10 @@ TEST(Receive, AnInputThatCannotBeOpenedSaysWhyAndFails) {
   };
   const testing::ScopedEnvironment noSoundCard("SDL_AUDIODRIVER", testing::NoSoundCardDriver);
   for (const auto& c : cases) {
-    std::string err;
-    EXPECT_EQ(testing::RunLumis("receive " + c.Args + " </dev/null", dir, &err), c.Code) << c.Args;
-    EXPECT_NE(err.find("lumis receive: "), std::string::npos) << c.Args << ": " << err;
-    EXPECT_NE(err.find(c.Says), std::string::npos) << c.Args << ": " << err;
+    const testing::LumisRun run = testing::RunLumis("receive " + c.Args + " </dev/null", dir);
+    EXPECT_EQ(run.Exit, c.Code) << c.Args;
+    EXPECT_NE(run.Err.find("lumis receive: "), std::string::npos) << c.Args << ": " << run.Err;
+    EXPECT_NE(run.Err.find(c.Says), std::string::npos) << c.Args << ": " << run.Err;
   }
 }
 

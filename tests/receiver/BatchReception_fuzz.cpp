@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   layer.RegisterDisplayDriver();
   lumis::BatchRequest request;
   request.Format = lumis::FormatFig;
-  request.Name = name;
+  request.FileName = name + ".FIG";
   const lumis::host::SystemClock clock;
   lumis::BatchReceiver receiver(state.Reception(), machine, layer, clock);
   if (receiver.Begin(request, true) == lumis::BatchOutcome::Saved) {

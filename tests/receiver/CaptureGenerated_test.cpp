@@ -109,7 +109,7 @@ TEST_F(CaptureGenerated, WithoutStartToneNoWaitTextTheBarAt17RowsAndTheStopToneE
   EXPECT_EQ(rig.machine.Vga.LineCompare(), 469);
   while (s.NextLine()) {
   }
-  EXPECT_EQ(s.End(), CaptureEnded);
+  EXPECT_EQ(s.End(), CaptureResult::Ended);
   EXPECT_FALSE(rig.Sampling().InputEnded());  // the stop tone ended it, not the recording
   // 80 lines make 60 rows; the stop tone is recognised within a few lines.
   EXPECT_GE(rig.display.ImageLines, 60);
@@ -134,7 +134,7 @@ TEST_F(CaptureGenerated, EnterAtTheStartWaitSkipsThePhasingWait) {
   while (s.NextLine()) {
   }
   // The recording ran out: the picture ends as with the stop tone.
-  EXPECT_EQ(s.End(), CaptureEnded);
+  EXPECT_EQ(s.End(), CaptureResult::Ended);
 }
 
 TEST_F(CaptureGenerated, EscAtTheStartWaitAborts) {
@@ -145,7 +145,7 @@ TEST_F(CaptureGenerated, EscAtTheStartWaitAborts) {
   signal.StartSeconds = 5;
   Send(rig, signal, Chart(10));
   std::int16_t pan = 99;
-  EXPECT_EQ(CaptureImage(rig.params, rig.sampling, rig.layer, rig.machine, 0.75, pan), CaptureAborted);
+  EXPECT_EQ(CaptureImage(rig.params, rig.sampling, rig.layer, rig.machine, 0.75, pan), CaptureResult::Aborted);
   EXPECT_EQ(pan, 0);
   EXPECT_EQ(rig.display.ImageLines, 0);
   EXPECT_FALSE(rig.machine.Keys.Hooked());
@@ -228,7 +228,7 @@ TEST_F(CaptureGenerated, TheSurfaceMatchesThePictureWithinHalfALevelAt30Db) {
   const std::uint32_t lines = 192;
   Send(rig, Bare(), Chart(lines));
   std::int16_t pan = 0;
-  EXPECT_EQ(CaptureImage(rig.params, rig.sampling, rig.layer, rig.machine, 0.75, pan), CaptureEnded);
+  EXPECT_EQ(CaptureImage(rig.params, rig.sampling, rig.layer, rig.machine, 0.75, pan), CaptureResult::Ended);
   EXPECT_EQ(rig.display.ImageLines, lines * 3 / 4);
   const double error = MeanError(rig, lines);
   EXPECT_LE(error, 0.5);
@@ -242,7 +242,7 @@ TEST_F(CaptureGenerated, TheSurfaceStaysCloseToThePictureAt10Db) {
   signal.SnrDb = 10;
   Send(rig, signal, Chart(lines));
   std::int16_t pan = 0;
-  EXPECT_EQ(CaptureImage(rig.params, rig.sampling, rig.layer, rig.machine, 0.75, pan), CaptureEnded);
+  EXPECT_EQ(CaptureImage(rig.params, rig.sampling, rig.layer, rig.machine, 0.75, pan), CaptureResult::Ended);
   const double error = MeanError(rig, lines);
   // Measured 1.06 to 1.07 over eight noise seeds.
   EXPECT_LE(error, 1.25);
@@ -313,7 +313,7 @@ TEST_F(CaptureGenerated, EqualLevelsCaptureWithARangeOfOne) {
   rig.Params().LevelRange = 0;
   Send(rig, Bare(), Chart(16));
   std::int16_t pan = 0;
-  EXPECT_EQ(CaptureImage(rig.params, rig.sampling, rig.layer, rig.machine, 0.75, pan), CaptureEnded);
+  EXPECT_EQ(CaptureImage(rig.params, rig.sampling, rig.layer, rig.machine, 0.75, pan), CaptureResult::Ended);
   EXPECT_EQ(rig.display.ImageLines, 12);
   // Everything is at or below the one level: black.
   for (int x = 0; x < 640; x += 13) EXPECT_EQ(rig.Pixel(x, 15), 0) << x;

@@ -24,8 +24,10 @@ struct KeyRig : CaptureRig {
   }
 };
 
-TEST(CaptureKeys, EnterEndsWith13AndEscAbortsWith27) {
-  for (const auto& [key, result] : {std::pair<std::string, int>{"Enter", 13}, {"Esc", 27}, {"KPEnter", 13}}) {
+TEST(CaptureKeys, EnterEndsAndEscAborts) {
+  for (const auto& [key, result] : {std::pair<std::string, CaptureResult>{"Enter", CaptureResult::Entered},
+                                    {"Esc", CaptureResult::Aborted},
+                                    {"KPEnter", CaptureResult::Entered}}) {
     KeyRig rig;
     CaptureSession s(rig.params, rig.sampling, rig.layer, rig.machine, 0.75);
     ASSERT_TRUE(s.Begin());
@@ -181,7 +183,7 @@ TEST(CaptureKeys, OtherKeysDoNothing) {
   EXPECT_EQ(s.PanOffset, 0);
   EXPECT_EQ(rig.machine.Vga.StartAddress(), start);
   EXPECT_GT(rig.display.ImageLines, rows);
-  EXPECT_EQ(s.Result, 0);
+  EXPECT_EQ(s.Result, CaptureResult::Ended);
 }
 
 }  // namespace

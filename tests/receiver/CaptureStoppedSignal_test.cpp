@@ -26,7 +26,7 @@ TEST(CaptureStoppedSignal, EscInTheLineLoopAbortsWhileNoSamplesCome) {
   for (int n = 0; n < 20; ++n) ASSERT_TRUE(s.NextLine());
   rig.frontend.AddScript("Idle:20 Esc");
   EXPECT_FALSE(s.NextLine());
-  EXPECT_EQ(s.End(), CaptureAborted);
+  EXPECT_EQ(s.End(), CaptureResult::Aborted);
   EXPECT_EQ(rig.display.ImageLines, 16);  // the line cut short counts
   EXPECT_LT(rig.Sampling().SamplesTaken, 21u * 640);
   EXPECT_FALSE(rig.machine.Keys.Hooked());
@@ -52,7 +52,7 @@ TEST(CaptureStoppedSignal, EscInEitherWaitAborts) {
     rig.Receive(std::make_unique<testing::StallsAtEnd>(std::move(recording)));
     CaptureSession s(rig.params, rig.sampling, rig.layer, rig.machine, 0.75);
     EXPECT_FALSE(s.Begin()) << seconds;
-    EXPECT_EQ(s.End(), CaptureAborted) << seconds;
+    EXPECT_EQ(s.End(), CaptureResult::Aborted) << seconds;
     const bool phasing = seconds > 0;
     EXPECT_TRUE(rig.BarShows(phasing ? "Waiting for the phasing signal : ~Esc~ to Abort, ~CR~ to Skip."
                                      : "Waiting for the start signal : ~Esc~ to Abort, ~CR~ to Skip."))
@@ -68,7 +68,7 @@ TEST(CaptureStoppedSignal, OtherKeysDoNotLeaveTheWait) {
   rig.Params().StartToneOn = 1;
   rig.Receive(StopsAfter(0));
   std::int16_t pan = 0;
-  EXPECT_EQ(CaptureImage(rig.params, rig.sampling, rig.layer, rig.machine, 0.75, pan), CaptureAborted);
+  EXPECT_EQ(CaptureImage(rig.params, rig.sampling, rig.layer, rig.machine, 0.75, pan), CaptureResult::Aborted);
   EXPECT_TRUE(rig.frontend.ScriptDone());
 }
 
@@ -78,13 +78,13 @@ TEST(CaptureStoppedSignal, AClosedWindowEndsTheCaptureAsEscWould) {
     rig.Params().StartToneOn = startTone;
     rig.Receive(StopsAfter(5 * 1280));
     std::int16_t pan = 0;
-    EXPECT_EQ(CaptureImage(rig.params, rig.sampling, rig.layer, rig.machine, 0.75, pan), CaptureAborted) << int{startTone};
+    EXPECT_EQ(CaptureImage(rig.params, rig.sampling, rig.layer, rig.machine, 0.75, pan), CaptureResult::Aborted) << int{startTone};
   }
   // And while the signal still comes.
   CaptureRig rig("Idle:10 Close");
   rig.Receive(testing::SteadyEdges());
   std::int16_t pan = 0;
-  EXPECT_EQ(CaptureImage(rig.params, rig.sampling, rig.layer, rig.machine, 0.75, pan), CaptureAborted);
+  EXPECT_EQ(CaptureImage(rig.params, rig.sampling, rig.layer, rig.machine, 0.75, pan), CaptureResult::Aborted);
   EXPECT_LT(rig.display.ImageLines, 20);
 }
 

@@ -24,7 +24,7 @@ TEST(CaptureView, TopDownTheViewMovesDownOnceRowsPassTheBarAndAFullSurfaceEnds) 
   EXPECT_EQ(rig.display.ImageLines, 789);
   EXPECT_EQ(s.Line.CurrentRow, 798);
   EXPECT_EQ(rig.machine.Vga.StartAddress(), s.ViewRow * 80);
-  EXPECT_EQ(s.End(), CaptureEnded);
+  EXPECT_EQ(s.End(), CaptureResult::Ended);
 }
 
 TEST(CaptureView, BottomUpTheViewStartsAtMaxViewYAndMovesUpWithEachRowAboveIt) {
@@ -40,7 +40,7 @@ TEST(CaptureView, BottomUpTheViewStartsAtMaxViewYAndMovesUpWithEachRowAboveIt) {
   }
   EXPECT_EQ(rig.display.ImageLines, 789);
   EXPECT_EQ(s.Line.CurrentRow, 11);
-  EXPECT_EQ(s.End(), CaptureEnded);
+  EXPECT_EQ(s.End(), CaptureResult::Ended);
 }
 
 }  // namespace
