@@ -46,7 +46,7 @@ constexpr const char* ExitStatus =
 struct ReceiveRequest {
   edges::InputChoice Input;
   ReceiverChoice Receiver;
-  std::string Directory = ".";
+  std::string Directory;  // empty: the current one
   std::uint8_t Format = FormatGif;
   long Count = 0;  // 0: no limit
 };
@@ -120,7 +120,7 @@ int ReceiveMain(int argc, char** argv) {
   ProgramState state;
   bool usage = false;
   if (!ReceiverSettings(request.Receiver, state.Settings, Command, usage)) return usage ? ExitUsage : ExitFailure;
-  if (std::error_code error; !std::filesystem::is_directory(request.Directory, error)) {
+  if (std::error_code error; !std::filesystem::is_directory(request.Directory.empty() ? "." : request.Directory, error)) {
     return Failure(Command, "cannot save into '" + request.Directory + "': no such directory");
   }
 
