@@ -59,10 +59,12 @@ class PictureTransfer {
   // any other number is taken as FIG. A TIF is shown in the grey ramp
   // whether the palette is applied or not: it carries none. bottomUp: the
   // picture ends with the surface's last row (BottomUp of a reception).
+  // extension: what the save appends instead of the format's own (the
+  // viewer keeps a viewed file's spelling of it).
   FileResult Load(std::uint8_t format, host::DosFile& file, const std::string& name, std::uint8_t applyPalette,
                   Palette& palette);
   SavedPicture Save(std::uint8_t format, host::DosFile& file, const std::string& name, std::uint16_t columnOffset,
-                    bool bottomUp, const Palette& palette);
+                    bool bottomUp, const Palette& palette, std::string_view extension = {});
 
   // The row callbacks. A loaded row beyond the surface's last row is not
   // stored, and the load stops there with the rows so far.

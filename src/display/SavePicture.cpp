@@ -23,9 +23,10 @@ SavedPicture PictureTransfer::StartSave(host::DosFile& file, const std::string& 
 }
 
 SavedPicture PictureTransfer::Save(std::uint8_t format, host::DosFile& file, const std::string& name,
-                                   std::uint16_t columnOffset, bool bottomUp, const Palette& palette) {
-  const std::string_view extension = format == FormatGif ? ".GIF" : format == FormatTif ? ".TIF" : ".FIG";
-  SavedPicture saved = StartSave(file, name, extension, columnOffset, bottomUp);
+                                   std::uint16_t columnOffset, bool bottomUp, const Palette& palette,
+                                   std::string_view extension) {
+  SavedPicture saved = StartSave(file, name, extension.empty() ? PictureExtension(format) : extension,
+                                 columnOffset, bottomUp);
   if (saved.Result != ResultOk) return saved;
   PictureLayout layout;
   layout.Width = static_cast<std::uint16_t>(layer_.Library().MaxX() + 1);

@@ -10,8 +10,8 @@
 #include "core/Palette.h"
 #include "imagefiles/FileResult.h"
 #include "imagefiles/PictureFile.h"
+#include "imagefiles/PictureFormat.h"
 #include "main/ConvertCommand.h"
-#include "main/PictureFormatName.h"
 #include "main/SubCommands.h"
 #include "platform/host/DosFile.h"
 

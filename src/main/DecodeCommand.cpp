@@ -1,7 +1,6 @@
 // lumis decode: receives a recording into a picture file with the
 // desktop's capture on an unseen screen, as fast as the machine allows.
 #include "main/DecodeCommand.h"
-#include "main/PictureFormatName.h"
 
 #include <chrono>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "imagefiles/FileResult.h"
+#include "imagefiles/PictureFormat.h"
 #include "platform/edges/RecordingSource.h"
 #include "platform/headless/HeadlessFrontend.h"
 #include "platform/host/Clock.h"

@@ -9,6 +9,7 @@
 #include "shell/Commands.h"
 #include "shell/ReceiverMenus.h"
 #include "shell/SetClock.h"
+#include "shell/ShowImage.h"
 
 namespace lumis {
 
@@ -69,6 +70,9 @@ bool ReceiverApplication::RunCommand(tui::Command command) {
     case CmFreeShow:
       RunReceivingOperation(command);
       return true;
+    case CmShowImage:
+      ShowImage(*this);
+      return true;
     case CmSetClock:
       if (SetClock(*this, clock_)) {
         timeView_->Forget();
@@ -111,7 +115,6 @@ bool ReceiverApplication::ShowNotAvailableYet(tui::Command command) {
     case CmDeleteFile: name = "Delete file"; break;
     case CmChangeDir: name = "Change dir"; break;
     case CmDosShell: name = "DOS shell"; break;
-    case CmShowImage: name = "Show image"; break;
     case CmSetSchedule: name = "Set schedule"; break;
     case CmWaitImages: name = "Wait images"; break;
     case CmHardware: name = "Hardware"; break;

@@ -7,6 +7,7 @@
 
 #include "display/GraphicsLayer.h"
 #include "platform/host/Clock.h"
+#include "platform/machine/HostFileSystem.h"
 #include "platform/machine/Machine.h"
 #include "platform/tui/Application.h"
 #include "receiver/ImageOperations.h"
@@ -47,6 +48,10 @@ class ReceiverApplication : public tui::Application, public SuspendableDesktop {
   ProgramState& State() { return state_; }
   // The clock everything in the program reads (Set clock moves it).
   const host::Clock& SystemClock() const { return clock_; }
+  // The image screens; null when there are none.
+  const ImageScreens* Screens() const { return screens_; }
+  // The disk the file dialogs show.
+  tui::FileSystem& Files() { return files_; }
   TimeView& Time() { return *timeView_; }
   DateView& Date() { return *dateView_; }
   void SetActiveWaitBox(ActiveWaitBox* box) { activeWaitBox_ = box; }
@@ -66,6 +71,7 @@ class ReceiverApplication : public tui::Application, public SuspendableDesktop {
 
   ProgramState& state_;
   host::ProgramClock clock_;
+  frontend::HostFileSystem files_;
   const ImageScreens* screens_;
   TimeView* timeView_ = nullptr;
   DateView* dateView_ = nullptr;
