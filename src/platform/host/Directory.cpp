@@ -84,4 +84,8 @@ std::string CurrentDirectory() {
   return buffer;
 }
 
+std::string FullName(const std::string& name) {
+  return !name.empty() && name.front() == '/' ? name : CurrentDirectory() + name;
+}
+
 }  // namespace lumis::host

@@ -34,4 +34,8 @@ bool LookUpName(const std::string& name, DirectoryEntry& entry);
 // say (it was removed).
 std::string CurrentDirectory();
 
+// The full name of a file: a relative name is taken in the current
+// directory.
+std::string FullName(const std::string& name);
+
 }  // namespace lumis::host
