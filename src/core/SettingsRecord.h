@@ -82,10 +82,8 @@ class SettingsRecord {
   void SetTimerClockHz(std::int32_t hz);
   void SetLpmChoice(std::uint16_t v) { SetWord(LpmChoiceAt, v); }
   void SetCompressionChoice(std::uint16_t v) { SetWord(CompressionChoiceAt, v); }
-  void SetDutyCycleChoice(std::uint16_t v) { SetWord(DutyCycleChoiceAt, v); }
   void SetXAxisChoice(std::uint16_t v) { SetWord(XAxisChoiceAt, v); }
   void SetYAxisChoice(std::uint16_t v) { SetWord(YAxisChoiceAt, v); }
-  void SetPaletteChoice(std::uint16_t v) { SetWord(PaletteChoiceAt, v); }
   void SetStartToneChoice(std::uint16_t v) { SetWord(StartToneChoiceAt, v); }
   void SetStopToneChoice(std::uint16_t v) { SetWord(StopToneChoiceAt, v); }
   void SetPhasingChoice(std::uint16_t v) { SetWord(PhasingChoiceAt, v); }
@@ -93,7 +91,6 @@ class SettingsRecord {
   // after the text keep what they held.
   void SetBufferPath(const std::string& path);
   void SetSavingFormatChoice(std::uint16_t v) { SetWord(SavingFormatChoiceAt, v); }
-  void SetPrinterFormatChoice(std::uint16_t v) { SetWord(PrinterFormatChoiceAt, v); }
   void SetStoredBlackLevel(std::uint16_t v) { SetWord(StoredBlackLevelAt, v); }
   void SetStoredWhiteLevel(std::uint16_t v) { SetWord(StoredWhiteLevelAt, v); }
   void SetStoredLevelRange(std::uint16_t v) { SetWord(StoredLevelRangeAt, v); }

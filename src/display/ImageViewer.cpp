@@ -88,9 +88,9 @@ void ImageViewer::Save() {
   std::string extension(PictureExtension(choices_.SaveFormat));
   if (hasExtension && SameLetters(name_.substr(dot), extension)) extension = name_.substr(dot);
   PictureTransfer transfer(layer_, clock_);
-  host::DosFile file;
+  host::AtomicFile file;
   const SavedPicture saved =
-      transfer.Save(choices_.SaveFormat, file, base, x_, false, layer_.Display().CurrentPalette, extension);
+      transfer.SaveUnder(choices_.SaveFormat, file, base + extension, x_, false, layer_.Display().CurrentPalette);
   if (!saved.Name.empty()) lastSavedName_ = saved.Name;
   if (saved.Result != ResultOk) {
     layer_.DrawStatusBar(0, 0, std::string(ViewerNotSavedText) + FileResultText(saved.Result));

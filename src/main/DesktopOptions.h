@@ -1,6 +1,6 @@
-// The options of the desktop run: the frontend, the adapter the run
-// pretends to have, the printer, and for headless runs a key script and a
-// dump of the final text screen.
+// The options of the desktop run: the settings file, the frontend, the
+// adapter the run pretends to have, the printer, and for headless runs a
+// key script and a dump of the final text screen.
 #pragma once
 
 #include <string>
@@ -20,6 +20,7 @@ struct DesktopChoice {
   bool DumpScreen = false;
   host::PrinterTarget Printer;
   bool PrinterGiven = false;  // by --printer
+  std::string SettingsFile;   // empty: the usual place
 };
 
 // Looks at argv[i] (and takes its value, moving i on); Failed after a

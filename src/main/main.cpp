@@ -16,6 +16,7 @@
 #include "platform/host/ProgramPath.h"
 #include "receiver/ReceiverParams.h"
 #include "shell/ProgramState.h"
+#include "shell/SettingsLocation.h"
 
 namespace {
 
@@ -31,7 +32,11 @@ constexpr SubCommand SubCommands[] = {
     {"unpack", "unpack and verify a self-extracting executable", lumis::cli::UnpackMain},
 };
 
-void PrintUsage() {
+std::string ProgramDirectory(const char* argv0) {
+  return lumis::DirectoryOf(lumis::host::RunningProgramPath(argv0));
+}
+
+void PrintUsage(const std::string& settingsFile) {
   std::fputs(
       "Usage: lumis [OPTIONS]\n"
       "       lumis COMMAND [ARGUMENTS]\n"
@@ -46,6 +51,21 @@ void PrintUsage() {
   std::fputs(lumis::cli::DesktopOptionsHelp, stdout);
   std::fputs("\nCommands (lumis COMMAND --help for more):\n", stdout);
   for (const SubCommand& c : SubCommands) std::printf("  %-14s %s\n", c.Name, c.Summary);
+  std::printf(
+      "\nFiles:\n"
+      "  settings     %s\n"
+      "               LUMIS.CNF in the program's directory when it can be\n"
+      "               written there, otherwise $XDG_CONFIG_HOME/lumis/LUMIS.CNF\n"
+      "               (~/.config/lumis/ by default); --settings FILE names another\n",
+      settingsFile.c_str());
+  std::fputs(
+      "\nExit status of the self-extracting lumis when the program does not start:\n"
+      "  125          the file is damaged (CRC-32 or checksum mismatch)\n"
+      "  126          the unpacked program could not be started (for example\n"
+      "               under a file-size limit smaller than the program)\n"
+      "  other        \"Runtime error N at 0000:000S.\": the loader could not read\n"
+      "               its own file; N is the DOS error number\n",
+      stdout);
 }
 
 }  // namespace
@@ -68,7 +88,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      PrintUsage();
+      PrintUsage(lumis::FindSettingsLocation(ProgramDirectory(argv[0])).Name);
       return 0;
     }
     if (std::strcmp(argv[i], "--version") == 0) {
@@ -82,7 +102,9 @@ int main(int argc, char** argv) {
   if (!lumis::cli::CheckDesktopChoice(desktop) || !lumis::cli::TakePrinterEnvironment(desktop)) return 2;
 
   lumis::ProgramState state;
-  state.ProgramDirectory = lumis::DirectoryOf(lumis::host::RunningProgramPath(argv[0]));
+  state.ProgramDirectory = ProgramDirectory(argv[0]);
+  state.SettingsFile = desktop.SettingsFile.empty() ? lumis::FindSettingsLocation(state.ProgramDirectory)
+                                                    : lumis::NamedSettingsLocation(desktop.SettingsFile);
   if (!lumis::cli::ConnectInput(state, input)) return 2;
   lumis::InitReceiverParams(state.Receiver, state.Settings);
   return lumis::cli::RunDesktop(state, desktop);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/SettingsRecord.h"
 #include "display/GraphicsLayer.h"
@@ -67,6 +68,10 @@ class ImageOperations {
   // Inside graphics: capture, pan, then save, capture again or give up.
   OperationResult CaptureAndPan();
 
+  // The files these operations saved pictures in, oldest first, so that
+  // whoever started them can tell the user where the pictures went.
+  const std::vector<std::string>& SavedNames() const { return savedNames_; }
+
  private:
   // The frame of every receiving driver around its work.
   OperationResult Receiving(const std::function<OperationResult()>& work);
@@ -81,6 +86,7 @@ class ImageOperations {
   GraphicsLayer& layer_;
   const host::Clock& clock_;
   SuspendableDesktop& desktop_;
+  std::vector<std::string> savedNames_;
 };
 
 }  // namespace lumis

@@ -22,4 +22,10 @@ std::string ShowImageResultMessage(OperationResult result) {
   return ReceivingResultMessage(result);
 }
 
+std::string SavedPicturesMessage(const std::vector<std::string>& names) {
+  if (names.empty()) return {};
+  if (names.size() == 1) return "\x03" "Picture saved as\r\x03" + names.back();
+  return "\x03" + std::to_string(names.size()) + " pictures saved,\r\x03" "the last as " + names.back();
+}
+
 }  // namespace lumis

@@ -56,8 +56,6 @@ class ReceiverSampling {
   // no time of day to put right.)
   void StopSampling();
 
-  // No sample waiting (one read of the count).
-  bool RingEmpty() const { return Ring.Empty(); }
   // Waits until a sample is waiting, pulling a pulled source meanwhile;
   // false once the input has ended and the ring is empty.
   bool WaitForSample();

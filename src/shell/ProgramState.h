@@ -11,6 +11,7 @@
 #include "receiver/ReceiverSampling.h"
 #include "receiver/ReceiverState.h"
 #include "schedule/ScheduleList.h"
+#include "shell/SettingsLocation.h"
 
 namespace lumis {
 
@@ -21,6 +22,8 @@ struct ProgramState {
   DisplayState Display;
   // The directory the program runs from, with its trailing "/".
   std::string ProgramDirectory;
+  // The settings file the run reads at start and writes at the end.
+  SettingsLocation SettingsFile;
   // The reception times to wait for; never written to disk.
   ScheduleList Schedule = MakeScheduleList();
   // The name of the most recently saved picture.

@@ -3,19 +3,26 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "platform/tui/MenuBar.h"
 #include "platform/tui/MessageBox.h"
+#include "shell/AboutBox.h"
 #include "shell/Commands.h"
+#include "shell/DosShell.h"
+#include "shell/FileCommands.h"
 #include "shell/ReceiverMenus.h"
 #include "shell/SetClock.h"
+#include "shell/SettingsDialogs.h"
 #include "shell/ShowImage.h"
 
 namespace lumis {
 
 ReceiverApplication::ReceiverApplication(tui::Terminal& terminal, ProgramState& state,
-                                         const host::Clock& hostClock, const ImageScreens* screens)
-    : Application(terminal), state_(state), clock_(hostClock), screens_(screens) {
+                                         const host::Clock& hostClock, const ImageScreens* screens,
+                                         host::ChildShell* shell)
+    : Application(terminal), terminal_(terminal), state_(state), clock_(hostClock), screens_(screens),
+      shell_(shell) {
   InitScreen();
   SetHelpContext(HcApplication);
   // The date over the last 23 columns of the bottom line, the time over the
@@ -73,6 +80,27 @@ bool ReceiverApplication::RunCommand(tui::Command command) {
     case CmShowImage:
       ShowImage(*this);
       return true;
+    case CmAbout:
+      ShowAbout(*this);
+      return true;
+    case CmDeleteFile:
+      DeleteFileCommand(*this, files_);
+      return true;
+    case CmChangeDir:
+      ChangeDirCommand(*this, files_);
+      return true;
+    case CmDosShell:
+      RunDosShell(*this, terminal_, shell_);
+      return true;
+    case CmHardware:
+      EditHardware(*this, state_.Settings);
+      return true;
+    case CmReceiver:
+      EditReceiver(*this, state_.Settings);
+      return true;
+    case CmPreferences:
+      EditPreferences(*this, state_.Settings);
+      return true;
     case CmSetClock:
       if (SetClock(*this, clock_)) {
         timeView_->Forget();
@@ -86,16 +114,21 @@ bool ReceiverApplication::RunCommand(tui::Command command) {
 
 void ReceiverApplication::RunReceivingOperation(tui::Command command) {
   OperationResult result = ResultNoGraphics;
+  std::vector<std::string> saved;
   if (screens_ != nullptr) {
     ImageOperations operations(state_.Reception(), state_.LastSavedName, screens_->Machine, screens_->Layer, clock_,
                                *this);
     if (command == CmCapture) result = operations.CaptureOperation();
     if (command == CmCalibrate) result = operations.CalibrateOperation();
     if (command == CmFreeShow) result = operations.FreeShowOperation();
+    saved = operations.SavedNames();
   }
   Redraw();
   if (result == ResultNoSignal) ReportInputFault();
   if (result != 0) tui::MessageBox(*this, ReceivingResultMessage(result), tui::MfError | tui::MfOkButton);
+  // The user pressed S and is back on the desktop: the name the picture got
+  // (a time stamp, or the next free name after it) is what to look for.
+  if (!saved.empty()) tui::MessageBox(*this, SavedPicturesMessage(saved), tui::MfInformation | tui::MfOkButton);
 }
 
 // The message box only says that no signal came; when the input could not
@@ -111,15 +144,8 @@ void ReceiverApplication::ReportInputFault() const {
 bool ReceiverApplication::ShowNotAvailableYet(tui::Command command) {
   const char* name = nullptr;
   switch (command) {
-    case CmAbout: name = "About"; break;
-    case CmDeleteFile: name = "Delete file"; break;
-    case CmChangeDir: name = "Change dir"; break;
-    case CmDosShell: name = "DOS shell"; break;
     case CmSetSchedule: name = "Set schedule"; break;
     case CmWaitImages: name = "Wait images"; break;
-    case CmHardware: name = "Hardware"; break;
-    case CmReceiver: name = "Receiver"; break;
-    case CmPreferences: name = "Preferences"; break;
     default: return false;
   }
   tui::MessageBox(*this, std::string("\x03") + name + "\r\x03" "is not available yet.",

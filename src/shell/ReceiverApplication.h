@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "display/GraphicsLayer.h"
+#include "platform/host/ChildShell.h"
 #include "platform/host/Clock.h"
 #include "platform/machine/HostFileSystem.h"
 #include "platform/machine/Machine.h"
@@ -34,9 +35,9 @@ class ReceiverApplication : public tui::Application, public SuspendableDesktop {
  public:
   // The program's clock runs on the host's clock given here. Without image
   // screens the image operations report that no graphics screen could be
-  // opened.
+  // opened; without a shell, DOS shell comes straight back.
   ReceiverApplication(tui::Terminal& terminal, ProgramState& state, const host::Clock& hostClock,
-                      const ImageScreens* screens = nullptr);
+                      const ImageScreens* screens = nullptr, host::ChildShell* shell = nullptr);
   ~ReceiverApplication() override;
 
   void HandleEvent(tui::Event& ev) override;
@@ -50,7 +51,7 @@ class ReceiverApplication : public tui::Application, public SuspendableDesktop {
   const host::Clock& SystemClock() const { return clock_; }
   // The image screens; null when there are none.
   const ImageScreens* Screens() const { return screens_; }
-  // The disk the file dialogs show.
+  // The disk as the file dialogs see it.
   tui::FileSystem& Files() { return files_; }
   TimeView& Time() { return *timeView_; }
   DateView& Date() { return *dateView_; }
@@ -69,10 +70,12 @@ class ReceiverApplication : public tui::Application, public SuspendableDesktop {
   void RunReceivingOperation(tui::Command command);
   void ReportInputFault() const;
 
+  tui::Terminal& terminal_;
   ProgramState& state_;
   host::ProgramClock clock_;
-  frontend::HostFileSystem files_;
   const ImageScreens* screens_;
+  host::ChildShell* shell_;
+  frontend::HostFileSystem files_;
   TimeView* timeView_ = nullptr;
   DateView* dateView_ = nullptr;
   ActiveWaitBox* activeWaitBox_ = nullptr;

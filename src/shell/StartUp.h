@@ -27,11 +27,15 @@ struct DesktopPlatform {
   // The image screens; without them the image operations report that no
   // graphics screen could be opened.
   const ImageScreens* Screens = nullptr;
+  std::FILE* Err = stderr;  // why a settings file the user named was not read or written
+  // The user's shell for DOS shell; without it the command comes straight
+  // back.
+  host::ChildShell* Shell = nullptr;
 };
 
 // The notice, the adapter check, the desktop with the greeting box, the
-// event loop until Exit, the settings file written back. Returns the exit
-// code.
+// event loop until Exit, the settings file written back (failures are
+// silent, except for a file the user named). Returns the exit code.
 int RunReceiverProgram(ProgramState& state, DesktopPlatform& platform);
 
 // The start-up notice on a blue screen; waits for one key (or the window

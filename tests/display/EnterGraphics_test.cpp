@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/DisplayRig.h"
+#include "platform/vga/ScanOut.h"
 
 namespace lumis {
 namespace {
@@ -88,7 +89,7 @@ TEST(EnterGraphics, EgaShowsFourGreysWhateverThePaletteChoice) {
     for (std::uint8_t i = 0; i < 16; ++i) {
       EXPECT_EQ(rig.display.CurrentPalette[i], (PaletteEntry{i, i, i}));
     }
-    const auto colours = rig.machine.Vga.PixelColours();
+    const auto colours = vga::PixelColours(rig.machine.Vga);
     const std::uint32_t greys[4] = {0x000000, 0x555555, 0xAAAAAA, 0xFFFFFF};
     for (int i = 0; i < 16; ++i) EXPECT_EQ(colours[static_cast<std::size_t>(i)], greys[i / 4]) << i;
   }

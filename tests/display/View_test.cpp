@@ -2,6 +2,7 @@
 #include <string>
 
 #include "support/DisplayRig.h"
+#include "platform/vga/ScanOut.h"
 
 namespace lumis {
 namespace {
@@ -20,7 +21,7 @@ void MarkSurface(DisplayRig& rig) {
 // Frame line `line` shows the pixels of the surface from linear pixel
 // position `from` (row * 640 + column) on.
 void ExpectLineShows(DisplayRig& rig, const vga::Frame& f, int line, long from) {
-  const auto colours = rig.machine.Vga.PixelColours();
+  const auto colours = vga::PixelColours(rig.machine.Vga);
   for (int x = 0; x < 640; ++x) {
     const long p = from + x;
     const auto value = rig.Pixel(static_cast<int>(p % 640), static_cast<int>(p / 640));

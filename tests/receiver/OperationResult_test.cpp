@@ -49,5 +49,12 @@ TEST(OperationResult, MessagesOfShowImage) {
   for (const auto& c : cases) EXPECT_EQ(ShowImageResultMessage(c.Result), c.Text) << c.Result;
 }
 
+TEST(OperationResult, TheSavedPicturesBoxNamesTheLastFile) {
+  EXPECT_EQ(SavedPicturesMessage({}), "");
+  EXPECT_EQ(SavedPicturesMessage({"31122359.FIG"}), "\x03" "Picture saved as\r\x03" "31122359.FIG");
+  EXPECT_EQ(SavedPicturesMessage({"31122359.FIG", "31122359_1.FIG", "01010000.FIG"}),
+            "\x03" "3 pictures saved,\r\x03" "the last as 01010000.FIG");
+}
+
 }  // namespace
 }  // namespace lumis

@@ -9,6 +9,7 @@
 #include "platform/machine/MachineTerminal.h"
 #include "shell/ReceiverApplication.h"
 #include "shell/SettingsFile.h"
+#include "shell/SettingsLocation.h"
 #include "shell/StartUp.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedTerminal.h"
@@ -37,6 +38,7 @@ struct PictureDesk {
     layer.RegisterDisplayDriver();
     layer.DetectAdapter();
     state.ProgramDirectory = dir.Dir();
+    state.SettingsFile = {dir.File("LUMIS.CNF"), SettingsPlace::ProgramDirectory};
     clock.Set(2026, 12, 31, 23, 59, 0);
     for (const char* name : {"a.fig", "b.FIG"}) Picture(name, FormatFig, 100);
     Picture("c.gif", FormatGif, 120);
@@ -247,7 +249,7 @@ TEST(ShowImage, PaletteSavedThenDroppedChangesOnlyTheStoredPaletteAndTheSettings
   saved[0].Red = 1;
   EXPECT_EQ(desk.state.Settings.StoredPalette(), saved);
   SettingsRecord fromFile;
-  LoadSettings(fromFile, desk.dir.Dir());
+  LoadSettings(fromFile, desk.dir.File("LUMIS.CNF"));
   EXPECT_EQ(fromFile.StoredPalette(), saved);
 }
 

@@ -25,7 +25,6 @@ void HeadlessFrontend::PresentFrame(const vga::Frame& frame) {
 }
 
 void HeadlessFrontend::PumpInput(input::Keyboard& keyboard) {
-  ++pumps_;
   delivered_ = false;
   if (closed_) return;
   // One key per pump, and only when the program has taken the last one out

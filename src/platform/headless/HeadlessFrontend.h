@@ -34,7 +34,6 @@ class HeadlessFrontend : public Frontend {
 
   std::uint64_t Retraces() const { return retraces_; }
   std::uint64_t PausedMs() const { return pausedMs_; }
-  std::uint64_t Pumps() const { return pumps_; }
   void Close() { closed_ = true; }
 
   void PresentText(const tui::TextScreen& screen) override;
@@ -55,7 +54,7 @@ class HeadlessFrontend : public Frontend {
   bool keep_ = false;
   std::vector<vga::Frame> frames_;
   std::vector<tui::TextScreen> texts_;
-  std::uint64_t retraces_ = 0, pausedMs_ = 0, pumps_ = 0;
+  std::uint64_t retraces_ = 0, pausedMs_ = 0;
 };
 
 }  // namespace lumis::frontend

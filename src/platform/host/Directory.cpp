@@ -73,4 +73,8 @@ std::string FullName(const std::string& name) {
   return !name.empty() && name.front() == '/' ? name : CurrentDirectory() + name;
 }
 
+bool ChangeDirectory(const std::string& directory) {
+  return !directory.empty() && ::chdir(directory.c_str()) == 0;
+}
+
 }  // namespace lumis::host

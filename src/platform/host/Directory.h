@@ -38,4 +38,8 @@ std::string CurrentDirectory();
 // directory.
 std::string FullName(const std::string& name);
 
+// Makes a directory the process's current one; false when it cannot be
+// entered.
+bool ChangeDirectory(const std::string& directory);
+
 }  // namespace lumis::host

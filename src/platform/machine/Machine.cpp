@@ -1,4 +1,5 @@
 #include "platform/machine/Machine.h"
+#include "platform/vga/ScanOut.h"
 
 #include <algorithm>
 
@@ -23,7 +24,7 @@ void Machine::Present() {
 }
 
 const vga::Frame& Machine::ComposeFrame() {
-  Vga.Compose(frame_);
+  vga::Compose(Vga, frame_);
   return frame_;
 }
 
