@@ -3,14 +3,6 @@
 
 namespace lumis {
 
-namespace {
-
-std::string_view ExtensionOf(std::uint8_t format) {
-  return format == FormatGif ? ".GIF" : format == FormatTif ? ".TIF" : ".FIG";
-}
-
-}  // namespace
-
 bool PictureTransfer::StartSave(std::uint16_t columnOffset, bool bottomUp) {
   const DisplayState& d = layer_.Display();
   if (d.ImageLines <= d.ImageTop) return false;
@@ -72,7 +64,7 @@ SavedPicture PictureTransfer::Save(std::uint8_t format, host::AtomicFile& file, 
                                    std::uint16_t columnOffset, bool bottomUp, const Palette& palette) {
   if (name.empty()) return SaveStamped(format, file, "", columnOffset, bottomUp, palette);
   if (!StartSave(columnOffset, bottomUp)) return {ResultTooSmall, ""};
-  const std::string_view extension = ExtensionOf(format);
+  const std::string_view extension = PictureExtension(format);
   // The extension is always added, even to a name that has one.
   return WriteSaved(format, file, name + std::string(extension), "", extension, palette);
 }
@@ -81,13 +73,13 @@ SavedPicture PictureTransfer::SaveStamped(std::uint8_t format, host::AtomicFile&
                                           std::uint16_t columnOffset, bool bottomUp, const Palette& palette) {
   if (!StartSave(columnOffset, bottomUp)) return {ResultTooSmall, ""};
   const std::string folder = directory.empty() || directory.ends_with('/') ? directory : directory + "/";
-  return WriteSaved(format, file, "", folder + TimeStampName(clock_.Now()), ExtensionOf(format), palette);
+  return WriteSaved(format, file, "", folder + TimeStampName(clock_.Now()), PictureExtension(format), palette);
 }
 
 SavedPicture PictureTransfer::SaveUnder(std::uint8_t format, host::AtomicFile& file, const std::string& fileName,
                                         std::uint16_t columnOffset, bool bottomUp, const Palette& palette) {
   if (!StartSave(columnOffset, bottomUp)) return {ResultTooSmall, ""};
-  return WriteSaved(format, file, fileName, "", ExtensionOf(format), palette);
+  return WriteSaved(format, file, fileName, "", PictureExtension(format), palette);
 }
 
 }  // namespace lumis

@@ -8,7 +8,7 @@
 
 #include "imagefiles/RowIo.h"
 #include "main/BatchRun.h"
-#include "main/PictureFormatName.h"
+#include "imagefiles/PictureFormat.h"
 #include "main/ReceiverOptions.h"
 #include "main/SubCommands.h"
 #include "platform/headless/HeadlessFrontend.h"

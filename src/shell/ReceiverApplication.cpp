@@ -15,6 +15,7 @@
 #include "shell/ReceiverMenus.h"
 #include "shell/SetClock.h"
 #include "shell/SettingsDialogs.h"
+#include "shell/ShowImage.h"
 
 namespace lumis {
 
@@ -76,6 +77,9 @@ bool ReceiverApplication::RunCommand(tui::Command command) {
     case CmCalibrate:
     case CmFreeShow:
       RunReceivingOperation(command);
+      return true;
+    case CmShowImage:
+      ShowImage(*this);
       return true;
     case CmAbout:
       ShowAbout(*this);
@@ -147,7 +151,6 @@ std::string ReceiverApplication::InputFault() const {
 bool ReceiverApplication::ShowNotAvailableYet(tui::Command command) {
   const char* name = nullptr;
   switch (command) {
-    case CmShowImage: name = "Show image"; break;
     case CmSetSchedule: name = "Set schedule"; break;
     case CmWaitImages: name = "Wait images"; break;
     default: return false;
