@@ -280,10 +280,7 @@ TEST(DecodeOptions, EachOptionChangesWhatItNamesAndNothingElse) {
   };
   for (const OptionCase& c : cases) {
     TempDir dir;
-    FaxSignal signal;
-    signal.PhasingWhite = true;  // as generate sends by default
-    signal.StartSeconds = 3;
-    signal.StopSeconds = 5;
+    FaxSignal signal = testing::HfSignal();
     signal.TailSeconds = 2;
     c.Sent(signal);
     ASSERT_TRUE(testing::WriteRecording(dir.File("in.wav"), signal, {Chart(Lines)}));
@@ -300,10 +297,7 @@ TEST(DecodeOptions, EachOptionChangesWhatItNamesAndNothingElse) {
 // tone and the black tail to the end of the recording.
 TEST(DecodeOptions, StopOffReceivesToTheEnd) {
   TempDir dir;
-  FaxSignal signal;
-  signal.PhasingWhite = true;
-  signal.StartSeconds = 3;
-  signal.StopSeconds = 5;
+  FaxSignal signal = testing::HfSignal();
   signal.TailSeconds = 5;
   ASSERT_TRUE(testing::WriteRecording(dir.File("in.wav"), signal, {Chart(120)}));
   std::string err;
@@ -318,11 +312,7 @@ TEST(DecodeOptions, StopOffReceivesToTheEnd) {
 // ended it.
 TEST(DecodeAll, EveryPictureOfARecordingInAFileOfItsOwn) {
   TempDir dir;
-  FaxSignal signal;
-  signal.PhasingWhite = true;
-  signal.StartSeconds = 3;
-  signal.StopSeconds = 5;
-  signal.TailSeconds = 1;
+  FaxSignal signal = testing::HfSignal();
   signal.SnrDb = 30;
   FaxSignal unstopped = signal;
   unstopped.StopSeconds = 0;

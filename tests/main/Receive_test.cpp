@@ -25,14 +25,10 @@ namespace {
 
 using testing::TempDir;
 
-// A transmission as decode and receive expect it with no options (what
-// `lumis generate` sends), short tones and tail.
+// A transmission as decode and receive expect it with no options, a
+// little noisy.
 FaxSignal HfSignal() {
-  FaxSignal signal;
-  signal.PhasingWhite = true;
-  signal.StartSeconds = 3;
-  signal.StopSeconds = 5;
-  signal.TailSeconds = 1;
+  FaxSignal signal = testing::HfSignal();
   signal.SnrDb = 30;
   return signal;
 }
