@@ -9,6 +9,7 @@
 #include "loader/Loader.h"
 #include "loader/LoaderHeader.h"
 #include "loader/Packer.h"
+#include "platform/host/AtomicFile.h"
 #include "platform/host/DosFile.h"
 #include "platform/host/ExecutableMode.h"
 
@@ -47,12 +48,15 @@ std::uint16_t ReadWholeFile(const std::string& name, std::vector<std::uint8_t>& 
   return code;
 }
 
-std::uint16_t WriteWholeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-  host::DosFile file;
+// The file takes its name only once it is complete, so that OUT may be the
+// input and a failed write leaves an earlier OUT as it was. A program is
+// made runnable before it takes the name.
+std::uint16_t WriteWholeFile(const std::string& name, const std::vector<std::uint8_t>& bytes, bool executable) {
+  host::AtomicFile file;
   std::uint16_t code = file.Create(name);
   if (code == host::DosOk) code = file.Write(bytes.data(), bytes.size());
-  const std::uint16_t closed = file.Close();
-  return code != host::DosOk ? code : closed;
+  if (code == host::DosOk && executable) code = host::MarkExecutable(file.WritingName());
+  return code != host::DosOk ? code : file.Commit(host::Durability::Renamed);
 }
 
 // The usage text on --help (exit code 0) or on a wrong count of arguments
@@ -87,10 +91,8 @@ int PackMain(int argc, char** argv) {
     std::fprintf(stderr, "lumis pack: %s\n", error.c_str());
     return 1;
   }
-  if (const auto code = WriteWholeFile(argv[2], packed)) return FileFailure("pack", "write", argv[2], code);
-  if (IsElfLoader(loader)) {
-    if (const auto code = host::MarkExecutable(argv[2])) return FileFailure("pack", "mark executable", argv[2], code);
-  }
+  if (const auto code = WriteWholeFile(argv[2], packed, IsElfLoader(loader)))
+    return FileFailure("pack", "write", argv[2], code);
   std::printf("%s: %zu bytes packed into %zu (%.1f%%)\n", argv[2], app.size(), packed.size(),
               app.empty() ? 0.0 : 100.0 * static_cast<double>(packed.size()) / static_cast<double>(app.size()));
   return 0;
@@ -137,10 +139,8 @@ int UnpackMain(int argc, char** argv) {
     std::printf("%s: %s, %zu bytes unpacked\n", name.c_str(), checks.c_str(), executable.size());
     return 0;
   }
-  if (const auto code = WriteWholeFile(argv[1], executable)) return FileFailure("unpack", "write", argv[1], code);
-  if (program.Header.HeaderParagraphs == 0) {
-    if (const auto code = host::MarkExecutable(argv[1])) return FileFailure("unpack", "mark executable", argv[1], code);
-  }
+  if (const auto code = WriteWholeFile(argv[1], executable, program.Header.HeaderParagraphs == 0))
+    return FileFailure("unpack", "write", argv[1], code);
   std::printf("%s: %zu bytes unpacked\n", argv[1], executable.size());
   return 0;
 }

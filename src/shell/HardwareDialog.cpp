@@ -8,6 +8,8 @@
 
 namespace lumis {
 
+namespace {
+
 std::unique_ptr<tui::Dialog> MakeHardwareDialog() {
   auto d = std::make_unique<tui::Dialog>(tui::Rect(15, 2, 65, 16), "Set hardware");
   auto* port = AddCluster(*d, tui::Rect(3, 3, 47, 4), {"COM1", "COM2"}, tui::Rect(2, 2, 19, 3), "~S~erial Port", 1060);
@@ -19,6 +21,8 @@ std::unique_ptr<tui::Dialog> MakeHardwareDialog() {
   port->Select();
   return d;
 }
+
+}  // namespace
 
 void EditHardware(tui::Application& app, SettingsRecord& settings) {
   EditSlice(app, MakeHardwareDialog(), settings.HardwareSlice());

@@ -17,6 +17,8 @@ std::string WithDirectorySeparator(const std::string& path) {
   return nameEnd ? path + '/' : path;
 }
 
+namespace {
+
 std::unique_ptr<tui::Dialog> MakePreferencesDialog() {
   auto d = std::make_unique<tui::Dialog>(tui::Rect(15, 3, 65, 17), "Preferences");
   auto* path = d->Insert(std::make_unique<tui::InputLine>(tui::Rect(3, 3, 47, 4), SettingsRecord::BufferPathMax));
@@ -28,6 +30,8 @@ std::unique_ptr<tui::Dialog> MakePreferencesDialog() {
   path->Select();
   return d;
 }
+
+}  // namespace
 
 void EditPreferences(tui::Application& app, SettingsRecord& settings) {
   if (EditSlice(app, MakePreferencesDialog(), settings.PreferencesSlice()))

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "platform/tui/MenuBar.h"
 #include "platform/tui/MessageBox.h"
@@ -13,6 +14,7 @@
 #include "shell/ReceiverMenus.h"
 #include "shell/SetClock.h"
 #include "shell/SettingsDialogs.h"
+#include "shell/ShowImage.h"
 
 namespace lumis {
 
@@ -75,6 +77,9 @@ bool ReceiverApplication::RunCommand(tui::Command command) {
     case CmFreeShow:
       RunReceivingOperation(command);
       return true;
+    case CmShowImage:
+      ShowImage(*this);
+      return true;
     case CmAbout:
       ShowAbout(*this);
       return true;
@@ -109,16 +114,21 @@ bool ReceiverApplication::RunCommand(tui::Command command) {
 
 void ReceiverApplication::RunReceivingOperation(tui::Command command) {
   OperationResult result = ResultNoGraphics;
+  std::vector<std::string> saved;
   if (screens_ != nullptr) {
     ImageOperations operations(state_.Reception(), state_.LastSavedName, screens_->Machine, screens_->Layer, clock_,
                                *this);
     if (command == CmCapture) result = operations.CaptureOperation();
     if (command == CmCalibrate) result = operations.CalibrateOperation();
     if (command == CmFreeShow) result = operations.FreeShowOperation();
+    saved = operations.SavedNames();
   }
   Redraw();
   if (result == ResultNoSignal) ReportInputFault();
   if (result != 0) tui::MessageBox(*this, ReceivingResultMessage(result), tui::MfError | tui::MfOkButton);
+  // The user pressed S and is back on the desktop: the name the picture got
+  // (a time stamp, or the next free name after it) is what to look for.
+  if (!saved.empty()) tui::MessageBox(*this, SavedPicturesMessage(saved), tui::MfInformation | tui::MfOkButton);
 }
 
 // The message box only says that no signal came; when the input could not
@@ -134,7 +144,6 @@ void ReceiverApplication::ReportInputFault() const {
 bool ReceiverApplication::ShowNotAvailableYet(tui::Command command) {
   const char* name = nullptr;
   switch (command) {
-    case CmShowImage: name = "Show image"; break;
     case CmSetSchedule: name = "Set schedule"; break;
     case CmWaitImages: name = "Wait images"; break;
     default: return false;

@@ -28,9 +28,6 @@ class ReceiverDialog : public tui::Dialog {
   std::array<tui::Button*, 5> presets_{};
 };
 
-std::unique_ptr<tui::Dialog> MakeHardwareDialog();
-std::unique_ptr<tui::Dialog> MakePreferencesDialog();
-
 // The three commands, each on the program's settings record.
 void EditHardware(tui::Application& app, SettingsRecord& settings);
 void EditReceiver(tui::Application& app, SettingsRecord& settings);

@@ -145,7 +145,7 @@ TEST(ChangeDir, OkMakesItCurrentAndTheFileDialogsListIt) {
   EXPECT_FALSE(Has(listed, "b.txt")) << listed;
   EXPECT_TRUE(Has(listed, d.dir.File("sub/*.*"))) << listed;  // the information pane
   // The history of the name line keeps the directory entered.
-  EXPECT_EQ(d.app->Histories().Entries(102).back(), "sub");
+  EXPECT_EQ(d.app->Histories().Entries(102).back(), d.dir.File("sub/"));
 }
 
 TEST(ChangeDir, TheTreeChdirAndRevertBrowseWithoutChangingTheDirectory) {

@@ -57,6 +57,9 @@ class DosFile {
 
   // Creates the file, or truncates it if it exists.
   std::uint16_t Create(const std::string& name);
+  // Creates a file that is not there yet: DosAlreadyExists when something
+  // has the name (a link to elsewhere included).
+  std::uint16_t CreateNew(const std::string& name);
   // Opens an existing file (read and write access unless asked otherwise).
   std::uint16_t Open(const std::string& name, OpenMode mode = OpenMode::ReadWrite);
 
@@ -70,11 +73,14 @@ class DosFile {
   // The whole file at once, without a copy and with its pages mapped in
   // one call (reading it whole would fault each page of a new buffer in).
   std::uint16_t Map(MappedBytes& mapping) const;
+  // Flushes what was written to the disk itself.
+  std::uint16_t Sync();
   std::uint16_t Close();
 
   bool IsOpen() const { return fd_ >= 0; }
 
  private:
+  std::uint16_t OpenAs(const std::string& name, int flags);
   std::uint16_t RefuseAllButFiles();
   int fd_ = -1;
 };

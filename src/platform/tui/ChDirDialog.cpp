@@ -74,7 +74,11 @@ void ChDirDialog::HandleEvent(Event& ev) {
 bool ChDirDialog::Valid(Command command) {
   if (command == CmValid || command == CmCancel) return Dialog::Valid(command);
   if (!Dialog::Valid(command)) return false;
-  if (files_.ChangeDirectory(NamedDirectory())) return true;
+  const std::string directory = NamedDirectory();
+  if (files_.ChangeDirectory(directory)) {
+    name_->SetText(directory);  // so that the history keeps the full name
+    return true;
+  }
   Complain();
   return false;
 }
