@@ -75,7 +75,9 @@ void ImageViewer::Flip() {
 }
 
 // Saved beside the viewed file under its base name, with the view's x as
-// the column offset, so a picture moved sideways is saved in that phase.
+// the column offset, so a picture moved sideways is saved in that phase;
+// the rows from ImageTop on, as the viewer loaded them (a reception's
+// bottom-up setting does not apply).
 void ImageViewer::Save() {
   const std::size_t slash = name_.rfind('/');
   const std::size_t start = slash == std::string::npos ? 0 : slash + 1;

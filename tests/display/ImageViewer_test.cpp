@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "display/ZoomView.h"
 #include "platform/host/DosFile.h"
 #include "imagefiles/support/Pictures.h"
 #include "imagefiles/support/ReferenceLibraries.h"
@@ -77,7 +76,6 @@ struct Viewing {
       for (int x = 0; x < 640; ++x) p.Pixels.push_back(rig.Pixel(x, Top + y));
     return p;
   }
-  std::uint16_t ViewRow() const { return rig.machine.Vga.StartAddress() / 80; }
 
   TempDir dir;
   DisplayRig rig;
