@@ -7,6 +7,10 @@ CMAKE_FLAGS ?=
 # What `make run` receives: the bundled test-chart recording, in real time.
 # `make run INPUT=serial` (or audio, audio:DEVICE, wav:FILE) for a receiver.
 INPUT ?= wav:$(BUILD)/sample/testchart.wav,realtime
+# The program runs in the build directory, so that the pictures it saves
+# (in its current directory) land there and not among the sources; a
+# recording named relative to the top of the tree is found all the same.
+RUN_INPUT = $(if $(filter wav:/%,$(INPUT)),$(INPUT),$(patsubst wav:%,wav:$(CURDIR)/%,$(INPUT)))
 
 ifeq ($(SANITIZE),1)
 BUILD := build-asan
@@ -18,7 +22,7 @@ ifeq ($(WERROR),1)
 CMAKE_FLAGS += -DLUMIS_WERROR=ON
 endif
 
-.PHONY: all deps configure build run test bench fuzz clean
+.PHONY: all deps configure build run test bench fuzz install uninstall deb clean
 
 all: build
 
@@ -32,10 +36,24 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	$(BUILD)/src/main/lumis --input $(INPUT) $(ARGS)
+	cd $(BUILD) && src/main/lumis --input $(RUN_INPUT) $(ARGS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The program, its manual page, desktop entry and icon under PREFIX, with
+# DESTDIR in front for a staged install; `make uninstall` with the same
+# PREFIX and DESTDIR removes them again.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+uninstall: build
+	@DESTDIR="$(DESTDIR)" scripts/uninstall $(BUILD) "$(PREFIX)"
+
+# The Debian package lumis_VERSION_ARCH.deb, in the build directory.
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 bench: deps
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DLUMIS_TESTS=OFF -DLUMIS_BENCH=ON >/dev/null

@@ -1,16 +1,36 @@
-# lumis_library(name folder [DEPS targets...])
+# lumis_library(name folder [PUBLIC targets...] [PRIVATE targets...])
 # One static library per source folder, from every .cpp in it (a folder with
 # no sources yet gets an empty one, so the others can always link it).
+#
+# Includes are written "folder/File.h" from the src/ root, but no library
+# sees src/ as a whole: each one has an include root of its own that holds
+# just its folder (a link build/include/lumis_<name>/<folder> -> src/<folder>),
+# passed on to the libraries that link it. A folder therefore compiles only
+# against the folders it declares, and a header of a folder it does not
+# link is not found. PUBLIC for the folders its headers include, PRIVATE
+# for those only its sources use.
 function(lumis_library name folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "PUBLIC;PRIVATE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT sources)
     set(sources ${CMAKE_BINARY_DIR}/empty/lumis_${name}.cpp)
     file(WRITE ${sources} "")
   endif()
   add_library(lumis_${name} STATIC ${sources})
-  target_include_directories(lumis_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-  target_link_libraries(lumis_${name} PUBLIC ${ARG_DEPS})
+  lumis_include_root(lumis_${name} ${folder})
+  target_link_libraries(lumis_${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+endfunction()
+
+# lumis_include_root(target folder)
+# The include root that holds only src/<folder>, for the target and for
+# whatever links it.
+function(lumis_include_root target folder)
+  string(REGEX REPLACE "^src/" "" under ${folder})
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  get_filename_component(parent ${root}/${under} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${root}/${under} SYMBOLIC)
+  target_include_directories(${target} PUBLIC ${root})
 endfunction()
 
 # lumis_tests(folder)

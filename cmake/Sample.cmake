@@ -7,7 +7,7 @@
 set(LUMIS_SAMPLE_BLACK_HZ 850)
 set(LUMIS_SAMPLE_WHITE_HZ 5150)
 add_executable(testchart ${CMAKE_SOURCE_DIR}/cmake/testchart.cpp ${LUMIS_FONT_SOURCES})
-target_include_directories(testchart PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_include_directories(testchart PRIVATE $<TARGET_PROPERTY:lumis_vga,INTERFACE_INCLUDE_DIRECTORIES>)
 # A build-time tool like psf2cpp: sanitizer options stay off it.
 set_target_properties(testchart PROPERTIES COMPILE_OPTIONS "" LINK_OPTIONS "")
 

@@ -12,11 +12,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/Palette.h"
 #include "display/DisplayState.h"
 #include "display/LineRecord.h"
-#include "display/Palette.h"
-#include "platform/frontend/Machine.h"
-#include "shell/ProgramState.h"
+#include "platform/machine/Machine.h"
 
 namespace lumis {
 
@@ -35,18 +34,33 @@ inline constexpr std::string_view WorkingText = "Working : ~Please wait.~";
 namespace KeyCode {
 inline constexpr std::uint8_t Enter = 13, Esc = 27;
 inline constexpr std::uint8_t Up = 0xC8, Down = 0xD0, Left = 0xCB, Right = 0xCD, Home = 0xC7, End = 0xCF,
-                              PgUp = 0xC9, F4 = 0xBE, F10 = 0xC4, ShiftF1 = 0xD4, CtrlF1 = 0xDE;
+                              PgUp = 0xC9, F4 = 0xBE, F10 = 0xC4, ShiftF1 = 0xD4, ShiftF10 = 0xDD, CtrlF1 = 0xDE;
+inline constexpr std::uint8_t Tab = 9;
 }  // namespace KeyCode
+
+// Image screens compare letters in upper case.
+constexpr std::uint8_t UpperCaseKey(std::uint8_t c) {
+  return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
+}
+
+// What the settings choose for the image screens, taken by every
+// EnterGraphics; without them, those of the built-in settings.
+struct GraphicsChoices {
+  // CurrentPalette on a VGA: the b/w palette or the stored one.
+  Palette Colours = GreyRampPalette();
+  // Hard copy on a VGA prints at three quarters of the height for it.
+  bool TwentyFourDotPrinter = false;
+};
 
 class GraphicsLayer {
  public:
-  GraphicsLayer(frontend::Machine& machine, ProgramState& state) : machine_(machine), state_(state) {}
+  // The layer keeps the display state (the layout values, CurrentPalette,
+  // ImageLines) for the whole run; it is the program's single instance.
+  GraphicsLayer(frontend::Machine& machine, DisplayState& display) : machine_(machine), display_(display) {}
 
-  DisplayState& Display() { return state_.Display; }
-  const DisplayState& Display() const { return state_.Display; }
+  DisplayState& Display() { return display_; }
+  const DisplayState& Display() const { return display_; }
   vga::GraphicsLibrary& Library() { return machine_.Graphics; }
-  frontend::Machine& Machine() { return machine_; }
-  ProgramState& State() { return state_; }
 
   // --- Adapter check and driver registration ---
   // Registers the carried display driver; a negative result is the
@@ -59,7 +73,7 @@ class GraphicsLayer {
   // --- Entering and leaving graphics ---
   // Returns the library's status of opening graphics (also kept in
   // GraphicsStatus); when it is negative the library draws nothing.
-  std::int16_t EnterGraphics();
+  std::int16_t EnterGraphics(const GraphicsChoices& choices = {});
   void LeaveGraphics();
   // The BIOS's current video mode.
   std::uint8_t CurrentVideoMode() const { return machine_.Vga.VideoMode(); }
@@ -91,8 +105,14 @@ class GraphicsLayer {
   std::uint8_t ReadKeyCode();
   // Whether a key is waiting, after taking in the input that arrived (and
   // showing the screen when a frame is due): long loops of the image
-  // screens call it, or Machine().Pump(), between their steps.
+  // screens call it, or the machine's Pump, between their steps.
   bool KeyWaiting() { return machine_.KeyPressed(); }
+  // The BIOS keyboard-flags byte: screens that take digits from the keypad
+  // switch Num Lock on while they run and put the byte back at the end.
+  std::uint8_t KeyboardFlags() const { return machine_.Keys.Flags(); }
+  void SetKeyboardFlags(std::uint8_t flags) { machine_.Keys.SetFlags(flags); }
+  void NumLockOn() { SetKeyboardFlags(static_cast<std::uint8_t>(KeyboardFlags() | input::FlagNumLock)); }
+  void Pause(std::uint32_t ms) { machine_.Pause(ms); }
 
  private:
   // Sets the graphics controller for one direct pixel write and writes it.
@@ -102,7 +122,7 @@ class GraphicsLayer {
   std::uint8_t CrtRegisterForChange(std::uint8_t index);
 
   frontend::Machine& machine_;
-  ProgramState& state_;
+  DisplayState& display_;
 };
 
 // "Error registering driver : " and the library's text for the status.

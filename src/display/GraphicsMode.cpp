@@ -3,7 +3,7 @@
 
 namespace lumis {
 
-std::int16_t GraphicsLayer::EnterGraphics() {
+std::int16_t GraphicsLayer::EnterGraphics(const GraphicsChoices& choices) {
   DisplayState& d = Display();
   machine_.Screen.Clear(0x07);
   DetectAdapter();
@@ -24,7 +24,7 @@ std::int16_t GraphicsLayer::EnterGraphics() {
     d.SplitLine = 469;
     d.MaxViewY = static_cast<std::uint16_t>(largestY + 1 - 480);
     d.ScreenAspect = 0.75;
-    d.PrintScale = state_.Receiver.PrinterKind == 1 ? 0.75 : 1.0;  // the 24-dot printer
+    d.PrintScale = choices.TwentyFourDotPrinter ? 0.75 : 1.0;
   }
 
   lib.ClearDevice();
@@ -36,7 +36,7 @@ std::int16_t GraphicsLayer::EnterGraphics() {
     // Not colours: the EGA shows its four greys whatever these say.
     for (std::uint8_t i = 0; i < 16; ++i) d.CurrentPalette[i] = {i, i, i};
   } else {
-    d.CurrentPalette = state_.Receiver.UseBwPalette ? BwPalette() : state_.Settings.StoredPalette();
+    d.CurrentPalette = choices.Colours;
     ApplyPalette(d.CurrentPalette);
   }
   machine_.Pause(1000);

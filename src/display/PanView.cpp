@@ -4,8 +4,6 @@ namespace lumis {
 
 namespace {
 
-std::uint8_t UpperCase(std::uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a' + 'A') : c; }
-
 // The first view row: a bottom-up picture ends at the surface's last row,
 // so the view shows its top when it is taller than the screen and the
 // surface's bottom screenful otherwise.
@@ -19,17 +17,17 @@ std::uint16_t PanViewRow(GraphicsLayer& layer, bool bottomUp, std::uint16_t larg
 
 }  // namespace
 
-std::uint8_t PanView(GraphicsLayer& layer, std::uint16_t& x) {
+std::uint8_t PanView(GraphicsLayer& layer, bool bottomUp, std::uint16_t& x) {
   const DisplayState& d = layer.Display();
   const std::uint16_t largestX = layer.Library().MaxX();
   const std::uint16_t x0 = x;
-  const std::uint16_t vy = PanViewRow(layer, layer.State().Receiver.BottomUp != 0, layer.Library().MaxY());
+  const std::uint16_t vy = PanViewRow(layer, bottomUp, layer.Library().MaxY());
   layer.SetViewOrigin(x, vy);
   layer.DrawStatusBar(0, 0, PanBarText);
   bool barShown = true;
 
   for (;;) {
-    const std::uint8_t key = UpperCase(layer.ReadKeyCode());
+    const std::uint8_t key = UpperCaseKey(layer.ReadKeyCode());
     const bool move = key == KeyCode::Left || key == KeyCode::Right;
     if (move && barShown) {
       // Pel panning would shift the bar with the picture.

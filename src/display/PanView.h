@@ -17,6 +17,7 @@ inline constexpr std::string_view PanBarText =
 // Returns the key that ended it: 'S', Esc or F4. x comes in as the view
 // position the capture left and goes out as the one chosen, from ImageLeft
 // to 640 (there the view shows the picture one row lower, unshifted).
-std::uint8_t PanView(GraphicsLayer& layer, std::uint16_t& x);
+// bottomUp: the picture was received from the bottom up (BottomUp).
+std::uint8_t PanView(GraphicsLayer& layer, bool bottomUp, std::uint16_t& x);
 
 }  // namespace lumis

@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "imagefiles/FileResult.h"
+#include "imagefiles/ByteStream.h"
+#include "imagefiles/CodecResult.h"
 #include "imagefiles/RowIo.h"
-#include "platform/host/DosFile.h"
 
 namespace lumis {
 
@@ -55,10 +55,10 @@ class FigWriter {
   // Writes the 812 bytes in one transfer and keeps width and lines for
   // the rows. A width above FigMaxWidth is refused before anything is
   // written.
-  FileResult WriteFigHeader(host::DosFile& file, const FigHeader& header);
+  CodecResult WriteFigHeader(ByteSink& sink, const FigHeader& header);
   // Takes `lines` rows from the source, each packed and written in one
   // transfer; stops at the first failed write.
-  FileResult WriteFigRows(host::DosFile& file, const RowSource& source);
+  CodecResult WriteFigRows(ByteSink& sink, const RowSource& source);
 
  private:
   std::uint16_t width_ = 0;
@@ -70,10 +70,10 @@ class FigReader {
  public:
   // Reads the 812 bytes in one transfer. Nothing in them is checked except
   // that a row of the given width fits the row buffer.
-  FileResult ReadFigHeader(host::DosFile& file, FigHeader& header);
+  CodecResult ReadFigHeader(ByteSource& source, FigHeader& header);
   // Delivers `lines` rows; a row the file cannot complete is not delivered
-  // and its read's code is returned. Columns right of the width are 0.
-  FileResult ReadFigRows(host::DosFile& file, const RowSink& sink);
+  // and the read's failure is returned. Columns right of the width are 0.
+  CodecResult ReadFigRows(ByteSource& source, const RowSink& sink);
 
  private:
   std::uint16_t width_ = 0;

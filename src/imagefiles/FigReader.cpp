@@ -2,22 +2,22 @@
 
 namespace lumis {
 
-FileResult FigReader::ReadFigHeader(host::DosFile& file, FigHeader& header) {
+CodecResult FigReader::ReadFigHeader(ByteSource& source, FigHeader& header) {
   std::array<std::uint8_t, FigHeaderSize> bytes{};
-  if (const FileResult result = file.Read(bytes.data(), bytes.size()); result != ResultOk) return result;
+  if (!source.Read(bytes.data(), bytes.size())) return CodecResult::TransferFailed;
   header = DecodeFigHeader(bytes);
-  if (header.Width > FigMaxWidth) return ResultWidthUnsupported;
+  if (header.Width > FigMaxWidth) return CodecResult::WidthUnsupported;
   width_ = header.Width;
   lines_ = header.Lines;
-  return ResultOk;
+  return CodecResult::Ok;
 }
 
-FileResult FigReader::ReadFigRows(host::DosFile& file, const RowSink& sink) {
+CodecResult FigReader::ReadFigRows(ByteSource& source, const RowSink& sink) {
   RowBuffer packed{};
   RowBuffer pixels{};  // right of the width every row stays colour 0
   const std::size_t count = FigRowBytes(width_);
   for (std::uint32_t row = 0; row < lines_; ++row) {
-    if (const FileResult result = file.Read(packed.data(), count); result != ResultOk) return result;
+    if (!source.Read(packed.data(), count)) return CodecResult::TransferFailed;
     for (std::size_t x = 0; x < width_; x += 2) {
       pixels[x] = static_cast<std::uint8_t>(packed[x / 2] >> 4);
       pixels[x + 1] = static_cast<std::uint8_t>(packed[x / 2] & 0x0F);
@@ -26,7 +26,7 @@ FileResult FigReader::ReadFigRows(host::DosFile& file, const RowSink& sink) {
     if (width_ % 2 != 0) pixels[width_] = 0;
     if (!sink(pixels)) break;
   }
-  return ResultOk;
+  return CodecResult::Ok;
 }
 
 }  // namespace lumis

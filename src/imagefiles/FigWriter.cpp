@@ -3,16 +3,16 @@
 
 namespace lumis {
 
-FileResult FigWriter::WriteFigHeader(host::DosFile& file, const FigHeader& header) {
-  if (header.Width > FigMaxWidth) return ResultWidthUnsupported;
+CodecResult FigWriter::WriteFigHeader(ByteSink& sink, const FigHeader& header) {
+  if (header.Width > FigMaxWidth) return CodecResult::WidthUnsupported;
   const auto bytes = EncodeFigHeader(header);
   width_ = header.Width;
   lines_ = header.Lines;
-  return file.Write(bytes.data(), bytes.size());
+  return sink.Write(bytes.data(), bytes.size()) ? CodecResult::Ok : CodecResult::TransferFailed;
 }
 
-FileResult FigWriter::WriteFigRows(host::DosFile& file, const RowSource& source) {
-  return WritePackedRows(file, source, lines_, FigRowBytes(width_));
+CodecResult FigWriter::WriteFigRows(ByteSink& sink, const RowSource& source) {
+  return WritePackedRows(sink, source, lines_, FigRowBytes(width_));
 }
 
 }  // namespace lumis

@@ -13,22 +13,20 @@ constexpr unsigned LargestWidth = 12;
 
 }  // namespace
 
-FileResult GifDecoder::ReadGifHeader(host::DosFile& file, GifHeader& header) {
+CodecResult GifDecoder::ReadGifHeader(ByteSource& source, GifHeader& header) {
   header = GifHeader{};
   std::uint8_t screen[GifScreenPartSize];
-  if (const FileResult r = file.Read(screen, sizeof screen); r != ResultOk) return r;
+  if (!source.Read(screen, sizeof screen)) return CodecResult::TransferFailed;
   DecodeGifScreenPart(screen, header);
-  if (const FileResult r = file.Read(header.ColourTable.data(), GifColourTableBytes(header.Packed)); r != ResultOk) {
-    return r;
-  }
+  if (!source.Read(header.ColourTable.data(), GifColourTableBytes(header.Packed))) return CodecResult::TransferFailed;
   std::uint8_t image[GifImagePartSize];
-  if (const FileResult r = file.Read(image, sizeof image); r != ResultOk) return r;
+  if (!source.Read(image, sizeof image)) return CodecResult::TransferFailed;
   DecodeGifImagePart(image, header);
 
-  if (std::memcmp(header.Signature.data(), "GIF87a", 6) != 0) return ResultGifNot87a;
-  if (header.MinCodeSize < 2 || header.MinCodeSize > 9) return ResultGifBadCodeSize;
-  if ((header.Packed & 0x80) == 0) return ResultGifNoColourTable;
-  if (header.ImageWidth == 0 || header.ImageWidth > RowBufferSize) return ResultWidthUnsupported;
+  if (std::memcmp(header.Signature.data(), "GIF87a", 6) != 0) return CodecResult::GifNot87a;
+  if (header.MinCodeSize < 2 || header.MinCodeSize > 9) return CodecResult::GifBadCodeSize;
+  if ((header.Packed & 0x80) == 0) return CodecResult::GifNoColourTable;
+  if (header.ImageWidth == 0 || header.ImageWidth > RowBufferSize) return CodecResult::WidthUnsupported;
 
   imageWidth_ = header.ImageWidth;
   minCodeSize_ = header.MinCodeSize;
@@ -39,20 +37,18 @@ FileResult GifDecoder::ReadGifHeader(host::DosFile& file, GifHeader& header) {
   bitsLeft_ = 0;
   inputIndex_ = 0;
   inputHeld_ = 0;
-  return ResultOk;
+  return CodecResult::Ok;
 }
 
-bool GifDecoder::ReadAhead(host::DosFile& file, std::uint8_t* to, std::size_t count) {
+bool GifDecoder::ReadAhead(ByteSource& source, std::uint8_t* to, std::size_t count) {
   while (count > 0) {
     if (inputIndex_ == inputHeld_) {
+      // The last chunk of a file is a short one.
       std::size_t got = 0;
-      const FileResult r = file.Read(input_.data(), input_.size(), &got);
+      source.Read(input_.data(), input_.size(), &got);
       inputIndex_ = 0;
       inputHeld_ = got;
-      if (got == 0) {
-        readResult_ = r == ResultOk ? ResultShortRead : r;
-        return false;
-      }
+      if (got == 0) return false;
     }
     const std::size_t n = std::min(count, inputHeld_ - inputIndex_);
     std::memcpy(to, &input_[inputIndex_], n);
@@ -64,19 +60,19 @@ bool GifDecoder::ReadAhead(host::DosFile& file, std::uint8_t* to, std::size_t co
 }
 
 // A whole sub-block or nothing: a sub-block the file cannot complete fails.
-bool GifDecoder::NextSubBlock(host::DosFile& file) {
+bool GifDecoder::NextSubBlock(ByteSource& source) {
   std::uint8_t length = 0;
-  if (!ReadAhead(file, &length, 1)) return false;
-  if (!ReadAhead(file, subBlock_.data(), length)) return false;
+  if (!ReadAhead(source, &length, 1)) return false;
+  if (!ReadAhead(source, subBlock_.data(), length)) return false;
   subBlockLeft_ = length;
   subBlockIndex_ = 0;
   return true;
 }
 
-GifDecoder::CodeRead GifDecoder::NextGifCode(host::DosFile& file, std::uint16_t& code) {
+GifDecoder::CodeRead GifDecoder::NextGifCode(ByteSource& source, std::uint16_t& code) {
   while (bitsLeft_ < width_) {
     if (subBlockLeft_ == 0) {
-      if (!NextSubBlock(file)) return CodeRead::Failed;
+      if (!NextSubBlock(source)) return CodeRead::Failed;
       // A zero-length sub-block is the block terminator: the data ends.
       if (subBlockLeft_ == 0) return CodeRead::End;
     }
@@ -90,7 +86,7 @@ GifDecoder::CodeRead GifDecoder::NextGifCode(host::DosFile& file, std::uint16_t&
   return CodeRead::Ok;
 }
 
-FileResult GifDecoder::DecodeGifRows(host::DosFile& file, const RowSink& sink) {
+CodecResult GifDecoder::DecodeGifRows(ByteSource& source, const RowSink& sink) {
   const auto prefix = std::make_unique<std::uint16_t[]>(TableSize);
   const auto suffix = std::make_unique<std::uint8_t[]>(TableSize);
   const auto stack = std::make_unique<std::uint8_t[]>(TableSize);
@@ -101,8 +97,8 @@ FileResult GifDecoder::DecodeGifRows(host::DosFile& file, const RowSink& sink) {
   std::uint32_t limit = 1u << width_;
   std::uint16_t oldCode = 0;
   std::uint8_t firstPixel = 0;
-  std::uint32_t badCodes = 0;
   std::size_t sp = 0;
+  badCodes_ = 0;
 
   RowBuffer row{};  // right of the width every row stays colour 0
   std::size_t fill = 0;
@@ -122,20 +118,19 @@ FileResult GifDecoder::DecodeGifRows(host::DosFile& file, const RowSink& sink) {
     }
   };
 
-  readResult_ = ResultOk;
   std::uint16_t c = 0;
   while (open) {
-    CodeRead got = NextGifCode(file, c);
-    if (got == CodeRead::Failed) return readResult_;
+    CodeRead got = NextGifCode(source, c);
+    if (got == CodeRead::Failed) return CodecResult::TransferFailed;
     if (got == CodeRead::End || c == endCode) break;
     if (c == clearCode) {
       width_ = minCodeSize_ + 1;
       nextFree = firstFree;
       limit = 1u << width_;
       do {
-        got = NextGifCode(file, c);
+        got = NextGifCode(source, c);
       } while (got == CodeRead::Ok && c == clearCode);
-      if (got == CodeRead::Failed) return readResult_;
+      if (got == CodeRead::Failed) return CodecResult::TransferFailed;
       if (got == CodeRead::End || c == endCode) break;
       if (c >= nextFree) c = 0;
       oldCode = c;
@@ -146,7 +141,7 @@ FileResult GifDecoder::DecodeGifRows(host::DosFile& file, const RowSink& sink) {
     }
     std::uint16_t code = c;
     if (code >= nextFree) {
-      if (code > nextFree) ++badCodes;
+      if (code > nextFree) ++badCodes_;
       code = oldCode;
       stack[sp++] = firstPixel;
     }
@@ -170,7 +165,7 @@ FileResult GifDecoder::DecodeGifRows(host::DosFile& file, const RowSink& sink) {
     popStack();
   }
   if (open && fill > 0) sink(row);  // a started row goes out as it stands
-  return GifBadCodeResult(badCodes);
+  return badCodes_ == 0 ? CodecResult::Ok : CodecResult::GifBadCodes;
 }
 
 }  // namespace lumis

@@ -24,59 +24,73 @@ constexpr unsigned CodeShift = 20;
 
 }  // namespace
 
-void GifEncoder::StartGifEncoder(host::DosFile& file, unsigned colours, GifHeader& header) {
+GifHeader StartGifHeader(unsigned colours) {
   colours = std::clamp(colours, 2u, 256u);
-  slots_ = std::make_unique<std::uint32_t[]>(GifHashSlots);
-  header = GifHeader{};
+  GifHeader header;
   std::memcpy(header.Signature.data(), "GIF87a", 6);
   unsigned bits = 0;
   for (unsigned n = colours; n >= 2; n /= 2) ++bits;
-  minCodeSize_ = static_cast<std::uint16_t>(colours == 2 ? 2 : bits);
+  const unsigned minCodeSize = colours == 2 ? 2 : bits;
   header.Packed = static_cast<std::uint8_t>(0xD0 + bits - 1);
   header.Separator = GifImageSeparator;
-  header.ImagePacked = static_cast<std::uint8_t>(minCodeSize_ - 1);
-  header.MinCodeSize = static_cast<std::uint8_t>(minCodeSize_);
+  header.ImagePacked = static_cast<std::uint8_t>(minCodeSize - 1);
+  header.MinCodeSize = static_cast<std::uint8_t>(minCodeSize);
+  return header;
+}
+
+GifTrailer BuildGifTrailer(std::uint8_t videoMode) {
+  GifTrailer trailer{};
+  trailer[0] = 0x00;
+  trailer[1] = 0x3B;
+  std::memcpy(&trailer[2], IdentificationMark, 8);
+  trailer[10] = 0x20;
+  std::memcpy(&trailer[11], IdentificationText, 8);
+  trailer[19] = videoMode;
+  return trailer;
+}
+
+GifEncoder::GifEncoder(ByteSink& sink, const GifHeader& header)
+    : sink_(sink), header_(header), slots_(std::make_unique<std::uint32_t[]>(GifHashSlots)) {
+  if (header_.ImageWidth > RowBufferSize) failure_ = CodecResult::WidthUnsupported;
+  minCodeSize_ = std::clamp<std::uint16_t>(header_.MinCodeSize, 2, 8);
   clearCode_ = static_cast<std::uint16_t>(1u << minCodeSize_);
   endCode_ = static_cast<std::uint16_t>(clearCode_ + 1);
   width_ = minCodeSize_ + 1u;
-  block_.fill(0);
-  output_.clear();
   output_.reserve(OutputChunk);
-  byteIndex_ = 0;
-  bitPosition_ = 0;
-  ResetGifDictionary(file);  // the clear code only goes into the block buffer
+  ResetGifDictionary();  // the clear code only goes into the block buffer
 }
 
-FileResult GifEncoder::WriteGifHeader(host::DosFile& file, const GifHeader& header) {
-  if (header.ImageWidth > RowBufferSize) return ResultWidthUnsupported;
-  imageWidth_ = header.ImageWidth;
-  imageHeight_ = header.ImageHeight;
-  const auto screen = EncodeGifScreenPart(header);
-  if (const FileResult r = file.Write(screen.data(), screen.size()); r != ResultOk) return r;
-  if (const FileResult r = file.Write(header.ColourTable.data(), GifColourTableBytes(header.Packed)); r != ResultOk) {
-    return r;
-  }
-  const auto image = EncodeGifImagePart(header);
-  return file.Write(image.data(), image.size());
+CodecResult GifEncoder::Outcome(bool ok) {
+  if (!ok && failure_ == CodecResult::Ok) failure_ = CodecResult::TransferFailed;
+  return failure_;
 }
 
-FileResult GifEncoder::WriteBlock(host::DosFile& file, std::size_t length) {
+CodecResult GifEncoder::WriteGifHeader() {
+  if (failure_ != CodecResult::Ok) return failure_;
+  const auto screen = EncodeGifScreenPart(header_);
+  const auto image = EncodeGifImagePart(header_);
+  return Outcome(sink_.Write(screen.data(), screen.size()) &&
+                 sink_.Write(header_.ColourTable.data(), GifColourTableBytes(header_.Packed)) &&
+                 sink_.Write(image.data(), image.size()));
+}
+
+bool GifEncoder::WriteBlock(std::size_t length) {
   block_[0] = static_cast<std::uint8_t>(length);
   output_.insert(output_.end(), block_.begin(), block_.begin() + 1 + static_cast<std::ptrdiff_t>(length));
   // The partly filled byte and what follows move to the start.
   std::memmove(&block_[1], &block_[1 + length], 5);
   std::fill(block_.begin() + 1 + 5, block_.end(), 0);
   byteIndex_ = 0;
-  return output_.size() + block_.size() > OutputChunk ? Flush(file) : ResultOk;
+  return output_.size() + block_.size() > OutputChunk ? Flush() : true;
 }
 
-FileResult GifEncoder::Flush(host::DosFile& file) {
-  const FileResult result = file.Write(output_.data(), output_.size());
+bool GifEncoder::Flush() {
+  const bool written = sink_.Write(output_.data(), output_.size());
   output_.clear();
-  return result;
+  return written;
 }
 
-FileResult GifEncoder::EmitGifCode(host::DosFile& file, std::uint16_t code) {
+bool GifEncoder::EmitGifCode(std::uint16_t code) {
   const std::uint32_t bits = static_cast<std::uint32_t>(code) << bitPosition_;
   block_[1 + byteIndex_] |= static_cast<std::uint8_t>(bits);
   block_[2 + byteIndex_] |= static_cast<std::uint8_t>(bits >> 8);
@@ -88,33 +102,34 @@ FileResult GifEncoder::EmitGifCode(host::DosFile& file, std::uint16_t code) {
     ++k_;
     if (endCode_ + k_ == (1u << width_) && width_ < 12) ++width_;
   }
-  if (code == endCode_) return WriteBlock(file, byteIndex_ + (bitPosition_ > 0 ? 1 : 0));
-  if (byteIndex_ > BlockFlushIndex) return WriteBlock(file, byteIndex_);
-  return ResultOk;
+  if (code == endCode_) return WriteBlock(byteIndex_ + (bitPosition_ > 0 ? 1 : 0));
+  if (byteIndex_ > BlockFlushIndex) return WriteBlock(byteIndex_);
+  return true;
 }
 
-FileResult GifEncoder::ResetGifDictionary(host::DosFile& file) {
-  const FileResult result = EmitGifCode(file, clearCode_);
+bool GifEncoder::ResetGifDictionary() {
+  const bool emitted = EmitGifCode(clearCode_);
   k_ = 0;
   strings_ = 0;
   nextFree_ = 1;
   pendingLength_ = 0;
   width_ = minCodeSize_ + 1u;
   std::fill_n(slots_.get(), GifHashSlots, 0);
-  return result;
+  return emitted;
 }
 
-FileResult GifEncoder::EncodeGifRows(host::DosFile& file, const RowSource& source) {
+CodecResult GifEncoder::EncodeGifRows(const RowSource& source) {
+  if (failure_ != CodecResult::Ok) return failure_;
   RowBuffer row{};
   std::uint32_t* const slots = slots_.get();
-  const std::size_t width = imageWidth_;
+  const std::size_t width = header_.ImageWidth;
   // The pending string's state is kept in locals for the pixel loop.
   std::uint32_t length = pendingLength_;
   std::uint32_t code = pendingCode_;
   std::uint32_t h = pendingHash_;
   std::uint32_t first = firstPixel_;
-  FileResult result = ResultOk;
-  for (std::uint32_t y = 0; y < imageHeight_ && result == ResultOk; ++y) {
+  bool ok = true;
+  for (std::uint32_t y = 0; y < header_.ImageHeight && ok; ++y) {
     source(row);
     for (std::size_t x = 0; x < width; ++x) {
       const std::uint32_t c = row[x];
@@ -141,7 +156,7 @@ FileResult GifEncoder::EncodeGifRows(host::DosFile& file, const RowSource& sourc
         continue;
       }
 
-      if ((result = EmitGifCode(file, static_cast<std::uint16_t>(code))) != ResultOk) break;
+      if (!(ok = EmitGifCode(static_cast<std::uint16_t>(code)))) break;
       if (!found) {
         slots[slot] = key | (static_cast<std::uint32_t>(endCode_ + k_) << CodeShift);
         nextFree_ += length + 3;
@@ -151,8 +166,8 @@ FileResult GifEncoder::EncodeGifRows(host::DosFile& file, const RowSource& sourc
       length = 1;
 
       if (endCode_ + k_ > LastEntryBeforeReset || strings_ > StringsBeforeReset || nextFree_ > StoreOffsetBeforeReset) {
-        if ((result = EmitGifCode(file, static_cast<std::uint16_t>(c))) != ResultOk) break;
-        if ((result = ResetGifDictionary(file)) != ResultOk) break;
+        if (!(ok = EmitGifCode(static_cast<std::uint16_t>(c)))) break;
+        if (!(ok = ResetGifDictionary())) break;
         length = 0;
       }
     }
@@ -161,34 +176,19 @@ FileResult GifEncoder::EncodeGifRows(host::DosFile& file, const RowSource& sourc
   pendingCode_ = static_cast<std::uint16_t>(code);
   pendingHash_ = static_cast<std::uint16_t>(h);
   firstPixel_ = static_cast<std::uint8_t>(first);
-  return result;
+  return Outcome(ok);
 }
 
-void GifEncoder::BuildGifTrailer(std::uint8_t videoMode, GifTrailer& trailer) {
-  trailer[0] = 0x00;
-  trailer[1] = 0x3B;
-  std::memcpy(&trailer[2], IdentificationMark, 8);
-  trailer[10] = 0x20;
-  std::memcpy(&trailer[11], IdentificationText, 8);
-  trailer[19] = videoMode;
-  slots_.reset();
-}
-
-FileResult GifEncoder::FinishGifImage(host::DosFile& file, const GifTrailer& trailer) {
+CodecResult GifEncoder::FinishGifImage(std::uint8_t videoMode) {
+  if (failure_ != CodecResult::Ok) return failure_;
   if (pendingLength_ > 0) {
-    if (const FileResult r = EmitGifCode(file, pendingCode_); r != ResultOk) return r;
+    if (!EmitGifCode(pendingCode_)) return Outcome(false);
     pendingLength_ = 0;
   }
-  if (const FileResult r = EmitGifCode(file, endCode_); r != ResultOk) return r;
+  if (!EmitGifCode(endCode_)) return Outcome(false);
+  const GifTrailer trailer = BuildGifTrailer(videoMode);
   output_.insert(output_.end(), trailer.begin(), trailer.end());
-  const FileResult result = Flush(file);
-  output_ = {};
-  return result;
-}
-
-void GifEncoder::Release() {
-  slots_.reset();
-  output_ = {};
+  return Outcome(Flush());
 }
 
 }  // namespace lumis

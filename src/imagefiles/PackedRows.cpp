@@ -2,7 +2,7 @@
 
 namespace lumis {
 
-FileResult WritePackedRows(host::DosFile& file, const RowSource& source, std::uint32_t lines, std::size_t rowBytes) {
+CodecResult WritePackedRows(ByteSink& sink, const RowSource& source, std::uint32_t lines, std::size_t rowBytes) {
   RowBuffer pixels{};  // columns the source leaves alone stay 0 (a spare nibble included)
   RowBuffer packed{};
   for (std::uint32_t row = 0; row < lines; ++row) {
@@ -10,9 +10,9 @@ FileResult WritePackedRows(host::DosFile& file, const RowSource& source, std::ui
     for (std::size_t k = 0; k < rowBytes; ++k) {
       packed[k] = static_cast<std::uint8_t>((pixels[2 * k] << 4) | pixels[2 * k + 1]);
     }
-    if (const FileResult result = file.Write(packed.data(), rowBytes); result != ResultOk) return result;
+    if (!sink.Write(packed.data(), rowBytes)) return CodecResult::TransferFailed;
   }
-  return ResultOk;
+  return CodecResult::Ok;
 }
 
 }  // namespace lumis

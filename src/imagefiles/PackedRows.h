@@ -5,13 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "imagefiles/FileResult.h"
+#include "imagefiles/ByteStream.h"
+#include "imagefiles/CodecResult.h"
 #include "imagefiles/RowIo.h"
-#include "platform/host/DosFile.h"
 
 namespace lumis {
 
 // Writes `lines` rows from the source, `rowBytes` bytes each.
-FileResult WritePackedRows(host::DosFile& file, const RowSource& source, std::uint32_t lines, std::size_t rowBytes);
+CodecResult WritePackedRows(ByteSink& sink, const RowSource& source, std::uint32_t lines, std::size_t rowBytes);
 
 }  // namespace lumis

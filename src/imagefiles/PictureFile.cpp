@@ -4,11 +4,11 @@
 #include <algorithm>
 
 #include "imagefiles/FigFile.h"
+#include "imagefiles/FileBytes.h"
 #include "imagefiles/GifDecoder.h"
 #include "imagefiles/GifEncoder.h"
 #include "imagefiles/TifReader.h"
 #include "imagefiles/TifWriter.h"
-#include "receiver/ReceiverParams.h"
 
 namespace lumis {
 
@@ -29,63 +29,56 @@ Palette PaletteOfBytes(const std::uint8_t* bytes) {
 }
 
 FileResult ReadPicture(std::uint8_t format, host::DosFile& file, const PictureStart& start, const RowSink& sink) {
+  FileBytes bytes(file);
   switch (format) {
     case FormatGif: {
       GifDecoder decoder;
       GifHeader header;
-      if (const FileResult r = decoder.ReadGifHeader(file, header); r != ResultOk) return r;
+      if (const CodecResult r = decoder.ReadGifHeader(bytes, header); r != CodecResult::Ok) return bytes.ResultOf(r);
       NarrowGifPalette(header);
-      start(header.ImageHeight, PaletteOfBytes(header.ColourTable.data()));
-      return decoder.DecodeGifRows(file, sink);
+      start(header.ImageWidth, header.ImageHeight, PaletteOfBytes(header.ColourTable.data()));
+      const CodecResult rows = decoder.DecodeGifRows(bytes, sink);
+      return bytes.ResultOf(rows, decoder.BadCodes());
     }
     case FormatTif: {
       TifInfo info;
-      if (const FileResult r = ReadTifDirectory(file, info); r != ResultOk) return r;
-      start(info.ImageLength, GreyRampPalette());
-      return ReadTifRows(file, info, sink);
+      if (const CodecResult r = ReadTifDirectory(bytes, info); r != CodecResult::Ok) return bytes.ResultOf(r);
+      start(info.ImageWidth, info.ImageLength, GreyRampPalette());
+      return bytes.ResultOf(ReadTifRows(bytes, info, sink));
     }
     default: {
       FigReader reader;
       FigHeader header;
-      if (const FileResult r = reader.ReadFigHeader(file, header); r != ResultOk) return r;
-      start(header.Lines, PaletteOfBytes(header.Palette.data()));
-      return reader.ReadFigRows(file, sink);
+      if (const CodecResult r = reader.ReadFigHeader(bytes, header); r != CodecResult::Ok) return bytes.ResultOf(r);
+      start(header.Width, header.Lines, PaletteOfBytes(header.Palette.data()));
+      return bytes.ResultOf(reader.ReadFigRows(bytes, sink));
     }
   }
 }
 
 FileResult WritePicture(std::uint8_t format, host::DosFile& file, const PictureLayout& layout,
                         const Palette& palette, const std::function<void()>& beforeRows, const RowSource& source) {
+  FileBytes bytes(file);
   switch (format) {
     case FormatGif: {
-      GifEncoder encoder;
-      GifHeader header;
-      encoder.StartGifEncoder(file, layout.Colours, header);
-      const PaletteBytes bytes = BytesOfPalette(palette);
-      std::copy(bytes.begin(), bytes.end(), header.ColourTable.begin());
+      GifHeader header = StartGifHeader(layout.Colours);
+      const PaletteBytes colours = BytesOfPalette(palette);
+      std::copy(colours.begin(), colours.end(), header.ColourTable.begin());
       WidenGifPalette(header);
       header.ScreenWidth = header.ImageWidth = layout.Width;
       header.ScreenHeight = header.ImageHeight = layout.Lines;
-      FileResult r = encoder.WriteGifHeader(file, header);
-      if (r == ResultOk) {
-        beforeRows();
-        r = encoder.EncodeGifRows(file, source);
-      }
-      if (r != ResultOk) {
-        encoder.Release();
-        return r;
-      }
-      GifTrailer trailer;
-      encoder.BuildGifTrailer(layout.VideoMode, trailer);
-      return encoder.FinishGifImage(file, trailer);
+      GifEncoder encoder(bytes, header);
+      if (const CodecResult r = encoder.WriteGifHeader(); r != CodecResult::Ok) return bytes.ResultOf(r);
+      beforeRows();
+      if (const CodecResult r = encoder.EncodeGifRows(source); r != CodecResult::Ok) return bytes.ResultOf(r);
+      return bytes.ResultOf(encoder.FinishGifImage(layout.VideoMode));
     }
     case FormatTif: {
       TifWriter writer;
       writer.BuildTifHeader(layout.Width, layout.Lines);
-      const FileResult r = writer.WriteTifHeader(file);
-      if (r != ResultOk) return r;
+      if (const CodecResult r = writer.WriteTifHeader(bytes); r != CodecResult::Ok) return bytes.ResultOf(r);
       beforeRows();
-      return writer.WriteTifRows(file, source);
+      return bytes.ResultOf(writer.WriteTifRows(bytes, source));
     }
     default: {
       FigWriter writer;
@@ -94,10 +87,9 @@ FileResult WritePicture(std::uint8_t format, host::DosFile& file, const PictureL
       header.Palette = BytesOfPalette(palette);
       header.Width = layout.Width;
       header.Lines = layout.Lines;
-      const FileResult r = writer.WriteFigHeader(file, header);
-      if (r != ResultOk) return r;
+      if (const CodecResult r = writer.WriteFigHeader(bytes, header); r != CodecResult::Ok) return bytes.ResultOf(r);
       beforeRows();
-      return writer.WriteFigRows(file, source);
+      return bytes.ResultOf(writer.WriteFigRows(bytes, source));
     }
   }
 }

@@ -1,15 +1,18 @@
 // A whole picture file in one of the three formats (SaveFormat's numbers:
 // 0 GIF, 1 FIG, 2 TIF; any other is taken as FIG): the header, then the
-// rows through the row callbacks. The caller opens and closes the file and decides where
-// the rows come from or go, the picture store or memory.
+// rows through the row callbacks. The caller opens and closes the file and
+// decides where the rows come from or go, the picture store or memory; the
+// codecs' results come back as FileResults, with the DOS code of a failed
+// transfer.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
 
-#include "display/Palette.h"
+#include "core/Palette.h"
 #include "imagefiles/FileResult.h"
+#include "imagefiles/PictureFormat.h"
 #include "imagefiles/RowIo.h"
 #include "platform/host/DosFile.h"
 
@@ -20,9 +23,10 @@ using PaletteBytes = std::array<std::uint8_t, 48>;
 PaletteBytes BytesOfPalette(const Palette& palette);
 Palette PaletteOfBytes(const std::uint8_t* bytes);
 
-// Called once the header is read, before the first row: the rows the file
-// says it has and its palette (the grey ramp for TIF, which has none).
-using PictureStart = std::function<void(std::uint16_t lines, const Palette& palette)>;
+// Called once the header is read, before the first row: the width and the
+// rows the file says it has and its palette (the grey ramp for TIF, which
+// has none).
+using PictureStart = std::function<void(std::uint16_t width, std::uint16_t lines, const Palette& palette)>;
 
 FileResult ReadPicture(std::uint8_t format, host::DosFile& file, const PictureStart& start, const RowSink& sink);
 

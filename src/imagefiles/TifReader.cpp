@@ -140,36 +140,34 @@ bool Accepted(const TifInfo& info) {
 
 // Entry `index` of a strip table at `position`: 16-bit for a SHORT table,
 // 32-bit otherwise. False when it cannot be read.
-bool ReadTableEntry(host::DosFile& file, std::uint32_t position, std::uint16_t type,
+bool ReadTableEntry(ByteSource& source, std::uint32_t position, std::uint16_t type,
                     std::uint32_t index, std::uint32_t& number) {
   const std::uint32_t size = type == TypeShort ? 2 : 4;
   const std::uint64_t at = position + static_cast<std::uint64_t>(size) * index;
   if (at > 0xFFFFFFFFu) return false;
   std::uint8_t bytes[4] = {};
-  if (file.Seek(static_cast<std::uint32_t>(at)) != ResultOk || file.Read(bytes, size) != ResultOk) return false;
+  if (!source.Seek(static_cast<std::uint32_t>(at)) || !source.Read(bytes, size)) return false;
   number = size == 2 ? GetLe16(bytes) : GetLe32(bytes);
   return true;
 }
 
 }  // namespace
 
-FileResult ReadTifDirectory(host::DosFile& file, TifInfo& info) {
+CodecResult ReadTifDirectory(ByteSource& source, TifInfo& info) {
   std::uint8_t head[8];
-  if (const FileResult result = file.Seek(0); result != ResultOk) return result;
-  if (const FileResult result = file.Read(head, sizeof head); result != ResultOk) return result;
-  if (head[0] == 'M' && head[1] == 'M') return ResultTifUnsupported;
-  if (head[0] != 'I' || head[1] != 'I') return ResultTifNotTiff;
+  if (!source.Seek(0) || !source.Read(head, sizeof head)) return CodecResult::TransferFailed;
+  if (head[0] == 'M' && head[1] == 'M') return CodecResult::TifUnsupported;
+  if (head[0] != 'I' || head[1] != 'I') return CodecResult::TifNotTiff;
   const std::uint32_t directory = GetLe32(head + 4);
 
   std::uint8_t countBytes[2];
-  if (const FileResult result = file.Seek(directory); result != ResultOk) return result;
-  if (const FileResult result = file.Read(countBytes, sizeof countBytes); result != ResultOk) return result;
+  if (!source.Seek(directory) || !source.Read(countBytes, sizeof countBytes)) return CodecResult::TransferFailed;
   const std::uint16_t entries = GetLe16(countBytes);
   std::uint32_t valuePosition = directory + 10;  // 32-bit file positions wrap like the offsets they come from
   info = TifInfo{};
   for (std::uint32_t n = 0; n < entries; ++n) {
     std::uint8_t entry[12];
-    if (const FileResult result = file.Read(entry, sizeof entry); result != ResultOk) return result;
+    if (!source.Read(entry, sizeof entry)) return CodecResult::TransferFailed;
     FillField(info, entry, valuePosition);
     valuePosition += 12;
   }
@@ -179,18 +177,18 @@ FileResult ReadTifDirectory(host::DosFile& file, TifInfo& info) {
     const std::uint64_t strips = (static_cast<std::uint64_t>(info.ImageLength) + info.RowsPerStrip - 1) / info.RowsPerStrip;
     info.StripsPerImage = static_cast<std::uint16_t>(strips);  // at most ImageLength, so it fits
   }
-  if (!Accepted(info)) return ResultTifUnsupported;
-  if (info.ImageWidth == 0 || info.ImageLength == 0) return ResultTifNotTiff;
-  if (info.ImageWidth > RowBufferSize) return ResultWidthUnsupported;
-  return ResultOk;
+  if (!Accepted(info)) return CodecResult::TifUnsupported;
+  if (info.ImageWidth == 0 || info.ImageLength == 0) return CodecResult::TifNotTiff;
+  if (info.ImageWidth > RowBufferSize) return CodecResult::WidthUnsupported;
+  return CodecResult::Ok;
 }
 
-FileResult ReadTifRows(host::DosFile& file, const TifInfo& info, const RowSink& sink) {
-  if (info.ImageWidth > RowBufferSize) return ResultWidthUnsupported;
+CodecResult ReadTifRows(ByteSource& source, const TifInfo& info, const RowSink& sink) {
+  if (info.ImageWidth > RowBufferSize) return CodecResult::WidthUnsupported;
   // Without both strip tables no strip can be found: not a picture, rather
   // than an empty one reported as loaded.
   if (info.StripsPerImage > 0 && (info.StripOffsetsCount == 0 || info.StripByteCountsCount == 0))
-    return ResultTifNotTiff;
+    return CodecResult::TifNotTiff;
   const std::uint32_t strips =
       std::min({static_cast<std::uint32_t>(info.StripsPerImage), info.StripOffsetsCount, info.StripByteCountsCount});
   const std::uint16_t width = info.ImageWidth;
@@ -199,10 +197,10 @@ FileResult ReadTifRows(host::DosFile& file, const TifInfo& info, const RowSink& 
   for (std::uint32_t s = 0; s < strips; ++s) {
     std::uint32_t offset = 0;
     std::uint32_t remaining = 0;
-    if (!ReadTableEntry(file, info.StripOffsets, info.StripOffsetsType, s, offset) ||
-        !ReadTableEntry(file, info.StripByteCounts, info.StripByteCountsType, s, remaining) ||
-        file.Seek(offset) != ResultOk) {
-      return ResultTifNotTiff;
+    if (!ReadTableEntry(source, info.StripOffsets, info.StripOffsetsType, s, offset) ||
+        !ReadTableEntry(source, info.StripByteCounts, info.StripByteCountsType, s, remaining) ||
+        !source.Seek(offset)) {
+      return CodecResult::TifNotTiff;
     }
     std::size_t used = 0;
     std::size_t held = 0;
@@ -212,7 +210,7 @@ FileResult ReadTifRows(host::DosFile& file, const TifInfo& info, const RowSink& 
         if (used == held) {
           held = std::min<std::uint32_t>(data.size(), remaining);
           used = 0;
-          if (const FileResult result = file.Read(data.data(), held); result != ResultOk) return result;
+          if (!source.Read(data.data(), held)) return CodecResult::TransferFailed;
         }
         const std::uint8_t b = data[used++];
         pixels[x] = static_cast<std::uint8_t>(b >> 4);
@@ -222,10 +220,10 @@ FileResult ReadTifRows(host::DosFile& file, const TifInfo& info, const RowSink& 
       // A strip that ends inside the row leaves the rest of it colour 0;
       // an odd width unpacked one nibble beyond the row.
       std::fill(pixels.begin() + std::min<std::size_t>(x, width), pixels.begin() + width + (width % 2), 0);
-      if (!sink(pixels)) return ResultOk;
+      if (!sink(pixels)) return CodecResult::Ok;
     }
   }
-  return ResultOk;
+  return CodecResult::Ok;
 }
 
 }  // namespace lumis

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "imagefiles/FileResult.h"
+#include "imagefiles/ByteStream.h"
+#include "imagefiles/CodecResult.h"
 #include "imagefiles/RowIo.h"
-#include "platform/host/DosFile.h"
 
 namespace lumis {
 
@@ -64,15 +64,16 @@ struct TifInfo {
   std::uint32_t StripByteCountsCount = 0;
 };
 
-// Reads the header and the first directory and checks them: 0, a read's
-// code, 253 (not TIFF, empty picture), 254 (Motorola order or a refused
-// value) or ResultWidthUnsupported.
-FileResult ReadTifDirectory(host::DosFile& file, TifInfo& info);
+// Reads the header and the first directory and checks them: Ok, a failed
+// transfer, TifNotTiff (empty picture), TifUnsupported (Motorola order or a
+// refused value) or WidthUnsupported.
+CodecResult ReadTifDirectory(ByteSource& source, TifInfo& info);
 
 // Reads the strips in order and delivers their rows: (width + 1) div 2
 // bytes make a row for as long as each strip's byte count lasts; a strip
 // ending inside a row completes that row with colour 0. A directory without
-// StripOffsets or StripByteCounts gives 253.
-FileResult ReadTifRows(host::DosFile& file, const TifInfo& info, const RowSink& sink);
+// StripOffsets or StripByteCounts, or a strip that cannot be found, gives
+// TifNotTiff.
+CodecResult ReadTifRows(ByteSource& source, const TifInfo& info, const RowSink& sink);
 
 }  // namespace lumis

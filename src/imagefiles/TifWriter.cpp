@@ -44,15 +44,17 @@ void TifWriter::BuildTifHeader(std::uint16_t width, std::uint16_t length) {
   // The next-directory offset (0) and the padding are already zero.
 }
 
-FileResult TifWriter::WriteTifHeader(host::DosFile& file) {
-  const FileResult result = width_ > TifMaxWidth ? ResultWidthUnsupported
-                                                 : file.Write(header_->data(), header_->size());
+CodecResult TifWriter::WriteTifHeader(ByteSink& sink) {
+  CodecResult result = CodecResult::WidthUnsupported;
+  if (width_ <= TifMaxWidth) {
+    result = sink.Write(header_->data(), header_->size()) ? CodecResult::Ok : CodecResult::TransferFailed;
+  }
   header_.reset();
   return result;
 }
 
-FileResult TifWriter::WriteTifRows(host::DosFile& file, const RowSource& source) {
-  return WritePackedRows(file, source, length_, (static_cast<std::size_t>(width_) + 1) / 2);
+CodecResult TifWriter::WriteTifRows(ByteSink& sink, const RowSource& source) {
+  return WritePackedRows(sink, source, length_, (static_cast<std::size_t>(width_) + 1) / 2);
 }
 
 }  // namespace lumis

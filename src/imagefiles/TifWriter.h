@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "imagefiles/FileResult.h"
+#include "imagefiles/ByteStream.h"
+#include "imagefiles/CodecResult.h"
 #include "imagefiles/RowIo.h"
-#include "platform/host/DosFile.h"
 
 namespace lumis {
 
@@ -28,10 +28,10 @@ class TifWriter {
   // Assembles header and directory for a picture of width x length pixels.
   void BuildTifHeader(std::uint16_t width, std::uint16_t length);
   // Writes the 208 bytes in one transfer and releases them.
-  FileResult WriteTifHeader(host::DosFile& file);
+  CodecResult WriteTifHeader(ByteSink& sink);
   // Takes `length` rows from the source, packs two pixels per byte (left
   // pixel in the high nibble) and writes each row in one transfer.
-  FileResult WriteTifRows(host::DosFile& file, const RowSource& source);
+  CodecResult WriteTifRows(ByteSink& sink, const RowSource& source);
 
  private:
   std::unique_ptr<std::array<std::uint8_t, TifHeaderSize>> header_;

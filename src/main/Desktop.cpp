@@ -5,11 +5,12 @@
 #include <string>
 
 #include "display/GraphicsLayer.h"
-#include "platform/frontend/HeadlessFrontend.h"
-#include "platform/frontend/Machine.h"
-#include "platform/frontend/MachineTerminal.h"
-#include "platform/frontend/window/WindowFrontend.h"
+#include "platform/headless/HeadlessFrontend.h"
+#include "platform/host/ChildShell.h"
 #include "platform/host/Clock.h"
+#include "platform/machine/Machine.h"
+#include "platform/machine/MachineTerminal.h"
+#include "platform/window/WindowFrontend.h"
 #include "shell/StartUp.h"
 
 namespace lumis::cli {
@@ -60,16 +61,20 @@ int RunDesktop(ProgramState& state, const DesktopChoice& choice) {
   }
   frontend::Frontend& out = window != nullptr ? static_cast<frontend::Frontend&>(*window) : headless;
   frontend::Machine machine(out, choice.Adapter);
-  GraphicsLayer layer(machine, state);
+  GraphicsLayer layer(machine, state.Display);
   if (const std::int16_t status = layer.RegisterDisplayDriver(); status < 0) {
     std::printf("%s\n", RegistrationFailureText(status).c_str());
     return ExitDriverNotRegistered;
   }
+  state.Printer.Open(choice.Printer);
   frontend::MachineTerminal machineTerminal(machine);
   ScreenKeepingTerminal terminal(machineTerminal);
   host::SystemClock clock;
+  const ImageScreens screens{machine, layer};
+  host::UserShell shell(host::ShellSetup::FromEnvironment());
   DesktopPlatform platform{terminal, clock,
-                           [&] { return noDisplay ? AdapterNotUsable : layer.DetectAdapter(); }, stdout, &layer};
+                           [&] { return noDisplay ? AdapterNotUsable : layer.DetectAdapter(); }, stdout, &screens, stderr,
+                           &shell};
   const int code = RunReceiverProgram(state, platform);
   if (choice.DumpScreen) std::fputs(terminal.Kept().ToUtf8().c_str(), stdout);
   return code;

@@ -14,14 +14,14 @@
 #include <system_error>
 #include <vector>
 
-#include "imagefiles/FigFile.h"
 #include "imagefiles/FileResult.h"
-#include "imagefiles/GifDecoder.h"
 #include "imagefiles/PgmReader.h"
+#include "imagefiles/PictureFile.h"
 #include "imagefiles/RowIo.h"
-#include "imagefiles/TifReader.h"
 #include "main/GenerateCommand.h"
+#include "main/SubCommands.h"
 #include "platform/edges/RecordingWriter.h"
+#include "platform/host/AtomicFile.h"
 #include "platform/host/DosFile.h"
 #include "receiver/FaxGenerator.h"
 
@@ -38,7 +38,7 @@ constexpr const char* Usage =
     "  --ioc 576|288        start tone 300 Hz (576, default) or 675 Hz (288)\n"
     "  --start SECONDS      length of the start tone (5)\n"
     "  --phasing LINES      phasing lines (20)\n"
-    "  --pulse black|white  phasing pulse on white or on black lines (black)\n"
+    "  --pulse black|white  phasing pulse on white or on black lines (white)\n"
     "  --pulse-width PART   the pulse's part of a line (0.05)\n"
     "  --lpm 60|120|240     lines per minute (120)\n"
     "  --right-left         send each row from its right end\n"
@@ -98,34 +98,22 @@ bool LoadGreyMap(const std::string& name, GreyPicture& picture, std::string& err
 
 // A picture in one of the program's own formats: 16 levels, 0 black.
 bool LoadLevels(const std::string& name, GreyPicture& picture, std::string& error) {
+  const std::uint8_t format = EndsWithNoCase(name, ".fig")   ? FormatFig
+                              : EndsWithNoCase(name, ".gif") ? FormatGif
+                                                             : FormatTif;
   host::DosFile file;
   FileResult result = file.Open(name, host::OpenMode::ReadOnly);
   std::uint16_t width = 0;
+  // Rows hold at most the 640 columns of the picture store.
+  const PictureStart start = [&](std::uint16_t columns, std::uint16_t, const Palette&) {
+    width = std::min<std::uint16_t>(columns, static_cast<std::uint16_t>(RowPixels));
+  };
   const RowSink sink = [&](const RowBuffer& row) {
     for (std::uint16_t x = 0; x < width; ++x) picture.Grey.push_back(static_cast<float>(row[x] & 15) / 15.0f);
     ++picture.Height;
     return true;
   };
-  if (result == ResultOk && EndsWithNoCase(name, ".fig")) {
-    FigReader reader;
-    FigHeader header;
-    result = reader.ReadFigHeader(file, header);
-    width = header.Width;
-    if (result == ResultOk) result = reader.ReadFigRows(file, sink);
-  } else if (result == ResultOk && EndsWithNoCase(name, ".gif")) {
-    GifDecoder decoder;
-    GifHeader header;
-    result = decoder.ReadGifHeader(file, header);
-    width = header.ImageWidth;
-    if (result == ResultOk) result = decoder.DecodeGifRows(file, sink);
-  } else if (result == ResultOk) {
-    TifInfo info;
-    result = ReadTifDirectory(file, info);
-    width = info.ImageWidth;
-    if (result == ResultOk) result = ReadTifRows(file, info, sink);
-  }
-  // Rows hold at most the 640 columns of the picture store.
-  width = std::min<std::uint16_t>(width, static_cast<std::uint16_t>(RowPixels));
+  if (result == ResultOk) result = ReadPicture(format, file, start, sink);
   picture.Width = width;
   if (result != ResultOk || width == 0 || picture.Height == 0) {
     error = "cannot read '" + name + "': " +
@@ -144,15 +132,17 @@ bool LoadPicture(const std::string& name, GreyPicture& picture, std::string& err
   return false;
 }
 
-int Fail(const std::string& message) {
-  std::fprintf(stderr, "lumis generate: %s\n", message.c_str());
-  return 1;
-}
+constexpr const char* Command = "generate";
+
+int Fail(const std::string& message) { return Failure(Command, message); }
 
 }  // namespace
 
 int GenerateMain(int argc, char** argv) {
   FaxSignal signal;
+  // As HF radiofax stations send it, and as decode and receive expect it
+  // by default: a white pulse on black lines.
+  signal.PhasingWhite = true;
   std::vector<std::string> files;
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -172,7 +162,7 @@ int GenerateMain(int argc, char** argv) {
       files.push_back(arg);
       continue;
     }
-    if (i + 1 >= argc) return Fail(arg + " needs a value");
+    if (i + 1 >= argc) return UsageError(Command, arg + " needs a value");
     const char* value = argv[++i];
     double v = 0;
     bool ok = true;
@@ -213,26 +203,29 @@ int GenerateMain(int argc, char** argv) {
       ok = Number(value, 0, 4294967295.0, v) && v == std::floor(v);
       signal.NoiseSeed = static_cast<std::uint32_t>(v);
     } else {
-      return Fail("unknown option '" + arg + "' (lumis generate --help)");
+      return UsageError(Command, "unknown option '" + arg + "'");
     }
-    if (!ok) return Fail("bad value '" + std::string(value) + "' for " + arg + " (lumis generate --help)");
+    if (!ok) return UsageError(Command, "bad value '" + std::string(value) + "' for " + arg);
   }
-  if (files.size() != 2) return Fail("needs a picture and an output file (lumis generate --help)");
+  if (files.size() != 2) return UsageError(Command, "needs a picture and an output file");
   const double nyquist = signal.SampleRate / 2.0;
   if (signal.BlackHz >= nyquist || signal.WhiteHz >= nyquist)
-    return Fail("black and white must lie below half the sample rate (" + std::to_string(nyquist) + " Hz)");
+    return UsageError(Command, "black and white must lie below half the sample rate (" + std::to_string(nyquist) + " Hz)");
 
   GreyPicture picture;
   std::string error;
   if (!LoadPicture(files[0], picture, error)) return Fail(error);
+  // The recording takes its name only once it is complete: a failed write
+  // leaves no partial file and an earlier one of the name as it was.
+  host::AtomicFile out;
+  if (const std::uint16_t code = out.Create(files[1]); code != host::DosOk)
+    return Fail("cannot write the recording '" + files[1] + "': " + FileResultText(code));
   edges::RecordingWriter writer;
-  if (!writer.Open(files[1], signal.SampleRate)) return Fail(writer.Error());
+  if (!writer.Open(out.WritingName(), signal.SampleRate, files[1])) return Fail(writer.Error());
   const bool written = GenerateFax(signal, picture, [&](const float* s, std::size_t n) { return writer.Write(s, n); });
-  if (!writer.Close() || !written) {
-    // Only a plain file is removed, never a device the name may point to.
-    const bool removed = host::DosFileExists(files[1]) && host::DeleteDosFile(files[1]) == host::DosOk;
-    return Fail(writer.Error() + (removed ? " (the incomplete file was removed)" : ""));
-  }
+  if (!writer.Close() || !written) return Fail(writer.Error() + "; nothing was written");
+  if (const std::uint16_t code = out.Commit(host::Durability::Renamed); code != host::DosOk)
+    return Fail("cannot write the recording '" + files[1] + "': " + FileResultText(code));
   return 0;
 }
 

@@ -11,10 +11,13 @@
 #include "main/GenerateCommand.h"
 #include "main/InputOptions.h"
 #include "main/PackCommands.h"
+#include "main/PrintPreviewCommand.h"
+#include "main/ReceiveCommand.h"
 #include "main/SubCommands.h"
 #include "platform/host/ProgramPath.h"
 #include "receiver/ReceiverParams.h"
 #include "shell/ProgramState.h"
+#include "shell/SettingsLocation.h"
 
 namespace {
 
@@ -23,13 +26,19 @@ using lumis::cli::SubCommand;
 // One line per sub-command.
 constexpr SubCommand SubCommands[] = {
     {"convert", "convert a picture between the FIG, GIF and TIF formats", lumis::cli::ConvertMain},
-    {"decode", "receive a recording into a picture file (FIG, GIF or TIF)", lumis::cli::DecodeMain},
+    {"decode", "receive a recording into picture files (FIG, GIF or TIF)", lumis::cli::DecodeMain},
     {"generate", "write a test fax transmission of a picture as a WAV recording", lumis::cli::GenerateMain},
     {"pack", "pack an executable behind a loader (self-extracting)", lumis::cli::PackMain},
+    {"print-preview", "show a hard copy's printer stream as the printed page (PNG)", lumis::cli::PrintPreviewMain},
+    {"receive", "receive pictures unattended, without a window, until stopped", lumis::cli::ReceiveMain},
     {"unpack", "unpack and verify a self-extracting executable", lumis::cli::UnpackMain},
 };
 
-void PrintUsage() {
+std::string ProgramDirectory(const char* argv0) {
+  return lumis::DirectoryOf(lumis::host::RunningProgramPath(argv0));
+}
+
+void PrintUsage(const std::string& settingsFile) {
   std::fputs(
       "Usage: lumis [OPTIONS]\n"
       "       lumis COMMAND [ARGUMENTS]\n"
@@ -43,7 +52,22 @@ void PrintUsage() {
   std::fputs(lumis::cli::InputOptionsHelp, stdout);
   std::fputs(lumis::cli::DesktopOptionsHelp, stdout);
   std::fputs("\nCommands (lumis COMMAND --help for more):\n", stdout);
-  for (const SubCommand& c : SubCommands) std::printf("  %-12s %s\n", c.Name, c.Summary);
+  for (const SubCommand& c : SubCommands) std::printf("  %-14s %s\n", c.Name, c.Summary);
+  std::printf(
+      "\nFiles:\n"
+      "  settings     %s\n"
+      "               LUMIS.CNF in the program's directory when it can be\n"
+      "               written there, otherwise $XDG_CONFIG_HOME/lumis/LUMIS.CNF\n"
+      "               (~/.config/lumis/ by default); --settings FILE names another\n",
+      settingsFile.c_str());
+  std::fputs(
+      "\nExit status of the self-extracting lumis when the program does not start:\n"
+      "  125          the file is damaged (CRC-32 or checksum mismatch)\n"
+      "  126          the unpacked program could not be started (for example\n"
+      "               under a file-size limit smaller than the program)\n"
+      "  other        \"Runtime error N at 0000:000S.\": the loader could not read\n"
+      "               its own file; N is the DOS error number\n",
+      stdout);
 }
 
 }  // namespace
@@ -66,7 +90,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      PrintUsage();
+      PrintUsage(lumis::FindSettingsLocation(ProgramDirectory(argv[0])).Name);
       return 0;
     }
     if (std::strcmp(argv[i], "--version") == 0) {
@@ -77,10 +101,12 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  if (!lumis::cli::CheckDesktopChoice(desktop)) return 2;
+  if (!lumis::cli::CheckDesktopChoice(desktop) || !lumis::cli::TakePrinterEnvironment(desktop)) return 2;
 
   lumis::ProgramState state;
-  state.ProgramDirectory = lumis::DirectoryOf(lumis::host::RunningProgramPath(argv[0]));
+  state.ProgramDirectory = ProgramDirectory(argv[0]);
+  state.SettingsFile = desktop.SettingsFile.empty() ? lumis::FindSettingsLocation(state.ProgramDirectory)
+                                                    : lumis::NamedSettingsLocation(desktop.SettingsFile);
   if (!lumis::cli::ConnectInput(state, input)) return 2;
   lumis::InitReceiverParams(state.Receiver, state.Settings);
   return lumis::cli::RunDesktop(state, desktop);

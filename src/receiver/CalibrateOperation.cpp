@@ -9,9 +9,9 @@ namespace lumis {
 OperationResult ImageOperations::CalibrateOperation() {
   return Receiving([this]() -> OperationResult {
     ReceiverParams& params = state_.Receiver;
-    StartCaptureSampling(state_, layer_);
-    const std::uint8_t key =
-        CalibrationScreen(state_, layer_, params.WhiteLevel, params.BlackLevel, params.LevelRange);
+    StartCaptureSampling(state_.Sampling, params, layer_);
+    const std::uint8_t key = CalibrationScreen(state_.Sampling, layer_, machine_, params.WhiteLevel, params.BlackLevel,
+                                               params.LevelRange);
     state_.Sampling.StopSampling();
     state_.Settings.SetStoredBlackLevel(params.BlackLevel);
     state_.Settings.SetStoredWhiteLevel(params.WhiteLevel);

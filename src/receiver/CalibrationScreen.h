@@ -9,8 +9,9 @@
 #include <cstdint>
 
 #include "display/GraphicsLayer.h"
+#include "platform/machine/Machine.h"
+#include "receiver/ReceiverSampling.h"
 #include "receiver/SampleWaitWatch.h"
-#include "shell/ProgramState.h"
 
 namespace lumis {
 
@@ -44,7 +45,7 @@ void MeasureLevels(ReceiverSampling& sampling, std::uint16_t& lo, std::uint16_t&
 // is open so a caller can look at it between passes.
 class CalibrationSession {
  public:
-  CalibrationSession(ProgramState& state, GraphicsLayer& layer);
+  CalibrationSession(ReceiverSampling& sampling, GraphicsLayer& layer, frontend::Machine& machine);
   // Puts the keyboard flags back if Finish did not.
   ~CalibrationSession();
   CalibrationSession(const CalibrationSession&) = delete;
@@ -87,7 +88,6 @@ class CalibrationSession {
   void RedrawBlack();
   void RedrawWhite();
 
-  ProgramState& state_;
   GraphicsLayer& layer_;
   frontend::Machine& machine_;
   ReceiverSampling& sampling_;
@@ -100,7 +100,7 @@ class CalibrationSession {
 
 // Runs the screen on the caller's levels; the result is 13 (Enter), 27
 // (Esc), 0BEh (F4) or 0FFh when it ended with equal levels.
-std::uint8_t CalibrationScreen(ProgramState& state, GraphicsLayer& layer, std::uint16_t& white, std::uint16_t& black,
-                               std::uint16_t& range);
+std::uint8_t CalibrationScreen(ReceiverSampling& sampling, GraphicsLayer& layer, frontend::Machine& machine,
+                               std::uint16_t& white, std::uint16_t& black, std::uint16_t& range);
 
 }  // namespace lumis

@@ -11,15 +11,14 @@ std::uint8_t UpperCase(std::uint8_t c) { return c >= 'a' && c <= 'z' ? static_ca
 
 }  // namespace
 
-CalibrationSession::CalibrationSession(ProgramState& state, GraphicsLayer& layer)
-    : state_(state),
-      layer_(layer),
-      machine_(layer.Machine()),
-      sampling_(state.Sampling),
-      layout_(state.Sampling.Calibration),
+CalibrationSession::CalibrationSession(ReceiverSampling& sampling, GraphicsLayer& layer, frontend::Machine& machine)
+    : layer_(layer),
+      machine_(machine),
+      sampling_(sampling),
+      layout_(sampling.Calibration),
       // The sweep has a column memory of 1024 words.
       maxX_(std::min<std::uint16_t>(layer.Library().MaxX(), 1023)),
-      watch_(state.Sampling, layer.Machine()) {}
+      watch_(sampling, machine) {}
 
 CalibrationSession::~CalibrationSession() {
   if (flagsSaved_) machine_.Keys.SetFlags(savedFlags_);
@@ -201,9 +200,9 @@ std::uint8_t CalibrationSession::Finish(std::uint16_t& white, std::uint16_t& bla
   return Key;
 }
 
-std::uint8_t CalibrationScreen(ProgramState& state, GraphicsLayer& layer, std::uint16_t& white, std::uint16_t& black,
-                               std::uint16_t& range) {
-  CalibrationSession session(state, layer);
+std::uint8_t CalibrationScreen(ReceiverSampling& sampling, GraphicsLayer& layer, frontend::Machine& machine,
+                               std::uint16_t& white, std::uint16_t& black, std::uint16_t& range) {
+  CalibrationSession session(sampling, layer, machine);
   session.Begin(white, black);
   while (session.Pass()) {
   }

@@ -3,20 +3,30 @@
 #include <algorithm>
 
 #include "receiver/AudioTuning.h"
-#include "receiver/ImageOperations.h"
 
 namespace lumis {
 
-CaptureSession::CaptureSession(ProgramState& state, GraphicsLayer& layer, double screenAspect)
-    : state_(state),
+void StartCaptureSampling(ReceiverSampling& sampling, const ReceiverParams& params, GraphicsLayer& layer,
+                          const edges::SquarerTuning& tuning) {
+  const vga::GraphicsLibrary& lib = layer.Library();
+  sampling.StartSampling(params.ClockFrequency, params.LinesPerMinute, params.HalfPeriods, params.PhasingWhite,
+                         params.ComPort, lib.MaxX(), static_cast<std::uint16_t>(lib.MaxY() - layer.Display().MaxViewY),
+                         tuning);
+}
+
+CaptureSession::CaptureSession(const ReceiverParams& params, ReceiverSampling& sampling, GraphicsLayer& layer,
+                               frontend::Machine& machine, double screenAspect)
+    : params_(params),
+      sampling_(sampling),
       layer_(layer),
-      machine_(layer.Machine()),
+      display_(layer.Display()),
+      machine_(machine),
       screenAspect_(screenAspect),
-      watch_(state.Sampling, layer.Machine(), [this] { return EscapeWhileStalled(); }) {}
+      watch_(sampling, machine, [this] { return EscapeWhileStalled(); }) {}
 
 CaptureSession::~CaptureSession() {
   RemoveKeyHook();
-  if (sampling_) state_.Sampling.StopSampling();
+  if (samplingOn_) sampling_.StopSampling();
 }
 
 // In the line loop the keys go to the hook, not to the buffer.
@@ -40,8 +50,8 @@ void CaptureSession::RemoveKeyHook() {
 }
 
 bool CaptureSession::Begin() {
-  const ReceiverParams& params = state_.Receiver;
-  DisplayState& display = state_.Display;
+  const ReceiverParams& params = params_;
+  DisplayState& display = display_;
   MenuBarDrawn = false;
   F10Allowed = false;
   NewRow = true;
@@ -50,13 +60,13 @@ bool CaptureSession::Begin() {
   maxY_ = layer_.Library().MaxY();
 
   Line.LineStep = LineStep(screenAspect_, params.CompressionFactor);
-  state_.Sampling.Phasing.SetMidLevel(params.WhiteLevel, params.BlackLevel);
-  state_.Sampling.Tone.SwingLevel = state_.Sampling.Phasing.MidLevel;
+  sampling_.Phasing.SetMidLevel(params.WhiteLevel, params.BlackLevel);
+  sampling_.Tone.SwingLevel = sampling_.Phasing.MidLevel;
   Line.LineAccumulator = 256;
   Line.HeldPixel = 0;
   display.ImageLines = 0;
   PanOffset = static_cast<std::int16_t>(display.ImageLeft);
-  Result = CaptureEnded;
+  Result = CaptureResult::Ended;
   if (params.RightToLeft) {
     Line.ColumnDirection = -1;
     Line.FirstColumn = maxX_;
@@ -74,33 +84,33 @@ bool CaptureSession::Begin() {
     Line.CurrentRow = static_cast<std::int16_t>(display.ImageTop - 1);
   }
 
-  StartCaptureSampling(state_, layer_, SquarerTuningFor(state_.Receiver));
-  sampling_ = true;
+  StartCaptureSampling(sampling_, params_, layer_, SquarerTuningFor(params_));
+  samplingOn_ = true;
   Phased = false;
   PhasingPulses = 0;
   SlantMeasured = false;
   CorrectedPpm = Slant.Measure ? 0.0 : Slant.GivenPpm;
-  if (CorrectedPpm != 0.0) state_.Sampling.CorrectClockError(CorrectedPpm);
+  if (CorrectedPpm != 0.0) sampling_.CorrectClockError(CorrectedPpm);
   layer_.SetViewOrigin(static_cast<std::uint16_t>(PanOffset), ViewRow);
 
-  if (WaitForStartAndPhasing() == CaptureAborted) {
-    Result = CaptureAborted;
+  if (WaitForStartAndPhasing() == KeyCode::Esc) {
+    Result = CaptureResult::Aborted;
     return false;
   }
   // A recording that ends before the picture leaves nothing to draw.
-  if (state_.Sampling.InputEnded()) return false;
-  plainStop_ = PlainToneLines(state_.Receiver.StopToneOn ? state_.Sampling.Audio() : nullptr);
+  if (sampling_.InputEnded()) return false;
+  plainStop_ = PlainToneLines(params_.StopToneOn ? sampling_.Audio() : nullptr);
   stopRun_ = 0;
   InstallKeyHook();
   return true;
 }
 
 void CaptureSession::MarkLine(LineMark& mark) {
-  mark.ImageLines = state_.Display.ImageLines;
+  mark.ImageLines = display_.ImageLines;
   mark.Line = Line;
   mark.ViewRow = ViewRow;
   // A line that merges into the current row changes it: keep it as it was.
-  mark.RowSaved = Line.LineAccumulator + Line.LineStep <= 256 && state_.Display.ImageLines > 0;
+  mark.RowSaved = Line.LineAccumulator + Line.LineStep <= 256 && display_.ImageLines > 0;
   if (mark.RowSaved) layer_.ReadImageRow(0, static_cast<std::uint16_t>(Line.CurrentRow), maxX_, mark.Row);
 }
 
@@ -108,11 +118,11 @@ void CaptureSession::TakeBack(const LineMark& mark) {
   // The rows started since are cleared, the merged one put back.
   LineRecord blank;
   blank.WidthMinus1 = maxX_;
-  const int started = state_.Display.ImageLines - mark.ImageLines;
+  const int started = display_.ImageLines - mark.ImageLines;
   for (int k = 0; k < started; ++k)
     layer_.WriteImageRow(0, static_cast<std::uint16_t>(Line.CurrentRow - k * Line.RowDirection), blank);
   if (mark.RowSaved) layer_.WriteImageRow(0, static_cast<std::uint16_t>(mark.Line.CurrentRow), mark.Row);
-  state_.Display.ImageLines = mark.ImageLines;
+  display_.ImageLines = mark.ImageLines;
   Line = mark.Line;
   ViewRow = mark.ViewRow;
   layer_.SetViewOrigin(static_cast<std::uint16_t>(PanOffset), ViewRow);
@@ -120,23 +130,23 @@ void CaptureSession::TakeBack(const LineMark& mark) {
 
 bool CaptureSession::StopToneHeard() {
   // Both tests look at every line, so that each starts afresh at the next.
-  const bool keyed = state_.Sampling.Tone.LineToneHeard();
-  const bool plain = plainStop_.LineEnd({static_cast<double>(state_.Receiver.StopToneHz)});
+  const bool keyed = sampling_.Tone.LineToneHeard();
+  const bool plain = plainStop_.LineEnd({static_cast<double>(params_.StopToneHz)});
   return keyed || plain;
 }
 
 bool CaptureSession::NextLine() {
-  DisplayState& display = state_.Display;
-  ReceiverSampling& sampling = state_.Sampling;
+  DisplayState& display = display_;
+  ReceiverSampling& sampling = sampling_;
   if (display.ImageLines == CaptureMenuRows && !MenuBarDrawn) {
     layer_.SetSplitLine(display.SplitLine);
     layer_.DrawStatusBar(0, 0, CaptureMenuText);
     F10Allowed = true;
     MenuBarDrawn = true;
   }
-  if (state_.Receiver.StopToneOn) MarkLine(before_);
-  NewRow = DrawReceivedLine(sampling, state_.Receiver, layer_, Line);
-  if (state_.Receiver.StopToneOn) {
+  if (params_.StopToneOn) MarkLine(before_);
+  NewRow = DrawReceivedLine(sampling, params_, layer_, Line);
+  if (params_.StopToneOn) {
     if (!StopToneHeard()) {
       stopRun_ = 0;
     } else if (++stopRun_ == 1) {
@@ -157,14 +167,14 @@ bool CaptureSession::NextLine() {
   }
   if (watch_.Abandoned() || machine_.Closed()) {
     // Left while the signal had stopped, or the window closed: as Esc.
-    Result = CaptureAborted;
+    Result = CaptureResult::Aborted;
     Stop = true;
   } else if (sampling.InputEnded()) {
     Stop = true;  // the recording is over, and so is the picture
   }
 
   if (NewRow) {
-    const bool follow = state_.Receiver.BottomUp ? Line.CurrentRow < display.MaxViewY
+    const bool follow = params_.BottomUp ? Line.CurrentRow < display.MaxViewY
                                                  : Line.CurrentRow >= display.SplitLine + display.ImageTop;
     if (follow) {
       ViewRow = static_cast<std::uint16_t>(ViewRow + Line.RowDirection);
@@ -177,7 +187,7 @@ bool CaptureSession::NextLine() {
 void CaptureSession::Pan(int step) {
   // Pel panning would move the bar too: hide it while the view moves.
   layer_.SetSplitLine(NoSplit);
-  const int low = state_.Display.ImageLeft, high = maxX_ + 1;
+  const int low = display_.ImageLeft, high = maxX_ + 1;
   for (int i = 0; i < 8; ++i) {
     PanOffset = static_cast<std::int16_t>(std::clamp(PanOffset + step, low, high));
     layer_.SetViewOrigin(static_cast<std::uint16_t>(PanOffset), ViewRow);
@@ -185,14 +195,14 @@ void CaptureSession::Pan(int step) {
 }
 
 void CaptureSession::ActOnKey(std::uint8_t scan) {
-  const DisplayState& display = state_.Display;
+  const DisplayState& display = display_;
   // Panning waits for eight retraces; only when the loop has caught up
   // with the signal, so the ring can take the delay. Today's inputs hand
   // over samples in bursts (a sound card's buffer, a stretch of a
   // recording), so an empty ring at a line end is rare even when the loop
   // keeps up: caught up means less than half the ring waiting, which
   // leaves room for the samples of a pan even at 240 lines a minute.
-  const bool caughtUp = state_.Sampling.Ring.Count() < PanRingLimit;
+  const bool caughtUp = sampling_.Ring.Count() < PanRingLimit;
   switch (scan) {
     case CaptureScan::Left:
       if (caughtUp && PanOffset < maxX_) Pan(+1);
@@ -201,11 +211,11 @@ void CaptureSession::ActOnKey(std::uint8_t scan) {
       if (caughtUp && PanOffset > display.ImageLeft) Pan(-1);
       break;
     case CaptureScan::Enter:
-      Result = CaptureEntered;
+      Result = CaptureResult::Entered;
       Stop = true;
       break;
     case CaptureScan::Esc:
-      Result = CaptureAborted;
+      Result = CaptureResult::Aborted;
       Stop = true;
       break;
     case CaptureScan::F10:
@@ -213,8 +223,8 @@ void CaptureSession::ActOnKey(std::uint8_t scan) {
       break;
     case CaptureScan::Redo:
       // The next row drawn is the one after this: 798 or ImageTop + 1.
-      Line.CurrentRow = static_cast<std::int16_t>(state_.Receiver.BottomUp ? maxY_ : display.ImageTop);
-      state_.Display.ImageLines = 0;
+      Line.CurrentRow = static_cast<std::int16_t>(params_.BottomUp ? maxY_ : display.ImageTop);
+      display_.ImageLines = 0;
       stopRun_ = 0;  // the lines heard so far belong to the picture given up
       layer_.SetViewOrigin(static_cast<std::uint16_t>(PanOffset), ViewRow);
       break;
@@ -222,20 +232,20 @@ void CaptureSession::ActOnKey(std::uint8_t scan) {
   }
 }
 
-std::uint8_t CaptureSession::End() {
+CaptureResult CaptureSession::End() {
   if (hooked_) {
     RemoveKeyHook();
     layer_.ResetPlaneRegisters();
   }
-  if (sampling_) {
-    state_.Sampling.StopSampling();
-    sampling_ = false;
+  if (samplingOn_) {
+    sampling_.StopSampling();
+    samplingOn_ = false;
   }
-  layer_.SetSplitLine(state_.Display.SplitLine);
+  layer_.SetSplitLine(display_.SplitLine);
   return Result;
 }
 
-std::uint8_t CaptureSession::Run() {
+CaptureResult CaptureSession::Run() {
   if (Begin()) {
     while (NextLine()) {
     }
@@ -243,9 +253,10 @@ std::uint8_t CaptureSession::Run() {
   return End();
 }
 
-std::uint8_t CaptureImage(ProgramState& state, GraphicsLayer& layer, double screenAspect, std::int16_t& panOffset) {
-  CaptureSession session(state, layer, screenAspect);
-  const std::uint8_t result = session.Run();
+CaptureResult CaptureImage(const ReceiverParams& params, ReceiverSampling& sampling, GraphicsLayer& layer,
+                          frontend::Machine& machine, double screenAspect, std::int16_t& panOffset) {
+  CaptureSession session(params, sampling, layer, machine, screenAspect);
+  const CaptureResult result = session.Run();
   panOffset = session.PanOffset;
   return result;
 }

@@ -9,18 +9,23 @@
 
 #include "display/GraphicsLayer.h"
 #include "display/LineRecord.h"
+#include "platform/edges/Squarer.h"
+#include "platform/machine/Machine.h"
 #include "receiver/PlainTones.h"
 #include "receiver/ReceivedLine.h"
+#include "receiver/ReceiverParams.h"
+#include "receiver/ReceiverSampling.h"
 #include "receiver/SampleWaitWatch.h"
 #include "receiver/ToneWait.h"
-#include "shell/ProgramState.h"
 
 namespace lumis {
 
-// Results of a capture.
-inline constexpr std::uint8_t CaptureEnded = 0;     // stop tone, full surface, or the recording ended
-inline constexpr std::uint8_t CaptureEntered = 13;  // ended with Enter
-inline constexpr std::uint8_t CaptureAborted = 27;  // aborted with Esc
+// How a capture ended.
+enum class CaptureResult : std::uint8_t {
+  Ended,    // stop tone, full surface, or the recording ended
+  Entered,  // ended with Enter
+  Aborted,  // aborted with Esc (or the window closed)
+};
 
 // Scan codes the capture's key hook acts on.
 namespace CaptureScan {
@@ -59,12 +64,18 @@ struct SlantCorrection {
   double GivenPpm = 0.0;  // when not measuring: the sender's clock error in millionths
 };
 
+// Starts sampling with the working values, as a capture does; an audio
+// input's squarer takes `tuning` (the whole fax band unless told).
+void StartCaptureSampling(ReceiverSampling& sampling, const ReceiverParams& params, GraphicsLayer& layer,
+                          const edges::SquarerTuning& tuning = {});
+
 // One capture, step by step (CaptureImage runs it whole). Requires graphics
 // mode and a receiver that answered the probe. The state is open so a
 // caller can look at it between lines.
 class CaptureSession {
  public:
-  CaptureSession(ProgramState& state, GraphicsLayer& layer, double screenAspect);
+  CaptureSession(const ReceiverParams& params, ReceiverSampling& sampling, GraphicsLayer& layer,
+                 frontend::Machine& machine, double screenAspect);
   // Puts back whatever the session still has installed or running.
   ~CaptureSession();
   CaptureSession(const CaptureSession&) = delete;
@@ -77,11 +88,11 @@ class CaptureSession {
   bool NextLine();
   // Restores the keyboard and the display registers, stops sampling, shows
   // the bar; returns the result.
-  std::uint8_t End();
-  std::uint8_t Run();
+  CaptureResult End();
+  CaptureResult Run();
 
-  // The start tone and phasing waits: 27 when the user aborted, anything
-  // else means go on.
+  // The start tone and phasing waits: Esc (27) when the user aborted,
+  // anything else means go on.
   std::uint8_t WaitForStartAndPhasing();
   // After a plain start tone: whole lines while it lasts; 13 or 27 when
   // that key ended the wait, else 0.
@@ -105,7 +116,7 @@ class CaptureSession {
   bool F10Allowed = false;
   bool NewRow = true;
   bool Stop = false;
-  std::uint8_t Result = CaptureEnded;
+  CaptureResult Result = CaptureResult::Ended;
   // What the key hook leaves for the loop: the scan code of the last key
   // press and that one came.
   std::uint8_t KeyFlag = 0;
@@ -132,8 +143,10 @@ class CaptureSession {
   void InstallKeyHook();
   void RemoveKeyHook();
 
-  ProgramState& state_;
+  const ReceiverParams& params_;
+  ReceiverSampling& sampling_;
   GraphicsLayer& layer_;
+  DisplayState& display_;
   frontend::Machine& machine_;
   double screenAspect_;
   std::uint16_t maxX_ = 639;
@@ -142,13 +155,13 @@ class CaptureSession {
   PlainToneLines plainStop_{nullptr};
   LineMark before_, stopStart_;
   int stopRun_ = 0;
-  bool sampling_ = false;
+  bool samplingOn_ = false;
   bool hooked_ = false;
   input::RawKeyHook previousHook_;
 };
 
-// Receives one picture; the result is CaptureEnded, CaptureEntered or
-// CaptureAborted, and panOffset the view offset at the end.
-std::uint8_t CaptureImage(ProgramState& state, GraphicsLayer& layer, double screenAspect, std::int16_t& panOffset);
+// Receives one picture; panOffset is the view offset at the end.
+CaptureResult CaptureImage(const ReceiverParams& params, ReceiverSampling& sampling, GraphicsLayer& layer,
+                          frontend::Machine& machine, double screenAspect, std::int16_t& panOffset);
 
 }  // namespace lumis

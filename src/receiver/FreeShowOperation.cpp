@@ -10,21 +10,21 @@ namespace lumis {
 
 OperationResult ImageOperations::FreeShowOperation() {
   return Receiving([this] {
-    const DisplayState& d = state_.Display;
+    const DisplayState& d = layer_.Display();
     const ReceiverParams& params = state_.Receiver;
     ReceiverSampling& sampling = state_.Sampling;
-    frontend::Machine& machine = layer_.Machine();
+    frontend::Machine& machine = machine_;
     layer_.SetSplitLine(d.SplitLine);
     layer_.SetViewOrigin(d.ImageLeft, d.ImageTop);
 
     OperationResult result = 0;
     bool ended = false;
     while (!ended && result == 0) {
-      std::int16_t panOffset = static_cast<std::int16_t>(d.ImageLeft);
-      if (CaptureImage(state_, layer_, d.ScreenAspect, panOffset) == CaptureAborted) break;
+      std::int16_t panOffset = 0;
+      if (!Capture(panOffset)) break;
       layer_.DrawStatusBar(0, 0, FreeShowWaitText);
 
-      StartCaptureSampling(state_, layer_, SquarerTuningFor(state_.Receiver));
+      StartCaptureSampling(sampling, params, layer_, SquarerTuningFor(params));
       std::uint8_t key = 0;
       bool stalled = false;
       {

@@ -1,44 +1,47 @@
 #include "receiver/ImageOperations.h"
 
 #include "display/PanView.h"
-#include "imagefiles/PictureTransfer.h"
+#include "display/PictureTransfer.h"
+#include "platform/host/Directory.h"
 #include "receiver/CaptureSession.h"
 
 namespace lumis {
 
-void SuspendDesktop(tui::Application& desktop) { desktop.Suspend(); }
-
-void ResumeDesktop(tui::Application& desktop) { desktop.Resume(); }
-
-void StartCaptureSampling(ProgramState& state, GraphicsLayer& layer, const edges::SquarerTuning& tuning) {
-  const ReceiverParams& params = state.Receiver;
-  const vga::GraphicsLibrary& lib = layer.Library();
-  state.Sampling.StartSampling(params.ClockFrequency, params.LinesPerMinute, params.HalfPeriods, params.PhasingWhite,
-                               params.ComPort, lib.MaxX(), static_cast<std::uint16_t>(lib.MaxY() - state.Display.MaxViewY),
-                               tuning);
+GraphicsChoices GraphicsChoicesOf(const ReceiverParams& params, const SettingsRecord& settings) {
+  return {params.UseBwPalette ? BwPalette() : settings.StoredPalette(), params.PrinterKind == 1};
 }
 
 OperationResult ImageOperations::Receiving(const std::function<OperationResult()>& work) {
   ApplySettings(state_.Receiver, state_.Settings);
   // Without a signal nothing else happens: the desktop stays as it was.
   if (!state_.Sampling.ProbeReceiver(state_.Receiver.ComPort)) return ResultNoSignal;
-  SuspendDesktop(desktop_);
+  desktop_.SuspendDesktop();
   OperationResult result = ResultNoGraphics;
   // Without a graphics screen there is nothing to receive onto; the
   // operation ends at once and says so.
-  if (layer_.EnterGraphics() >= 0) {
+  if (layer_.EnterGraphics(GraphicsChoicesOf(state_.Receiver, state_.Settings)) >= 0) {
     result = work();
     layer_.LeaveGraphics();
   }
-  ResumeDesktop(desktop_);
+  desktop_.ResumeDesktop();
   return result;
+}
+
+bool ImageOperations::Capture(std::int16_t& panOffset) {
+  return CaptureImage(state_.Receiver, state_.Sampling, layer_, machine_, layer_.Display().ScreenAspect, panOffset) !=
+         CaptureResult::Aborted;
 }
 
 OperationResult ImageOperations::SaveReceived(std::uint8_t format, std::int16_t panOffset) {
   PictureTransfer transfer(layer_, clock_);
-  host::DosFile file;
-  return static_cast<OperationResult>(transfer.Save(format, file, "", static_cast<std::uint16_t>(panOffset),
-                                                    state_.Display.CurrentPalette));
+  host::AtomicFile file;
+  const SavedPicture saved = transfer.Save(format, file, "", static_cast<std::uint16_t>(panOffset),
+                                           state_.Receiver.BottomUp != 0, layer_.Display().CurrentPalette);
+  // The full name: the picture chooser offers it whatever directory it
+  // lists by then.
+  if (!saved.Name.empty()) lastSavedName_ = host::FullName(saved.Name);
+  if (saved.Result == ResultOk) savedNames_.push_back(saved.Name);
+  return static_cast<OperationResult>(saved.Result);
 }
 
 OperationResult ImageOperations::CaptureOperation() {
@@ -47,10 +50,10 @@ OperationResult ImageOperations::CaptureOperation() {
 
 OperationResult ImageOperations::CaptureAndPan() {
   for (;;) {
-    std::int16_t panOffset = static_cast<std::int16_t>(state_.Display.ImageLeft);
-    if (CaptureImage(state_, layer_, state_.Display.ScreenAspect, panOffset) == CaptureAborted) return 0;
+    std::int16_t panOffset = 0;
+    if (!Capture(panOffset)) return 0;
     std::uint16_t x = static_cast<std::uint16_t>(panOffset);
-    const std::uint8_t key = PanView(layer_, x);
+    const std::uint8_t key = PanView(layer_, state_.Receiver.BottomUp != 0, x);
     if (key == KeyCode::Esc) return 0;
     if (key == 'S') return SaveReceived(state_.Receiver.SaveFormat, static_cast<std::int16_t>(x));
     // F4: a new capture on a clear surface; the pan is forgotten.
@@ -61,8 +64,8 @@ OperationResult ImageOperations::CaptureAndPan() {
 
 OperationResult ImageOperations::ScheduledReception() {
   return Receiving([this]() -> OperationResult {
-    std::int16_t panOffset = static_cast<std::int16_t>(state_.Display.ImageLeft);
-    if (CaptureImage(state_, layer_, state_.Display.ScreenAspect, panOffset) == CaptureAborted) return 0;
+    std::int16_t panOffset = 0;
+    if (!Capture(panOffset)) return 0;
     return SaveReceived(FormatFig, panOffset);
   });
 }

@@ -6,31 +6,48 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "core/SettingsRecord.h"
 #include "display/GraphicsLayer.h"
-#include "platform/edges/Squarer.h"
 #include "platform/host/Clock.h"
-#include "platform/tui/Application.h"
+#include "platform/host/PrinterPort.h"
+#include "platform/machine/Machine.h"
 #include "receiver/OperationResult.h"
-#include "shell/ProgramState.h"
+#include "receiver/ReceiverState.h"
 
 namespace lumis {
 
 inline constexpr const char* FreeShowWaitText = "Waiting for the next image : ~Esc~ to exit, ~S~ave image.";
 
-// The text desktop stops showing and taking input while an image operation
-// or a child program has the screen; resuming redraws it.
-void SuspendDesktop(tui::Application& desktop);
-void ResumeDesktop(tui::Application& desktop);
+// The text desktop as the image operations see it: it stops showing and
+// taking input while an operation (or a child program) has the screen, and
+// resuming redraws it. The shell's application is one.
+class SuspendableDesktop {
+ public:
+  virtual void SuspendDesktop() = 0;
+  virtual void ResumeDesktop() = 0;
 
-// Starts sampling with the working values, as a capture does; an audio
-// input's squarer takes `tuning` (the whole fax band unless told).
-void StartCaptureSampling(ProgramState& state, GraphicsLayer& layer, const edges::SquarerTuning& tuning = {});
+ protected:
+  ~SuspendableDesktop() = default;
+};
+
+// What the working values and the settings choose for the image screens:
+// the b/w palette or the stored one, and the printer.
+GraphicsChoices GraphicsChoicesOf(const ReceiverParams& params, const SettingsRecord& settings);
 
 class ImageOperations {
  public:
-  ImageOperations(ProgramState& state, GraphicsLayer& layer, const host::Clock& clock, tui::Application& desktop)
-      : state_(state), layer_(layer), clock_(clock), desktop_(desktop) {}
+  // lastSavedName: set by every save the operations make.
+  ImageOperations(const ReceiverState& state, std::string& lastSavedName, frontend::Machine& machine,
+                  GraphicsLayer& layer, const host::Clock& clock, SuspendableDesktop& desktop)
+      : state_(state),
+        lastSavedName_(lastSavedName),
+        machine_(machine),
+        layer_(layer),
+        clock_(clock),
+        desktop_(desktop) {}
 
   // F4: capture, pan, save in the chosen format.
   OperationResult CaptureOperation();
@@ -42,19 +59,34 @@ class ImageOperations {
   // and F4 goes on into a capture.
   OperationResult CalibrateOperation();
 
+  // Show image: the picture file in the viewer, its format chosen by the
+  // extension in any letter case; for any other extension
+  // ResultUnknownFormat at once, without graphics. Hard copies go to the
+  // printer; the viewer's palette editor may change StoredPalette.
+  OperationResult ShowImageOperation(const std::string& name, host::PrinterPort& printer);
+
   // Inside graphics: capture, pan, then save, capture again or give up.
   OperationResult CaptureAndPan();
+
+  // The files these operations saved pictures in, oldest first, so that
+  // whoever started them can tell the user where the pictures went.
+  const std::vector<std::string>& SavedNames() const { return savedNames_; }
 
  private:
   // The frame of every receiving driver around its work.
   OperationResult Receiving(const std::function<OperationResult()>& work);
+  // One picture received onto the surface; false when it was aborted.
+  bool Capture(std::int16_t& panOffset);
   // A received picture under its time-stamp name.
   OperationResult SaveReceived(std::uint8_t format, std::int16_t panOffset);
 
-  ProgramState& state_;
+  ReceiverState state_;
+  std::string& lastSavedName_;
+  frontend::Machine& machine_;
   GraphicsLayer& layer_;
   const host::Clock& clock_;
-  tui::Application& desktop_;
+  SuspendableDesktop& desktop_;
+  std::vector<std::string> savedNames_;
 };
 
 }  // namespace lumis

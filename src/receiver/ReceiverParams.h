@@ -5,12 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/SettingsRecord.h"
+#include "core/SettingsRecord.h"
+#include "imagefiles/PictureFormat.h"
 
 namespace lumis {
-
-// Picture formats as the working values code them.
-enum PictureFormat : std::uint8_t { FormatGif = 0, FormatFig = 1, FormatTif = 2 };
 
 struct ReceiverParams {
   // Until the first ApplySettings these are what the built-in settings give,

@@ -51,6 +51,8 @@ void ReceiverSampling::StartSampling(double clockFrequency, double lineRate, std
   Resampler.Reset(Period);
   Ring.Reset();
   ended_ = false;
+  lost_ = false;
+  lostAfter_ = 0.0;
   if (edges::AudioInput* audio = Audio()) audio->Tune(tuning);
   if (source_ == nullptr ||
       !source_->Start(portNumber, halfPeriods ? edges::EdgeMode::HalfPeriods : edges::EdgeMode::WholePeriods,
@@ -67,6 +69,11 @@ void ReceiverSampling::StopSampling() {
   running_ = false;
 }
 
+double ReceiverSampling::InputPosition() const {
+  if (source_ == nullptr) return 0.0;
+  return source_->InputSeconds() - Ring.Count() / SampleRate(LineRate, static_cast<std::uint16_t>(MaxX + 1));
+}
+
 void ReceiverSampling::CorrectClockError(double ppm) {
   const double period = periodCounts_ / (1.0 + ppm * 1e-6);
   if (ppm == 0.0 || !(period >= 1.0 && period < 65536.0)) {
@@ -78,6 +85,9 @@ void ReceiverSampling::CorrectClockError(double ppm) {
 }
 
 bool ReceiverSampling::WaitForSample() {
+  if (!Ring.Empty()) return true;
+  // The last sample was taken just now: the silence is counted from here.
+  const double quietSince = lostAfter_ > 0.0 && running_ ? source_->InputSeconds() : 0.0;
   while (Ring.Empty()) {
     if (ended_ || !running_) {
       ended_ = true;
@@ -85,6 +95,10 @@ bool ReceiverSampling::WaitForSample() {
     }
     if (!source_->Pull() && Ring.Empty()) {
       ended_ = true;
+      return false;
+    }
+    if (lostAfter_ > 0.0 && Ring.Empty() && source_->InputSeconds() - quietSince > lostAfter_) {
+      lost_ = ended_ = true;
       return false;
     }
     if (waitHook_ && !waitHook_(Ring.Empty())) {

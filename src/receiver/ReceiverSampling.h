@@ -67,8 +67,6 @@ class ReceiverSampling {
   // 0 puts the settings' period back. Any time while sampling.
   void CorrectClockError(double ppm);
 
-  // No sample waiting (one read of the count).
-  bool RingEmpty() const { return Ring.Empty(); }
   // Waits until a sample is waiting, pulling a pulled source meanwhile;
   // false once the input has ended and the ring is empty.
   bool WaitForSample();
@@ -85,6 +83,17 @@ class ReceiverSampling {
 
   // The audio side of the input, if it has one.
   edges::AudioInput* Audio() const { return source_ ? source_->Audio() : nullptr; }
+
+  // From now on, a source that takes in more than `seconds` of input
+  // without bringing a sample (the radio has gone quiet) ends the input
+  // as if it were over, with SignalLost set; 0 waits for ever, as the
+  // desktop does. The next StartSampling waits for ever again.
+  void EndOnLostSignal(double seconds) { lostAfter_ = seconds; }
+  bool SignalLost() const { return lost_; }
+  // Where in the source's input the sample about to be taken lies, in
+  // seconds: the source's position less the samples still in the ring. (A
+  // count of samples taken would leave out a silence, which brings none.)
+  double InputPosition() const;
 
   // Called while the consumer waits for samples, after each pull of the
   // source; `starved` when that pull brought none (a live signal that has
@@ -126,6 +135,8 @@ class ReceiverSampling {
   WaitHook waitHook_;
   bool running_ = false;
   bool ended_ = false;
+  bool lost_ = false;
+  double lostAfter_ = 0.0;
 };
 
 }  // namespace lumis

@@ -8,7 +8,7 @@
 #include <deque>
 #include <functional>
 
-#include "platform/frontend/Machine.h"
+#include "platform/machine/Machine.h"
 #include "receiver/ReceiverSampling.h"
 
 namespace lumis {

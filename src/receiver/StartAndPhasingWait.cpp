@@ -10,7 +10,7 @@
 namespace lumis {
 
 std::uint8_t CaptureSession::WaitWhilePlainTone(const WaitingKeyReader& readKey) {
-  ReceiverSampling& sampling = state_.Sampling;
+  ReceiverSampling& sampling = sampling_;
   PlainToneLines plain(sampling.Audio());
   for (;;) {
     for (std::uint16_t i = 0; i < SamplesPerLine; ++i) sampling.NextSample();
@@ -21,14 +21,14 @@ std::uint8_t CaptureSession::WaitWhilePlainTone(const WaitingKeyReader& readKey)
 }
 
 std::uint8_t CaptureSession::WaitForStartAndPhasing() {
-  const ReceiverParams& params = state_.Receiver;
-  ReceiverSampling& sampling = state_.Sampling;
+  const ReceiverParams& params = params_;
+  ReceiverSampling& sampling = sampling_;
   // A closed window, or an Esc taken while the signal had stopped, reads as
   // Esc.
   const auto left = [&] { return machine_.Closed() || watch_.Abandoned(); };
   std::uint8_t key = 0;
   if (params.StartToneOn) {
-    layer_.SetSplitLine(state_.Display.SplitLine);
+    layer_.SetSplitLine(display_.SplitLine);
     layer_.DrawStatusBar(0, 0, StartWaitText);
     sampling.Tone.Set(params.StartToneHz, sampling.LineRate);
     // Enter skips the start tone and the phasing too.

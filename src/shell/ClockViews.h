@@ -19,6 +19,9 @@ class ClockView : public tui::View {
 
   // Reads the clock and redraws when the shown value is out of date.
   virtual void Update() = 0;
+  // Forgets what was shown, so that the next update draws (after the clock
+  // was set: a new month on the same day number would not show otherwise).
+  void Forget() { lastShown_.fill(0xFFFF); }
   const std::string& Text() const { return text_; }
   void Draw(tui::Canvas& canvas) override;
 

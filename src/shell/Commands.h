@@ -1,5 +1,5 @@
 // The program's command numbers and help contexts. 1, 3, 10 and 11 are the
-// framework's quit, menu, OK and cancel.
+// framework's quit, menu, OK and cancel, 800 its file dialogs' Open.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@ namespace lumis {
 
 using tui::Command;
 using tui::CmCancel;
+using tui::CmFileOpen;
 using tui::CmMenu;
 using tui::CmOk;
 using tui::CmQuit;
@@ -35,7 +36,6 @@ inline constexpr Command CmPresetFax240 = 201;
 inline constexpr Command CmPresetChart = 202;
 inline constexpr Command CmPresetMeteosat = 203;
 inline constexpr Command CmPresetPolar = 204;
-inline constexpr Command CmFileOpen = 800;
 inline constexpr Command CmLastImage = 820;
 
 // Help contexts with a meaning of their own; the others are given where

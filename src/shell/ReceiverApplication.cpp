@@ -1,20 +1,29 @@
 #include "shell/ReceiverApplication.h"
 
+#include <cctype>
 #include <cstdio>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "platform/tui/MenuBar.h"
 #include "platform/tui/MessageBox.h"
-#include "receiver/ImageOperations.h"
+#include "shell/AboutBox.h"
 #include "shell/Commands.h"
+#include "shell/DosShell.h"
+#include "shell/FileCommands.h"
 #include "shell/ReceiverMenus.h"
+#include "shell/SetClock.h"
+#include "shell/SettingsDialogs.h"
+#include "shell/ShowImage.h"
 
 namespace lumis {
 
-ReceiverApplication::ReceiverApplication(tui::Terminal& terminal, ProgramState& state, const host::Clock& clock,
-                                         GraphicsLayer* graphics)
-    : Application(terminal), state_(state), clock_(clock), graphics_(graphics) {
+ReceiverApplication::ReceiverApplication(tui::Terminal& terminal, ProgramState& state,
+                                         const host::Clock& hostClock, const ImageScreens* screens,
+                                         host::ChildShell* shell)
+    : Application(terminal), terminal_(terminal), state_(state), clock_(hostClock), screens_(screens),
+      shell_(shell) {
   InitScreen();
   SetHelpContext(HcApplication);
   // The date over the last 23 columns of the bottom line, the time over the
@@ -69,6 +78,36 @@ bool ReceiverApplication::RunCommand(tui::Command command) {
     case CmFreeShow:
       RunReceivingOperation(command);
       return true;
+    case CmShowImage:
+      ShowImage(*this);
+      return true;
+    case CmAbout:
+      ShowAbout(*this);
+      return true;
+    case CmDeleteFile:
+      DeleteFileCommand(*this, files_);
+      return true;
+    case CmChangeDir:
+      ChangeDirCommand(*this, files_);
+      return true;
+    case CmDosShell:
+      RunDosShell(*this, terminal_, shell_);
+      return true;
+    case CmHardware:
+      EditHardware(*this, state_.Settings);
+      return true;
+    case CmReceiver:
+      EditReceiver(*this, state_.Settings);
+      return true;
+    case CmPreferences:
+      EditPreferences(*this, state_.Settings);
+      return true;
+    case CmSetClock:
+      if (SetClock(*this, clock_)) {
+        timeView_->Forget();
+        dateView_->Forget();
+      }
+      return true;
     default:
       return ShowNotAvailableYet(command);
   }
@@ -76,23 +115,35 @@ bool ReceiverApplication::RunCommand(tui::Command command) {
 
 void ReceiverApplication::RunReceivingOperation(tui::Command command) {
   OperationResult result = ResultNoGraphics;
-  if (graphics_ != nullptr) {
-    ImageOperations operations(state_, *graphics_, clock_, *this);
+  std::vector<std::string> saved;
+  if (screens_ != nullptr) {
+    ImageOperations operations(state_.Reception(), state_.LastSavedName, screens_->Machine, screens_->Layer, clock_,
+                               *this);
     if (command == CmCapture) result = operations.CaptureOperation();
     if (command == CmCalibrate) result = operations.CalibrateOperation();
     if (command == CmFreeShow) result = operations.FreeShowOperation();
+    saved = operations.SavedNames();
   }
   Redraw();
-  if (result == ResultNoSignal) ReportInputFault();
-  if (result != 0) tui::MessageBox(*this, ReceivingResultMessage(result), tui::MfError | tui::MfOkButton);
+  std::string message = ReceivingResultMessage(result);
+  if (result == ResultNoSignal) message += InputFault();
+  if (result != 0) tui::MessageBox(*this, message, tui::MfError | tui::MfOkButton);
+  // The user pressed S and is back on the desktop: the name the picture got
+  // (a time stamp, or the next free name after it) is what to look for.
+  if (!saved.empty()) tui::MessageBox(*this, SavedPicturesMessage(saved), tui::MfInformation | tui::MfOkButton);
 }
 
-// The message box only says that no signal came; when the input could not
-// even be opened (no such serial device, no sound card), the reason goes to
-// the terminal the program was started from.
-void ReceiverApplication::ReportInputFault() const {
+// When no signal came because the input could not even be opened (no such
+// serial device, no permission, no sound card), the box says why on a line
+// of its own, and so does the terminal the program was started from.
+std::string ReceiverApplication::InputFault() const {
   const edges::EdgeSource* source = state_.Sampling.Source();
-  if (source != nullptr && !source->Error().empty()) std::fprintf(stderr, "lumis: %s\n", source->Error().c_str());
+  if (source == nullptr || source->Error().empty()) return {};
+  std::string reason = source->Error();
+  std::fprintf(stderr, "lumis: %s\n", reason.c_str());
+  reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+  if (reason.back() != '.') reason += '.';
+  return "\r\x03" + reason;
 }
 
 // Commands whose work this build does not have yet say so; false for any
@@ -100,17 +151,8 @@ void ReceiverApplication::ReportInputFault() const {
 bool ReceiverApplication::ShowNotAvailableYet(tui::Command command) {
   const char* name = nullptr;
   switch (command) {
-    case CmAbout: name = "About"; break;
-    case CmDeleteFile: name = "Delete file"; break;
-    case CmChangeDir: name = "Change dir"; break;
-    case CmDosShell: name = "DOS shell"; break;
-    case CmShowImage: name = "Show image"; break;
     case CmSetSchedule: name = "Set schedule"; break;
     case CmWaitImages: name = "Wait images"; break;
-    case CmSetClock: name = "Set clock"; break;
-    case CmHardware: name = "Hardware"; break;
-    case CmReceiver: name = "Receiver"; break;
-    case CmPreferences: name = "Preferences"; break;
     default: return false;
   }
   tui::MessageBox(*this, std::string("\x03") + name + "\r\x03" "is not available yet.",

@@ -6,8 +6,12 @@
 #include <memory>
 
 #include "display/GraphicsLayer.h"
+#include "platform/host/ChildShell.h"
 #include "platform/host/Clock.h"
+#include "platform/machine/HostFileSystem.h"
+#include "platform/machine/Machine.h"
 #include "platform/tui/Application.h"
+#include "receiver/ImageOperations.h"
 #include "shell/ClockViews.h"
 #include "shell/ProgramState.h"
 
@@ -21,18 +25,34 @@ class ActiveWaitBox {
   virtual void UpdateCountdown() = 0;
 };
 
-class ReceiverApplication : public tui::Application {
+// The image screens: the machine they run on and its graphics layer.
+struct ImageScreens {
+  frontend::Machine& Machine;
+  GraphicsLayer& Layer;
+};
+
+class ReceiverApplication : public tui::Application, public SuspendableDesktop {
  public:
-  ReceiverApplication(tui::Terminal& terminal, ProgramState& state, const host::Clock& clock,
-                      GraphicsLayer* graphics = nullptr);
+  // The program's clock runs on the host's clock given here. Without image
+  // screens the image operations report that no graphics screen could be
+  // opened; without a shell, DOS shell comes straight back.
+  ReceiverApplication(tui::Terminal& terminal, ProgramState& state, const host::Clock& hostClock,
+                      const ImageScreens* screens = nullptr, host::ChildShell* shell = nullptr);
   ~ReceiverApplication() override;
 
   void HandleEvent(tui::Event& ev) override;
   void Idle() override;
   void OutOfMemory() override;
+  void SuspendDesktop() override { Suspend(); }
+  void ResumeDesktop() override { Resume(); }
 
   ProgramState& State() { return state_; }
+  // The clock everything in the program reads (Set clock moves it).
   const host::Clock& SystemClock() const { return clock_; }
+  // The image screens; null when there are none.
+  const ImageScreens* Screens() const { return screens_; }
+  // The disk as the file dialogs see it.
+  tui::FileSystem& Files() { return files_; }
   TimeView& Time() { return *timeView_; }
   DateView& Date() { return *dateView_; }
   void SetActiveWaitBox(ActiveWaitBox* box) { activeWaitBox_ = box; }
@@ -48,11 +68,14 @@ class ReceiverApplication : public tui::Application {
   // Capture, calibration and free show: the operation, the desktop
   // redrawn, and a message for what went wrong.
   void RunReceivingOperation(tui::Command command);
-  void ReportInputFault() const;
+  std::string InputFault() const;
 
+  tui::Terminal& terminal_;
   ProgramState& state_;
-  const host::Clock& clock_;
-  GraphicsLayer* graphics_;
+  host::ProgramClock clock_;
+  const ImageScreens* screens_;
+  host::ChildShell* shell_;
+  frontend::HostFileSystem files_;
   TimeView* timeView_ = nullptr;
   DateView* dateView_ = nullptr;
   ActiveWaitBox* activeWaitBox_ = nullptr;

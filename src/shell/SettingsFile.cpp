@@ -1,5 +1,6 @@
 #include "shell/SettingsFile.h"
 
+#include "platform/host/AtomicFile.h"
 #include "platform/host/DosFile.h"
 
 namespace lumis {
@@ -10,9 +11,9 @@ std::string SettingsFileName(const std::string& programDirectory) {
   return programDirectory + SettingsFileBaseName;
 }
 
-std::uint16_t LoadSettings(SettingsRecord& record, const std::string& programDirectory) {
+std::uint16_t LoadSettings(SettingsRecord& record, const std::string& fileName) {
   host::DosFile file;
-  std::uint16_t result = file.Open(SettingsFileName(programDirectory));
+  std::uint16_t result = file.Open(fileName);
   if (result != host::DosOk) return result;
   const auto bytes = record.Bytes();
   // A short read replaces only the bytes that arrived, as a direct read does.
@@ -21,14 +22,15 @@ std::uint16_t LoadSettings(SettingsRecord& record, const std::string& programDir
   return result;
 }
 
-std::uint16_t SaveSettings(const SettingsRecord& record, const std::string& programDirectory) {
-  host::DosFile file;
-  std::uint16_t result = file.Create(SettingsFileName(programDirectory));
-  if (result != host::DosOk) return result;
+// The new record takes the file's name only once it is on the disk: a
+// failed write leaves the earlier file, and so the stored calibration and
+// palette, as they were.
+std::uint16_t SaveSettings(const SettingsRecord& record, const std::string& fileName) {
+  host::AtomicFile file;
+  if (const std::uint16_t created = file.Create(fileName); created != host::DosOk) return created;
   const auto bytes = record.Bytes();
-  if (const std::uint16_t written = file.Write(bytes.data(), bytes.size()); written != host::DosOk) result = written;
-  if (const std::uint16_t closed = file.Close(); closed != host::DosOk) result = closed;
-  return result;
+  if (const std::uint16_t written = file.Write(bytes.data(), bytes.size()); written != host::DosOk) return written;
+  return file.Commit(host::Durability::Flushed);
 }
 
 }  // namespace lumis

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "imagefiles/FileResult.h"
+#include "platform/host/DosFile.h"
 #include "platform/tui/Button.h"
 #include "platform/tui/StaticText.h"
 #include "platform/tui/Window.h"
@@ -10,6 +12,7 @@
 #include "shell/Credits.h"
 #include "shell/ReceiverApplication.h"
 #include "shell/SettingsFile.h"
+#include "shell/SettingsLocation.h"
 
 namespace lumis {
 
@@ -29,6 +32,13 @@ void ShowGreeting(ReceiverApplication& app) {
   box->Insert(std::make_unique<tui::Button>(tui::Rect(16, 12, 26, 14), "O~k~", CmOk, tui::BfDefault));
   box->DrawView();
   app.DesktopView().ExecView(*box);
+}
+
+// The settings file's failures stay silent, as they always were, unless the
+// user named the file.
+void ReportNamedFile(std::FILE* err, const SettingsLocation& file, const char* what, std::uint16_t code) {
+  if (file.Place != SettingsPlace::Named || code == host::DosOk) return;
+  std::fprintf(err, "lumis: %s '%s': %s\n", what, file.Name.c_str(), FileResultText(code));
 }
 
 }  // namespace
@@ -80,11 +90,17 @@ int RunReceiverProgram(ProgramState& state, DesktopPlatform& platform) {
     std::fflush(platform.Out);
     return ExitNoAdapter;
   }
-  ReceiverApplication app(platform.Terminal, state, platform.Clock, platform.Graphics);
-  LoadSettings(state.Settings, state.ProgramDirectory);
+  ReceiverApplication app(platform.Terminal, state, platform.Clock, platform.Screens, platform.Shell);
+  const SettingsLocation& file = state.SettingsFile;
+  const std::uint16_t loaded = LoadSettings(state.Settings, file.Name);
+  // A missing file is a first run (it is written at the end), and a short
+  // one counts as far as it goes.
+  if (loaded != host::DosFileNotFound && loaded != host::DosShortRead) {
+    ReportNamedFile(platform.Err, file, "cannot read the settings file", loaded);
+  }
   ShowGreeting(app);
   app.Run();
-  SaveSettings(state.Settings, state.ProgramDirectory);
+  ReportNamedFile(platform.Err, file, "the settings were not saved to", SaveSettingsAt(state.Settings, file));
   return ExitNormal;
 }
 

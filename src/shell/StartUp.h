@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <functional>
 
-#include "display/GraphicsLayer.h"
 #include "platform/host/Clock.h"
 #include "platform/tui/Terminal.h"
 #include "shell/ProgramState.h"
+#include "shell/ReceiverApplication.h"
 
 namespace lumis {
 
@@ -24,14 +24,18 @@ struct DesktopPlatform {
   // 0 when the adapter can hold the picture surface, -2 when not.
   std::function<std::int16_t()> DetectAdapter;
   std::FILE* Out = stdout;  // the fatal message goes here
-  // The image screens' graphics; without it the image operations report
-  // that no graphics screen could be opened.
-  GraphicsLayer* Graphics = nullptr;
+  // The image screens; without them the image operations report that no
+  // graphics screen could be opened.
+  const ImageScreens* Screens = nullptr;
+  std::FILE* Err = stderr;  // why a settings file the user named was not read or written
+  // The user's shell for DOS shell; without it the command comes straight
+  // back.
+  host::ChildShell* Shell = nullptr;
 };
 
 // The notice, the adapter check, the desktop with the greeting box, the
-// event loop until Exit, the settings file written back. Returns the exit
-// code.
+// event loop until Exit, the settings file written back (failures are
+// silent, except for a file the user named). Returns the exit code.
 int RunReceiverProgram(ProgramState& state, DesktopPlatform& platform);
 
 // The start-up notice on a blue screen; waits for one key (or the window

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "support/DisplayRig.h"
+#include "platform/vga/ScanOut.h"
 
 namespace lumis {
 namespace {
@@ -21,7 +22,7 @@ DisplayRig& Rig() {
       r->layer.WriteImageRow(0, y, row);
     }
     r->layer.ResetPlaneRegisters();
-    r->layer.SetSplitLine(r->state.Display.SplitLine);
+    r->layer.SetSplitLine(r->display.SplitLine);
     return r;
   }();
   return *rig;
@@ -33,7 +34,7 @@ void ComposeFrame(benchmark::State& state) {
   rig.layer.SetViewOrigin(static_cast<std::uint16_t>(state.range(0)), 10);
   vga::Frame frame;
   for (auto _ : state) {
-    rig.machine.Vga.Compose(frame);
+    vga::Compose(rig.machine.Vga, frame);
     benchmark::DoNotOptimize(frame.Pixels.data());
   }
 }
@@ -41,7 +42,7 @@ BENCHMARK(ComposeFrame)->Arg(0)->Arg(3);
 
 void CopyFrame(benchmark::State& state) {
   vga::Frame from, to;
-  Rig().machine.Vga.Compose(from);
+  vga::Compose(Rig().machine.Vga, from);
   to.Resize(from.Width, from.Height);
   for (auto _ : state) {
     std::memcpy(to.Pixels.data(), from.Pixels.data(), from.Pixels.size() * sizeof(std::uint32_t));

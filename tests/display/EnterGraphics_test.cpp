@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/DisplayRig.h"
+#include "platform/vga/ScanOut.h"
 
 namespace lumis {
 namespace {
@@ -19,11 +20,11 @@ class AdapterCheck : public ::testing::TestWithParam<DetectCase> {};
 TEST_P(AdapterCheck, AcceptsVgaAndFullEgaOnly) {
   const DetectCase& c = GetParam();
   DisplayRig rig(c.Adapter);
-  EXPECT_EQ(rig.state.Display.AdapterKind, 0);
+  EXPECT_EQ(rig.display.AdapterKind, 0);
   EXPECT_EQ(rig.layer.DetectAdapter(), c.Result);
-  EXPECT_EQ(rig.state.Display.AdapterKind, c.Kind);
+  EXPECT_EQ(rig.display.AdapterKind, c.Kind);
   if (c.Result == AdapterUsable) {
-    EXPECT_EQ(rig.state.Display.DriverMode, c.Mode);
+    EXPECT_EQ(rig.display.DriverMode, c.Mode);
   }
 }
 
@@ -35,12 +36,12 @@ INSTANTIATE_TEST_SUITE_P(Kinds, AdapterCheck,
 
 TEST(AdapterCheck, RegistrationClearsTheImageValues) {
   DisplayRig rig;
-  rig.state.Display.ImageLines = 300;
-  rig.state.Display.AdapterKind = 9;
+  rig.display.ImageLines = 300;
+  rig.display.AdapterKind = 9;
   EXPECT_EQ(rig.layer.RegisterDisplayDriver(), 0);
-  EXPECT_EQ(rig.state.Display.ImageLines, 0);
-  EXPECT_EQ(rig.state.Display.AdapterKind, 0);
-  EXPECT_EQ(rig.state.Display.DriverMode, 0);
+  EXPECT_EQ(rig.display.ImageLines, 0);
+  EXPECT_EQ(rig.display.AdapterKind, 0);
+  EXPECT_EQ(rig.display.DriverMode, 0);
   EXPECT_EQ(rig.machine.Graphics.Modes().size(), 4u);
   EXPECT_EQ(rig.machine.Graphics.Modes()[3].Name, "640 X 800 EGA MONO");
 }
@@ -49,8 +50,8 @@ TEST(EnterGraphics, SetsTheLayoutOfTheAdapter) {
   DisplayRig vga("vga"), ega("ega");
   ASSERT_EQ(vga.layer.EnterGraphics(), 0);
   ASSERT_EQ(ega.layer.EnterGraphics(), 0);
-  const DisplayState& v = vga.state.Display;
-  const DisplayState& e = ega.state.Display;
+  const DisplayState& v = vga.display;
+  const DisplayState& e = ega.display;
   EXPECT_EQ(vga.layer.CurrentVideoMode(), 0x12);
   EXPECT_EQ(ega.layer.CurrentVideoMode(), 0x10);
   EXPECT_EQ(std::tuple(v.ImageLeft, v.ImageTop, v.SplitLine, v.MaxViewY, v.AdapterKind, v.DriverMode, v.MaxColour),
@@ -72,21 +73,23 @@ TEST(EnterGraphics, PrintScaleIsThreeQuartersOnlyOnVgaWithThe24DotPrinter) {
   };
   for (const Case c : {Case{"vga", 0, 1.0}, Case{"vga", 1, 0.75}, Case{"ega", 0, 1.0}, Case{"ega", 1, 1.0}}) {
     DisplayRig rig(c.Adapter);
-    rig.state.Receiver.PrinterKind = c.PrinterKind;
-    rig.layer.EnterGraphics();
-    EXPECT_DOUBLE_EQ(rig.state.Display.PrintScale, c.Scale) << c.Adapter << " printer " << int(c.PrinterKind);
+    GraphicsChoices choices;
+    choices.TwentyFourDotPrinter = c.PrinterKind == 1;
+    rig.layer.EnterGraphics(choices);
+    EXPECT_DOUBLE_EQ(rig.display.PrintScale, c.Scale) << c.Adapter << " printer " << int(c.PrinterKind);
   }
 }
 
 TEST(EnterGraphics, EgaShowsFourGreysWhateverThePaletteChoice) {
   for (const std::uint8_t bw : {0, 1}) {
     DisplayRig rig("ega");
-    rig.state.Receiver.UseBwPalette = bw;
-    rig.layer.EnterGraphics();
+    GraphicsChoices choices;
+    if (bw) choices.Colours = BwPalette();
+    rig.layer.EnterGraphics(choices);
     for (std::uint8_t i = 0; i < 16; ++i) {
-      EXPECT_EQ(rig.state.Display.CurrentPalette[i], (PaletteEntry{i, i, i}));
+      EXPECT_EQ(rig.display.CurrentPalette[i], (PaletteEntry{i, i, i}));
     }
-    const auto colours = rig.machine.Vga.PixelColours();
+    const auto colours = vga::PixelColours(rig.machine.Vga);
     const std::uint32_t greys[4] = {0x000000, 0x555555, 0xAAAAAA, 0xFFFFFF};
     for (int i = 0; i < 16; ++i) EXPECT_EQ(colours[static_cast<std::size_t>(i)], greys[i / 4]) << i;
   }
@@ -97,11 +100,9 @@ TEST(EnterGraphics, VgaShowsTheStoredOrTheBlackAndWhitePalette) {
   for (std::uint8_t i = 0; i < 16; ++i) stored[i] = {static_cast<std::uint8_t>(4 * i), static_cast<std::uint8_t>(63 - i), 7};
   for (const std::uint8_t bw : {0, 1}) {
     DisplayRig rig("vga");
-    rig.state.Settings.SetStoredPalette(stored);
-    rig.state.Receiver.UseBwPalette = bw;
-    rig.layer.EnterGraphics();
     const Palette expected = bw ? BwPalette() : stored;
-    EXPECT_EQ(rig.state.Display.CurrentPalette, expected);
+    rig.layer.EnterGraphics({expected, false});
+    EXPECT_EQ(rig.display.CurrentPalette, expected);
     for (std::uint8_t i = 0; i < 16; ++i) {
       // Palette entry i shows colour register i.
       EXPECT_EQ(rig.machine.Vga.AttributeRegister(i), i);
@@ -119,7 +120,7 @@ TEST(EnterGraphics, BlackAndWhitePaletteValues) {
 TEST(EnterGraphics, FailedOpenIsReportedAndDrawsNothing) {
   DisplayRig rig("none");
   EXPECT_LT(rig.layer.EnterGraphics(), 0);
-  EXPECT_LT(rig.state.Display.GraphicsStatus, 0);
+  EXPECT_LT(rig.display.GraphicsStatus, 0);
   EXPECT_FALSE(rig.machine.Vga.InGraphicsMode());
   rig.layer.DrawStatusBar(0, 0, "~CR~ End");
   for (int x = 0; x < 640; ++x) EXPECT_EQ(rig.Pixel(x, 0), 0);

@@ -21,10 +21,9 @@ PanRun Pan(const std::string& keys, std::uint16_t x, bool bottomUp = false, std:
            const std::string& adapter = "vga") {
   DisplayRig rig(adapter, keys);
   rig.layer.EnterGraphics();
-  rig.state.Receiver.BottomUp = bottomUp ? 1 : 0;
-  rig.state.Display.ImageLines = lines;
+  rig.display.ImageLines = lines;
   PanRun run;
-  run.Key = PanView(rig.layer, x);
+  run.Key = PanView(rig.layer, bottomUp, x);
   run.X = x;
   run.StartAddress = rig.machine.Vga.StartAddress();
   run.Panning = rig.machine.Vga.PelPanning();

@@ -2,7 +2,7 @@
 // the key bar and the split, as a person would see the screen.
 #include <gtest/gtest.h>
 
-#include "platform/frontend/PngWriter.h"
+#include "platform/headless/PngWriter.h"
 #include "support/DisplayRig.h"
 
 namespace lumis {
@@ -13,7 +13,7 @@ using testing::DisplayRig;
 TEST(Screenshot, VgaFrameWithPictureKeyBarAndSplit) {
   DisplayRig rig;
   rig.layer.EnterGraphics();
-  const DisplayState& d = rig.state.Display;
+  const DisplayState& d = rig.display;
   // A test chart: grey wedges, a diagonal and a circle-ish ring.
   LineRecord row;
   for (std::uint16_t y = d.ImageTop; y < 800; ++y) {

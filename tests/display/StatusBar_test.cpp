@@ -2,6 +2,7 @@
 
 #include "platform/vga/Font8x8.h"
 #include "support/DisplayRig.h"
+#include "platform/vga/ScanOut.h"
 
 namespace lumis {
 namespace {
@@ -81,13 +82,13 @@ TEST(StatusBar, LongTextsRunOffTheRightEdge) {
 TEST(StatusBar, ShowsAtTheBottomThroughTheSplit) {
   DisplayRig rig;
   rig.layer.EnterGraphics();
-  const DisplayState& d = rig.state.Display;
+  const DisplayState& d = rig.display;
   rig.layer.SetSplitLine(d.SplitLine);
   rig.layer.SetViewOrigin(d.ImageLeft, d.ImageTop);
   rig.layer.DrawStatusBar(0, 0, "~Esc~ Abort");
   const vga::Frame& f = rig.machine.ComposeFrame();
   ASSERT_EQ(f.Height, 480);
-  const std::uint32_t white = rig.machine.Vga.PixelColours()[15];
+  const std::uint32_t white = vga::PixelColours(rig.machine.Vga)[15];
   for (int x = 0; x < 640; ++x) ASSERT_EQ(f.At(x, 470), white);  // the bar's top line
   EXPECT_NE(f.At(0, 469), white);  // the last line of the view
 }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "support/DisplayRig.h"
+#include "platform/vga/ScanOut.h"
 
 namespace lumis {
 namespace {
@@ -20,7 +21,7 @@ void MarkSurface(DisplayRig& rig) {
 // Frame line `line` shows the pixels of the surface from linear pixel
 // position `from` (row * 640 + column) on.
 void ExpectLineShows(DisplayRig& rig, const vga::Frame& f, int line, long from) {
-  const auto colours = rig.machine.Vga.PixelColours();
+  const auto colours = vga::PixelColours(rig.machine.Vga);
   for (int x = 0; x < 640; ++x) {
     const long p = from + x;
     const auto value = rig.Pixel(static_cast<int>(p % 640), static_cast<int>(p / 640));
@@ -44,7 +45,7 @@ TEST(View, PelPanningShiftsEveryLineIntoTheNextRowAndTheBarToo) {
   DisplayRig rig;
   rig.layer.EnterGraphics();
   MarkSurface(rig);
-  const DisplayState& d = rig.state.Display;
+  const DisplayState& d = rig.display;
   rig.layer.SetSplitLine(d.SplitLine);
   rig.layer.SetViewOrigin(19, d.ImageTop);  // two bytes and 3 pixels on
   EXPECT_EQ(rig.machine.Vga.StartAddress(), d.ImageTop * 80 + 2);
@@ -63,11 +64,11 @@ TEST(View, SplitShowsRows0To9InTheBottomTenLines) {
     DisplayRig rig(adapter);
     rig.layer.EnterGraphics();
     MarkSurface(rig);
-    const DisplayState& d = rig.state.Display;
+    const DisplayState& d = rig.display;
     rig.layer.SetViewOrigin(d.ImageLeft, d.ImageTop);
     rig.layer.SetSplitLine(d.SplitLine);
     const vga::Frame& f = rig.machine.ComposeFrame();
-    const int lines = rig.state.Display.AdapterKind == AdapterEga ? 350 : 480;
+    const int lines = rig.display.AdapterKind == AdapterEga ? 350 : 480;
     ASSERT_EQ(f.Height, lines);
     EXPECT_EQ(rig.machine.Vga.LineCompare(), d.SplitLine);
     ExpectLineShows(rig, f, d.SplitLine, (d.ImageTop + d.SplitLine) * 640L);
@@ -81,7 +82,7 @@ TEST(View, SplitLine1023ShowsPictureRowsAtTheBottom) {
     DisplayRig rig(adapter);
     rig.layer.EnterGraphics();
     MarkSurface(rig);
-    const DisplayState& d = rig.state.Display;
+    const DisplayState& d = rig.display;
     rig.layer.SetSplitLine(d.SplitLine);
     rig.layer.SetSplitLine(NoSplit);
     rig.layer.SetViewOrigin(d.ImageLeft, d.ImageTop);

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "display/Palette.h"
+#include "core/Palette.h"
 #include "support/Pictures.h"
 #include "support/ReferenceLibraries.h"
 #include "support/TempDir.h"
@@ -88,7 +88,7 @@ TEST(Convert, KeepsThe790RowsTheScreenHoldsAndSaysSo) {
 
 TEST(Convert, BadInputsGiveAMessageWithTheResultAndNoOutput) {
   testing::TempDir dir;
-  ASSERT_EQ(testing::SaveGifFile(dir.File("a.gif"), testing::FlatPicture(20, 3), testing::TestPalette()), 0);
+  ASSERT_EQ(testing::SavePictureFile(FormatGif, dir.File("a.gif"), testing::FlatPicture(20, 3), testing::TestPalette()), 0);
   auto gif89 = dir.Read("a.gif");
   gif89[4] = '9';
   dir.Write("89a.gif", gif89);
@@ -104,7 +104,7 @@ TEST(Convert, BadInputsGiveAMessageWithTheResultAndNoOutput) {
   EXPECT_EQ(Convert(dir, dir.File("a.gif"), dir.File("out.png"), &err), 2);
   EXPECT_NE(err.find("unrecognised picture extension"), std::string::npos) << err;
 
-  ASSERT_EQ(testing::SaveTifFile(dir.File("ten.tif"), testing::FlatPicture(10, 3)), 0);
+  ASSERT_EQ(testing::SavePictureFile(FormatTif, dir.File("ten.tif"), testing::FlatPicture(10, 3)), 0);
   EXPECT_EQ(Convert(dir, dir.File("ten.tif"), dir.File("out.fig"), &err), 1);
   EXPECT_NE(err.find("1026"), std::string::npos) << err;
   EXPECT_FALSE(std::filesystem::exists(dir.File("out.fig")));

@@ -8,11 +8,11 @@
 
 namespace {
 
-lumis::FileResult ReadAll(lumis::host::DosFile& file, const lumis::RowSink& sink) {
+lumis::CodecResult ReadAll(lumis::ByteSource& source, const lumis::RowSink& sink) {
   lumis::FigReader reader;
   lumis::FigHeader header;
-  if (const lumis::FileResult r = reader.ReadFigHeader(file, header); r != 0) return r;
-  return reader.ReadFigRows(file, sink);
+  if (const lumis::CodecResult r = reader.ReadFigHeader(source, header); r != lumis::CodecResult::Ok) return r;
+  return reader.ReadFigRows(source, sink);
 }
 
 }  // namespace

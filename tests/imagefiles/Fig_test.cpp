@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "imagefiles/FigFile.h"
+#include "support/MemoryBytes.h"
 #include "support/Pictures.h"
 #include "support/TempDir.h"
 
@@ -35,7 +36,7 @@ TEST(FigFile, HundredRowsMakeTheDocumentedFile) {
   palette[3] = 63;  // entry 1 = (63, 0, 32)
   palette[4] = 0;
   palette[5] = 32;
-  ASSERT_EQ(testing::SaveFigFile(dir.File("a.fig"), picture, palette, 0x12), 0);
+  ASSERT_EQ(testing::SavePictureFile(FormatFig, dir.File("a.fig"), picture, palette, 0x12), 0);
 
   const Bytes b = dir.Read("a.fig");
   ASSERT_EQ(b.size(), 812u + 32100u);
@@ -56,21 +57,21 @@ TEST(FigFile, LoadingGivesBackPixelsAndPaletteAndSavingAgainTheRowBytes) {
   testing::TempDir dir;
   const Picture picture = testing::RandomPicture(37, 640, 5);
   const auto palette = testing::TestPalette();
-  ASSERT_EQ(testing::SaveFigFile(dir.File("a.fig"), picture, palette), 0);
+  ASSERT_EQ(testing::SavePictureFile(FormatFig, dir.File("a.fig"), picture, palette), 0);
   // A spare byte and a signature no writer of ours makes: loading ignores both.
   Bytes original = dir.Read("a.fig");
   for (std::size_t i = 0; i < FigSignatureSize; ++i) original[i] = static_cast<std::uint8_t>('x' + i % 3);
   for (std::size_t r = 0; r < 37; ++r) original[812 + r * 321 + 320] = 0xAB;
   dir.Write("b.fig", original);
 
-  const testing::Loaded loaded = testing::LoadFigFile(dir.File("b.fig"));
+  const testing::Loaded loaded = testing::LoadPictureFile(FormatFig, dir.File("b.fig"));
   ASSERT_EQ(loaded.HeaderResult, 0);
   EXPECT_EQ(loaded.RowsResult, 0);
   EXPECT_EQ(loaded.Lines, 37);
   EXPECT_EQ(loaded.Rows, picture);
   EXPECT_EQ(loaded.Palette, palette);
 
-  ASSERT_EQ(testing::SaveFigFile(dir.File("c.fig"), loaded.Rows, loaded.Palette), 0);
+  ASSERT_EQ(testing::SavePictureFile(FormatFig, dir.File("c.fig"), loaded.Rows, loaded.Palette), 0);
   const Bytes again = dir.Read("c.fig");
   ASSERT_EQ(again.size(), original.size());
   for (std::size_t r = 0; r < 37; ++r) {
@@ -82,11 +83,11 @@ TEST(FigFile, LoadingGivesBackPixelsAndPaletteAndSavingAgainTheRowBytes) {
 TEST(FigFile, ShortFilesEndWithShortReadAfterTheCompleteRows) {
   testing::TempDir dir;
   dir.Write("header.fig", Bytes(811, 0));
-  EXPECT_EQ(testing::LoadFigFile(dir.File("header.fig")).HeaderResult, 100);
+  EXPECT_EQ(testing::LoadPictureFile(FormatFig, dir.File("header.fig")).HeaderResult, 100);
 
   Bytes rows(321 * 3 + 100, 0x21);
   dir.Write("rows.fig", HandMadeFig(640, 10, rows));
-  const testing::Loaded loaded = testing::LoadFigFile(dir.File("rows.fig"));
+  const testing::Loaded loaded = testing::LoadPictureFile(FormatFig, dir.File("rows.fig"));
   EXPECT_EQ(loaded.HeaderResult, 0);
   EXPECT_EQ(loaded.RowsResult, 100);
   ASSERT_EQ(loaded.Rows.Rows, 3);
@@ -97,15 +98,14 @@ TEST(FigFile, ShortFilesEndWithShortReadAfterTheCompleteRows) {
 TEST(FigFile, NarrowRowsLeaveTheRestColourZeroAndOverwideOnesAreRefused) {
   testing::TempDir dir;
   // Width 5: three bytes a row, the last low nibble lies beyond the row.
-  dir.Write("narrow.fig", HandMadeFig(5, 2, {0x12, 0x34, 0x5F, 0xAB, 0xCD, 0xEF}));
+  const Bytes narrow = HandMadeFig(5, 2, {0x12, 0x34, 0x5F, 0xAB, 0xCD, 0xEF});
   testing::RowCollector rows;
   {
-    host::DosFile file;
-    ASSERT_EQ(file.Open(dir.File("narrow.fig")), 0);
+    testing::MemorySource source(narrow);
     FigReader reader;
     FigHeader header;
-    ASSERT_EQ(reader.ReadFigHeader(file, header), 0);
-    EXPECT_EQ(reader.ReadFigRows(file, rows.Sink()), 0);
+    ASSERT_EQ(reader.ReadFigHeader(source, header), CodecResult::Ok);
+    EXPECT_EQ(reader.ReadFigRows(source, rows.Sink()), CodecResult::Ok);
   }
   ASSERT_EQ(rows.Buffers.size(), 2u);
   EXPECT_EQ(Bytes(rows.Buffers[0].begin(), rows.Buffers[0].begin() + 7), (Bytes{1, 2, 3, 4, 5, 0, 0}));
@@ -115,39 +115,39 @@ TEST(FigFile, NarrowRowsLeaveTheRestColourZeroAndOverwideOnesAreRefused) {
   }
 
   dir.Write("1023.fig", HandMadeFig(1023, 1, Bytes(512, 0x99)));
-  const testing::Loaded widest = testing::LoadFigFile(dir.File("1023.fig"));
+  const testing::Loaded widest = testing::LoadPictureFile(FormatFig, dir.File("1023.fig"));
   EXPECT_EQ(widest.RowsResult, 0);
   ASSERT_EQ(widest.Rows.Rows, 1);
   EXPECT_EQ(widest.Rows.Row(0)[1022], 9);
 
   dir.Write("1024.fig", HandMadeFig(1024, 1, Bytes(513, 0x99)));
-  EXPECT_EQ(testing::LoadFigFile(dir.File("1024.fig")).HeaderResult, ResultWidthUnsupported);
+  EXPECT_EQ(testing::LoadPictureFile(FormatFig, dir.File("1024.fig")).HeaderResult, ResultWidthUnsupported);
 }
 
 TEST(FigFile, ASinkWithoutRoomStopsTheLoad) {
   testing::TempDir dir;
-  ASSERT_EQ(testing::SaveFigFile(dir.File("a.fig"), testing::FlatPicture(50, 4), testing::TestPalette()), 0);
-  host::DosFile file;
-  ASSERT_EQ(file.Open(dir.File("a.fig")), 0);
+  ASSERT_EQ(testing::SavePictureFile(FormatFig, dir.File("a.fig"), testing::FlatPicture(50, 4), testing::TestPalette()), 0);
+  const Bytes file = testing::ReadBytes(dir.File("a.fig"));
+  testing::MemorySource source(file);
   FigReader reader;
   FigHeader header;
-  ASSERT_EQ(reader.ReadFigHeader(file, header), 0);
+  ASSERT_EQ(reader.ReadFigHeader(source, header), CodecResult::Ok);
   testing::RowCollector rows;
   rows.Limit = 20;
-  EXPECT_EQ(reader.ReadFigRows(file, rows.Sink()), 0);
+  EXPECT_EQ(reader.ReadFigRows(source, rows.Sink()), CodecResult::Ok);
   EXPECT_EQ(rows.Buffers.size(), 20u);
 }
 
-TEST(FigFile, AFailedWriteEndsTheSaveWithItsCode) {
-  testing::TempDir dir;
-  host::DosFile file;
-  ASSERT_EQ(file.Open("/dev/full"), 0);
+TEST(FigFile, AFailedWriteEndsTheSave) {
+  testing::MemorySink full(FigHeaderSize + 100);
   FigWriter writer;
   FigHeader header;
   FigWriter::PrepareFigHeader(header, 0x12);
   header.Width = 640;
   header.Lines = 20;
-  EXPECT_EQ(writer.WriteFigHeader(file, header), 101);
+  ASSERT_EQ(writer.WriteFigHeader(full, header), CodecResult::Ok);
+  EXPECT_EQ(writer.WriteFigRows(full, testing::SourceOf(testing::FlatPicture(20, 1))), CodecResult::TransferFailed);
+  EXPECT_EQ(full.Bytes.size(), FigHeaderSize + 100);
 }
 
 }  // namespace

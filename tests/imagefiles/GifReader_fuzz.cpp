@@ -8,12 +8,12 @@
 
 namespace {
 
-lumis::FileResult ReadAll(lumis::host::DosFile& file, const lumis::RowSink& sink) {
+lumis::CodecResult ReadAll(lumis::ByteSource& source, const lumis::RowSink& sink) {
   lumis::GifDecoder decoder;
   lumis::GifHeader header;
-  if (const lumis::FileResult r = decoder.ReadGifHeader(file, header); r != 0) return r;
+  if (const lumis::CodecResult r = decoder.ReadGifHeader(source, header); r != lumis::CodecResult::Ok) return r;
   lumis::NarrowGifPalette(header);
-  return decoder.DecodeGifRows(file, sink);
+  return decoder.DecodeGifRows(source, sink);
 }
 
 }  // namespace

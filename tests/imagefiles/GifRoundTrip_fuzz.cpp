@@ -1,21 +1,18 @@
 // Any pixels through the GIF writer and back through the reader: the rows
 // must come back exactly (the input's bytes, four bits each, repeated to
 // fill at least 11 rows so that runs and dictionary resets occur).
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "imagefiles/GifDecoder.h"
 #include "imagefiles/GifEncoder.h"
-#include "platform/host/DosFile.h"
+#include "support/MemoryBytes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  static const std::string path = "/tmp/lumis-fuzz-gif-" + std::to_string(::getpid());
   // The first byte picks the rows (11..266), the rest are the pixels.
   const std::size_t rows = 11 + data[0];
   std::vector<std::uint8_t> pixels(rows * 640);
@@ -23,28 +20,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t b = size > 1 ? data[1 + (i / 2) % (size - 1)] : data[0];
     pixels[i] = static_cast<std::uint8_t>(i % 2 == 0 ? b >> 4 : b & 0x0F);
   }
+  lumis::testing::MemorySink file;
   {
-    lumis::host::DosFile out;
-    if (out.Create(path) != 0) return 0;
-    lumis::GifEncoder encoder;
-    lumis::GifHeader header;
-    encoder.StartGifEncoder(out, 16, header);
+    lumis::GifHeader header = lumis::StartGifHeader(16);
     header.ImageWidth = 640;
     header.ImageHeight = static_cast<std::uint16_t>(rows);
+    lumis::GifEncoder encoder(file, header);
     std::size_t next = 0;
     const lumis::RowSource source = [&](lumis::RowBuffer& row) {
       std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(640 * next++), 640, row.begin());
     };
-    if (encoder.WriteGifHeader(out, header) != 0 || encoder.EncodeGifRows(out, source) != 0) std::abort();
-    lumis::GifTrailer trailer;
-    encoder.BuildGifTrailer(0x12, trailer);
-    if (encoder.FinishGifImage(out, trailer) != 0) std::abort();
+    if (encoder.WriteGifHeader() != lumis::CodecResult::Ok || encoder.EncodeGifRows(source) != lumis::CodecResult::Ok ||
+        encoder.FinishGifImage(0x12) != lumis::CodecResult::Ok) {
+      std::abort();
+    }
   }
-  lumis::host::DosFile in;
-  if (in.Open(path, lumis::host::OpenMode::ReadOnly) != 0) std::abort();
+  lumis::testing::MemorySource in(file.Bytes);
   lumis::GifDecoder decoder;
   lumis::GifHeader header;
-  if (decoder.ReadGifHeader(in, header) != 0) std::abort();
+  if (decoder.ReadGifHeader(in, header) != lumis::CodecResult::Ok) std::abort();
   std::size_t got = 0;
   const lumis::RowSink sink = [&](const lumis::RowBuffer& row) {
     if (got >= rows || !std::equal(row.begin(), row.begin() + 640, pixels.begin() + static_cast<std::ptrdiff_t>(640 * got))) {
@@ -53,6 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ++got;
     return true;
   };
-  if (decoder.DecodeGifRows(in, sink) != 0 || got != rows) std::abort();
+  if (decoder.DecodeGifRows(in, sink) != lumis::CodecResult::Ok || got != rows) std::abort();
   return 0;
 }

@@ -10,6 +10,7 @@
 
 #include "imagefiles/GifDecoder.h"
 #include "imagefiles/GifEncoder.h"
+#include "support/MemoryBytes.h"
 #include "support/Pictures.h"
 #include "support/ReferenceLibraries.h"
 #include "support/TempDir.h"
@@ -179,7 +180,7 @@ TEST(GifWriter, HeaderAndTrailerBytesAreTheDocumentedOnes) {
   palette[1] = 1;
   palette[2] = 32;
   palette[3] = 63;
-  ASSERT_EQ(testing::SaveGifFile(dir.File("a.gif"), testing::ChartPicture(300), palette, 0x12), 0);
+  ASSERT_EQ(testing::SavePictureFile(FormatGif, dir.File("a.gif"), testing::ChartPicture(300), palette, 0x12), 0);
   const Bytes b = dir.Read("a.gif");
 
   Bytes expected = {'G', 'I', 'F', '8', '7', 'a', 0x80, 0x02, 0x2C, 0x01, 0xD3, 0x00, 0x00};
@@ -222,7 +223,7 @@ TEST(GifWriter, WholeFilesMatchIndependentlyWrittenOnes) {
   };
   testing::TempDir dir;
   for (const auto& [name, picture] : cases) {
-    ASSERT_EQ(testing::SaveGifFile(dir.File(name), picture, palette, 0x12), 0) << name;
+    ASSERT_EQ(testing::SavePictureFile(FormatGif, dir.File(name), picture, palette, 0x12), 0) << name;
     const Bytes expected = testing::ReadBytes(std::string(LUMIS_TEST_DATA) + "/gif/" + name);
     ASSERT_FALSE(expected.empty()) << name;
     EXPECT_EQ(dir.Read(name), expected) << name;
@@ -231,7 +232,7 @@ TEST(GifWriter, WholeFilesMatchIndependentlyWrittenOnes) {
 
 TEST(GifWriter, SubBlocksHold251Or252BytesAndTheLastOneTheRest) {
   testing::TempDir dir;
-  ASSERT_EQ(testing::SaveGifFile(dir.File("a.gif"), testing::NoisyPicture(200), testing::TestPalette()), 0);
+  ASSERT_EQ(testing::SavePictureFile(FormatGif, dir.File("a.gif"), testing::NoisyPicture(200), testing::TestPalette()), 0);
   const Bytes b = dir.Read("a.gif");
   std::size_t at = 72;
   std::vector<std::size_t> lengths;
@@ -250,7 +251,7 @@ TEST(GifWriter, CodeWidthGrowsRightAfterTheCodeThatMakesEntry31) {
   // Pixels 0, 1, ..., 15 repeated: the first 16 codes are single pixels.
   Picture picture = testing::FlatPicture(11, 0);
   for (std::size_t i = 0; i < picture.Pixels.size(); ++i) picture.Pixels[i] = static_cast<std::uint8_t>(i % 16);
-  ASSERT_EQ(testing::SaveGifFile(dir.File("a.gif"), picture, testing::TestPalette()), 0);
+  ASSERT_EQ(testing::SavePictureFile(FormatGif, dir.File("a.gif"), picture, testing::TestPalette()), 0);
   const Bytes b = dir.Read("a.gif");
   // Clear 16 and the codes 0..14 in 5 bits fill exactly 10 bytes; code 15
   // follows in 6 bits, then code 18 (the string 0 1).
@@ -266,7 +267,7 @@ TEST(GifWriter, CodeWidthGrowsRightAfterTheCodeThatMakesEntry31) {
 TEST(GifWriter, OneColourUsesGrowingStringsOfAtMost96PixelsAndResetsAtEntry4094) {
   testing::TempDir dir;
   const Picture picture = testing::FlatPicture(790, 9);
-  ASSERT_EQ(testing::SaveGifFile(dir.File("a.gif"), picture, testing::TestPalette()), 0);
+  ASSERT_EQ(testing::SavePictureFile(FormatGif, dir.File("a.gif"), picture, testing::TestPalette()), 0);
   const Bytes b = dir.Read("a.gif");
   const std::vector<Code> codes = TraceCodes(b, 72);
   ASSERT_GT(codes.size(), 100u);
@@ -295,7 +296,7 @@ TEST(GifWriter, OneColourUsesGrowingStringsOfAtMost96PixelsAndResetsAtEntry4094)
   const testing::GiflibImage theirs = testing::GiflibDecode(dir.File("a.gif"));
   ASSERT_TRUE(theirs.Ok);
   EXPECT_EQ(theirs.Pixels, picture);
-  EXPECT_EQ(testing::LoadGifFile(dir.File("a.gif")).Rows, picture);
+  EXPECT_EQ(testing::LoadPictureFile(FormatGif, dir.File("a.gif")).Rows, picture);
 }
 
 TEST(GifWriter, TheDictionaryResetsRightAfterTheFirstOfItsThreeLimits) {
@@ -313,7 +314,7 @@ TEST(GifWriter, TheDictionaryResetsRightAfterTheFirstOfItsThreeLimits) {
                         {"noise", testing::RandomPicture(790, 640, 5), 1},
                         {"repeated run", repeated, 2}};
   for (const Case& c : cases) {
-    ASSERT_EQ(testing::SaveGifFile(dir.File("a.gif"), c.Pixels, testing::TestPalette()), 0);
+    ASSERT_EQ(testing::SavePictureFile(FormatGif, dir.File("a.gif"), c.Pixels, testing::TestPalette()), 0);
     const std::vector<Reset> resets = TraceResets(dir.Read("a.gif"), 72);
     ASSERT_FALSE(resets.empty()) << c.Name;
     bool sawReason = false;
@@ -333,8 +334,8 @@ TEST(GifWriter, TheDictionaryResetsRightAfterTheFirstOfItsThreeLimits) {
 TEST(GifWriter, A640By11PictureOfOneColourDecodesBackExactly) {
   testing::TempDir dir;
   const Picture picture = testing::FlatPicture(11, 15);
-  ASSERT_EQ(testing::SaveGifFile(dir.File("a.gif"), picture, testing::TestPalette()), 0);
-  const testing::Loaded ours = testing::LoadGifFile(dir.File("a.gif"));
+  ASSERT_EQ(testing::SavePictureFile(FormatGif, dir.File("a.gif"), picture, testing::TestPalette()), 0);
+  const testing::Loaded ours = testing::LoadPictureFile(FormatGif, dir.File("a.gif"));
   EXPECT_EQ(ours.RowsResult, 0);
   EXPECT_EQ(ours.Rows, picture);
   EXPECT_EQ(testing::GiflibDecode(dir.File("a.gif")).Pixels, picture);
@@ -345,14 +346,14 @@ TEST(GifWriter, OurFilesDecodeWithGiflibToTheSamePixelsAndPalette) {
   const auto palette = testing::TestPalette();
   for (const Picture& picture : {testing::ChartPicture(790), testing::NoisyPicture(790), testing::RandomPicture(790, 640, 2),
                                  testing::RandomPicture(13, 640, 7)}) {
-    ASSERT_EQ(testing::SaveGifFile(dir.File("a.gif"), picture, palette), 0);
+    ASSERT_EQ(testing::SavePictureFile(FormatGif, dir.File("a.gif"), picture, palette), 0);
     const testing::GiflibImage theirs = testing::GiflibDecode(dir.File("a.gif"));
     ASSERT_TRUE(theirs.Ok);
     EXPECT_EQ(theirs.Version, "GIF87a");
     EXPECT_EQ(theirs.Pixels, picture);
     ASSERT_EQ(theirs.Colours.size(), 48u);
     for (std::size_t i = 0; i < 48; ++i) EXPECT_EQ(theirs.Colours[i], palette[i] * 4 + palette[i] * 4 / 64);
-    const testing::Loaded ours = testing::LoadGifFile(dir.File("a.gif"));
+    const testing::Loaded ours = testing::LoadPictureFile(FormatGif, dir.File("a.gif"));
     EXPECT_EQ(ours.RowsResult, 0);
     EXPECT_EQ(ours.Rows, picture);
     EXPECT_EQ(ours.Palette, palette);
@@ -369,15 +370,41 @@ TEST(GifWriter, EveryLevelSurvivesWideningAndNarrowing) {
   for (std::size_t i = 0; i < 768; ++i) EXPECT_EQ(header.ColourTable[i], i % 64);
 }
 
-TEST(GifWriter, AFailedWriteEndsTheSaveWithItsCode) {
-  host::DosFile file;
-  ASSERT_EQ(file.Open("/dev/full"), 0);
-  GifEncoder encoder;
-  GifHeader header;
-  encoder.StartGifEncoder(file, 16, header);
-  header.ImageWidth = 640;
-  EXPECT_EQ(encoder.WriteGifHeader(file, header), 101);
-  encoder.Release();
+TEST(GifWriter, AFailedWriteEndsTheSaveAndTheLaterStepsDoNothing) {
+  const Picture picture = testing::NoisyPicture(100);
+  GifHeader header = StartGifHeader(16);
+  header.ScreenWidth = header.ImageWidth = 640;
+  header.ScreenHeight = header.ImageHeight = picture.Rows;
+  // A disk with no room: the header fails, no row is even asked for.
+  {
+    testing::MemorySink full(0);
+    GifEncoder encoder(full, header);
+    int rowsAsked = 0;
+    EXPECT_EQ(encoder.WriteGifHeader(), CodecResult::TransferFailed);
+    EXPECT_EQ(encoder.EncodeGifRows([&](RowBuffer&) { ++rowsAsked; }), CodecResult::TransferFailed);
+    EXPECT_EQ(encoder.FinishGifImage(0x12), CodecResult::TransferFailed);
+    EXPECT_EQ(rowsAsked, 0);
+  }
+  // Room for the header and a little more: the image data fails.
+  {
+    testing::MemorySink full(2000);
+    GifEncoder encoder(full, header);
+    EXPECT_EQ(encoder.WriteGifHeader(), CodecResult::Ok);
+    encoder.EncodeGifRows(testing::SourceOf(picture));
+    EXPECT_EQ(encoder.FinishGifImage(0x12), CodecResult::TransferFailed);
+    EXPECT_EQ(full.Bytes.size(), 2000u);
+  }
+}
+
+TEST(GifWriter, AnOverwidePictureIsRefusedBeforeAnyByte) {
+  GifHeader header = StartGifHeader(16);
+  header.ImageWidth = 1025;
+  testing::MemorySink sink;
+  GifEncoder encoder(sink, header);
+  EXPECT_EQ(encoder.WriteGifHeader(), CodecResult::WidthUnsupported);
+  EXPECT_EQ(encoder.EncodeGifRows(testing::SourceOf(testing::FlatPicture(2, 1))), CodecResult::WidthUnsupported);
+  EXPECT_EQ(encoder.FinishGifImage(0x12), CodecResult::WidthUnsupported);
+  EXPECT_TRUE(sink.Bytes.empty());
 }
 
 // --- The reader ----------------------------------------------------------------
@@ -389,7 +416,7 @@ TEST(GifReader, GiflibFilesOf16ColoursLoadWithTheirPixelsAndPalette) {
   for (const Picture& picture : {testing::ChartPicture(790), testing::NoisyPicture(300), testing::RandomPicture(40, 333, 3)}) {
     ASSERT_TRUE(testing::GiflibEncode(dir.File("theirs.gif"), picture, colours8));
     ASSERT_EQ(testing::GiflibDecode(dir.File("theirs.gif")).Version, "GIF87a");
-    const testing::Loaded ours = testing::LoadGifFile(dir.File("theirs.gif"));
+    const testing::Loaded ours = testing::LoadPictureFile(FormatGif, dir.File("theirs.gif"));
     ASSERT_EQ(ours.HeaderResult, 0);
     EXPECT_EQ(ours.RowsResult, 0);
     EXPECT_EQ(ours.Lines, picture.Rows);
@@ -415,27 +442,27 @@ TEST(GifReader, HeadersOutsideTheSubsetAreRefusedAfterAllThreeReads) {
     Bytes b = good;
     b[c.At] = c.Value;
     dir.Write("x.gif", b);
-    EXPECT_EQ(testing::LoadGifFile(dir.File("x.gif")).HeaderResult, c.Expected) << c.Name;
+    EXPECT_EQ(testing::LoadPictureFile(FormatGif, dir.File("x.gif")).HeaderResult, c.Expected) << c.Name;
   }
   Bytes wide = good;
   wide[66] = 0x01;
   wide[67] = 0x04;  // 1025
   dir.Write("x.gif", wide);
-  EXPECT_EQ(testing::LoadGifFile(dir.File("x.gif")).HeaderResult, ResultWidthUnsupported);
+  EXPECT_EQ(testing::LoadPictureFile(FormatGif, dir.File("x.gif")).HeaderResult, ResultWidthUnsupported);
   // A GIF89a too short for its header parts fails the read first.
   Bytes shortFile(good.begin(), good.begin() + 70);
   shortFile[4] = '9';
   dir.Write("x.gif", shortFile);
-  EXPECT_EQ(testing::LoadGifFile(dir.File("x.gif")).HeaderResult, 100);
+  EXPECT_EQ(testing::LoadPictureFile(FormatGif, dir.File("x.gif")).HeaderResult, 100);
 }
 
 TEST(GifReader, TruncatedDataEndsWithShortReadAfterTheCompleteRows) {
   testing::TempDir dir;
   const Picture picture = testing::NoisyPicture(100);
-  ASSERT_EQ(testing::SaveGifFile(dir.File("a.gif"), picture, testing::TestPalette()), 0);
+  ASSERT_EQ(testing::SavePictureFile(FormatGif, dir.File("a.gif"), picture, testing::TestPalette()), 0);
   const Bytes b = dir.Read("a.gif");
   dir.Write("cut.gif", Bytes(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(b.size() / 2)));
-  const testing::Loaded cut = testing::LoadGifFile(dir.File("cut.gif"));
+  const testing::Loaded cut = testing::LoadPictureFile(FormatGif, dir.File("cut.gif"));
   EXPECT_EQ(cut.RowsResult, 100);
   ASSERT_GT(cut.Rows.Rows, 10);
   ASSERT_LT(cut.Rows.Rows, 100);
@@ -468,7 +495,7 @@ TEST(GifReader, BadCodesAreCountedIntoTheResultAndThePictureStillDelivered) {
     }
     codes.push_back({17, width});
     dir.Write("bad.gif", Concat(Concat(HandMadeHeader(4, 1000), PackCodes(codes)), {0x00, 0x3B}));
-    const testing::Loaded loaded = testing::LoadGifFile(dir.File("bad.gif"));
+    const testing::Loaded loaded = testing::LoadPictureFile(FormatGif, dir.File("bad.gif"));
     ASSERT_EQ(loaded.HeaderResult, 0);
     EXPECT_EQ(loaded.RowsResult, c.Expected) << c.BadCodes;
     EXPECT_GT(loaded.Rows.Rows, 0);
@@ -480,14 +507,13 @@ TEST(GifReader, AZeroLengthSubBlockEndsTheDataAndAStartedRowGoesOut) {
   // Width 4: codes for 1 1 1 1 1 1 (a row and a half), then the terminator.
   Bytes data = PackCodes({{16, 5}, {1, 5}, {18, 5}, {19, 5}});
   data.insert(data.end(), {0x00, 0x3B});
-  dir.Write("a.gif", Concat(HandMadeHeader(4, 2), data));
+  const Bytes file = Concat(HandMadeHeader(4, 2), data);
   testing::RowCollector rows;
-  host::DosFile file;
-  ASSERT_EQ(file.Open(dir.File("a.gif")), 0);
+  testing::MemorySource source(file);
   GifDecoder decoder;
   GifHeader header;
-  ASSERT_EQ(decoder.ReadGifHeader(file, header), 0);
-  EXPECT_EQ(decoder.DecodeGifRows(file, rows.Sink()), 0);
+  ASSERT_EQ(decoder.ReadGifHeader(source, header), CodecResult::Ok);
+  EXPECT_EQ(decoder.DecodeGifRows(source, rows.Sink()), CodecResult::Ok);
   ASSERT_EQ(rows.Buffers.size(), 2u);
   EXPECT_EQ(Bytes(rows.Buffers[0].begin(), rows.Buffers[0].begin() + 6), (Bytes{1, 1, 1, 1, 0, 0}));
   EXPECT_EQ(Bytes(rows.Buffers[1].begin(), rows.Buffers[1].begin() + 6), (Bytes{1, 1, 1, 1, 0, 0}));
@@ -495,15 +521,15 @@ TEST(GifReader, AZeroLengthSubBlockEndsTheDataAndAStartedRowGoesOut) {
 
 TEST(GifReader, ASinkWithoutRoomStopsTheDecoding) {
   testing::TempDir dir;
-  ASSERT_EQ(testing::SaveGifFile(dir.File("a.gif"), testing::NoisyPicture(100), testing::TestPalette()), 0);
-  host::DosFile file;
-  ASSERT_EQ(file.Open(dir.File("a.gif")), 0);
+  ASSERT_EQ(testing::SavePictureFile(FormatGif, dir.File("a.gif"), testing::NoisyPicture(100), testing::TestPalette()), 0);
+  const Bytes file = testing::ReadBytes(dir.File("a.gif"));
+  testing::MemorySource source(file);
   GifDecoder decoder;
   GifHeader header;
-  ASSERT_EQ(decoder.ReadGifHeader(file, header), 0);
+  ASSERT_EQ(decoder.ReadGifHeader(source, header), CodecResult::Ok);
   testing::RowCollector rows;
   rows.Limit = 30;
-  EXPECT_EQ(decoder.DecodeGifRows(file, rows.Sink()), 0);
+  EXPECT_EQ(decoder.DecodeGifRows(source, rows.Sink()), CodecResult::Ok);
   EXPECT_EQ(rows.Buffers.size(), 30u);
 }
 

@@ -35,40 +35,40 @@ std::vector<std::uint8_t> Colours8() {
 
 void BM_FigEncode(benchmark::State& state) {
   const std::string path = Dir().File("bench.fig");
-  for (auto _ : state) benchmark::DoNotOptimize(testing::SaveFigFile(path, PictureOf(state.range(0)), testing::TestPalette()));
+  for (auto _ : state) benchmark::DoNotOptimize(testing::SavePictureFile(FormatFig, path, PictureOf(state.range(0)), testing::TestPalette()));
   Label(state);
 }
 
 void BM_FigDecode(benchmark::State& state) {
   const std::string path = Dir().File("bench.fig");
-  testing::SaveFigFile(path, PictureOf(state.range(0)), testing::TestPalette());
-  for (auto _ : state) benchmark::DoNotOptimize(testing::LoadFigFile(path));
+  testing::SavePictureFile(FormatFig, path, PictureOf(state.range(0)), testing::TestPalette());
+  for (auto _ : state) benchmark::DoNotOptimize(testing::LoadPictureFile(FormatFig, path));
   Label(state);
 }
 
 void BM_TifEncode(benchmark::State& state) {
   const std::string path = Dir().File("bench.tif");
-  for (auto _ : state) benchmark::DoNotOptimize(testing::SaveTifFile(path, PictureOf(state.range(0))));
+  for (auto _ : state) benchmark::DoNotOptimize(testing::SavePictureFile(FormatTif, path, PictureOf(state.range(0))));
   Label(state);
 }
 
 void BM_TifDecode(benchmark::State& state) {
   const std::string path = Dir().File("bench.tif");
-  testing::SaveTifFile(path, PictureOf(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(testing::LoadTifFile(path));
+  testing::SavePictureFile(FormatTif, path, PictureOf(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(testing::LoadPictureFile(FormatTif, path));
   Label(state);
 }
 
 void BM_GifEncode(benchmark::State& state) {
   const std::string path = Dir().File("bench.gif");
-  for (auto _ : state) benchmark::DoNotOptimize(testing::SaveGifFile(path, PictureOf(state.range(0)), testing::TestPalette()));
+  for (auto _ : state) benchmark::DoNotOptimize(testing::SavePictureFile(FormatGif, path, PictureOf(state.range(0)), testing::TestPalette()));
   Label(state);
 }
 
 void BM_GifDecode(benchmark::State& state) {
   const std::string path = Dir().File("bench.gif");
-  testing::SaveGifFile(path, PictureOf(state.range(0)), testing::TestPalette());
-  for (auto _ : state) benchmark::DoNotOptimize(testing::LoadGifFile(path));
+  testing::SavePictureFile(FormatGif, path, PictureOf(state.range(0)), testing::TestPalette());
+  for (auto _ : state) benchmark::DoNotOptimize(testing::LoadPictureFile(FormatGif, path));
   Label(state);
 }
 
@@ -82,7 +82,7 @@ void BM_GiflibEncode(benchmark::State& state) {
 void BM_GiflibDecode(benchmark::State& state) {
   // The same file as ours decodes, so both decoders see the same stream.
   const std::string path = Dir().File("giflib-input.gif");
-  testing::SaveGifFile(path, PictureOf(state.range(0)), testing::TestPalette());
+  testing::SavePictureFile(FormatGif, path, PictureOf(state.range(0)), testing::TestPalette());
   for (auto _ : state) benchmark::DoNotOptimize(testing::GiflibDecode(path));
   Label(state);
 }

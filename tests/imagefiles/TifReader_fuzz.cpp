@@ -8,10 +8,10 @@
 
 namespace {
 
-lumis::FileResult ReadAll(lumis::host::DosFile& file, const lumis::RowSink& sink) {
+lumis::CodecResult ReadAll(lumis::ByteSource& source, const lumis::RowSink& sink) {
   lumis::TifInfo info;
-  if (const lumis::FileResult r = lumis::ReadTifDirectory(file, info); r != 0) return r;
-  return lumis::ReadTifRows(file, info, sink);
+  if (const lumis::CodecResult r = lumis::ReadTifDirectory(source, info); r != lumis::CodecResult::Ok) return r;
+  return lumis::ReadTifRows(source, info, sink);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "imagefiles/TifReader.h"
 #include "imagefiles/TifWriter.h"
+#include "support/MemoryBytes.h"
 #include "support/Pictures.h"
 #include "support/ReferenceLibraries.h"
 #include "support/TempDir.h"
@@ -55,7 +56,7 @@ TEST(TifFile, A640By300PictureMakesTheDocumentedFile) {
   Picture picture = testing::RandomPicture(300, 640, 3);
   picture.Row(0)[0] = 3;
   picture.Row(0)[1] = 10;
-  ASSERT_EQ(testing::SaveTifFile(dir.File("a.tif"), picture), 0);
+  ASSERT_EQ(testing::SavePictureFile(FormatTif, dir.File("a.tif"), picture), 0);
   const Bytes b = dir.Read("a.tif");
   ASSERT_EQ(b.size(), 96208u);
 
@@ -87,11 +88,11 @@ TEST(TifFile, A640By300PictureMakesTheDocumentedFile) {
 TEST(TifFile, OurFileReadsBackWithTheDefaultsAndTheStripOffsetFromTheDirectory) {
   testing::TempDir dir;
   const Picture picture = testing::NoisyPicture(300);
-  ASSERT_EQ(testing::SaveTifFile(dir.File("a.tif"), picture), 0);
-  host::DosFile file;
-  ASSERT_EQ(file.Open(dir.File("a.tif")), 0);
+  ASSERT_EQ(testing::SavePictureFile(FormatTif, dir.File("a.tif"), picture), 0);
+  const Bytes file = testing::ReadBytes(dir.File("a.tif"));
+  testing::MemorySource source(file);
   TifInfo info;
-  ASSERT_EQ(ReadTifDirectory(file, info), 0);
+  ASSERT_EQ(ReadTifDirectory(source, info), CodecResult::Ok);
   EXPECT_EQ(info.ImageWidth, 640);
   EXPECT_EQ(info.ImageLength, 300);
   EXPECT_EQ(info.StripsPerImage, 1);
@@ -100,18 +101,18 @@ TEST(TifFile, OurFileReadsBackWithTheDefaultsAndTheStripOffsetFromTheDirectory) 
   EXPECT_EQ(info.MaxSampleValue, 15);
   EXPECT_EQ(info.SamplesPerPixel, 1);
 
-  const testing::Loaded loaded = testing::LoadTifFile(dir.File("a.tif"));
+  const testing::Loaded loaded = testing::LoadPictureFile(FormatTif, dir.File("a.tif"));
   EXPECT_EQ(loaded.RowsResult, 0);
   EXPECT_EQ(loaded.Rows, picture);
 
   // Saved again, the pixel bytes are the same.
-  ASSERT_EQ(testing::SaveTifFile(dir.File("b.tif"), loaded.Rows), 0);
+  ASSERT_EQ(testing::SavePictureFile(FormatTif, dir.File("b.tif"), loaded.Rows), 0);
   EXPECT_EQ(dir.Read("b.tif"), dir.Read("a.tif"));
 }
 
 TEST(TifFile, FilesOutsideTheSubsetAreRefused) {
   testing::TempDir dir;
-  ASSERT_EQ(testing::SaveTifFile(dir.File("ours.tif"), testing::FlatPicture(20, 9)), 0);
+  ASSERT_EQ(testing::SavePictureFile(FormatTif, dir.File("ours.tif"), testing::FlatPicture(20, 9)), 0);
   const Bytes ours = dir.Read("ours.tif");
   const auto valueOf = [](std::size_t entry) { return 18 + 12 * entry; };
   const std::vector<std::pair<const char*, std::function<void(Bytes&)>>> changes = {
@@ -131,11 +132,11 @@ TEST(TifFile, FilesOutsideTheSubsetAreRefused) {
     Bytes b = ours;
     changes[i].second(b);
     dir.Write("x.tif", b);
-    const testing::Loaded loaded = testing::LoadTifFile(dir.File("x.tif"));
+    const testing::Loaded loaded = testing::LoadPictureFile(FormatTif, dir.File("x.tif"));
     EXPECT_EQ(loaded.HeaderResult, expected[i]) << changes[i].first;
   }
   dir.Write("short.tif", Bytes(ours.begin(), ours.begin() + 100));
-  EXPECT_EQ(testing::LoadTifFile(dir.File("short.tif")).HeaderResult, 100);
+  EXPECT_EQ(testing::LoadPictureFile(FormatTif, dir.File("short.tif")).HeaderResult, 100);
 }
 
 // The fields that have defaults are checked too when a file gives them, and
@@ -177,7 +178,7 @@ TEST(TifFile, CheckedFieldsWithOtherValuesAndMissingStripTablesAreRefused) {
   };
   for (const Case& c : cases) {
     dir.Write("x.tif", HandMadeTif(c.Entries, data, at));
-    const testing::Loaded loaded = testing::LoadTifFile(dir.File("x.tif"));
+    const testing::Loaded loaded = testing::LoadPictureFile(FormatTif, dir.File("x.tif"));
     EXPECT_EQ(loaded.HeaderResult, c.Header) << c.Name;
     if (c.Header == 0) {
       EXPECT_EQ(loaded.RowsResult, c.Rows) << c.Name;
@@ -213,7 +214,7 @@ TEST(TifFile, StripsLoadInTableOrderWithShortTablesAndAPartRowCompletedWithZero)
       {256, 3, 1, 6},   {257, 3, 1, 5},        {258, 3, 1, 4},       {259, 3, 1, 1},  {262, 3, 1, 1},
       {273, 3, 3, offsets}, {277, 3, 1, 1},    {278, 3, 1, 2},       {279, 3, 3, counts}, {284, 3, 1, 1}};
   dir.Write("strips.tif", HandMadeTif(entries, data, at));
-  const testing::Loaded loaded = testing::LoadTifFile(dir.File("strips.tif"));
+  const testing::Loaded loaded = testing::LoadPictureFile(FormatTif, dir.File("strips.tif"));
   ASSERT_EQ(loaded.HeaderResult, 0);
   EXPECT_EQ(loaded.RowsResult, 0);
   ASSERT_EQ(loaded.Rows.Rows, 6);
@@ -248,11 +249,10 @@ TEST(TifFile, EntriesAreSizedByTheirTypeAndUnknownTypesSkipped) {
   for (const Case& c : cases) {
     std::vector<Entry> entries = base;
     entries.push_back(c.Extra);
-    dir.Write("x.tif", HandMadeTif(entries, Bytes(8, 0x5A), 300));
-    host::DosFile file;
-    ASSERT_EQ(file.Open(dir.File("x.tif")), 0);
+    const Bytes file = HandMadeTif(entries, Bytes(8, 0x5A), 300);
+    testing::MemorySource source(file);
     TifInfo info;
-    ASSERT_EQ(ReadTifDirectory(file, info), 0) << c.Name;
+    ASSERT_EQ(ReadTifDirectory(source, info), CodecResult::Ok) << c.Name;
     EXPECT_EQ(info.*(c.Field), c.Expected) << c.Name;
     EXPECT_EQ(info.ImageWidth, 8) << c.Name;       // a LONG width
     EXPECT_EQ(info.BitsPerSample, 4) << c.Name;    // an SSHORT value
@@ -262,13 +262,13 @@ TEST(TifFile, EntriesAreSizedByTheirTypeAndUnknownTypesSkipped) {
   std::vector<Entry> entries = base;
   entries[0].Type = 99;
   dir.Write("x.tif", HandMadeTif(entries, Bytes(8, 0x5A), 300));
-  EXPECT_EQ(testing::LoadTifFile(dir.File("x.tif")).HeaderResult, 253);
+  EXPECT_EQ(testing::LoadPictureFile(FormatTif, dir.File("x.tif")).HeaderResult, 253);
 }
 
 TEST(TifFile, OurFilesDecodeWithLibtiff) {
   testing::TempDir dir;
   for (const Picture& picture : {testing::ChartPicture(300), testing::NoisyPicture(11), testing::RandomPicture(790, 640, 8)}) {
-    ASSERT_EQ(testing::SaveTifFile(dir.File("ours.tif"), picture), 0);
+    ASSERT_EQ(testing::SavePictureFile(FormatTif, dir.File("ours.tif"), picture), 0);
     const testing::LibtiffImage theirs = testing::LibtiffDecode(dir.File("ours.tif"));
     ASSERT_TRUE(theirs.Ok);
     EXPECT_EQ(theirs.BitsPerSample, 4);
@@ -289,7 +289,7 @@ TEST(TifFile, LibtiffFilesLoadInOneStripOrSeveral) {
                         {testing::RandomPicture(33, 333, 4), 5}};
   for (const Case& c : cases) {
     ASSERT_TRUE(testing::LibtiffEncode(dir.File("theirs.tif"), c.Pixels, c.RowsPerStrip));
-    const testing::Loaded loaded = testing::LoadTifFile(dir.File("theirs.tif"));
+    const testing::Loaded loaded = testing::LoadPictureFile(FormatTif, dir.File("theirs.tif"));
     ASSERT_EQ(loaded.HeaderResult, 0) << c.RowsPerStrip;
     EXPECT_EQ(loaded.RowsResult, 0);
     EXPECT_EQ(loaded.Lines, c.Pixels.Rows);
@@ -297,12 +297,11 @@ TEST(TifFile, LibtiffFilesLoadInOneStripOrSeveral) {
   }
 }
 
-TEST(TifFile, AFailedWriteEndsTheSaveWithItsCode) {
-  host::DosFile file;
-  ASSERT_EQ(file.Open("/dev/full"), 0);
+TEST(TifFile, AFailedWriteEndsTheSave) {
+  testing::MemorySink full(TifHeaderSize - 1);
   TifWriter writer;
   writer.BuildTifHeader(640, 20);
-  EXPECT_EQ(writer.WriteTifHeader(file), 101);
+  EXPECT_EQ(writer.WriteTifHeader(full), CodecResult::TransferFailed);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // report would run it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cctype>
@@ -10,7 +11,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 
 namespace lumis {
@@ -91,13 +94,42 @@ TEST(HeadlessDesktop, F4OnTheDesktopAnswersWithABox) {
   EXPECT_NE(r.out.find("\u2554"), std::string::npos) << r.out;  // a box's corner
 }
 
-TEST(HeadlessDesktop, AnInputThatCannotBeOpenedSaysWhyOnTheTerminal) {
-  TempDir dir;
-  const std::string device = dir.File("no-such-port");
-  const Result r = RunLumis(dir, "--frontend=headless --com1 '" + device + "' --keys='Enter Enter F4' --dump-screen");
-  EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.out.find("Time out reading radio signal."), std::string::npos) << r.out;
-  EXPECT_NE(r.err.find(device), std::string::npos) << r.err;
+// The box's text, line by line: what stands between its side frames.
+std::vector<std::string> BoxText(const std::string& dump) {
+  std::vector<std::string> lines;
+  for (int y = 0; y < 25; ++y) {
+    const std::string row = DumpRow(dump, y);
+    const std::size_t left = row.find("\u2551");
+    const std::size_t right = row.rfind("\u2551");
+    if (left == std::string::npos || right == left) continue;
+    std::string inside = row.substr(left + 3, right - left - 3);
+    inside.erase(0, inside.find_first_not_of(' '));
+    inside.erase(inside.find_last_not_of(' ') + 1);
+    if (!inside.empty()) lines.push_back(inside);
+  }
+  return lines;
+}
+
+TEST(HeadlessDesktop, AnInputThatCannotBeOpenedSaysWhyInTheBoxAndOnTheTerminal) {
+  const testing::ScopedEnvironment noSoundCard("SDL_AUDIODRIVER", testing::NoSoundCardDriver);
+  const struct {
+    std::string Options;
+    std::vector<std::string> Reason;  // the box's lines after the first
+  } cases[] = {
+      {"--com1 /nonexistent/ttyS9",
+       {"Cannot open the serial port", "/nonexistent/ttyS9: No such file", "or directory."}},
+      {"--input audio", {"Cannot start the audio system:"}},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const Result r = RunLumis(dir, "--frontend=headless " + c.Options + " --keys='Enter Enter F4' --dump-screen");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> box = BoxText(r.out);
+    ASSERT_GE(box.size(), 1 + c.Reason.size()) << r.out;
+    EXPECT_EQ(box[0], "Time out reading radio signal.") << r.out;
+    for (std::size_t i = 0; i < c.Reason.size(); ++i) EXPECT_EQ(box[1 + i].substr(0, c.Reason[i].size()), c.Reason[i]) << r.out;
+    EXPECT_NE(r.err.find(c.Options.substr(c.Options.find(' ') + 1)), std::string::npos) << r.err;
+  }
 }
 
 TEST(HeadlessDesktop, NoSupportedAdapterEndsBeforeTheDesktop) {
@@ -122,13 +154,64 @@ TEST(HeadlessDesktop, ScriptFromAFileAndBadOptions) {
   const Result bad = RunLumis(dir, "--frontend=headless --keys='Enter Sideways'");
   EXPECT_EQ(bad.exitCode, 2);
   EXPECT_EQ(bad.err, "lumis: key script: unknown key name 'Sideways'\n");
-  // A directory is no script file: its name is taken as the script.
-  const Result folder = RunLumis(dir, "--frontend=headless --keys='" + dir.Dir() + "'");
-  EXPECT_EQ(folder.exitCode, 2);
-  EXPECT_NE(folder.err.find("unknown key name '" + dir.Dir() + "'"), std::string::npos) << folder.err;
   EXPECT_EQ(RunLumis(dir, "--frontend=nowhere").exitCode, 2);
   EXPECT_EQ(RunLumis(dir, "--adapter=cga").exitCode, 2);
   EXPECT_EQ(RunLumis(dir, "--dump-screen").exitCode, 2);  // only with the headless frontend
+}
+
+// Key scripts are read only from regular files of up to 1 MB: a device
+// that never ends (which grew without bound) and a FIFO that nobody writes
+// (which blocked for ever) are refused at once, as is a directory.
+TEST(HeadlessDesktop, KeyScriptsComeOnlyFromSmallRegularFiles) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+  std::string big(1024 * 1024 + 1, ' ');
+  dir.Write("big.keys", std::vector<std::uint8_t>(big.begin(), big.end()));
+  big.pop_back();
+  big.replace(0, 5, "Enter");
+  dir.Write("limit.keys", std::vector<std::uint8_t>(big.begin(), big.end()));
+  struct Case {
+    std::string Name;
+    std::string Error;
+  };
+  const std::vector<Case> cases = {
+      {"/dev/zero", "lumis: --keys: '/dev/zero' is not a regular file\n"},
+      {dir.File("fifo"), "lumis: --keys: '" + dir.File("fifo") + "' is not a regular file\n"},
+      {dir.Dir(), "lumis: --keys: '" + dir.Dir() + "' is not a regular file\n"},
+      {dir.File("big.keys"),
+       "lumis: --keys: '" + dir.File("big.keys") + "' is larger than a key script may be (1 MB)\n"},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunLumis(dir, "--frontend=headless --keys='" + c.Name + "'");
+    EXPECT_EQ(r.exitCode, 2) << c.Name;
+    EXPECT_EQ(r.err, c.Error);
+  }
+  // Exactly 1 MB is still a script.
+  EXPECT_EQ(RunLumis(dir, "--frontend=headless --keys='" + dir.File("limit.keys") + "'").exitCode, 0);
+}
+
+TEST(HeadlessDesktop, ASettingsFileNamedOnTheCommandLine) {
+  TempDir dir;
+  const std::string keys = " --frontend=headless --keys='Enter Enter Alt-X'";
+  // A new file is written at the end, and the program's own stays untouched.
+  const std::string named = dir.File("mine.cnf");
+  Result r = RunLumis(dir, "--settings '" + named + "'" + keys);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(std::filesystem::file_size(named), 164u);
+  EXPECT_FALSE(std::filesystem::exists(dir.File("LUMIS.CNF")));
+
+  // One that can be neither read nor written: the run goes on with the
+  // built-in settings and ends normally, and says so.
+  std::filesystem::create_directory(dir.File("folder.cnf"));
+  r = RunLumis(dir, "--settings='" + dir.File("folder.cnf") + "'" + keys);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("cannot read the settings file '" + dir.File("folder.cnf") + "'"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("the settings were not saved to '" + dir.File("folder.cnf") + "'"), std::string::npos)
+      << r.err;
+
+  EXPECT_EQ(RunLumis(dir, "--frontend=headless --settings").exitCode, 2);
+  EXPECT_EQ(RunLumis(dir, "--frontend=headless --settings=").exitCode, 2);
 }
 
 }  // namespace

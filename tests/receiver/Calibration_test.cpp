@@ -67,7 +67,7 @@ TEST(Calibration, TheScaleFollowsTheEstimatedWhiteAndLimitsTheLevelsAtOnce) {
                        Case{496, 2000, 3000, 2500, 2000, 800},
                        Case{397, 4000, 5000, 5000, 4000, 5000}}) {
     CalibrationRig rig(testing::SteadyEdges(c.Interval));
-    CalibrationSession s(rig.state, rig.layer);
+    CalibrationSession s(rig.sampling, rig.layer, rig.machine);
     std::uint16_t white = c.White, black = c.Black;
     s.Begin(white, black);
     EXPECT_EQ(s.Scale.Top, c.Top) << c.Interval;
@@ -81,7 +81,7 @@ TEST(Calibration, TheScaleFollowsTheEstimatedWhiteAndLimitsTheLevelsAtOnce) {
 
 TEST(Calibration, TheKeyBarAtRow469AndTheLevelsBesideIt) {
   CalibrationRig rig(testing::SteadyEdges(496));
-  CalibrationSession s(rig.state, rig.layer);
+  CalibrationSession s(rig.sampling, rig.layer, rig.machine);
   std::uint16_t white = 2300, black = 1500;
   s.Begin(white, black);
   EXPECT_TRUE(rig.RowsShow(469, [](GraphicsLayer& l) {
@@ -120,7 +120,7 @@ TEST(Calibration, KeypadKeysMoveTheLevelsWithinTheirLimits) {
     // 397 counts: 2997 Hz, the 5000 Hz scale; 496: 2399 Hz, the 2500 one.
     CalibrationRig rig(testing::SteadyEdges(c.Top == 5000 ? 397 : 496));
     rig.machine.Keys.SetFlags(0);  // Num Lock off: the screen turns it on
-    CalibrationSession s(rig.state, rig.layer);
+    CalibrationSession s(rig.sampling, rig.layer, rig.machine);
     std::uint16_t white = c.White, black = c.Black;
     s.Begin(white, black);
     ASSERT_EQ(s.Scale.Top, c.Top);
@@ -155,16 +155,16 @@ TEST(Calibration, EnterHandsTheLevelsBackAndEqualLevelsGive0FF) {
   };
   for (const Case c : {Case{2050, 0xFF, 0}, Case{2030, 13, 30}}) {
     CalibrationRig rig(testing::SteadyEdges(397));
-    rig.state.Sampling.Phasing.MidLevel = 1;
+    rig.sampling.Phasing.MidLevel = 1;
     std::uint16_t white = c.White, black = 2000, range = 7;
     rig.frontend.AddScript("KP7 Enter");
-    EXPECT_EQ(CalibrationScreen(rig.state, rig.layer, white, black, range), c.Result) << c.White;
+    EXPECT_EQ(CalibrationScreen(rig.sampling, rig.layer, rig.machine, white, black, range), c.Result) << c.White;
     EXPECT_EQ(black, c.White - c.Range);
     EXPECT_EQ(white, c.White);
     EXPECT_EQ(range, c.Range);
-    EXPECT_EQ(rig.state.Sampling.Phasing.MidLevel, (black + white) / 2);
+    EXPECT_EQ(rig.sampling.Phasing.MidLevel, (black + white) / 2);
     // The screen is cleared and the registers are back for the library.
-    EXPECT_TRUE(rig.RowIs(rig.state.Sampling.Calibration.CalibrationBarRow, 0));
+    EXPECT_TRUE(rig.RowIs(rig.sampling.Calibration.CalibrationBarRow, 0));
     EXPECT_EQ(rig.machine.Vga.GraphicsRegister(vga::GcBitMask), 0xFF);
     EXPECT_EQ(rig.machine.Vga.GraphicsRegister(vga::GcMode), 0x00);
   }
@@ -172,21 +172,21 @@ TEST(Calibration, EnterHandsTheLevelsBackAndEqualLevelsGive0FF) {
 
 TEST(Calibration, EscLeavesTheCallersLevelsAsLimitedAndMidLevelAlone) {
   CalibrationRig rig(testing::SteadyEdges(496));  // the 2500 Hz scale
-  rig.state.Sampling.Phasing.MidLevel = 1234;
+  rig.sampling.Phasing.MidLevel = 1234;
   std::uint16_t white = 5000, black = 1000, range = 4000;
   rig.frontend.AddScript("KP7 KP9 Esc");
-  EXPECT_EQ(CalibrationScreen(rig.state, rig.layer, white, black, range), 27);
+  EXPECT_EQ(CalibrationScreen(rig.sampling, rig.layer, rig.machine, white, black, range), 27);
   EXPECT_EQ(white, 2500);
   EXPECT_EQ(black, 1000);
   EXPECT_EQ(range, 4000);
-  EXPECT_EQ(rig.state.Sampling.Phasing.MidLevel, 1234);
+  EXPECT_EQ(rig.sampling.Phasing.MidLevel, 1234);
 }
 
 TEST(Calibration, F4EndsTheScreenForACapture) {
   CalibrationRig rig(testing::SteadyEdges(397));
   std::uint16_t white = 2300, black = 1500, range = 0;
   rig.frontend.AddScript("F4");
-  EXPECT_EQ(CalibrationScreen(rig.state, rig.layer, white, black, range), 0xBE);
+  EXPECT_EQ(CalibrationScreen(rig.sampling, rig.layer, rig.machine, white, black, range), 0xBE);
   EXPECT_EQ(range, 800);
 }
 
@@ -199,7 +199,7 @@ TEST(Calibration, AutoNarrowsMeasuredLevelsOnlyWhenTheyAreMoreThan400Apart) {
   // estimates reach the lowest sample and one below the highest.
   for (const Case c : {Case{793, 517, 1700, 2100}, Case{661, 567, 1800, 2097}}) {
     CalibrationRig rig(Alternating(c.A, c.B));
-    CalibrationSession s(rig.state, rig.layer);
+    CalibrationSession s(rig.sampling, rig.layer, rig.machine);
     std::uint16_t white = 5000, black = 1000;
     s.Begin(white, black);
     rig.frontend.AddScript("a");  // upper-cased
@@ -217,7 +217,7 @@ TEST(Calibration, TheMarkerLineOnlyBelowTheTopOfTheScale) {
   for (const std::uint16_t interval : {std::uint16_t{496}, std::uint16_t{397}}) {
     CalibrationRig rig(testing::SteadyEdges(interval));
     ASSERT_EQ(rig.Sampling().ResolutionMarkerHz, 2560);
-    CalibrationSession s(rig.state, rig.layer);
+    CalibrationSession s(rig.sampling, rig.layer, rig.machine);
     std::uint16_t white = 2300, black = 1500;
     s.Begin(white, black);
     if (s.Scale.Top == 2500) {
@@ -240,7 +240,7 @@ TEST(Calibration, ALevelLineMovedOffTheMarkerLeavesTheMarkerLine) {
   for (const Case c : {Case{"KP7", 2560, 3000, 223},    // black 2610: 459 - 236
                        Case{"KP3", 1600, 2560, 232}}) {  // white 2510: 459 - 227
     CalibrationRig rig(testing::SteadyEdges(397));
-    CalibrationSession s(rig.state, rig.layer);
+    CalibrationSession s(rig.sampling, rig.layer, rig.machine);
     std::uint16_t white = c.White, black = c.Black;
     s.Begin(white, black);
     ASSERT_EQ(s.MarkerRow, 227);
@@ -254,7 +254,7 @@ TEST(Calibration, ALevelLineMovedOffTheMarkerLeavesTheMarkerLine) {
 TEST(Calibration, DotsNeverLandOnALineAndTheirColumnsNextEraseGoesToPlotTop) {
   // 595 counts: exactly 2000 Hz, the black level's row.
   CalibrationRig rig(testing::SteadyEdges(595));
-  CalibrationSession s(rig.state, rig.layer);
+  CalibrationSession s(rig.sampling, rig.layer, rig.machine);
   std::uint16_t white = 2400, black = 2000;
   s.Begin(white, black);
   ASSERT_EQ(s.Scale.Top, 2500);
@@ -271,7 +271,7 @@ TEST(Calibration, DotsNeverLandOnALineAndTheirColumnsNextEraseGoesToPlotTop) {
 
 TEST(Calibration, TheTraceDrawsOneDotPerColumnAndErasesTheLastOne) {
   CalibrationRig rig(Alternating(793, 517, 200));  // 1500 Hz, then 2301 Hz, some 300 samples each
-  CalibrationSession s(rig.state, rig.layer);
+  CalibrationSession s(rig.sampling, rig.layer, rig.machine);
   std::uint16_t white = 2200, black = 1500;
   s.Begin(white, black);
   ASSERT_TRUE(s.Pass());
@@ -291,7 +291,7 @@ TEST(Calibration, TheTraceDrawsOneDotPerColumnAndErasesTheLastOne) {
   EXPECT_TRUE(rig.RowIs(low, 15));
   // A sample above the top of the scale less 100 is drawn at that row.
   CalibrationRig high2(testing::SteadyEdges(233));  // 5107 Hz
-  CalibrationSession h(high2.state, high2.layer);
+  CalibrationSession h(high2.sampling, high2.layer, high2.machine);
   std::uint16_t w = 4000, b = 1000;
   h.Begin(w, b);
   ASSERT_EQ(h.Scale.Top, 2500);  // nothing measured below 5000 Hz
@@ -302,7 +302,7 @@ TEST(Calibration, TheTraceDrawsOneDotPerColumnAndErasesTheLastOne) {
 
 TEST(Calibration, SpaceSlipsTheTraceAndTheEndCompletesTheSweep) {
   CalibrationRig rig(testing::SteadyEdges(496));
-  CalibrationSession s(rig.state, rig.layer);
+  CalibrationSession s(rig.sampling, rig.layer, rig.machine);
   std::uint16_t white = 2300, black = 1500, range = 0;
   s.Begin(white, black);
   auto taken = rig.Sampling().SamplesTaken;
@@ -325,7 +325,7 @@ TEST(Calibration, AStoppedSignalOrAClosedWindowEndsItAsEsc) {
     rig.machine.Keys.SetFlags(0);
     rig.frontend.AddScript(script);
     std::uint16_t white = 5000, black = 1000, range = 4000;
-    EXPECT_EQ(CalibrationScreen(rig.state, rig.layer, white, black, range), 27) << script;
+    EXPECT_EQ(CalibrationScreen(rig.sampling, rig.layer, rig.machine, white, black, range), 27) << script;
     EXPECT_EQ(white, 2500);
     EXPECT_EQ(range, 4000);
     EXPECT_EQ(rig.machine.Keys.Flags(), 0);
@@ -352,7 +352,7 @@ TEST(Calibration, AutoOnAGeneratedFaxFindsItsBlackAndWhite) {
   CalibrationRig rig(std::move(recording));
   std::uint16_t white = 5000, black = 1000, range = 4000;
   rig.frontend.AddScript("Idle:3 A Idle:3 Enter");
-  EXPECT_EQ(CalibrationScreen(rig.state, rig.layer, white, black, range), 13);
+  EXPECT_EQ(CalibrationScreen(rig.sampling, rig.layer, rig.machine, white, black, range), 13);
   // Narrowed by 200 Hz on each side.
   EXPECT_NEAR(black, 1700, 40);
   EXPECT_NEAR(white, 2100, 40);

@@ -96,11 +96,11 @@ TEST_F(CaptureGenerated, WithoutStartToneNoWaitTextTheBarAt17RowsAndTheStopToneE
   signal.StopSeconds = 5;
   signal.TailSeconds = 5;
   Send(rig, signal, Chart(80));
-  CaptureSession s(rig.state, rig.layer, 0.75);
+  CaptureSession s(rig.params, rig.sampling, rig.layer, rig.machine, 0.75);
   ASSERT_TRUE(s.Begin());
   EXPECT_EQ(rig.Sampling().SamplesTaken, 0u);  // no wait at all
   EXPECT_TRUE(rig.BarBlank());
-  while (rig.state.Display.ImageLines < 17) ASSERT_TRUE(s.NextLine());
+  while (rig.display.ImageLines < 17) ASSERT_TRUE(s.NextLine());
   EXPECT_TRUE(rig.BarBlank());
   EXPECT_FALSE(s.MenuBarDrawn);
   ASSERT_TRUE(s.NextLine());
@@ -109,11 +109,11 @@ TEST_F(CaptureGenerated, WithoutStartToneNoWaitTextTheBarAt17RowsAndTheStopToneE
   EXPECT_EQ(rig.machine.Vga.LineCompare(), 469);
   while (s.NextLine()) {
   }
-  EXPECT_EQ(s.End(), CaptureEnded);
+  EXPECT_EQ(s.End(), CaptureResult::Ended);
   EXPECT_FALSE(rig.Sampling().InputEnded());  // the stop tone ended it, not the recording
   // 80 lines make 60 rows; the stop tone is recognised within a few lines.
-  EXPECT_GE(rig.state.Display.ImageLines, 60);
-  EXPECT_LE(rig.state.Display.ImageLines, 60 + 4);
+  EXPECT_GE(rig.display.ImageLines, 60);
+  EXPECT_LE(rig.display.ImageLines, 60 + 4);
 }
 
 TEST_F(CaptureGenerated, EnterAtTheStartWaitSkipsThePhasingWait) {
@@ -125,7 +125,7 @@ TEST_F(CaptureGenerated, EnterAtTheStartWaitSkipsThePhasingWait) {
   signal.StartSeconds = 5;
   signal.PhasingLines = 20;
   Send(rig, signal, Chart(40));
-  CaptureSession s(rig.state, rig.layer, 0.75);
+  CaptureSession s(rig.params, rig.sampling, rig.layer, rig.machine, 0.75);
   ASSERT_TRUE(s.Begin());
   // One line of the start wait, and no phasing wait after it.
   EXPECT_EQ(rig.Sampling().SamplesTaken, 640u);
@@ -134,7 +134,7 @@ TEST_F(CaptureGenerated, EnterAtTheStartWaitSkipsThePhasingWait) {
   while (s.NextLine()) {
   }
   // The recording ran out: the picture ends as with the stop tone.
-  EXPECT_EQ(s.End(), CaptureEnded);
+  EXPECT_EQ(s.End(), CaptureResult::Ended);
 }
 
 TEST_F(CaptureGenerated, EscAtTheStartWaitAborts) {
@@ -145,9 +145,9 @@ TEST_F(CaptureGenerated, EscAtTheStartWaitAborts) {
   signal.StartSeconds = 5;
   Send(rig, signal, Chart(10));
   std::int16_t pan = 99;
-  EXPECT_EQ(CaptureImage(rig.state, rig.layer, 0.75, pan), CaptureAborted);
+  EXPECT_EQ(CaptureImage(rig.params, rig.sampling, rig.layer, rig.machine, 0.75, pan), CaptureResult::Aborted);
   EXPECT_EQ(pan, 0);
-  EXPECT_EQ(rig.state.Display.ImageLines, 0);
+  EXPECT_EQ(rig.display.ImageLines, 0);
   EXPECT_FALSE(rig.machine.Keys.Hooked());
 }
 
@@ -176,7 +176,7 @@ TEST_F(CaptureGenerated, PhasingPlacesTheLineStartInThePulsesMiddleAndThePicture
   rig.Params().StartToneHz = 300;
   rig.Params().PhasingOn = 1;
   Send(rig, signal, Chart(48));
-  CaptureSession s(rig.state, rig.layer, 0.75);
+  CaptureSession s(rig.params, rig.sampling, rig.layer, rig.machine, 0.75);
   ASSERT_TRUE(s.Begin());
   // Fired on the leading edge of a 4 % pulse (25.6 samples) centred on the
   // line start: twenty lines and half a pulse on, the first pixel shows
@@ -220,7 +220,7 @@ TEST_F(CaptureGenerated, WithoutAPhasingPulseTheWaitEndsAfterSixtyLinesUnaligned
   rig.Params().StartToneHz = 300;
   rig.Params().PhasingOn = 1;
   Send(rig, signal, white);
-  CaptureSession s(rig.state, rig.layer, 0.75);
+  CaptureSession s(rig.params, rig.sampling, rig.layer, rig.machine, 0.75);
   ASSERT_TRUE(s.Begin());
   EXPECT_EQ(rig.Sampling().SamplesTaken, toneAfter + 60u * 640u);
   EXPECT_TRUE(rig.BarShows("Waiting for the phasing signal : ~Esc~ to Abort, ~CR~ to Skip."));
@@ -233,8 +233,8 @@ TEST_F(CaptureGenerated, TheSurfaceMatchesThePictureWithinHalfALevelAt30Db) {
   const std::uint32_t lines = 192;
   Send(rig, Bare(), Chart(lines));
   std::int16_t pan = 0;
-  EXPECT_EQ(CaptureImage(rig.state, rig.layer, 0.75, pan), CaptureEnded);
-  EXPECT_EQ(rig.state.Display.ImageLines, lines * 3 / 4);
+  EXPECT_EQ(CaptureImage(rig.params, rig.sampling, rig.layer, rig.machine, 0.75, pan), CaptureResult::Ended);
+  EXPECT_EQ(rig.display.ImageLines, lines * 3 / 4);
   const double error = MeanError(rig, lines);
   EXPECT_LE(error, 0.5);
   RecordProperty("mean_error_30db", std::to_string(error));
@@ -247,7 +247,7 @@ TEST_F(CaptureGenerated, TheSurfaceStaysCloseToThePictureAt10Db) {
   signal.SnrDb = 10;
   Send(rig, signal, Chart(lines));
   std::int16_t pan = 0;
-  EXPECT_EQ(CaptureImage(rig.state, rig.layer, 0.75, pan), CaptureEnded);
+  EXPECT_EQ(CaptureImage(rig.params, rig.sampling, rig.layer, rig.machine, 0.75, pan), CaptureResult::Ended);
   const double error = MeanError(rig, lines);
   // Measured 1.06 to 1.07 over eight noise seeds.
   EXPECT_LE(error, 1.25);
@@ -265,14 +265,14 @@ TEST_F(CaptureGenerated, BottomUpRightToLeftPicturesComeOutUpright) {
   signal.RightToLeft = true;
   const std::uint32_t lines = 48;
   Send(rig, signal, Chart(lines));
-  CaptureSession s(rig.state, rig.layer, 0.75);
+  CaptureSession s(rig.params, rig.sampling, rig.layer, rig.machine, 0.75);
   ASSERT_TRUE(s.Begin());
   EXPECT_EQ(s.ViewRow, 320);
   EXPECT_EQ(rig.machine.Vga.StartAddress(), 320 * 80);
   while (s.NextLine()) {
   }
   s.End();
-  ASSERT_EQ(rig.state.Display.ImageLines, 36);
+  ASSERT_EQ(rig.display.ImageLines, 36);
   EXPECT_EQ(s.Line.CurrentRow, 800 - 36);
   // Chart row r was received as line 47 - r; the bands are upright.
   const auto rowOfLine = [](int n) { return 799 - ((n + 1) * 3 + 3) / 4 + 1; };  // ceil((n + 1) * 3 / 4) rows
@@ -294,19 +294,19 @@ TEST_F(CaptureGenerated, CompressionGivesTheHeightsTheLineStepMakes) {
     CaptureRig rig;
     rig.Params().CompressionFactor = c.Factor;
     Send(rig, Bare(), Chart(120));
-    CaptureSession s(rig.state, rig.layer, 0.75);
+    CaptureSession s(rig.params, rig.sampling, rig.layer, rig.machine, 0.75);
     ASSERT_TRUE(s.Begin());
     EXPECT_EQ(s.Line.LineStep, c.Step);
     for (std::uint32_t n = 1; n <= 100; ++n) {
       ASSERT_TRUE(s.NextLine());
-      ASSERT_EQ(rig.state.Display.ImageLines, (n * c.Step + 255) / 256) << c.Step << " line " << n;
+      ASSERT_EQ(rig.display.ImageLines, (n * c.Step + 255) / 256) << c.Step << " line " << n;
     }
     s.End();
   }
   // EGA: 0.546 x 256 = 140 per line.
   CaptureRig ega("", "ega");
   Send(ega, Bare(), Chart(20));
-  CaptureSession s(ega.state, ega.layer, ega.state.Display.ScreenAspect);
+  CaptureSession s(ega.params, ega.sampling, ega.layer, ega.machine, ega.display.ScreenAspect);
   ASSERT_TRUE(s.Begin());
   EXPECT_EQ(s.Line.LineStep, 140);
   s.End();
@@ -318,8 +318,8 @@ TEST_F(CaptureGenerated, EqualLevelsCaptureWithARangeOfOne) {
   rig.Params().LevelRange = 0;
   Send(rig, Bare(), Chart(16));
   std::int16_t pan = 0;
-  EXPECT_EQ(CaptureImage(rig.state, rig.layer, 0.75, pan), CaptureEnded);
-  EXPECT_EQ(rig.state.Display.ImageLines, 12);
+  EXPECT_EQ(CaptureImage(rig.params, rig.sampling, rig.layer, rig.machine, 0.75, pan), CaptureResult::Ended);
+  EXPECT_EQ(rig.display.ImageLines, 12);
   // Everything is at or below the one level: black.
   for (int x = 0; x < 640; x += 13) EXPECT_EQ(rig.Pixel(x, 15), 0) << x;
 }

@@ -24,17 +24,19 @@ struct KeyRig : CaptureRig {
   }
 };
 
-TEST(CaptureKeys, EnterEndsWith13AndEscAbortsWith27) {
-  for (const auto& [key, result] : {std::pair<std::string, int>{"Enter", 13}, {"Esc", 27}, {"KPEnter", 13}}) {
+TEST(CaptureKeys, EnterEndsAndEscAborts) {
+  for (const auto& [key, result] : {std::pair<std::string, CaptureResult>{"Enter", CaptureResult::Entered},
+                                    {"Esc", CaptureResult::Aborted},
+                                    {"KPEnter", CaptureResult::Entered}}) {
     KeyRig rig;
-    CaptureSession s(rig.state, rig.layer, 0.75);
+    CaptureSession s(rig.params, rig.sampling, rig.layer, rig.machine, 0.75);
     ASSERT_TRUE(s.Begin());
     ASSERT_TRUE(rig.Lines(s, 20));
     EXPECT_FALSE(rig.LineWithKey(s, key)) << key;
     EXPECT_EQ(s.End(), result) << key;
     // The hook is gone and sampling stopped; the bar shows again.
     EXPECT_FALSE(rig.machine.Keys.Hooked());
-    EXPECT_EQ(rig.machine.Vga.LineCompare(), rig.state.Display.SplitLine);
+    EXPECT_EQ(rig.machine.Vga.LineCompare(), rig.display.SplitLine);
   }
 }
 
@@ -44,7 +46,7 @@ TEST(CaptureKeys, LeftPansEightStepsUpTo640AndNotFrom639) {
   };
   for (const Case c : {Case{0, 8}, Case{636, 640}, Case{639, 639}, Case{640, 640}}) {
     KeyRig rig;
-    CaptureSession s(rig.state, rig.layer, 0.75);
+    CaptureSession s(rig.params, rig.sampling, rig.layer, rig.machine, 0.75);
     ASSERT_TRUE(s.Begin());
     ASSERT_TRUE(rig.Lines(s, 2));
     s.PanOffset = c.From;
@@ -68,7 +70,7 @@ TEST(CaptureKeys, RightPansDownToZeroAndNotFromZero) {
   };
   for (const Case c : {Case{3, 0}, Case{0, 0}, Case{100, 92}}) {
     KeyRig rig;
-    CaptureSession s(rig.state, rig.layer, 0.75);
+    CaptureSession s(rig.params, rig.sampling, rig.layer, rig.machine, 0.75);
     ASSERT_TRUE(s.Begin());
     ASSERT_TRUE(rig.Lines(s, 2));
     s.PanOffset = c.From;
@@ -82,7 +84,7 @@ TEST(CaptureKeys, RightPansDownToZeroAndNotFromZero) {
 
 TEST(CaptureKeys, KeypadFourAndSixPanLikeTheArrows) {
   KeyRig rig;
-  CaptureSession s(rig.state, rig.layer, 0.75);
+  CaptureSession s(rig.params, rig.sampling, rig.layer, rig.machine, 0.75);
   ASSERT_TRUE(s.Begin());
   ASSERT_TRUE(rig.LineWithKey(s, "KP4"));
   EXPECT_EQ(s.PanOffset, 8);
@@ -94,7 +96,7 @@ TEST(CaptureKeys, APanKeyWhileTheLoopIsBehindIsConsumedAndIgnored) {
   // Half the ring or more waiting at the line end: the loop is behind.
   for (const int waiting : {511, 512, 900}) {
     KeyRig rig;
-    CaptureSession s(rig.state, rig.layer, 0.75);
+    CaptureSession s(rig.params, rig.sampling, rig.layer, rig.machine, 0.75);
     ASSERT_TRUE(s.Begin());
     ASSERT_TRUE(rig.Lines(s, 2));
     s.PanOffset = 100;
@@ -112,16 +114,16 @@ TEST(CaptureKeys, APanKeyWhileTheLoopIsBehindIsConsumedAndIgnored) {
 
 TEST(CaptureKeys, RedoStartsAgainBelowImageTopWithoutANewBar) {
   KeyRig rig;
-  CaptureSession s(rig.state, rig.layer, 0.75);
+  CaptureSession s(rig.params, rig.sampling, rig.layer, rig.machine, 0.75);
   ASSERT_TRUE(s.Begin());
   ASSERT_TRUE(rig.Lines(s, 400));  // 300 rows at 192/256
-  ASSERT_EQ(rig.state.Display.ImageLines, 300);
+  ASSERT_EQ(rig.display.ImageLines, 300);
   ASSERT_TRUE(rig.BarShows("Capture Menu : ~F10~ Menu Bar, ~Esc~ Abort, ~CR~ End, ~\x1D~ Pan, ~R~edo."));
   const std::uint16_t viewRow = s.ViewRow;
   // Something else in the bar shows whether it is drawn again.
   rig.layer.DrawStatusBar(0, 0, "marker");
   ASSERT_TRUE(rig.LineWithKey(s, "R"));
-  EXPECT_EQ(rig.state.Display.ImageLines, 0);
+  EXPECT_EQ(rig.display.ImageLines, 0);
   EXPECT_EQ(s.Line.CurrentRow, 10);
   EXPECT_EQ(s.ViewRow, viewRow);
   // The next line to start a row draws row ImageTop + 1; 17 rows on, the
@@ -130,16 +132,16 @@ TEST(CaptureKeys, RedoStartsAgainBelowImageTopWithoutANewBar) {
     ASSERT_TRUE(s.NextLine());
   } while (!s.NewRow);
   EXPECT_EQ(s.Line.CurrentRow, 11);
-  EXPECT_EQ(rig.state.Display.ImageLines, 1);
+  EXPECT_EQ(rig.display.ImageLines, 1);
   ASSERT_TRUE(rig.Lines(s, 30));
-  EXPECT_GT(rig.state.Display.ImageLines, 17);
+  EXPECT_GT(rig.display.ImageLines, 17);
   EXPECT_TRUE(rig.BarShows("marker"));
 }
 
 TEST(CaptureKeys, RedoBottomUpStartsAgainAt798) {
   KeyRig rig;
   rig.Params().BottomUp = 1;
-  CaptureSession s(rig.state, rig.layer, 0.75);
+  CaptureSession s(rig.params, rig.sampling, rig.layer, rig.machine, 0.75);
   ASSERT_TRUE(s.Begin());
   ASSERT_TRUE(rig.Lines(s, 40));
   ASSERT_TRUE(rig.LineWithKey(s, "R"));
@@ -152,11 +154,11 @@ TEST(CaptureKeys, RedoBottomUpStartsAgainAt798) {
 
 TEST(CaptureKeys, F10BringsTheBarBackOnlyOnceItWasDrawn) {
   KeyRig rig;
-  CaptureSession s(rig.state, rig.layer, 0.75);
+  CaptureSession s(rig.params, rig.sampling, rig.layer, rig.machine, 0.75);
   rig.layer.SetSplitLine(NoSplit);
   ASSERT_TRUE(s.Begin());
   ASSERT_TRUE(rig.Lines(s, 10));
-  ASSERT_LT(rig.state.Display.ImageLines, 17);
+  ASSERT_LT(rig.display.ImageLines, 17);
   ASSERT_TRUE(rig.LineWithKey(s, "F10"));
   EXPECT_EQ(rig.machine.Vga.LineCompare(), NoSplit);
   EXPECT_FALSE(s.F10Allowed);
@@ -172,16 +174,16 @@ TEST(CaptureKeys, F10BringsTheBarBackOnlyOnceItWasDrawn) {
 
 TEST(CaptureKeys, OtherKeysDoNothing) {
   KeyRig rig;
-  CaptureSession s(rig.state, rig.layer, 0.75);
+  CaptureSession s(rig.params, rig.sampling, rig.layer, rig.machine, 0.75);
   ASSERT_TRUE(s.Begin());
   ASSERT_TRUE(rig.Lines(s, 30));
   const auto start = rig.machine.Vga.StartAddress();
-  const auto rows = rig.state.Display.ImageLines;
+  const auto rows = rig.display.ImageLines;
   for (const char* key : {"X", "Up", "F1", "Space", "KP5"}) ASSERT_TRUE(rig.LineWithKey(s, key)) << key;
   EXPECT_EQ(s.PanOffset, 0);
   EXPECT_EQ(rig.machine.Vga.StartAddress(), start);
-  EXPECT_GT(rig.state.Display.ImageLines, rows);
-  EXPECT_EQ(s.Result, 0);
+  EXPECT_GT(rig.display.ImageLines, rows);
+  EXPECT_EQ(s.Result, CaptureResult::Ended);
 }
 
 }  // namespace

@@ -21,13 +21,13 @@ std::unique_ptr<edges::EdgeSource> StopsAfter(std::uint64_t edges) {
 TEST(CaptureStoppedSignal, EscInTheLineLoopAbortsWhileNoSamplesCome) {
   CaptureRig rig;
   rig.Receive(StopsAfter(20 * 1280 + 100));  // twenty lines and a bit
-  CaptureSession s(rig.state, rig.layer, 0.75);
+  CaptureSession s(rig.params, rig.sampling, rig.layer, rig.machine, 0.75);
   ASSERT_TRUE(s.Begin());
   for (int n = 0; n < 20; ++n) ASSERT_TRUE(s.NextLine());
   rig.frontend.AddScript("Idle:20 Esc");
   EXPECT_FALSE(s.NextLine());
-  EXPECT_EQ(s.End(), CaptureAborted);
-  EXPECT_EQ(rig.state.Display.ImageLines, 16);  // the line cut short counts
+  EXPECT_EQ(s.End(), CaptureResult::Aborted);
+  EXPECT_EQ(rig.display.ImageLines, 16);  // the line cut short counts
   EXPECT_LT(rig.Sampling().SamplesTaken, 21u * 640);
   EXPECT_FALSE(rig.machine.Keys.Hooked());
 }
@@ -50,9 +50,9 @@ TEST(CaptureStoppedSignal, EscInEitherWaitAborts) {
     auto recording = testing::GeneratedRecording(signal, none, dir.File("start.wav"));
     ASSERT_NE(recording, nullptr);
     rig.Receive(std::make_unique<testing::StallsAtEnd>(std::move(recording)));
-    CaptureSession s(rig.state, rig.layer, 0.75);
+    CaptureSession s(rig.params, rig.sampling, rig.layer, rig.machine, 0.75);
     EXPECT_FALSE(s.Begin()) << seconds;
-    EXPECT_EQ(s.End(), CaptureAborted) << seconds;
+    EXPECT_EQ(s.End(), CaptureResult::Aborted) << seconds;
     const bool phasing = seconds > 0;
     EXPECT_TRUE(rig.BarShows(phasing ? "Waiting for the phasing signal : ~Esc~ to Abort, ~CR~ to Skip."
                                      : "Waiting for the start signal : ~Esc~ to Abort, ~CR~ to Skip."))
@@ -68,7 +68,7 @@ TEST(CaptureStoppedSignal, OtherKeysDoNotLeaveTheWait) {
   rig.Params().StartToneOn = 1;
   rig.Receive(StopsAfter(0));
   std::int16_t pan = 0;
-  EXPECT_EQ(CaptureImage(rig.state, rig.layer, 0.75, pan), CaptureAborted);
+  EXPECT_EQ(CaptureImage(rig.params, rig.sampling, rig.layer, rig.machine, 0.75, pan), CaptureResult::Aborted);
   EXPECT_TRUE(rig.frontend.ScriptDone());
 }
 
@@ -78,14 +78,14 @@ TEST(CaptureStoppedSignal, AClosedWindowEndsTheCaptureAsEscWould) {
     rig.Params().StartToneOn = startTone;
     rig.Receive(StopsAfter(5 * 1280));
     std::int16_t pan = 0;
-    EXPECT_EQ(CaptureImage(rig.state, rig.layer, 0.75, pan), CaptureAborted) << int{startTone};
+    EXPECT_EQ(CaptureImage(rig.params, rig.sampling, rig.layer, rig.machine, 0.75, pan), CaptureResult::Aborted) << int{startTone};
   }
   // And while the signal still comes.
   CaptureRig rig("Idle:10 Close");
   rig.Receive(testing::SteadyEdges());
   std::int16_t pan = 0;
-  EXPECT_EQ(CaptureImage(rig.state, rig.layer, 0.75, pan), CaptureAborted);
-  EXPECT_LT(rig.state.Display.ImageLines, 20);
+  EXPECT_EQ(CaptureImage(rig.params, rig.sampling, rig.layer, rig.machine, 0.75, pan), CaptureResult::Aborted);
+  EXPECT_LT(rig.display.ImageLines, 20);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ using testing::CaptureRig;
 TEST(CaptureView, TopDownTheViewMovesDownOnceRowsPassTheBarAndAFullSurfaceEnds) {
   CaptureRig rig;
   rig.Receive(testing::SteadyEdges());
-  CaptureSession s(rig.state, rig.layer, 0.75);
+  CaptureSession s(rig.params, rig.sampling, rig.layer, rig.machine, 0.75);
   ASSERT_TRUE(s.Begin());
   EXPECT_EQ(rig.machine.Vga.StartAddress(), 10 * 80);
   while (s.NextLine()) {
@@ -21,26 +21,26 @@ TEST(CaptureView, TopDownTheViewMovesDownOnceRowsPassTheBarAndAFullSurfaceEnds) 
     const int expected = row >= 479 ? row - 468 : 10;
     ASSERT_EQ(s.ViewRow, expected) << "row " << row;
   }
-  EXPECT_EQ(rig.state.Display.ImageLines, 789);
+  EXPECT_EQ(rig.display.ImageLines, 789);
   EXPECT_EQ(s.Line.CurrentRow, 798);
   EXPECT_EQ(rig.machine.Vga.StartAddress(), s.ViewRow * 80);
-  EXPECT_EQ(s.End(), CaptureEnded);
+  EXPECT_EQ(s.End(), CaptureResult::Ended);
 }
 
 TEST(CaptureView, BottomUpTheViewStartsAtMaxViewYAndMovesUpWithEachRowAboveIt) {
   CaptureRig rig;
   rig.Params().BottomUp = 1;
   rig.Receive(testing::SteadyEdges());
-  CaptureSession s(rig.state, rig.layer, 0.75);
+  CaptureSession s(rig.params, rig.sampling, rig.layer, rig.machine, 0.75);
   ASSERT_TRUE(s.Begin());
   EXPECT_EQ(s.ViewRow, 320);
   while (s.NextLine()) {
     const int row = s.Line.CurrentRow;
     ASSERT_EQ(s.ViewRow, row < 320 ? row : 320) << "row " << row;
   }
-  EXPECT_EQ(rig.state.Display.ImageLines, 789);
+  EXPECT_EQ(rig.display.ImageLines, 789);
   EXPECT_EQ(s.Line.CurrentRow, 11);
-  EXPECT_EQ(s.End(), CaptureEnded);
+  EXPECT_EQ(s.End(), CaptureResult::Ended);
 }
 
 }  // namespace

@@ -59,9 +59,9 @@ void ReceiveWholePicture(benchmark::State& state) {
     rig.Receive(std::move(source));
     state.ResumeTiming();
     std::int16_t pan = 0;
-    benchmark::DoNotOptimize(CaptureImage(rig.state, rig.layer, 0.75, pan));
+    benchmark::DoNotOptimize(CaptureImage(rig.params, rig.sampling, rig.layer, rig.machine, 0.75, pan));
     lines += rig.Sampling().SamplesTaken / SamplesPerLine;
-    state.counters["rows"] = rig.state.Display.ImageLines;
+    state.counters["rows"] = rig.display.ImageLines;
   }
   state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);
   state.counters["x_real_time"] =

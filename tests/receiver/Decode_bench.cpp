@@ -11,8 +11,9 @@
 
 #include "display/GraphicsLayer.h"
 #include "platform/edges/RecordingSource.h"
-#include "platform/frontend/HeadlessFrontend.h"
+#include "platform/headless/HeadlessFrontend.h"
 #include "receiver/BatchReception.h"
+#include "shell/ProgramState.h"
 #include "support/ManualClock.h"
 #include "support/WedgePictures.h"
 
@@ -59,12 +60,12 @@ void DecodeTenMinuteRecording(benchmark::State& state) {
     program.Sampling.SetSource(std::move(source));
     frontend::HeadlessFrontend screenless;
     frontend::Machine machine(screenless);
-    GraphicsLayer layer(machine, program);
+    GraphicsLayer layer(machine, program.Display);
     layer.RegisterDisplayDriver();
     BatchRequest request;
     request.Format = FormatGif;
-    request.Name = out;
-    const BatchResult result = ReceiveRecording(program, layer, clock, request);
+    request.FileName = out + ".GIF";
+    const BatchResult result = ReceiveRecording(program.Reception(), machine, layer, clock, request);
     if (result.Outcome != BatchOutcome::Saved) state.SkipWithError("the recording was not received");
     lines = result.Lines;
   }

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/frontend/MachineTerminal.h"
+#include "platform/machine/MachineTerminal.h"
 #include "receiver/ImageOperations.h"
 #include "receiver/support/CaptureRig.h"
 #include "shell/ReceiverApplication.h"
+#include "support/FileSizeLimit.h"
 #include "support/ManualClock.h"
 #include "support/TempDir.h"
 #include "support/WedgePictures.h"
@@ -84,13 +85,13 @@ struct DesktopRun {
     state.Sampling.SetSource(std::make_unique<testing::StallsAtEnd>(std::move(recording)));
   }
   void Run() {
-    ReceiverApplication app(terminal, state, clock, graphics ? &layer : nullptr);
+    ReceiverApplication app(terminal, state, clock, graphics ? &screens : nullptr);
     app.Run();
   }
   // The schedule's reception, as its wait starts it from the desktop.
   OperationResult Scheduled() {
-    ReceiverApplication app(terminal, state, clock, &layer);
-    return ImageOperations(state, layer, clock, app).ScheduledReception();
+    ReceiverApplication app(terminal, state, clock, &screens);
+    return ImageOperations(state.Reception(), state.LastSavedName, machine, layer, clock, app).ScheduledReception();
   }
   // A text shown on the desktop, also when a message box wrapped it.
   bool Showed(const std::string& text) const {
@@ -115,7 +116,8 @@ struct DesktopRun {
   frontend::Machine machine{frontend};
   KeepingTerminal terminal{machine};
   ProgramState state;
-  GraphicsLayer layer{machine, state};
+  GraphicsLayer layer{machine, state.Display};
+  const ImageScreens screens{machine, layer};
   testing::ManualClock clock;
   bool graphics = true;
 };
@@ -128,6 +130,23 @@ constexpr const char* NoSignalText = "Time out reading radio signal.";
 constexpr const char* FileProblemText = "File I/O problem, in graphics environment.";
 constexpr const char* TooSmallText = "Image too small to save.";
 constexpr const char* InternalErrorText = "Internal error, please report this error.";
+
+TEST(ImageScreens, ShowTheStoredOrTheBlackAndWhitePaletteAndKnowThe24DotPrinter) {
+  SettingsRecord settings;
+  Palette stored{};
+  for (std::uint8_t i = 0; i < 16; ++i) stored[i] = {static_cast<std::uint8_t>(4 * i), static_cast<std::uint8_t>(63 - i), 7};
+  settings.SetStoredPalette(stored);
+  for (const std::uint8_t bw : {0, 1}) {
+    for (const std::uint8_t printer : {0, 1}) {
+      ReceiverParams params;
+      params.UseBwPalette = bw;
+      params.PrinterKind = printer;
+      const GraphicsChoices choices = GraphicsChoicesOf(params, settings);
+      EXPECT_EQ(choices.Colours, bw ? BwPalette() : stored) << int{bw};
+      EXPECT_EQ(choices.TwentyFourDotPrinter, printer == 1) << int{printer};
+    }
+  }
+}
 
 TEST(CaptureCommand, WithoutASignalShowsTheTimeOutAndNeverLeavesTheDesktop) {
   DesktopRun run("F4 Idle:3 Enter");
@@ -144,7 +163,7 @@ TEST(CaptureCommand, ReceivesPansAndSavesInTheChosenFormatUnderTheTimeStamp) {
   run.Send({Wedge(160)});
   run.Run();
   EXPECT_FALSE(run.Showed(FileProblemText));
-  EXPECT_EQ(run.state.LastSavedName, "31122359.GIF");
+  EXPECT_EQ(run.state.LastSavedName, run.Saved(".GIF"));  // the full name
   const ReadBack saved = ReadPicture(FormatGif, run.Saved(".GIF"));
   ASSERT_EQ(saved.Result, ResultOk);
   EXPECT_NEAR(static_cast<double>(saved.Rows.size()), 120, 3);  // 160 lines at 192/256 rows each
@@ -152,6 +171,28 @@ TEST(CaptureCommand, ReceivesPansAndSavesInTheChosenFormatUnderTheTimeStamp) {
   EXPECT_LE(WedgeError(saved, false, 8), 0.5);
   EXPECT_GT(WedgeError(saved, false, 0), WedgeError(saved, false, 8));
   EXPECT_GT(run.frontend.PausedMs(), 0u);  // graphics were entered and left
+}
+
+TEST(CaptureCommand, SavesUnderTheTimeStampOfTheClockSetOnTheDesktop) {
+  // Options menu, Set clock: 10:30 on 6 April 1995.
+  DesktopRun run(std::string("Alt-O c \"10:30\" Tab \"6-4-95\" Enter F4") + AfterCapture + "S");
+  run.Send({Wedge(100)});
+  run.Run();
+  EXPECT_EQ(run.state.LastSavedName, run.dir.File("06041030.FIG"));
+  EXPECT_TRUE(std::filesystem::exists(run.dir.File("06041030.FIG")));
+  EXPECT_FALSE(std::filesystem::exists(run.Saved(".FIG")));
+}
+
+TEST(CaptureCommand, TakesTheSettingsOfTheDialogsAtTheNextCapture) {
+  // Options, Preferences: saving format .GIF; Options, Receiver: 3:4.
+  DesktopRun run(std::string("Alt-O p Alt-S Right Alt-K Alt-O r Alt-C Down Alt-K F4") + AfterCapture + "S");
+  run.Send({Wedge(160)});
+  run.Run();
+  EXPECT_FALSE(std::filesystem::exists(run.Saved(".FIG")));
+  const ReadBack saved = ReadPicture(FormatGif, run.Saved(".GIF"));
+  ASSERT_EQ(saved.Result, ResultOk);
+  // 160 lines at 192/256 rows each, then 3:4 (the run's own setting is 1:1).
+  EXPECT_NEAR(static_cast<double>(saved.Rows.size()), 90, 3);
 }
 
 TEST(CaptureCommand, F4InThePanMenuReceivesTheNextPictureOnAClearScreen) {
@@ -168,13 +209,34 @@ TEST(CaptureCommand, F4InThePanMenuReceivesTheNextPictureOnAClearScreen) {
   EXPECT_LE(WedgeError(saved, true), 0.5);
 }
 
+// Two pictures saved in the same minute keep both, and the desktop names
+// each file as the user comes back to it.
+TEST(CaptureCommand, SavesInTheSameMinuteKeepBothPicturesAndNameTheirFiles) {
+  DesktopRun run(std::string("F4") + AfterCapture + "S Idle:3 Enter F4" + AfterCapture + "S Idle:3 Enter");
+  run.Send({Wedge(160), Wedge(100)});
+  run.Run();
+  EXPECT_TRUE(run.Showed("Picture saved as 31122359.FIG"));
+  EXPECT_TRUE(run.Showed("Picture saved as 31122359_1.FIG"));
+  EXPECT_EQ(run.state.LastSavedName, run.Saved("_1.FIG"));  // the full name
+  const ReadBack first = ReadPicture(FormatFig, run.Saved(".FIG"));
+  const ReadBack second = ReadPicture(FormatFig, run.Saved("_1.FIG"));
+  ASSERT_EQ(first.Result, ResultOk);
+  ASSERT_EQ(second.Result, ResultOk);
+  EXPECT_NEAR(static_cast<double>(first.Rows.size()), 120, 3);
+  EXPECT_NEAR(static_cast<double>(second.Rows.size()), 60, 16);
+}
+
 TEST(CaptureCommand, SaveFailuresAndSmallPicturesBecomeTheirMessages) {
   {
     DesktopRun run(std::string("F4") + AfterCapture + "S Idle:3 Enter");
     run.Send({Wedge(100)});
-    std::filesystem::create_symlink("/dev/full", run.Saved(".FIG"));
-    run.Run();
+    {
+      const testing::FileSizeLimit full(5000);
+      run.Run();
+    }
     EXPECT_TRUE(run.Showed(FileProblemText));
+    // No partial picture is left under the name.
+    EXPECT_FALSE(std::filesystem::exists(run.Saved(".FIG")));
   }
   {
     DesktopRun run(std::string("F4") + AfterCapture + "S Idle:3 Enter");
@@ -205,6 +267,7 @@ TEST(FreeShowCommand, SavesAsFigOnSAndEndsOnEsc) {
   EXPECT_LE(WedgeError(saved, false), 0.5);
   EXPECT_FALSE(run.Showed(InternalErrorText));
   EXPECT_FALSE(run.Showed(FileProblemText));
+  EXPECT_TRUE(run.Showed("Picture saved as 31122359.FIG"));
 }
 
 TEST(CalibrationCommand, EscStillStoresTheLevelsAsTheScreenLimitedThem) {

@@ -42,7 +42,7 @@ TEST(DrawReceivedLine, Step192DrawsThreeRowsOfEveryFourLinesAndMergesTheFourth) 
   }
   EXPECT_EQ(newRows, (std::vector<bool>{true, true, true, false, true, true, true, false, true}));
   EXPECT_EQ(rowOfLine, (std::vector<int>{10, 11, 12, 12, 13, 14, 15, 15, 16}));
-  EXPECT_EQ(r.rig.state.Display.ImageLines, 7);
+  EXPECT_EQ(r.rig.display.ImageLines, 7);
   EXPECT_EQ(line.LineAccumulator, 192);  // 256 after line 8, then 448 - 256
   // Rows hold their line's level; row 12 the blend of lines 3 and 4.
   for (const auto& [row, level] : std::vector<std::pair<int, int>>{{10, 2}, {11, 4}, {12, (6 + 8 + 1) / 2}, {13, 12}}) {
@@ -81,7 +81,7 @@ TEST(DrawReceivedLine, Step80MergesMostLines) {
   // 256 + 16 x 80 = 1536 = 6 rows of 256: one at once, then one whenever
   // the accumulator passes 256 again.
   EXPECT_EQ(rows, 5);
-  EXPECT_EQ(r.rig.state.Display.ImageLines, 5);
+  EXPECT_EQ(r.rig.display.ImageLines, 5);
 }
 
 }  // namespace

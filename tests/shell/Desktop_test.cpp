@@ -43,6 +43,7 @@ struct ProgramRun {
 
   ProgramRun() {
     state.ProgramDirectory = dir.Dir();
+    state.SettingsFile = {dir.File("LUMIS.CNF"), SettingsPlace::ProgramDirectory};
     clock.Set(1994, 3, 5, 12, 34, 56);
   }
   ~ProgramRun() { std::fclose(out); }
@@ -105,6 +106,7 @@ TEST(StartUp, GreetingWaitsWithoutCloseIconThenOffersOk) {
   ManualClock clock;
   ProgramState state;
   state.ProgramDirectory = dir.Dir();
+  state.SettingsFile = {dir.File("LUMIS.CNF"), SettingsPlace::ProgramDirectory};
   std::FILE* out = std::tmpfile();
   std::string greeting;
   terminal.Key(Key::Space).Then([&] {
@@ -149,7 +151,7 @@ TEST(StartUp, LoadsTheSettingsAndExitSavesThem) {
   EXPECT_EQ(run.Start(), ExitNormal);
   EXPECT_EQ(seen, 0);
   SettingsRecord saved;
-  EXPECT_EQ(LoadSettings(saved, run.dir.Dir()), 0);
+  EXPECT_EQ(LoadSettings(saved, run.dir.File("LUMIS.CNF")), 0);
   EXPECT_EQ(saved.PhasingChoice(), 0);
   EXPECT_EQ(run.dir.Read("LUMIS.CNF").size(), SettingsRecord::Size);
 }

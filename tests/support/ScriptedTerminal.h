@@ -34,10 +34,11 @@ class ScriptedTerminal : public tui::Terminal {
     for (char c : text) Key(static_cast<tui::KeyCode>(static_cast<std::uint8_t>(c)));
     return *this;
   }
-  ScriptedTerminal& Click(int x, int y) {
+  ScriptedTerminal& Click(int x, int y, bool twice = false) {
     tui::TerminalInput down;
     down.What = tui::TerminalInput::Kind::MouseDown;
     down.Mouse = {x, y};
+    down.Double = twice;
     tui::TerminalInput up = down;
     up.What = tui::TerminalInput::Kind::MouseUp;
     script_.emplace_back(down);

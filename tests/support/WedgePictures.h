@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "display/PictureTransfer.h"
 #include "display/support/DisplayRig.h"
-#include "imagefiles/PictureTransfer.h"
 #include "platform/edges/RecordingWriter.h"
 #include "receiver/FaxGenerator.h"
 #include "support/ManualClock.h"
@@ -27,6 +27,17 @@ inline GreyPicture Wedge(std::uint32_t rows, bool reversed = false) {
   for (std::uint32_t r = 0; r < rows; ++r)
     for (int c = 0; c < 640; ++c) p.Grey.push_back(static_cast<float>(WedgeLevel(c, reversed)) / 15.0f);
   return p;
+}
+
+// HF radiofax as `lumis generate` sends it by default and as decode and
+// receive expect it with no options, with a shorter start tone and tail.
+inline FaxSignal HfSignal() {
+  FaxSignal signal;
+  signal.PhasingWhite = true;
+  signal.StartSeconds = 3;
+  signal.StopSeconds = 5;
+  signal.TailSeconds = 1;
+  return signal;
 }
 
 // The transmissions of the pictures one after another in one recording.
@@ -53,7 +64,7 @@ inline ReadBack ReadPicture(std::uint8_t format, const std::string& path) {
   Palette palette;
   ReadBack r;
   r.Result = transfer.Load(format, file, path, 0, palette);
-  for (int y = 0; r.Result == ResultOk && y < rig.state.Display.ImageLines; ++y) {
+  for (int y = 0; r.Result == ResultOk && y < rig.display.ImageLines; ++y) {
     std::vector<std::uint8_t> row;
     for (int x = 0; x < 640; ++x) row.push_back(rig.Pixel(x, 10 + y));
     r.Rows.push_back(row);

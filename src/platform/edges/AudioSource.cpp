@@ -82,6 +82,7 @@ void AudioSource::Capture(void* self, std::uint8_t* stream, int bytes) {
   auto& source = *static_cast<AudioSource*>(self);
   const std::size_t n = source.Mono(stream, bytes);
   const double rate = source.rate_;
+  source.frames_.fetch_add(n);
   source.front_->Feed(source.mono_.data(), n,
                       [&](double frame, bool active) { source.stamper_.Change(frame / rate, active); });
 }
@@ -96,7 +97,9 @@ void AudioSource::CountProbe(void* self, std::uint8_t* stream, int bytes) {
 }
 
 bool AudioSource::RunProbe() {
-  if (stamper_.Running() || !OpenDevice(&AudioSource::CountProbe)) return false;
+  if (stamper_.Running()) return false;
+  error_.clear();
+  if (!OpenDevice(&AudioSource::CountProbe)) return false;
   probeChanges_.store(0);
   probeFrames_.store(0);
   SDL_PauseAudioDevice(id_, 0);
@@ -112,6 +115,8 @@ bool AudioSource::AudioArrives() { return RunProbe() && probeFrames_.load() > 0;
 
 bool AudioSource::Start(std::uint8_t, EdgeMode mode, EdgeSink& sink) {
   Stop();
+  error_.clear();
+  frames_.store(0);
   // The stamper is ready before the first callback can run.
   stamper_.Begin(mode, sink);
   if (!OpenDevice(&AudioSource::Capture)) {
@@ -136,6 +141,11 @@ void AudioSource::Stop() {
   // Closing waits for a callback in progress, so the sink is free afterwards.
   CloseDevice();
   stamper_.End();
+  secondsBefore_ += static_cast<double>(frames_.exchange(0)) / rate_;
+}
+
+double AudioSource::InputSeconds() const {
+  return secondsBefore_ + (rate_ > 0 ? static_cast<double>(frames_.load()) / rate_ : 0.0);
 }
 
 std::vector<std::string> ListCaptureDevices(std::string& error) {

@@ -25,6 +25,7 @@ class AudioSource final : public EdgeSource, public AudioInput {
   bool Start(std::uint8_t port, EdgeMode mode, EdgeSink& sink) override;
   bool Pull() override;
   void Stop() override;
+  double InputSeconds() const override;
   AudioInput* Audio() override { return this; }
 
   // The device opens and delivers audio within the probe's time.
@@ -54,6 +55,9 @@ class AudioSource final : public EdgeSource, public AudioInput {
   EdgeStamper stamper_;
   std::vector<float> mono_;
   std::atomic<std::uint32_t> probeChanges_{0};
+  // Frames captured by earlier runs and by this one, for InputSeconds.
+  double secondsBefore_ = 0.0;
+  std::atomic<std::uint64_t> frames_{0};
   std::atomic<std::uint64_t> probeFrames_{0};
 };
 

@@ -72,7 +72,6 @@ class Keyboard {
   KeyStroke TakeKey();
   // Puts a keystroke into the buffer directly.
   void Push(KeyStroke key);
-  void ClearBuffer() { buffer_.clear(); pendingScan_ = false; }
 
   // The character reading of the text console: an extended key reads as 0
   // and then its scan code.

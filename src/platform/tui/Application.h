@@ -11,6 +11,7 @@
 #include "platform/tui/HistoryList.h"
 #include "platform/tui/Terminal.h"
 #include "platform/tui/TextScreen.h"
+#include "platform/tui/ViewRoot.h"
 
 namespace lumis::tui {
 
@@ -26,7 +27,7 @@ class Desktop : public Group {
   void DrawBackground(Canvas& canvas) override;
 };
 
-class Application : public Group {
+class Application : public Group, public ViewRoot {
  public:
   explicit Application(Terminal& terminal);
   ~Application() override;
@@ -62,13 +63,13 @@ class Application : public Group {
   }
 
   // The view now running modally (the application itself on the desktop).
-  View* ModalView() const { return modal_.empty() ? nullptr : modal_.back(); }
-  void PushModal(View& view) { modal_.push_back(&view); }
-  void PopModal(View& view);
+  View* ModalView() const override { return modal_.empty() ? nullptr : modal_.back(); }
+  void PushModal(View& view) override { modal_.push_back(&view); }
+  void PopModal(View& view) override;
 
   // The screen, repainted when something changed.
   const TextScreen& Screen();
-  void Invalidate() { dirty_ = true; }
+  void Invalidate() override { dirty_ = true; }
   // Repaints and shows the screen now (after work that left the desktop).
   void Redraw();
   // Hands the screen to other work (graphics, a child program) and takes it
@@ -76,7 +77,7 @@ class Application : public Group {
   void Suspend() { suspended_ = true; }
   void Resume();
 
-  HistoryLists& Histories() { return histories_; }
+  HistoryLists& Histories() override { return histories_; }
 
  protected:
   virtual std::unique_ptr<Desktop> InitDesktop(const Rect& bounds);

@@ -24,5 +24,6 @@ inline constexpr std::uint8_t ClusterNormal = 0x30, ClusterHot = 0x3E, ClusterFo
 inline constexpr std::uint8_t InputNormal = 0x1F, InputSelected = 0x2F, InputArrow = 0x1A;
 inline constexpr std::uint8_t ListNormal = 0x30, ListFocused = 0x2F, ListPassiveFocus = 0x3F;
 inline constexpr std::uint8_t ScrollBar = 0x31;
+inline constexpr std::uint8_t InfoPane = 0x30;
 
 }  // namespace lumis::tui::colour

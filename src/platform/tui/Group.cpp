@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/tui/Application.h"
+#include "platform/tui/ViewRoot.h"
 
 namespace lumis::tui {
 
@@ -97,11 +97,11 @@ Command Group::ExecView(View& view) {
   if (insertedHere) InsertView(view);
   View* savedCurrent = current_;
   if (view.Owner() == this) SetCurrent(&view);
-  Application* app = Root();
+  ViewRoot* root = Root();
   view.SetState(SfModal, true);
-  if (app != nullptr) app->PushModal(view);
+  if (root != nullptr) root->PushModal(view);
   const Command result = view.Execute();
-  if (app != nullptr) app->PopModal(view);
+  if (root != nullptr) root->PopModal(view);
   view.SetState(SfModal, false);
   if (insertedHere) Remove(view).release();
   if (savedCurrent != nullptr && Holds(savedCurrent)) SetCurrent(savedCurrent);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/tui/Application.h"
 #include "platform/tui/InputLine.h"
 #include "platform/tui/ListViewer.h"
 #include "platform/tui/ScrollBar.h"
+#include "platform/tui/ViewRoot.h"
 #include "platform/tui/Window.h"
 
 namespace lumis::tui {
@@ -64,10 +64,10 @@ void History::Draw(Canvas& canvas) {
 }
 
 void History::Open() {
-  Application* app = Root();
-  if (app == nullptr || link_ == nullptr || Owner() == nullptr) return;
+  ViewRoot* root = Root();
+  if (root == nullptr || link_ == nullptr || Owner() == nullptr) return;
   link_->Select();
-  const std::vector<std::string>& entries = app->Histories().Entries(id_);
+  const std::vector<std::string>& entries = root->Histories().Entries(id_);
   const Rect line = link_->Bounds();
   Rect r(line.A.X - 1, line.A.Y - 1, Bounds().B.X + 1, line.B.Y + 7);
   r.B.Y = std::min(r.B.Y, Owner()->Height() - 1);
@@ -86,7 +86,7 @@ void History::HandleEvent(Event& ev) {
     ClearEvent(ev);
     Open();
   } else if (ev.IsBroadcast(CmRecordHistory) && link_ != nullptr) {
-    if (Application* app = Root()) app->Histories().Add(id_, link_->Text());
+    if (ViewRoot* root = Root()) root->Histories().Add(id_, link_->Text());
   }
 }
 

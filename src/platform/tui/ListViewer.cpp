@@ -35,6 +35,7 @@ void ListViewer::FocusItem(int item) {
   }
   SyncScrollBars();
   DrawView();
+  ItemFocused(focused_);
 }
 
 void ListViewer::SyncScrollBars() {

@@ -31,6 +31,10 @@ class ListViewer : public View {
   void Draw(Canvas& canvas) override;
   void HandleEvent(Event& ev) override;
 
+ protected:
+  // Called whenever FocusItem has placed the focus (also on the same item).
+  virtual void ItemFocused(int /*item*/) {}
+
  private:
   int Rows() const { return Height() > 0 ? Height() : 1; }
   int Page() const { return Rows() * columns_; }

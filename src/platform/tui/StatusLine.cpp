@@ -1,15 +1,15 @@
 #include "platform/tui/StatusLine.h"
 
-#include "platform/tui/Application.h"
 #include "platform/tui/Colours.h"
+#include "platform/tui/ViewRoot.h"
 
 namespace lumis::tui {
 
 StatusLine::StatusLine(const Rect& bounds, std::vector<StatusDef> defs) : View(bounds), defs_(std::move(defs)) {}
 
 std::uint16_t StatusLine::CurrentContext() {
-  Application* app = Root();
-  View* top = app != nullptr ? app->ModalView() : nullptr;
+  ViewRoot* root = Root();
+  View* top = root != nullptr ? root->ModalView() : nullptr;
   return top != nullptr ? top->HelpContext() : 0;
 }
 

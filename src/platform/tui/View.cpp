@@ -1,7 +1,7 @@
 #include "platform/tui/View.h"
 
-#include "platform/tui/Application.h"
 #include "platform/tui/Group.h"
+#include "platform/tui/ViewRoot.h"
 
 namespace lumis::tui {
 
@@ -69,7 +69,7 @@ void View::SetCursor(int x, int y) {
 void View::Draw(Canvas& canvas) { canvas.Fill(Extent(), ' ', 0x07); }
 
 void View::DrawView() {
-  if (Application* app = Root()) app->Invalidate();
+  if (ViewRoot* root = Root()) root->Invalidate();
 }
 
 void View::HandleEvent(Event& ev) {
@@ -105,10 +105,10 @@ void View::EndModal(Command command) {
   if (View* top = TopView(); top != nullptr && top != this) top->EndModal(command);
 }
 
-Application* View::Root() {
+ViewRoot* View::Root() {
   View* v = this;
   while (v->owner_ != nullptr) v = v->owner_;
-  return dynamic_cast<Application*>(v);
+  return dynamic_cast<ViewRoot*>(v);
 }
 
 View* View::TopView() {

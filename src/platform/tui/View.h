@@ -14,7 +14,7 @@
 namespace lumis::tui {
 
 class Group;
-class Application;
+class ViewRoot;
 
 // State bits.
 inline constexpr std::uint16_t SfVisible = 0x01;
@@ -104,8 +104,8 @@ class View {
   virtual void SetData(std::span<const std::uint8_t>) {}
 
   Group* Owner() const { return owner_; }
-  // The application the view is inserted in, if any.
-  Application* Root();
+  // The root (the application) of the tree the view is inserted in, if any.
+  ViewRoot* Root();
   // The modal view this view's events come from.
   View* TopView();
 

@@ -1,8 +1,7 @@
 // The EGA/VGA display adapter: four planes of display memory, the
 // sequencer, graphics, attribute and CRT controllers behind their I/O
-// ports, the VGA colour DAC, the BIOS video services the program uses, and
-// the scan-out that turns memory and register state into the picture the
-// monitor shows.
+// ports, the VGA colour DAC and the BIOS video services the program uses.
+// What the monitor shows of them is the scan-out's (ScanOut.h).
 #pragma once
 
 #include <array>
@@ -10,7 +9,6 @@
 #include <memory>
 
 #include "platform/vga/AdapterModel.h"
-#include "platform/vga/Frame.h"
 
 namespace lumis::vga {
 
@@ -36,6 +34,13 @@ inline constexpr std::uint16_t GraphicsDataPort = 0x3CF;
 inline constexpr std::uint16_t CrtIndexPort = 0x3D4;
 inline constexpr std::uint16_t CrtDataPort = 0x3D5;
 inline constexpr std::uint16_t InputStatusPort = 0x3DA;
+// The CRT controller's data port and the input status port, from its index
+// port (which the BIOS data area holds).
+inline constexpr std::uint16_t CrtDataFromIndex = CrtDataPort - CrtIndexPort;
+inline constexpr std::uint16_t StatusFromCrtIndex = InputStatusPort - CrtIndexPort;
+
+// Sequencer registers.
+inline constexpr std::uint8_t SeqMapMask = 0x02;
 
 // Graphics controller registers.
 inline constexpr std::uint8_t GcSetReset = 0x00, GcEnableSetReset = 0x01, GcColourCompare = 0x02,
@@ -106,12 +111,9 @@ class Adapter {
   std::uint8_t PelPanning() const;
   std::uint16_t VisibleLines() const;
   std::uint16_t BytesPerRow() const;
-
-  // The 16 colours the pixel values now show, as 0x00RRGGBB.
-  std::array<std::uint32_t, 16> PixelColours() const;
-
-  // The visible picture of a graphics mode: 640 pixels by the visible lines.
-  void Compose(Frame& frame) const;
+  // The palette-source bit of the attribute index: without it the screen
+  // shows black.
+  bool PaletteConnected() const { return (attrIndex_ & AttrPaletteSource) != 0; }
 
  private:
   std::uint8_t ReadCrtc(std::uint8_t index) const;

@@ -1,18 +1,18 @@
-// A headless machine in graphics mode with a program state, for tests of
+// A headless machine in graphics mode with its display state, for tests of
 // the image screens.
 #pragma once
 
 #include <string>
 
 #include "display/GraphicsLayer.h"
-#include "platform/frontend/HeadlessFrontend.h"
 #include "platform/vga/AdapterModel.h"
+#include "support/SteppedFrontend.h"
 
 namespace lumis::testing {
 
 struct DisplayRig {
   explicit DisplayRig(const std::string& adapter = "vga", const std::string& keys = "")
-      : machine(frontend, *vga::AdapterModelFromName(adapter)), layer(machine, state) {
+      : machine(frontend, *vga::AdapterModelFromName(adapter)), layer(machine, display) {
     frontend.AddScript(keys);
     layer.RegisterDisplayDriver();
   }
@@ -26,9 +26,9 @@ struct DisplayRig {
     return v;
   }
 
-  frontend::HeadlessFrontend frontend;
+  SteppedFrontend frontend;
   frontend::Machine machine;
-  ProgramState state;
+  DisplayState display;
   GraphicsLayer layer;
 };
 

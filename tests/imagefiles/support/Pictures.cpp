@@ -6,9 +6,7 @@
 #include <iterator>
 #include <memory>
 
-#include "imagefiles/GifDecoder.h"
-#include "imagefiles/GifEncoder.h"
-#include "imagefiles/TifWriter.h"
+#include "imagefiles/PictureFile.h"
 #include "platform/host/DosFile.h"
 
 namespace lumis::testing {
@@ -96,96 +94,39 @@ RowSink RowCollector::Sink() {
   };
 }
 
-FileResult SaveFigFile(const std::string& path, const Picture& picture, const Palette48& palette,
-                       std::uint8_t videoMode) {
+FileResult SavePictureFile(std::uint8_t format, const std::string& path, const Picture& picture,
+                           const Palette48& palette, std::uint8_t videoMode) {
   host::DosFile file;
   if (const FileResult r = file.Create(path); r != ResultOk) return r;
-  FigWriter writer;
-  FigHeader header;
-  FigWriter::PrepareFigHeader(header, videoMode);
-  header.Width = 640;
-  header.Lines = picture.Rows;
-  header.Palette = palette;
-  if (const FileResult r = writer.WriteFigHeader(file, header); r != ResultOk) return r;
-  if (const FileResult r = writer.WriteFigRows(file, SourceOf(picture)); r != ResultOk) return r;
+  PictureLayout layout;
+  layout.Width = 640;
+  layout.Lines = picture.Rows;
+  layout.VideoMode = videoMode;
+  const FileResult r = WritePicture(format, file, layout, PaletteOfBytes(palette.data()), [] {}, SourceOf(picture));
+  if (r != ResultOk) return r;
   return file.Close();
 }
 
-FileResult SaveGifFile(const std::string& path, const Picture& picture, const Palette48& palette,
-                       std::uint8_t videoMode) {
-  host::DosFile file;
-  if (const FileResult r = file.Create(path); r != ResultOk) return r;
-  GifEncoder encoder;
-  GifHeader header;
-  encoder.StartGifEncoder(file, 16, header);
-  std::copy(palette.begin(), palette.end(), header.ColourTable.begin());
-  WidenGifPalette(header);
-  header.ScreenWidth = header.ImageWidth = 640;
-  header.ScreenHeight = header.ImageHeight = picture.Rows;
-  if (const FileResult r = encoder.WriteGifHeader(file, header); r != ResultOk) return r;
-  if (const FileResult r = encoder.EncodeGifRows(file, SourceOf(picture)); r != ResultOk) return r;
-  GifTrailer trailer;
-  encoder.BuildGifTrailer(videoMode, trailer);
-  if (const FileResult r = encoder.FinishGifImage(file, trailer); r != ResultOk) return r;
-  return file.Close();
-}
-
-FileResult SaveTifFile(const std::string& path, const Picture& picture) {
-  host::DosFile file;
-  if (const FileResult r = file.Create(path); r != ResultOk) return r;
-  TifWriter writer;
-  writer.BuildTifHeader(640, picture.Rows);
-  if (const FileResult r = writer.WriteTifHeader(file); r != ResultOk) return r;
-  if (const FileResult r = writer.WriteTifRows(file, SourceOf(picture)); r != ResultOk) return r;
-  return file.Close();
-}
-
-Loaded LoadFigFile(const std::string& path) {
+Loaded LoadPictureFile(std::uint8_t format, const std::string& path) {
   Loaded out;
   host::DosFile file;
   if ((out.HeaderResult = file.Open(path, host::OpenMode::ReadOnly)) != ResultOk) return out;
-  FigReader reader;
-  FigHeader header;
-  if ((out.HeaderResult = reader.ReadFigHeader(file, header)) != ResultOk) return out;
-  out.Palette = header.Palette;
-  out.Lines = header.Lines;
   RowCollector rows;
   rows.KeepBuffers = false;
-  rows.Width = header.Width;
-  out.RowsResult = reader.ReadFigRows(file, rows.Sink());
-  out.Rows = std::move(rows.Rows);
-  return out;
-}
-
-Loaded LoadGifFile(const std::string& path) {
-  Loaded out;
-  host::DosFile file;
-  if ((out.HeaderResult = file.Open(path, host::OpenMode::ReadOnly)) != ResultOk) return out;
-  GifDecoder decoder;
-  GifHeader header;
-  if ((out.HeaderResult = decoder.ReadGifHeader(file, header)) != ResultOk) return out;
-  NarrowGifPalette(header);
-  std::copy_n(header.ColourTable.begin(), 48, out.Palette.begin());
-  out.Lines = header.ImageHeight;
-  RowCollector rows;
-  rows.KeepBuffers = false;
-  rows.Width = header.ImageWidth;
-  out.RowsResult = decoder.DecodeGifRows(file, rows.Sink());
-  out.Rows = std::move(rows.Rows);
-  return out;
-}
-
-Loaded LoadTifFile(const std::string& path) {
-  Loaded out;
-  host::DosFile file;
-  if ((out.HeaderResult = file.Open(path, host::OpenMode::ReadOnly)) != ResultOk) return out;
-  TifInfo info;
-  if ((out.HeaderResult = ReadTifDirectory(file, info)) != ResultOk) return out;
-  out.Lines = info.ImageLength;
-  RowCollector rows;
-  rows.KeepBuffers = false;
-  rows.Width = info.ImageWidth;
-  out.RowsResult = ReadTifRows(file, info, rows.Sink());
+  bool started = false;
+  RowSink sink;
+  const FileResult r = ReadPicture(
+      format, file,
+      [&](std::uint16_t width, std::uint16_t lines, const Palette& palette) {
+        started = true;
+        out.Lines = lines;
+        out.Palette = BytesOfPalette(palette);
+        rows.Width = width;
+        sink = rows.Sink();
+      },
+      [&](const RowBuffer& row) { return sink(row); });
+  // Until the header is read a failure is the header's.
+  (started ? out.RowsResult : out.HeaderResult) = r;
   out.Rows = std::move(rows.Rows);
   return out;
 }

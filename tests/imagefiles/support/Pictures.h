@@ -7,11 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "imagefiles/FigFile.h"
 #include "imagefiles/FileResult.h"
-#include "imagefiles/GifHeader.h"
+#include "imagefiles/PictureFormat.h"
 #include "imagefiles/RowIo.h"
-#include "imagefiles/TifReader.h"
 
 namespace lumis::testing {
 
@@ -50,22 +48,19 @@ struct RowCollector {
   RowSink Sink();
 };
 
-FileResult SaveFigFile(const std::string& path, const Picture& picture, const Palette48& palette,
-                       std::uint8_t videoMode = 0x12);
-FileResult SaveGifFile(const std::string& path, const Picture& picture, const Palette48& palette,
-                       std::uint8_t videoMode = 0x12);
-FileResult SaveTifFile(const std::string& path, const Picture& picture);
+// Whole files through the program's picture-file routine (PictureFile.h):
+// 640 columns, the palette stored where the format keeps one.
+FileResult SavePictureFile(std::uint8_t format, const std::string& path, const Picture& picture,
+                           const Palette48& palette = {}, std::uint8_t videoMode = 0x12);
 
 struct Loaded {
   FileResult HeaderResult = 0;
   FileResult RowsResult = 0;
   Picture Rows;  // as delivered, the header's width
-  Palette48 Palette{};
+  Palette48 Palette{};  // GIF: narrowed to 6-bit levels; TIF: the grey ramp
   std::uint16_t Lines = 0;  // from the header
 };
-Loaded LoadFigFile(const std::string& path);
-Loaded LoadGifFile(const std::string& path);  // the palette narrowed to 6-bit levels
-Loaded LoadTifFile(const std::string& path);
+Loaded LoadPictureFile(std::uint8_t format, const std::string& path);
 
 std::vector<std::uint8_t> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);

@@ -85,5 +85,20 @@ TEST(DosFile, OperationsOnAClosedFile) {
   EXPECT_EQ(file.Close(), DosOk);
 }
 
+TEST(DosFile, MakeDirectoriesMakesTheMissingLevelsForTheOwnerOnly) {
+  TempDir dir;
+  EXPECT_EQ(MakeDirectories(dir.File("a/b/c/")), DosOk);
+  for (const char* level : {"a", "a/b", "a/b/c"}) {
+    struct stat info {};
+    ASSERT_EQ(::stat(dir.File(level).c_str(), &info), 0) << level;
+    EXPECT_TRUE(S_ISDIR(info.st_mode)) << level;
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << level;
+  }
+  EXPECT_EQ(MakeDirectories(dir.File("a/b")), DosOk);  // there already
+  dir.Write("plain", {1});
+  EXPECT_EQ(MakeDirectories(dir.File("plain")), DosPathNotFound);
+  EXPECT_EQ(MakeDirectories(dir.File("plain/sub")), DosPathNotFound);
+}
+
 }  // namespace
 }  // namespace lumis::host

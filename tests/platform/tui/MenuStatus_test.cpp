@@ -157,14 +157,18 @@ TEST(MenuBar, EscClosesTheMenuThenTheBar) {
 }
 
 TEST(Application, QuitEndsTheLoopAndAClosedWindowQuits) {
+  // Alt-X on the status line ends the loop at once: the input after it is
+  // never asked for.
   ScriptedTerminal t;
-  t.Key(Key::AltX);
+  bool askedAfterQuit = false;
+  t.Key(Key::AltX).Then([&] { askedAfterQuit = true; });
   TestDesktop app(t);
-  app.Run();  // returns: Alt-X on the status line
+  EXPECT_EQ(app.Execute(), CmQuit);
+  EXPECT_FALSE(askedAfterQuit);
+  // A used-up script reads as the window closing, which quits too.
   ScriptedTerminal closed;
   TestDesktop app2(closed);
-  app2.Run();  // returns: the script is used up
-  SUCCEED();
+  EXPECT_EQ(app2.Execute(), CmQuit);
 }
 
 }  // namespace

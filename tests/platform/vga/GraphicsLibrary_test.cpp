@@ -75,6 +75,16 @@ TEST(GraphicsOpen, DrawingWithoutGraphicsDoesNothing) {
   EXPECT_EQ(lib.MaxColour(), 0);
 }
 
+TEST(Drawing, ClearingTheSurfaceBringsThePenHome) {
+  Rig r;
+  r.lib.MoveTo(320, 240);
+  EXPECT_EQ(r.lib.CurrentX(), 320);
+  EXPECT_EQ(r.lib.CurrentY(), 240);
+  r.lib.ClearDevice();
+  EXPECT_EQ(r.lib.CurrentX(), 0);
+  EXPECT_EQ(r.lib.CurrentY(), 0);
+}
+
 TEST(Drawing, BarEmptyFillsWithColourZeroAndClips) {
   Rig r;
   r.lib.SetFillStyle(FillStyle::Solid, 12);

@@ -11,6 +11,8 @@
 #include "platform/edges/RecordingSource.h"
 #include "platform/edges/RecordingWriter.h"
 #include "receiver/FaxGenerator.h"
+#include "receiver/ReceiverParams.h"
+#include "receiver/ReceiverSampling.h"
 
 namespace lumis::testing {
 
@@ -35,14 +37,18 @@ class IntervalSource final : public edges::EdgeSource {
     if (sink_ == nullptr) return false;
     if (const std::uint16_t i = interval_(edge_++); i != 0) {
       counter_ = static_cast<std::uint16_t>(counter_ - i);  // the down-counter wraps
+      counts_ += i;
       sink_->OnEdge(counter_);
     }
     return true;
   }
   void Stop() override { sink_ = nullptr; }
+  // The time of the edges so far; a stopped signal does not move it.
+  double InputSeconds() const override { return static_cast<double>(counts_) / edges::TimerHz; }
 
  private:
   Interval interval_;
+  std::uint64_t counts_ = 0;
   edges::EdgeSink* sink_ = nullptr;
   std::uint16_t counter_ = 0xFFFF;
   std::uint64_t edge_ = 0;
@@ -62,6 +68,7 @@ class StallsAtEnd final : public edges::EdgeSource {
     return true;
   }
   void Stop() override { inner_->Stop(); }
+  double InputSeconds() const override { return inner_->InputSeconds(); }
 
  private:
   std::unique_ptr<edges::EdgeSource> inner_;
@@ -93,7 +100,7 @@ inline std::unique_ptr<edges::EdgeSource> GeneratedRecording(const FaxSignal& si
 struct CaptureRig : DisplayRig {
   explicit CaptureRig(const std::string& keys = "", const std::string& adapter = "vga") : DisplayRig(adapter, keys) {
     layer.EnterGraphics();
-    ReceiverParams& p = state.Receiver;
+    ReceiverParams& p = params;
     p.LinesPerMinute = 240;
     p.StartToneOn = 0;
     p.StartToneHz = 10000;
@@ -107,9 +114,9 @@ struct CaptureRig : DisplayRig {
     p.LevelRange = 800;
   }
 
-  ReceiverParams& Params() { return state.Receiver; }
-  ReceiverSampling& Sampling() { return state.Sampling; }
-  void Receive(std::unique_ptr<edges::EdgeSource> source) { state.Sampling.SetSource(std::move(source)); }
+  ReceiverParams& Params() { return params; }
+  ReceiverSampling& Sampling() { return sampling; }
+  void Receive(std::unique_ptr<edges::EdgeSource> source) { sampling.SetSource(std::move(source)); }
 
   // Surface rows 0..9 show `text` as the key bar draws it (on another
   // machine, to compare with).
@@ -128,6 +135,9 @@ struct CaptureRig : DisplayRig {
         if (Pixel(x, y) != 0) return false;
     return true;
   }
+
+  ReceiverParams params;
+  ReceiverSampling sampling;
 };
 
 }  // namespace lumis::testing

@@ -1,0 +1,22 @@
+// What a picture codec reports. The picture-file routine turns it into the
+// program's FileResult (FileBytes::ResultOf): a failed transfer becomes the
+// code of the file operation that failed.
+#pragma once
+
+#include <cstdint>
+
+namespace lumis {
+
+enum class CodecResult : std::uint8_t {
+  Ok,
+  TransferFailed,    // the source gave fewer bytes than asked or could not seek, or the sink took fewer
+  GifNot87a,         // the signature is not "GIF87a"
+  GifBadCodeSize,    // LZW minimum code size outside 2..9
+  GifNoColourTable,  // no global colour table
+  GifBadCodes,       // the data held codes beyond the next free code (the decoder counts them)
+  TifNotTiff,        // no "II"/"MM", an empty picture, strips that cannot be found
+  TifUnsupported,    // Motorola order or a refused field value
+  WidthUnsupported,  // rows wider than the row buffers (and a GIF of width 0)
+};
+
+}  // namespace lumis
