@@ -18,6 +18,10 @@ void ToneCorrelator::Set(double hz, std::uint8_t lineRate) {
 
 bool ToneCorrelator::Detected() const { return std::abs(static_cast<int>(ToneCorrelation)) > Threshold; }
 
+bool ToneCorrelator::DetectedInEitherPhase() const {
+  return Detected() || std::abs(static_cast<int>(QuadratureCorrelation)) > Threshold;
+}
+
 bool ToneCorrelator::Heard() const {
   if (lineSamples_ < 4 * QuarterLine || highSamples_ < QuarterLine || highSamples_ > 3 * QuarterLine) return false;
   std::array<std::int16_t, 2> before{0, 0};

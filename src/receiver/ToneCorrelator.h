@@ -47,6 +47,11 @@ class ToneCorrelator {
 
   // The sum of the line passes the threshold.
   bool Detected() const;
+  // Either sum does. At 120 lines a minute the phase jump of a 300 Hz
+  // start tone is nearly half a cycle, so a tone met near quadrature stays
+  // near it line after line and the first sum alone can miss all of a
+  // three-second start tone.
+  bool DetectedInEitherPhase() const;
   // The tone fills the line so far.
   bool Heard() const;
   // The phase jump at the end of a line, not masked: the next update sees

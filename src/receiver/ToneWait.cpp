@@ -26,7 +26,7 @@ std::uint8_t WaitForTone(ReceiverSampling& sampling, std::initializer_list<std::
     for (std::uint16_t i = 0; i < SamplesPerLine; ++i) sampling.NextSample();
     sampling.Tone.JumpPhase();
     if (const int c = readKey ? readKey() : -1; c >= 0) key = UpperCase(c);
-    const bool keyed = sampling.Tone.Detected();
+    const bool keyed = sampling.Tone.DetectedInEitherPhase();
     const bool plainTone = !keyed && plain.LineEnd(plainTones);
     if (plainHeard != nullptr) *plainHeard = plainTone;
     if (keyed || plainTone || accepted(key) || sampling.InputEnded()) break;

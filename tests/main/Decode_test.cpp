@@ -275,7 +275,7 @@ TEST(DecodeOptions, EachOptionChangesWhatItNamesAndNothingElse) {
       {"stop 200", [](FaxSignal& s) { s.StopToneHz = 200; }, "--stop 200", Band::Wedge, Band::Halves, base},
       {"start off, no tone sent", [](FaxSignal& s) { s.StartSeconds = 0; s.PhasingLines = 0; }, "--start off",
        Band::Wedge, Band::Halves, base},
-      {"levels", [](FaxSignal& s) { s.BlackHz = 1200; s.WhiteHz = 2600; }, "--levels 1197:2593", Band::Wedge,
+      {"levels", [](FaxSignal& s) { s.BlackHz = 1200; s.WhiteHz = 2600; }, "--levels 1200:2600", Band::Wedge,
        Band::Halves, base},
       {"compression 1:1", same, "--compression 1:1", Band::Wedge, Band::Halves, Lines * 192 / 256},
       {"compression 3:4", same, "--compression 3:4", Band::Wedge, Band::Halves, Lines * 144 / 256},
