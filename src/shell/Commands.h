@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/tui/Commands.h"
+#include "schedule/ScheduleCommands.h"
 
 namespace lumis {
 
@@ -29,8 +30,6 @@ inline constexpr Command CmSetClock = 115;
 inline constexpr Command CmHardware = 116;
 inline constexpr Command CmReceiver = 117;
 inline constexpr Command CmPreferences = 118;
-inline constexpr Command CmScheduleInsert = 130;
-inline constexpr Command CmScheduleDelete = 131;
 inline constexpr Command CmPresetFax120 = 200;
 inline constexpr Command CmPresetFax240 = 201;
 inline constexpr Command CmPresetChart = 202;

@@ -6,11 +6,31 @@
 
 #include "platform/tui/MenuBar.h"
 #include "platform/tui/MessageBox.h"
+#include "schedule/ScheduleDialog.h"
 #include "shell/Commands.h"
 #include "shell/ReceiverMenus.h"
 #include "shell/SetClock.h"
+#include "shell/TimeDateDialog.h"
 
 namespace lumis {
+
+namespace {
+
+// The schedule's Insert asks with the time/date dialog.
+std::optional<host::DateTime> AskInsertTime(tui::Application& app) {
+  const std::optional<TimeDateRecord> r = AskTimeDate(app, tui::Rect(25, 8, 55, 16), "Insert", HcScheduleInsert);
+  if (!r) return std::nullopt;
+  host::DateTime t;
+  t.Year = r->Year;
+  t.Month = r->Month;
+  t.Day = r->Day;
+  t.Hour = r->Hour;
+  t.Minute = r->Minute;
+  t.Second = 0;
+  return t;
+}
+
+}  // namespace
 
 ReceiverApplication::ReceiverApplication(tui::Terminal& terminal, ProgramState& state,
                                          const host::Clock& hostClock, const ImageScreens* screens)
@@ -69,6 +89,12 @@ bool ReceiverApplication::RunCommand(tui::Command command) {
     case CmFreeShow:
       RunReceivingOperation(command);
       return true;
+    case CmSetSchedule:
+      SetSchedule(*this, state_.Schedule, [this] { return AskInsertTime(*this); });
+      return true;
+    case CmWaitImages:
+      WaitImages(*this, *this, state_.Schedule, clock_, state_.Settings.StartToneChoice() != 0);
+      return true;
     case CmSetClock:
       if (SetClock(*this, clock_)) {
         timeView_->Forget();
@@ -81,17 +107,21 @@ bool ReceiverApplication::RunCommand(tui::Command command) {
 }
 
 void ReceiverApplication::RunReceivingOperation(tui::Command command) {
-  OperationResult result = ResultNoGraphics;
-  if (screens_ != nullptr) {
-    ImageOperations operations(state_.Reception(), state_.LastSavedName, screens_->Machine, screens_->Layer, clock_,
-                               *this);
-    if (command == CmCapture) result = operations.CaptureOperation();
-    if (command == CmCalibrate) result = operations.CalibrateOperation();
-    if (command == CmFreeShow) result = operations.FreeShowOperation();
-  }
+  OperationResult result = 0;
+  if (command == CmCapture) result = Operate(&ImageOperations::CaptureOperation);
+  if (command == CmCalibrate) result = Operate(&ImageOperations::CalibrateOperation);
+  if (command == CmFreeShow) result = Operate(&ImageOperations::FreeShowOperation);
   Redraw();
-  if (result == ResultNoSignal) ReportInputFault();
   if (result != 0) tui::MessageBox(*this, ReceivingResultMessage(result), tui::MfError | tui::MfOkButton);
+}
+
+OperationResult ReceiverApplication::Operate(OperationResult (ImageOperations::*driver)()) {
+  if (screens_ == nullptr) return ResultNoGraphics;
+  ImageOperations operations(state_.Reception(), state_.LastSavedName, screens_->Machine, screens_->Layer, clock_,
+                             *this);
+  const OperationResult result = (operations.*driver)();
+  if (result == ResultNoSignal) ReportInputFault();
+  return result;
 }
 
 // The message box only says that no signal came; when the input could not
@@ -112,8 +142,6 @@ bool ReceiverApplication::ShowNotAvailableYet(tui::Command command) {
     case CmChangeDir: name = "Change dir"; break;
     case CmDosShell: name = "DOS shell"; break;
     case CmShowImage: name = "Show image"; break;
-    case CmSetSchedule: name = "Set schedule"; break;
-    case CmWaitImages: name = "Wait images"; break;
     case CmHardware: name = "Hardware"; break;
     case CmReceiver: name = "Receiver"; break;
     case CmPreferences: name = "Preferences"; break;

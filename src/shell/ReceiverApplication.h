@@ -10,18 +10,11 @@
 #include "platform/machine/Machine.h"
 #include "platform/tui/Application.h"
 #include "receiver/ImageOperations.h"
+#include "schedule/WaitImages.h"
 #include "shell/ClockViews.h"
 #include "shell/ProgramState.h"
 
 namespace lumis {
-
-// A box whose countdown the idle hook keeps current while it is shown (the
-// wait for scheduled images).
-class ActiveWaitBox {
- public:
-  virtual ~ActiveWaitBox() = default;
-  virtual void UpdateCountdown() = 0;
-};
 
 // The image screens: the machine they run on and its graphics layer.
 struct ImageScreens {
@@ -29,7 +22,7 @@ struct ImageScreens {
   GraphicsLayer& Layer;
 };
 
-class ReceiverApplication : public tui::Application, public SuspendableDesktop {
+class ReceiverApplication : public tui::Application, public SuspendableDesktop, public WaitingDesktop {
  public:
   // The program's clock runs on the host's clock given here. Without image
   // screens the image operations report that no graphics screen could be
@@ -49,7 +42,8 @@ class ReceiverApplication : public tui::Application, public SuspendableDesktop {
   const host::Clock& SystemClock() const { return clock_; }
   TimeView& Time() { return *timeView_; }
   DateView& Date() { return *dateView_; }
-  void SetActiveWaitBox(ActiveWaitBox* box) { activeWaitBox_ = box; }
+  void SetActiveWaitBox(ActiveWaitBox* box) override { activeWaitBox_ = box; }
+  OperationResult ScheduledReception() override { return Operate(&ImageOperations::ScheduledReception); }
 
  protected:
   std::unique_ptr<tui::MenuBar> InitMenuBar(const tui::Rect& bounds) override;
@@ -62,6 +56,8 @@ class ReceiverApplication : public tui::Application, public SuspendableDesktop {
   // Capture, calibration and free show: the operation, the desktop
   // redrawn, and a message for what went wrong.
   void RunReceivingOperation(tui::Command command);
+  // One image operation on the image screens.
+  OperationResult Operate(OperationResult (ImageOperations::*driver)());
   void ReportInputFault() const;
 
   ProgramState& state_;
