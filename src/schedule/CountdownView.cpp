@@ -32,12 +32,8 @@ void CountdownView::Update() {
     text_ = std::move(text);
     DrawView();
   }
-  // One OK is enough: a second one would still be waiting when the box has
-  // gone and answer whatever box comes next.
-  if (remaining < CountdownClosesBelow && !closing_) {
-    closing_ = true;
-    PutEvent(tui::Event::CommandOf(tui::CmOk));
-  }
+  // The box takes the OK before the next idle cycle.
+  if (remaining < CountdownClosesBelow) PutEvent(tui::Event::CommandOf(tui::CmOk));
 }
 
 void CountdownView::Draw(tui::Canvas& canvas) {

@@ -39,7 +39,6 @@ class CountdownView : public tui::View {
   std::string text_;
   bool read_ = false;
   host::DateTime last_;
-  bool closing_ = false;
 };
 
 }  // namespace lumis
