@@ -7,6 +7,10 @@ CMAKE_FLAGS ?=
 # What `make run` receives: the bundled test-chart recording, in real time.
 # `make run INPUT=serial` (or audio, audio:DEVICE, wav:FILE) for a receiver.
 INPUT ?= wav:$(BUILD)/sample/testchart.wav,realtime
+# The program runs in the build directory, so that the pictures it saves
+# (in its current directory) land there and not among the sources; a
+# recording named relative to the top of the tree is found all the same.
+RUN_INPUT = $(if $(filter wav:/%,$(INPUT)),$(INPUT),$(patsubst wav:%,wav:$(CURDIR)/%,$(INPUT)))
 
 ifeq ($(SANITIZE),1)
 BUILD := build-asan
@@ -32,7 +36,7 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	$(BUILD)/src/main/lumis --input $(INPUT) $(ARGS)
+	cd $(BUILD) && src/main/lumis --input $(RUN_INPUT) $(ARGS)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -15,7 +15,7 @@ FileResult PictureTransfer::StartLoad(host::DosFile& file, const std::string& na
   nextLoadRow_ = d.ImageTop;
   record_.WidthMinus1 = layer_.Library().MaxX();
   record_.HeightMinus1 = 0;
-  if (const FileResult r = OpenPictureFile(file, name, OpenPictureMode); r != ResultOk) {
+  if (const FileResult r = OpenPictureFile(file, name); r != ResultOk) {
     ClosePictureFile(file);
     return r;
   }

@@ -25,9 +25,12 @@ std::string TimeStampName(const host::DateTime& now) {
   return text;
 }
 
-std::uint16_t OpenPictureFile(host::DosFile& file, const std::string& name, std::uint8_t mode) {
-  if (mode == CreatePictureMode) return file.Create(name);
-  // Loads only read, so a picture the user may not write still opens.
+std::string FreeNameCandidate(const std::string& stamp, unsigned attempt, std::string_view extension) {
+  if (attempt > 999) return {};
+  return stamp + (attempt == 0 ? std::string() : "_" + std::to_string(attempt)) + std::string(extension);
+}
+
+std::uint16_t OpenPictureFile(host::DosFile& file, const std::string& name) {
   return file.Open(name, host::OpenMode::ReadOnly);
 }
 

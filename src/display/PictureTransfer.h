@@ -13,6 +13,7 @@
 #include "imagefiles/FileResult.h"
 #include "imagefiles/PictureFile.h"
 #include "imagefiles/RowIo.h"
+#include "platform/host/AtomicFile.h"
 #include "platform/host/Clock.h"
 #include "platform/host/DosFile.h"
 
@@ -30,10 +31,14 @@ static_assert(SavingText.size() == 73 && LoadingText.size() == 73);
 // two digits each (7 January at 09:05 gives "07010905").
 std::string TimeStampName(const host::DateTime& now);
 
-// Modes of OpenPictureFile.
-inline constexpr std::uint8_t CreatePictureMode = 0;  // create, or truncate an existing file
-inline constexpr std::uint8_t OpenPictureMode = 1;    // an existing file, to be read
-std::uint16_t OpenPictureFile(host::DosFile& file, const std::string& name, std::uint8_t mode);
+// The names a save without one tries in turn, so that it never replaces a
+// picture: the time stamp, then the stamp with _1, _2, ... _999 after it
+// ("31122359.FIG", "31122359_1.FIG"); empty after the last.
+std::string FreeNameCandidate(const std::string& stamp, unsigned attempt, std::string_view extension);
+
+// An existing picture opened to be read (loads only read, so a picture the
+// user may not write still opens), and closed.
+std::uint16_t OpenPictureFile(host::DosFile& file, const std::string& name);
 std::uint16_t ClosePictureFile(host::DosFile& file);
 
 // A number right-aligned in three characters (wider when it needs more).
@@ -50,7 +55,9 @@ struct SavedPicture {
 // One transfer at a time. Loads take the name as it is; saves append the
 // format's extension to the name given (an empty one asks for the time
 // stamp). The palette of a load receives the file's (GIF, FIG) or the grey
-// ramp (TIF); a save stores it (GIF, FIG).
+// ramp (TIF); a save stores it (GIF, FIG). A save writes its file whole
+// before the file takes its name (host::AtomicFile): a failed save leaves
+// no partial picture and an earlier file of the name as it was.
 class PictureTransfer {
  public:
   PictureTransfer(GraphicsLayer& layer, const host::Clock& clock) : layer_(layer), clock_(clock) {}
@@ -61,8 +68,15 @@ class PictureTransfer {
   // picture ends with the surface's last row (BottomUp of a reception).
   FileResult Load(std::uint8_t format, host::DosFile& file, const std::string& name, std::uint8_t applyPalette,
                   Palette& palette);
-  SavedPicture Save(std::uint8_t format, host::DosFile& file, const std::string& name, std::uint16_t columnOffset,
+  // A named save replaces an earlier file of its name; a time-stamp name
+  // never replaces one (FreeNameCandidate).
+  SavedPicture Save(std::uint8_t format, host::AtomicFile& file, const std::string& name, std::uint16_t columnOffset,
                     bool bottomUp, const Palette& palette);
+  // A save under the file name as it is, extension and letter case
+  // included, replacing an earlier file of the name (the command line's
+  // output files).
+  SavedPicture SaveUnder(std::uint8_t format, host::AtomicFile& file, const std::string& fileName,
+                         std::uint16_t columnOffset, bool bottomUp, const Palette& palette);
 
   // The row callbacks. A loaded row beyond the surface's last row is not
   // stored, and the load stops there with the rows so far.
@@ -70,10 +84,12 @@ class PictureTransfer {
   void FetchSavedRow(RowBuffer& row);
 
  private:
-  // Save steps up to an open file: 0 with the file open, else the result;
-  // the name once it is chosen.
-  SavedPicture StartSave(host::DosFile& file, const std::string& name, std::string_view extension,
-                         std::uint16_t columnOffset, bool bottomUp);
+  // Save steps before the file: false for a picture too small to save.
+  bool StartSave(std::uint16_t columnOffset, bool bottomUp);
+  // The file created, written and given its name. A stamp (fileName
+  // empty) moves on to the next free name whenever one is taken.
+  SavedPicture WriteSaved(std::uint8_t format, host::AtomicFile& file, const std::string& fileName,
+                          const std::string& stamp, std::string_view extension, const Palette& palette);
   // Load steps up to an open file.
   FileResult StartLoad(host::DosFile& file, const std::string& name, Palette& palette);
   // ImageLines from the header, as many as the store holds.

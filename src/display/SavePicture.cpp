@@ -3,10 +3,9 @@
 
 namespace lumis {
 
-SavedPicture PictureTransfer::StartSave(host::DosFile& file, const std::string& name, std::string_view extension,
-                                        std::uint16_t columnOffset, bool bottomUp) {
+bool PictureTransfer::StartSave(std::uint16_t columnOffset, bool bottomUp) {
   const DisplayState& d = layer_.Display();
-  if (d.ImageLines <= d.ImageTop) return {ResultTooSmall, ""};
+  if (d.ImageLines <= d.ImageTop) return false;
   // A bottom-up picture ends with the surface's last row; rows always go
   // out from the top down.
   const std::uint16_t surfaceRows = static_cast<std::uint16_t>(layer_.Library().MaxY() + 1);
@@ -14,31 +13,66 @@ SavedPicture PictureTransfer::StartSave(host::DosFile& file, const std::string& 
   rowCounter_ = 0;
   firstSaveColumn_ = static_cast<std::uint16_t>(columnOffset + d.ImageLeft);
   layer_.DrawStatusBar(0, 0, std::string(SavingText) + Right3(d.ImageLines));
-
-  // The extension is always added, even to a name that has one.
-  SavedPicture saved{ResultOk, (name.empty() ? TimeStampName(clock_.Now()) : name) + std::string(extension)};
-  saved.Result = OpenPictureFile(file, saved.Name, CreatePictureMode);
-  if (saved.Result != ResultOk) ClosePictureFile(file);
-  return saved;
+  return true;
 }
 
-SavedPicture PictureTransfer::Save(std::uint8_t format, host::DosFile& file, const std::string& name,
-                                   std::uint16_t columnOffset, bool bottomUp, const Palette& palette) {
-  const std::string_view extension = format == FormatGif ? ".GIF" : format == FormatTif ? ".TIF" : ".FIG";
-  SavedPicture saved = StartSave(file, name, extension, columnOffset, bottomUp);
+SavedPicture PictureTransfer::WriteSaved(std::uint8_t format, host::AtomicFile& file, const std::string& fileName,
+                                         const std::string& stamp, std::string_view extension,
+                                         const Palette& palette) {
+  SavedPicture saved;
+  unsigned attempt = 0;
+  // The next name of the stamp that nothing has yet (empty after the last).
+  const auto nextFree = [&] {
+    saved.Name = FreeNameCandidate(stamp, attempt++, extension);
+    return !saved.Name.empty();
+  };
+  if (stamp.empty()) {
+    saved.Name = fileName;
+    saved.Result = file.Create(fileName);
+  } else {
+    saved.Result = host::DosAlreadyExists;
+    while (saved.Result == host::DosAlreadyExists && nextFree()) saved.Result = file.Create(saved.Name, host::Existing::Keep);
+  }
   if (saved.Result != ResultOk) return saved;
+
   PictureLayout layout;
   layout.Width = static_cast<std::uint16_t>(layer_.Library().MaxX() + 1);
   layout.Lines = layer_.Display().ImageLines;
   layout.VideoMode = layer_.CurrentVideoMode();
   layout.Colours = layer_.Display().MaxColour + 1u;
-  const FileResult r = WritePicture(
-      format, file, layout, palette, [this] { PrepareCounter(); }, [this](RowBuffer& row) { FetchSavedRow(row); });
-  // The close's code after a good save; after a failure the file is closed
-  // and the failure reported.
-  const FileResult closed = ClosePictureFile(file);
-  saved.Result = r != ResultOk ? r : closed;
+  saved.Result = WritePicture(
+      format, file.File(), layout, palette, [this] { PrepareCounter(); },
+      [this](RowBuffer& row) { FetchSavedRow(row); });
+  if (saved.Result != ResultOk) {
+    file.Discard();
+    return saved;
+  }
+  saved.Result = file.Commit(host::Durability::Flushed);
+  // A stamp's name that another program took while the picture was being
+  // written: the picture takes the next free one.
+  while (saved.Result == host::DosAlreadyExists && !stamp.empty()) {
+    if (!nextFree()) {
+      file.Discard();
+      break;
+    }
+    saved.Result = file.CommitAs(saved.Name, host::Durability::Flushed);
+  }
   return saved;
+}
+
+SavedPicture PictureTransfer::Save(std::uint8_t format, host::AtomicFile& file, const std::string& name,
+                                   std::uint16_t columnOffset, bool bottomUp, const Palette& palette) {
+  if (!StartSave(columnOffset, bottomUp)) return {ResultTooSmall, ""};
+  const std::string_view extension = PictureExtension(format);
+  // The extension is always added, even to a name that has one.
+  if (!name.empty()) return WriteSaved(format, file, name + std::string(extension), "", extension, palette);
+  return WriteSaved(format, file, "", TimeStampName(clock_.Now()), extension, palette);
+}
+
+SavedPicture PictureTransfer::SaveUnder(std::uint8_t format, host::AtomicFile& file, const std::string& fileName,
+                                        std::uint16_t columnOffset, bool bottomUp, const Palette& palette) {
+  if (!StartSave(columnOffset, bottomUp)) return {ResultTooSmall, ""};
+  return WriteSaved(format, file, fileName, "", PictureExtension(format), palette);
 }
 
 }  // namespace lumis

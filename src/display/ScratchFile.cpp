@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "display/GraphicsLayer.h"
+#include "platform/host/AtomicFile.h"
 #include "platform/host/DosFile.h"
 
 namespace lumis {
@@ -30,14 +31,16 @@ bool StartTransfer(GraphicsLayer& layer, std::vector<std::uint8_t>& block) {
 std::uint16_t GraphicsLayer::SaveSurfaceToFile(const std::string& name) {
   std::vector<std::uint8_t> block;
   if (!StartTransfer(*this, block)) return host::DosInsufficientMemory;
-  host::DosFile file;
+  // A copy cut short is never left under the name, where the restore would
+  // take it for the surface; it need not survive a power cut.
+  host::AtomicFile file;
   if (const std::uint16_t code = file.Create(name)) return code;
   vga::GraphicsLibrary& lib = Library();
   for (int y = 0; y <= lib.MaxY(); y += BlockRows) {
     lib.GetImage(Display().ImageLeft, y, lib.MaxX(), y + BlockRows - 1, block);
     if (const std::uint16_t code = file.Write(block.data(), block.size())) return code;
   }
-  return file.Close();
+  return file.Commit(host::Durability::Renamed);
 }
 
 std::uint16_t GraphicsLayer::RestoreSurfaceFromFile(const std::string& name) {

@@ -1,5 +1,6 @@
 #include "loader/BlockDecoder.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -9,32 +10,24 @@ namespace lumis {
 
 namespace {
 
-// With Roomy the caller has made sure that 16 bytes may be read behind any
-// input byte of the block and written behind any output byte of it, so
-// copies go in fixed 8- and 16-byte pieces; the bytes written past an
-// item's end are overwritten by the items and blocks that follow.
-template <bool Roomy>
-std::size_t Decode(const std::uint8_t* const inStart, const std::uint8_t* const inEnd, std::uint8_t* const block,
-                   std::size_t history, std::uint16_t& checksum) {
+// The careful path, for the blocks near the end of a buffer: every input
+// byte and every match is checked before it is used.
+std::size_t DecodeNearEnd(const std::uint8_t* const inStart, const std::uint8_t* const inEnd,
+                          std::uint8_t* const block, std::size_t history) {
   const std::uint8_t* in = inStart + 2;
   // The control bits not yet used sit at the top of a 32-bit word; a marker
   // bit just below the remaining ones stops every count of zero bits at the
   // block end.
   std::uint32_t bits = std::uint32_t{ReadWord(inStart)} << 16;
-  std::size_t produced = 0;
+  std::uint32_t produced = 0;
   while (produced < BlockBytes) {
-    const std::size_t remaining = BlockBytes - produced;
+    const std::uint32_t remaining = BlockBytes - produced;
     std::uint8_t* const dst = block + produced;
     if ((bits & 0x80000000u) == 0) {
       // A run of literals, up to the next 1 bit.
-      const std::size_t run =
-          static_cast<std::size_t>(std::countl_zero(bits | (1u << (31 - remaining))));
-      if constexpr (Roomy) {
-        std::memcpy(dst, in, 16);
-      } else {
-        if (static_cast<std::size_t>(inEnd - in) < run) return 0;
-        std::memcpy(dst, in, run);
-      }
+      const auto run = static_cast<std::uint32_t>(std::countl_zero(bits | (1u << (31 - remaining))));
+      if (static_cast<std::size_t>(inEnd - in) < run) return 0;
+      std::memcpy(dst, in, run);
       in += run;
       produced += run;
       bits <<= run;
@@ -42,39 +35,66 @@ std::size_t Decode(const std::uint8_t* const inStart, const std::uint8_t* const 
     }
     // A match: opening bit, then zeros continuing it, then its closing bit
     // (absent when the block ends first).
-    if (!Roomy && in == inEnd) return 0;
+    if (in == inEnd) return 0;
     const std::size_t distance = *in++;
     if (distance == 0 || distance > history + produced) return 0;
-    std::size_t length = 1;
-    if (remaining > 1) {
-      const std::size_t zeros =
-          static_cast<std::size_t>(std::countl_zero((bits << 1) | (1u << (32 - remaining))));
-      length = zeros == remaining - 1 ? remaining : zeros + 2;
-    }
-    const std::uint8_t* src = dst - distance;
-    if (Roomy && distance >= 16) {
-      std::memcpy(dst, src, 16);
-    } else if (Roomy && distance >= 8) {
-      std::memcpy(dst, src, 8);  // the second piece reads what the first wrote
-      std::memcpy(dst + 8, src + 8, 8);
-    } else {
-      for (std::size_t i = 0; i < length; ++i) dst[i] = src[i];  // overlapping: repeats the pattern
-    }
+    const auto zeros = static_cast<std::uint32_t>(std::countl_zero((bits << 1) | (1u << (32 - remaining))));
+    const std::uint32_t length = std::min(zeros + 2, remaining);
+    const std::uint8_t* const src = dst - distance;
+    for (std::uint32_t i = 0; i < length; ++i) dst[i] = src[i];  // overlapping: repeats the pattern
     produced += length;
     bits <<= length;
   }
-
-  std::uint32_t sum = 0;
-  for (std::size_t i = 0; i < BlockBytes; ++i) sum += block[i];
-  checksum = static_cast<std::uint16_t>(checksum + sum);  // mod 65536
   return static_cast<std::size_t>(in - inStart);
 }
 
-}  // namespace
+// The caller has made sure that 16 bytes may be read behind any input byte
+// of the block and written behind any output byte of it. Then a literal run
+// and a match of distance 8 or more are both the same two 8-byte copies,
+// from the input or from the output (the second piece of a match may read
+// what the first wrote), chosen without a branch: which item comes next
+// follows no pattern a branch predictor could learn. Bytes written past an
+// item's end are overwritten by the items and blocks that follow.
+std::size_t DecodeRoomy(const std::uint8_t* const inStart, std::uint8_t* const block, std::size_t history) {
+  const std::uint8_t* in = inStart + 2;
+  std::uint32_t bits = std::uint32_t{ReadWord(inStart)} << 16;  // as in DecodeNearEnd
+  std::uint32_t produced = 0;
+  while (produced < BlockBytes) {
+    const std::uint32_t remaining = BlockBytes - produced;
+    std::uint8_t* const dst = block + produced;
+    const std::uint32_t match = bits >> 31;  // 1 for a match, 0 for a literal run
+    const auto run = static_cast<std::uint32_t>(std::countl_zero(bits | (1u << (31 - remaining))));
+    const auto zeros = static_cast<std::uint32_t>(std::countl_zero((bits << 1) | (1u << (32 - remaining))));
+    const std::uint32_t matchLength = std::min(zeros + 2, remaining);
+    const std::size_t distance = *in;  // a literal byte when this is a literal run
+    if (match & ((distance < 8) | (distance > history + produced))) [[unlikely]] {
+      if (distance == 0 || distance > history + produced) return 0;
+      const std::uint8_t* const src = dst - distance;
+      for (std::uint32_t i = 0; i < matchLength; ++i) dst[i] = src[i];  // repeats the pattern
+      ++in;
+      produced += matchLength;
+      bits <<= matchLength;
+      continue;
+    }
+    // The selections by mask, so that no compiler turns them into branches.
+    const std::uint32_t select = 0u - match;
+    const std::uintptr_t select64 = 0u - std::uintptr_t{match};
+    const auto fromInput = reinterpret_cast<std::uintptr_t>(in);
+    const std::uintptr_t fromOutput = reinterpret_cast<std::uintptr_t>(dst) - distance;
+    const auto* const src = reinterpret_cast<const std::uint8_t*>(fromInput ^ ((fromInput ^ fromOutput) & select64));
+    const std::uint32_t length = run ^ ((run ^ matchLength) & select);
+    in += run ^ ((run ^ 1u) & select);
+    std::memcpy(dst, src, 8);
+    std::memcpy(dst + 8, src + 8, 8);
+    produced += length;
+    bits <<= length;
+  }
+  return static_cast<std::size_t>(in - inStart);
+}
 
-std::size_t DecodeBlock(std::span<const std::uint8_t> input, std::size_t inPos,
-                        std::span<std::uint8_t> output, std::size_t outPos,
-                        std::size_t windowStart, std::uint16_t& checksum) {
+template <bool Summed>
+std::size_t DecodeChecked(std::span<const std::uint8_t> input, std::size_t inPos, std::span<std::uint8_t> output,
+                          std::size_t outPos, std::size_t windowStart, std::uint16_t& checksum) {
   if (inPos > input.size() || input.size() - inPos < 2) return 0;
   if (outPos > output.size() || output.size() - outPos < BlockBytes || windowStart > outPos) return 0;
   const std::uint8_t* inStart = input.data() + inPos;
@@ -82,8 +102,45 @@ std::size_t DecodeBlock(std::span<const std::uint8_t> input, std::size_t inPos,
   std::uint8_t* block = output.data() + outPos;
   const std::size_t history = outPos - windowStart;  // bytes a distance may reach before the block
   const bool roomy = input.size() - inPos >= MaxBlockInput + 16 && output.size() - outPos >= 2 * BlockBytes;
-  return roomy ? Decode<true>(inStart, inEnd, block, history, checksum)
-               : Decode<false>(inStart, inEnd, block, history, checksum);
+  const std::size_t consumed = roomy ? DecodeRoomy(inStart, block, history)
+                                     : DecodeNearEnd(inStart, inEnd, block, history);
+  if constexpr (Summed)
+    if (consumed != 0) checksum = AddToChecksum(checksum, {block, BlockBytes});
+  return consumed;
+}
+
+}  // namespace
+
+std::uint16_t AddToChecksum(std::uint16_t checksum, std::span<const std::uint8_t> bytes) {
+  // Eight bytes a step, in four 16-bit lanes of pair sums (at most 510
+  // each); the lanes are emptied before they can carry into each other.
+  constexpr std::uint64_t EvenBytes = 0x00FF00FF00FF00FFull;
+  constexpr std::size_t StepsPerFlush = 128;  // 128 x 510 < 65536
+  std::uint32_t sum = 0;  // wraps at 2^32, a multiple of 65536
+  const std::uint8_t* p = bytes.data();
+  std::size_t n = bytes.size();
+  while (n >= 8) {
+    std::uint64_t lanes = 0;
+    for (std::size_t step = 0; step < StepsPerFlush && n >= 8; ++step, p += 8, n -= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, 8);  // the byte order does not matter to a sum
+      lanes += (word & EvenBytes) + ((word >> 8) & EvenBytes);
+    }
+    for (int shift = 0; shift < 64; shift += 16) sum += static_cast<std::uint32_t>((lanes >> shift) & 0xFFFF);
+  }
+  for (; n > 0; --n) sum += *p++;
+  return static_cast<std::uint16_t>(checksum + sum);  // mod 65536
+}
+
+std::size_t DecodeBlock(std::span<const std::uint8_t> input, std::size_t inPos, std::span<std::uint8_t> output,
+                        std::size_t outPos, std::size_t windowStart, std::uint16_t& checksum) {
+  return DecodeChecked<true>(input, inPos, output, outPos, windowStart, checksum);
+}
+
+std::size_t DecodeBlockUnsummed(std::span<const std::uint8_t> input, std::size_t inPos,
+                                std::span<std::uint8_t> output, std::size_t outPos, std::size_t windowStart) {
+  std::uint16_t unused = 0;
+  return DecodeChecked<false>(input, inPos, output, outPos, windowStart, unused);
 }
 
 }  // namespace lumis

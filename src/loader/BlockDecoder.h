@@ -27,4 +27,13 @@ std::size_t DecodeBlock(std::span<const std::uint8_t> input, std::size_t inPos,
                         std::span<std::uint8_t> output, std::size_t outPos,
                         std::size_t windowStart, std::uint16_t& checksum);
 
+// DecodeBlock without the sum: the loader sums the whole image stream in one
+// pass after decoding it (a sum does not depend on the order), which spares
+// reading back every block just written.
+std::size_t DecodeBlockUnsummed(std::span<const std::uint8_t> input, std::size_t inPos,
+                                std::span<std::uint8_t> output, std::size_t outPos, std::size_t windowStart);
+
+// The checksum with bytes added, each zero-extended, modulo 65536.
+std::uint16_t AddToChecksum(std::uint16_t checksum, std::span<const std::uint8_t> bytes);
+
 }  // namespace lumis

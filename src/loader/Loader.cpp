@@ -30,16 +30,20 @@ bool RelocateImage(std::span<std::uint8_t> image, std::span<const RelocationEntr
 }
 
 LoaderRun RunLoader(PackedFile& file, std::uint16_t loadSegment, const TextOutput& output, bool showBanner,
-                    UnpackedProgram& program) {
+                    UnpackedProgram& program, ImageMemory* memory) {
   LoaderRun run;
-  run.Result = ReadPackedProgram(file, program);
+  run.Result = ReadPackedProgram(file, program, memory);
   if (run.Result.Outcome == LoaderOutcome::FileError) {
     output(RuntimeErrorReport(run.Result));
     run.ExitCode = run.Result.ErrorCode;
     return run;
   }
+  if (run.Result.Outcome == LoaderOutcome::NoMemory) {
+    run.ExitCode = NotStartedExitCode;
+    return run;
+  }
   if (run.Result.Outcome == LoaderOutcome::Verified &&
-      !RelocateImage(program.Image, program.Relocations, loadSegment))
+      !RelocateImage(program.Decoded, program.Relocations, loadSegment))
     run.Result.Outcome = LoaderOutcome::Damaged;
 
   if (showBanner) output(LoaderBanner);

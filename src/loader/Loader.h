@@ -28,6 +28,12 @@ std::string RuntimeErrorReport(const LoaderResult& result);
 bool RelocateImage(std::span<std::uint8_t> image, std::span<const RelocationEntry> entries,
                    std::uint16_t loadSegment);
 
+// The Linux executable's exit statuses when the program does not start: its
+// file is damaged (the DOS loader ended with 0, which a script reads as
+// success), or the unpacked program could not be started.
+inline constexpr int DamagedFileExitCode = 125;
+inline constexpr int NotStartedExitCode = 126;
+
 using TextOutput = std::function<void(std::string_view)>;
 
 struct LoaderRun {
@@ -37,8 +43,9 @@ struct LoaderRun {
 };
 
 // Everything before the hand-over. The banner goes to output only when
-// showBanner is set; the error report always does.
+// showBanner is set; the error report always does. The image is decoded
+// into memory when that is given (see ReadPackedProgram).
 LoaderRun RunLoader(PackedFile& file, std::uint16_t loadSegment, const TextOutput& output, bool showBanner,
-                    UnpackedProgram& program);
+                    UnpackedProgram& program, ImageMemory* memory = nullptr);
 
 }  // namespace lumis

@@ -17,8 +17,9 @@ constexpr std::uint16_t ImageRefillBelow = MaxBlockInput;          // the larges
 constexpr std::uint16_t RelocationRefillBelow = MaxBlockInput + 2;  // ... and the checksum word
 
 // The image grows as it is decoded, so a header that promises more than the
-// file holds costs no more memory than the file can fill.
-constexpr std::size_t ImageGrowth = 64 * 1024;
+// file holds costs little more memory than the file can fill; a program of
+// up to this size takes one allocation.
+constexpr std::size_t ImageGrowth = 1024 * 1024;
 
 class StreamReader {
  public:
@@ -40,9 +41,10 @@ class StreamReader {
     return true;
   }
 
-  std::size_t Decode(std::span<std::uint8_t> output, std::size_t outPos, std::size_t windowStart,
-                     std::uint16_t& checksum) {
-    const std::size_t consumed = DecodeBlock(buffer_, position_, output, outPos, windowStart, checksum);
+  // One block; the checksum is added when one is given.
+  std::size_t Decode(std::span<std::uint8_t> output, std::size_t outPos, std::uint16_t* checksum) {
+    const std::size_t consumed = checksum ? DecodeBlock(buffer_, position_, output, outPos, 0, *checksum)
+                                          : DecodeBlockUnsummed(buffer_, position_, output, outPos, 0);
     position_ += consumed;
     // After a cut end the count wraps, as the DOS loader's did, and decoding
     // runs on over stale bytes until the buffer's end stops it.
@@ -75,7 +77,7 @@ std::uint16_t ReadExactly(PackedFile& file, std::uint8_t* buffer, std::size_t co
   return file.Read(buffer, count, got);
 }
 
-LoaderResult DecodeStreams(PackedFile& file, UnpackedProgram& program) {
+LoaderResult DecodeStreams(PackedFile& file, UnpackedProgram& program, ImageMemory* memory) {
   std::array<std::uint8_t, ElfHeaderBytes> loaderHeader{};
   if (const auto code = ReadExactly(file, loaderHeader.data(), LoaderHeaderBytes))
     return Failed(code, LoaderStep::ReadLoaderHeader);
@@ -101,14 +103,27 @@ LoaderResult DecodeStreams(PackedFile& file, UnpackedProgram& program) {
   std::uint16_t checksum = ChecksumStart;
   std::uint16_t error = 0;
   const std::size_t imageBytes = std::size_t{ImageBlockCount(program.StreamLength)} * BlockBytes;
+  const auto grow = [&](std::size_t bytes) -> std::span<std::uint8_t> {
+    if (memory != nullptr) return memory->Grow(bytes);
+    program.Image.resize(bytes);
+    return program.Image;
+  };
   program.Image.clear();
+  program.Decoded = {};
+  std::span<std::uint8_t> image;
   for (std::size_t produced = 0; produced < imageBytes; produced += BlockBytes) {
     if (reader.Unconsumed() < ImageRefillBelow && !reader.Refill(error))
       return Failed(error, LoaderStep::ReadImageStream);
-    if (produced == program.Image.size())
-      program.Image.resize(std::min(imageBytes, std::max(2 * produced, ImageGrowth)));
-    if (reader.Decode(program.Image, produced, 0, checksum) == 0) return {LoaderOutcome::Damaged};
+    if (produced == image.size()) {
+      const std::size_t room = std::min(imageBytes, std::max(2 * produced, ImageGrowth));
+      image = grow(room);
+      if (image.size() < room) return {LoaderOutcome::NoMemory};
+      image = image.first(room);
+    }
+    if (reader.Decode(image, produced, nullptr) == 0) return {LoaderOutcome::Damaged};
   }
+  program.Decoded = image;
+  checksum = AddToChecksum(checksum, image);
 
   program.Relocations.clear();
   std::array<std::uint8_t, BlockBytes> scratch{};
@@ -117,7 +132,7 @@ LoaderResult DecodeStreams(PackedFile& file, UnpackedProgram& program) {
       return Failed(error, LoaderStep::ReadRelocationStream);
     // Each block decodes on its own into the scratch area: matches reach
     // only into the same block.
-    if (reader.Decode(scratch, 0, 0, checksum) == 0) return {LoaderOutcome::Damaged};
+    if (reader.Decode(scratch, 0, &checksum) == 0) return {LoaderOutcome::Damaged};
     const std::uint16_t n = std::min<std::uint16_t>(remaining, EntriesPerBlock);
     for (std::uint16_t i = 0; i < n; ++i) {
       const std::uint8_t* entry = scratch.data() + i * RelocationEntryBytes;
@@ -135,9 +150,9 @@ LoaderResult DecodeStreams(PackedFile& file, UnpackedProgram& program) {
 
 }  // namespace
 
-LoaderResult ReadPackedProgram(PackedFile& file, UnpackedProgram& program) {
+LoaderResult ReadPackedProgram(PackedFile& file, UnpackedProgram& program, ImageMemory* memory) {
   if (const auto code = file.Open()) return Failed(code, LoaderStep::Open);
-  LoaderResult result = DecodeStreams(file, program);
+  LoaderResult result = DecodeStreams(file, program, memory);
   const std::uint16_t closed = file.Close();
   if (closed != host::DosOk && result.Outcome != LoaderOutcome::FileError) return Failed(closed, LoaderStep::Close);
   return result;

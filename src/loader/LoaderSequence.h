@@ -4,7 +4,9 @@
 // read them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "loader/PackedFile.h"
@@ -28,6 +30,7 @@ enum class LoaderOutcome {
   Verified,   // checksum word matches
   Damaged,    // checksum mismatch, or a block or header that cannot be decoded
   FileError,  // a DOS error from open, read, seek or close
+  NoMemory,   // the ImageMemory given had no room for the image
 };
 
 struct RelocationEntry {
@@ -36,10 +39,24 @@ struct RelocationEntry {
   bool operator==(const RelocationEntry&) const = default;
 };
 
+// Memory for the decoded image other than UnpackedProgram::Image: the
+// self-extracting executable decodes straight into the memory file it then
+// starts the program from.
+class ImageMemory {
+ public:
+  virtual ~ImageMemory() = default;
+  // Room for bytes, with what was written before kept; empty when there is
+  // none.
+  virtual std::span<std::uint8_t> Grow(std::size_t bytes) = 0;
+};
+
 struct UnpackedProgram {
   AppHeader Header;
   std::uint32_t StreamLength = 0;           // S
-  std::vector<std::uint8_t> Image;          // every image block, the last one's surplus too
+  // Every image block, the last one's surplus too: in Image, or in the
+  // ImageMemory given; Decoded shows it wherever it is.
+  std::vector<std::uint8_t> Image;
+  std::span<std::uint8_t> Decoded;
   std::vector<RelocationEntry> Relocations; // the R entries that count
 };
 
@@ -51,6 +68,6 @@ struct LoaderResult {
 
 // Opens the file, reads both headers, decodes both streams, closes the file
 // and compares the checksum word.
-LoaderResult ReadPackedProgram(PackedFile& file, UnpackedProgram& program);
+LoaderResult ReadPackedProgram(PackedFile& file, UnpackedProgram& program, ImageMemory* memory = nullptr);
 
 }  // namespace lumis

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "loader/BlockEncoder.h"
+#include "loader/IntegrityTrailer.h"
 #include "loader/LoaderHeader.h"
 #include "loader/PackedLayout.h"
 
@@ -126,6 +127,7 @@ std::string PackExecutable(std::span<const std::uint8_t> app, std::span<const st
   EncodeBlocks(payload.Relocations, MatchWindow::OwnBlock, packed, checksum);
   packed.resize(packed.size() + 2);
   WriteWord(packed.data() + packed.size() - 2, checksum);
+  if (!dosLoader) AppendIntegrityTrailer(packed);
   return {};
 }
 

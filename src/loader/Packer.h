@@ -2,7 +2,8 @@
 // file. A DOS (MZ) application goes behind a DOS loader: its 28-byte header
 // is stored, its load image and relocation table are coded. A Linux (ELF)
 // program goes behind the Linux loader as a headerless image (header size
-// 0, no relocations), which unpacks to the program file itself.
+// 0, no relocations), which unpacks to the program file itself; the file
+// then ends with the CRC-32 trailer.
 #pragma once
 
 #include <cstdint>

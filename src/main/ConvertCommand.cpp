@@ -10,9 +10,10 @@
 #include "core/Palette.h"
 #include "imagefiles/FileResult.h"
 #include "imagefiles/PictureFile.h"
+#include "imagefiles/PictureFormat.h"
 #include "main/ConvertCommand.h"
-#include "main/PictureFormatName.h"
 #include "main/SubCommands.h"
+#include "platform/host/AtomicFile.h"
 #include "platform/host/DosFile.h"
 
 namespace lumis::cli {
@@ -66,12 +67,13 @@ FileResult Load(host::DosFile& file, std::uint8_t format, Picture& picture) {
       picture.Sink());
 }
 
-FileResult Save(host::DosFile& file, std::uint8_t format, Picture& picture) {
+FileResult Save(host::AtomicFile& file, std::uint8_t format, Picture& picture) {
   PictureLayout layout;
   layout.Width = RowPixels;
   layout.Lines = static_cast<std::uint16_t>(picture.Rows.size());
   layout.VideoMode = VideoMode;
-  return WritePicture(format, file, layout, picture.Palette, [] {}, picture.Source());
+  const FileResult r = WritePicture(format, file.File(), layout, picture.Palette, [] {}, picture.Source());
+  return r != ResultOk ? r : file.Commit(host::Durability::Flushed);
 }
 
 int Fail(const std::string& message) {
@@ -114,17 +116,13 @@ int ConvertMain(int argc, char** argv) {
     return Fail("cannot write '" + out + "': " + Describe(ResultTooSmall));
   }
 
-  host::DosFile file;
+  // OUT takes the picture only once it is complete, so OUT may be IN, and
+  // a failed write leaves an earlier OUT as it was.
+  host::AtomicFile file;
   FileResult r = file.Create(out);
   if (r != ResultOk) return Fail("cannot create '" + out + "': " + Describe(r));
   r = Save(file, outFormat, picture);
-  const FileResult closed = file.Close();
-  if (r == ResultOk) r = closed;
-  if (r != ResultOk) {
-    // Only a plain file is removed, never a device the name may point to.
-    const bool removed = host::DosFileExists(out) && host::DeleteDosFile(out) == host::DosOk;
-    return Fail("could not complete '" + out + "': " + Describe(r) + (removed ? "; the incomplete file was removed" : ""));
-  }
+  if (r != ResultOk) return Fail("could not write '" + out + "': " + Describe(r) + "; nothing was written");
   return 0;
 }
 

@@ -1,16 +1,16 @@
 // lumis decode: receives a recording into a picture file with the
 // desktop's capture on an unseen screen, as fast as the machine allows.
 #include "main/DecodeCommand.h"
-#include "main/PictureFormatName.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "imagefiles/FileResult.h"
+#include "imagefiles/PictureFormat.h"
+#include "imagefiles/RowIo.h"
 #include "platform/edges/RecordingSource.h"
 #include "platform/headless/HeadlessFrontend.h"
 #include "platform/host/Clock.h"
@@ -186,18 +186,16 @@ int Decode(const DecodeOptions& options) {
   layer.RegisterDisplayDriver();
   host::SystemClock clock;
 
-  // The save appends its upper-case extension; the picture is written under
-  // a name of its own beside OUT and then given OUT's name, so that no
-  // other file is touched and OUT keeps the letter case asked for.
+  // OUT takes the picture only once it is complete; an earlier file of that
+  // name is replaced, as a command-line tool does with its output.
   BatchRequest request = options.Request;
-  request.Name = out + ".partial";
+  request.FileName = out;
   BatchResult result;
   {
     ProgressLine progress;
     request.Progress = [&](std::uint16_t rows, double seconds) { progress.Update(rows, seconds); };
     result = ReceiveRecording(state.Reception(), machine, layer, clock, request);
   }
-  const std::string& written = result.SavedName;
 
   switch (result.Outcome) {
     case BatchOutcome::Saved: break;
@@ -207,19 +205,12 @@ int Decode(const DecodeOptions& options) {
     case BatchOutcome::TooSmall:
       return Fail("the picture is too small to save: " + std::to_string(result.Lines) +
                   " lines received, more than 10 needed");
-    case BatchOutcome::FileError: {
-      std::error_code ignored;
-      std::filesystem::remove(written, ignored);
-      return Fail("cannot write '" + out + "': " + FileResultText(result.Code));
-    }
+    case BatchOutcome::FileError: return Fail("cannot write '" + out + "': " + FileResultText(result.Code));
   }
-  std::error_code error;
-  std::filesystem::rename(written, out, error);
-  if (error) {
-    std::error_code ignored;
-    std::filesystem::remove(written, ignored);
-    return Fail("cannot write '" + out + "': " + error.message());
-  }
+  // Someone at the terminal learns what came of the recording; a script
+  // reading the exit status gets no chatter.
+  if (host::StandardErrorIsTerminal())
+    std::fprintf(stderr, "saved %s (%zu x %u)\n", out.c_str(), RowPixels, unsigned{result.Lines});
   return 0;
 }
 

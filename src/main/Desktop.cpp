@@ -6,6 +6,7 @@
 
 #include "display/GraphicsLayer.h"
 #include "platform/headless/HeadlessFrontend.h"
+#include "platform/host/ChildShell.h"
 #include "platform/host/Clock.h"
 #include "platform/machine/Machine.h"
 #include "platform/machine/MachineTerminal.h"
@@ -70,8 +71,10 @@ int RunDesktop(ProgramState& state, const DesktopChoice& choice) {
   ScreenKeepingTerminal terminal(machineTerminal);
   host::SystemClock clock;
   const ImageScreens screens{machine, layer};
+  host::UserShell shell(host::ShellSetup::FromEnvironment());
   DesktopPlatform platform{terminal, clock,
-                           [&] { return noDisplay ? AdapterNotUsable : layer.DetectAdapter(); }, stdout, &screens};
+                           [&] { return noDisplay ? AdapterNotUsable : layer.DetectAdapter(); }, stdout, &screens, stderr,
+                           &shell};
   const int code = RunReceiverProgram(state, platform);
   if (choice.DumpScreen) std::fputs(terminal.Kept().ToUtf8().c_str(), stdout);
   return code;

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -20,11 +19,11 @@ const char* const DesktopOptionsHelp =
     "  --frontend=window|headless\n"
     "               where the desktop runs: a window (the default), or\n"
     "               nowhere, driven by a key script (for tests and scripts)\n"
-    "  --keys=SCRIPT  the key script of a headless run, a file or the text\n"
-    "               itself: key names separated by spaces (Enter Esc F4 Alt-X\n"
-    "               Up Tab ...), \"typed text\", Click:X:Y, Idle:N, Close;\n"
-    "               when it is used up the program ends as if its window\n"
-    "               were closed (the settings are saved)\n"
+    "  --keys=SCRIPT  the key script of a headless run, a regular file of up\n"
+    "               to 1 MB or the text itself: key names separated by spaces\n"
+    "               (Enter Esc F4 Alt-X Up Tab ...), \"typed text\", Click:X:Y,\n"
+    "               Idle:N, Close; when it is used up the program ends as if\n"
+    "               its window were closed (the settings are saved)\n"
     "  --dump-screen  after a headless run, print the text screen as it was\n"
     "               when the key script ran out, as UTF-8 text\n"
     "  --adapter=vga|ega|ega64|ega128|ega192|none\n"
@@ -43,18 +42,38 @@ OptionResult Missing(const char* option) {
   return OptionResult::Failed;
 }
 
-// A script given as the name of a readable file is read from it; anything
-// else (a directory too) is the script itself.
-std::string ScriptText(const char* value) {
-  std::error_code notFound;
-  if (std::filesystem::is_directory(value, notFound)) return value;
+// A key script file is small; reading stops past this, so that a file that
+// keeps growing cannot hold the program up.
+constexpr std::size_t MaxScriptBytes = 1024 * 1024;
+
+// A script given as the name of a regular file is read from it; the name of
+// anything else there (a directory, a device such as /dev/zero, a FIFO that
+// would block) is refused with a message; a name that is not there is the
+// script itself.
+bool ScriptText(const char* value, std::string& script) {
+  std::error_code notThere;
+  const auto status = std::filesystem::status(value, notThere);
+  if (notThere || !std::filesystem::exists(status)) {
+    script = value;
+    return true;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    std::fprintf(stderr, "lumis: --keys: '%s' is not a regular file\n", value);
+    return false;
+  }
   std::ifstream in(value, std::ios::binary);
-  if (!in) return value;
-  // Through the stream, so that a read error ends the text instead of
-  // throwing.
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  if (!in) {
+    std::fprintf(stderr, "lumis: --keys: cannot read '%s'\n", value);
+    return false;
+  }
+  script.resize(MaxScriptBytes + 1);
+  in.read(script.data(), static_cast<std::streamsize>(script.size()));  // a read error ends the text
+  script.resize(static_cast<std::size_t>(in.gcount()));
+  if (script.size() > MaxScriptBytes) {
+    std::fprintf(stderr, "lumis: --keys: '%s' is larger than a key script may be (1 MB)\n", value);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -78,7 +97,7 @@ OptionResult TakeDesktopOption(int argc, char** argv, int& i, DesktopChoice& cho
   }
   if (missing) return Missing("--frontend");
   if (const char* v = OptionValue("--keys", argc, argv, i, missing)) {
-    choice.KeyScript = ScriptText(v);
+    if (!ScriptText(v, choice.KeyScript)) return OptionResult::Failed;
     std::string error;
     if (!frontend::ParseKeyScript(choice.KeyScript, &error)) {
       std::fprintf(stderr, "lumis: %s\n", error.c_str());

@@ -20,6 +20,7 @@
 #include "imagefiles/RowIo.h"
 #include "main/GenerateCommand.h"
 #include "platform/edges/RecordingWriter.h"
+#include "platform/host/AtomicFile.h"
 #include "platform/host/DosFile.h"
 #include "receiver/FaxGenerator.h"
 
@@ -211,14 +212,17 @@ int GenerateMain(int argc, char** argv) {
   GreyPicture picture;
   std::string error;
   if (!LoadPicture(files[0], picture, error)) return Fail(error);
+  // The recording takes its name only once it is complete: a failed write
+  // leaves no partial file and an earlier one of the name as it was.
+  host::AtomicFile out;
+  if (const std::uint16_t code = out.Create(files[1]); code != host::DosOk)
+    return Fail("cannot write the recording '" + files[1] + "': " + FileResultText(code));
   edges::RecordingWriter writer;
-  if (!writer.Open(files[1], signal.SampleRate)) return Fail(writer.Error());
+  if (!writer.Open(out.WritingName(), signal.SampleRate, files[1])) return Fail(writer.Error());
   const bool written = GenerateFax(signal, picture, [&](const float* s, std::size_t n) { return writer.Write(s, n); });
-  if (!writer.Close() || !written) {
-    // Only a plain file is removed, never a device the name may point to.
-    const bool removed = host::DosFileExists(files[1]) && host::DeleteDosFile(files[1]) == host::DosOk;
-    return Fail(writer.Error() + (removed ? " (the incomplete file was removed)" : ""));
-  }
+  if (!writer.Close() || !written) return Fail(writer.Error() + "; nothing was written");
+  if (const std::uint16_t code = out.Commit(host::Durability::Renamed); code != host::DosOk)
+    return Fail("cannot write the recording '" + files[1] + "': " + FileResultText(code));
   return 0;
 }
 

@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "loader/IntegrityTrailer.h"
 #include "loader/Loader.h"
 #include "loader/LoaderHeader.h"
 #include "loader/Packer.h"
+#include "platform/host/AtomicFile.h"
 #include "platform/host/DosFile.h"
 #include "platform/host/ExecutableMode.h"
 
@@ -46,12 +48,15 @@ std::uint16_t ReadWholeFile(const std::string& name, std::vector<std::uint8_t>& 
   return code;
 }
 
-std::uint16_t WriteWholeFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-  host::DosFile file;
+// The file takes its name only once it is complete, so that OUT may be the
+// input and a failed write leaves an earlier OUT as it was. A program is
+// made runnable before it takes the name.
+std::uint16_t WriteWholeFile(const std::string& name, const std::vector<std::uint8_t>& bytes, bool executable) {
+  host::AtomicFile file;
   std::uint16_t code = file.Create(name);
   if (code == host::DosOk) code = file.Write(bytes.data(), bytes.size());
-  const std::uint16_t closed = file.Close();
-  return code != host::DosOk ? code : closed;
+  if (code == host::DosOk && executable) code = host::MarkExecutable(file.WritingName());
+  return code != host::DosOk ? code : file.Commit(host::Durability::Renamed);
 }
 
 // The usage text on --help (exit code 0) or on a wrong count of arguments
@@ -86,10 +91,8 @@ int PackMain(int argc, char** argv) {
     std::fprintf(stderr, "lumis pack: %s\n", error.c_str());
     return 1;
   }
-  if (const auto code = WriteWholeFile(argv[2], packed)) return FileFailure("pack", "write", argv[2], code);
-  if (IsElfLoader(loader)) {
-    if (const auto code = host::MarkExecutable(argv[2])) return FileFailure("pack", "mark executable", argv[2], code);
-  }
+  if (const auto code = WriteWholeFile(argv[2], packed, IsElfLoader(loader)))
+    return FileFailure("pack", "write", argv[2], code);
   std::printf("%s: %zu bytes packed into %zu (%.1f%%)\n", argv[2], app.size(), packed.size(),
               app.empty() ? 0.0 : 100.0 * static_cast<double>(packed.size()) / static_cast<double>(app.size()));
   return 0;
@@ -99,26 +102,32 @@ int UnpackMain(int argc, char** argv) {
   const char* usage =
       "Usage: lumis unpack PACKED OUT\n"
       "       lumis unpack --check PACKED\n"
-      "Decodes the self-extracting executable PACKED, verifies its checksum and\n"
-      "writes the executable it carries to OUT (a DOS program with its header and\n"
-      "relocation table rebuilt). --check only verifies.\n";
+      "Decodes the self-extracting executable PACKED, verifies it and writes the\n"
+      "executable it carries to OUT (a DOS program with its header and relocation\n"
+      "table rebuilt). --check only verifies. A Linux self-extracting file is\n"
+      "verified twice: the CRC-32 of the whole file and the packed part's checksum.\n";
   if (const int code = UsageExit(argc, argv, 2, usage); code >= 0) return code;
   const bool checkOnly = std::strcmp(argv[0], "--check") == 0;
   const std::string name = checkOnly ? argv[1] : argv[0];
-  DiskPackedFile file(name);
+  std::vector<std::uint8_t> bytes;
+  if (const auto code = ReadWholeFile(name, bytes)) return FileFailure("unpack", "read", name, code);
+  // Only the Linux self-extracting file carries the CRC-32 trailer.
+  const bool selfExtracting = IsElfLoader(bytes);
+  const TrailerCheck crc = selfExtracting ? CheckIntegrityTrailer(bytes) : TrailerCheck::Correct;
+  MemoryPackedFile file(bytes);
   UnpackedProgram program;
   const LoaderResult result = ReadPackedProgram(file, program);
   if (result.Outcome == LoaderOutcome::FileError) {
-    const std::uint16_t code = result.ErrorCode;
-    if (code == host::DosShortRead)
-      std::fprintf(stderr, "lumis unpack: '%s' is too short to be a packed executable\n", name.c_str());
-    else
-      FileFailure("unpack", "read", name, code);
+    // Memory reads fail only by running short.
+    std::fprintf(stderr, "lumis unpack: '%s' is too short to be a packed executable\n", name.c_str());
     return 1;
   }
-  if (result.Outcome == LoaderOutcome::Damaged) {
-    std::fprintf(stderr, "lumis unpack: '%s' is damaged or not a packed executable (checksum mismatch)\n",
-                 name.c_str());
+  const bool checksumCorrect = result.Outcome == LoaderOutcome::Verified;
+  const std::string checks = (selfExtracting ? std::string(TrailerCheckText(crc)) + ", " : std::string()) +
+                             (checksumCorrect ? "checksum correct" : "checksum mismatch");
+  if (crc != TrailerCheck::Correct || !checksumCorrect) {
+    std::fprintf(stderr, "lumis unpack: '%s' is damaged or not a packed executable (%s)\n", name.c_str(),
+                 checks.c_str());
     return 1;
   }
   std::vector<std::uint8_t> executable;
@@ -127,13 +136,11 @@ int UnpackMain(int argc, char** argv) {
     return 1;
   }
   if (checkOnly) {
-    std::printf("%s: checksum correct, %zu bytes unpacked\n", name.c_str(), executable.size());
+    std::printf("%s: %s, %zu bytes unpacked\n", name.c_str(), checks.c_str(), executable.size());
     return 0;
   }
-  if (const auto code = WriteWholeFile(argv[1], executable)) return FileFailure("unpack", "write", argv[1], code);
-  if (program.Header.HeaderParagraphs == 0) {
-    if (const auto code = host::MarkExecutable(argv[1])) return FileFailure("unpack", "mark executable", argv[1], code);
-  }
+  if (const auto code = WriteWholeFile(argv[1], executable, program.Header.HeaderParagraphs == 0))
+    return FileFailure("unpack", "write", argv[1], code);
   std::printf("%s: %zu bytes unpacked\n", argv[1], executable.size());
   return 0;
 }

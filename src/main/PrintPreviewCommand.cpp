@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "display/HardCopyPreview.h"
+#include "imagefiles/FileResult.h"
 #include "main/SubCommands.h"
 #include "platform/headless/BitmapPng.h"
+#include "platform/host/AtomicFile.h"
 
 namespace lumis::cli {
 
@@ -71,28 +73,21 @@ int PrintPreviewMain(int argc, char** argv) {
   PrintedPage page;
   if (!ReadPrinterStream(stream, page, error)) return Fail("'" + in + "': " + error);
 
-  // Written under a name of its own and then renamed, so that OUT is never
-  // left half-written.
-  const std::string partial = out + ".partial";
+  // OUT takes the page only once it is complete.
+  host::AtomicFile file;
+  if (const std::uint16_t code = file.Create(out); code != host::DosOk)
+    return Fail("cannot write '" + out + "': " + FileResultText(code));
   const bool written = frontend::WriteBitmapPng(
-      partial, page.Width, page.Height,
+      file.WritingName(), page.Width, page.Height,
       [&page](std::uint32_t y, std::uint8_t* row) {
         const std::vector<std::uint8_t>& dots = page.Rows[y];
         for (std::size_t i = 0; i < (page.Width + 7) / 8; ++i)
           row[i] = static_cast<std::uint8_t>(~(i < dots.size() ? dots[i] : 0));
       },
       error);
-  std::error_code ignored;
-  if (!written) {
-    std::filesystem::remove(partial, ignored);
-    return Fail("cannot write the preview: " + error);
-  }
-  std::error_code renamed;
-  std::filesystem::rename(partial, out, renamed);
-  if (renamed) {
-    std::filesystem::remove(partial, ignored);
-    return Fail("cannot write '" + out + "': " + renamed.message());
-  }
+  if (!written) return Fail("cannot write the preview: " + error);
+  if (const std::uint16_t code = file.Commit(host::Durability::Renamed); code != host::DosOk)
+    return Fail("cannot write '" + out + "': " + FileResultText(code));
   return 0;
 }
 

@@ -58,6 +58,14 @@ void PrintUsage(const std::string& settingsFile) {
       "               written there, otherwise $XDG_CONFIG_HOME/lumis/LUMIS.CNF\n"
       "               (~/.config/lumis/ by default); --settings FILE names another\n",
       settingsFile.c_str());
+  std::fputs(
+      "\nExit status of the self-extracting lumis when the program does not start:\n"
+      "  125          the file is damaged (CRC-32 or checksum mismatch)\n"
+      "  126          the unpacked program could not be started (for example\n"
+      "               under a file-size limit smaller than the program)\n"
+      "  other        \"Runtime error N at 0000:000S.\": the loader could not read\n"
+      "               its own file; N is the DOS error number\n",
+      stdout);
 }
 
 }  // namespace

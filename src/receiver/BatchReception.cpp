@@ -60,9 +60,13 @@ BatchResult ReceiveRecording(const ReceiverState& state, frontend::Machine& mach
 
   if (result.Outcome == BatchOutcome::Saved) {
     PictureTransfer transfer(layer, clock);
-    host::DosFile file;
-    const SavedPicture saved = transfer.Save(request.Format, file, request.Name, static_cast<std::uint16_t>(panOffset),
-                                             state.Receiver.BottomUp != 0, layer.Display().CurrentPalette);
+    host::AtomicFile file;
+    const auto column = static_cast<std::uint16_t>(panOffset);
+    const bool bottomUp = state.Receiver.BottomUp != 0;
+    const Palette& palette = layer.Display().CurrentPalette;
+    const SavedPicture saved =
+        request.FileName.empty() ? transfer.Save(request.Format, file, "", column, bottomUp, palette)
+                                 : transfer.SaveUnder(request.Format, file, request.FileName, column, bottomUp, palette);
     result.Code = saved.Result;
     result.SavedName = saved.Name;
     if (result.Code == ResultTooSmall) {

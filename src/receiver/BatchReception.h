@@ -18,7 +18,9 @@ namespace lumis {
 
 struct BatchRequest {
   std::uint8_t Format = FormatFig;  // SaveFormat's numbers
-  std::string Name;                 // the file's name without its extension
+  // The picture's file, extension included, replaced if it is there;
+  // empty: a time-stamp name that replaces nothing.
+  std::string FileName;
   // Black and white estimated from the signal first, as the calibration's
   // "A" does, instead of the settings' levels.
   bool AutoLevels = false;
@@ -41,14 +43,13 @@ struct BatchResult {
   FileResult Code = ResultOk;
   std::uint16_t Lines = 0;
   std::uint16_t BlackLevel = 0, WhiteLevel = 0;  // the levels received with
-  // The file the save created, with its extension (also when it failed);
-  // empty when there was no save or it named no file.
+  // The file the save wrote (or was writing when it failed); empty when
+  // there was no save or it named no file.
   std::string SavedName;
 };
 
 // The sampling's source is the input. The working values come from the
-// settings (ApplySettings); the picture is saved as a received one, its
-// extension appended to the name.
+// settings (ApplySettings); the picture is saved as a received one.
 BatchResult ReceiveRecording(const ReceiverState& state, frontend::Machine& machine, GraphicsLayer& layer,
                              const host::Clock& clock, const BatchRequest& request);
 

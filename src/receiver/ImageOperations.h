@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/SettingsRecord.h"
 #include "display/GraphicsLayer.h"
 #include "platform/host/Clock.h"
+#include "platform/host/PrinterPort.h"
 #include "platform/machine/Machine.h"
 #include "receiver/OperationResult.h"
 #include "receiver/ReceiverState.h"
@@ -57,8 +59,18 @@ class ImageOperations {
   // and F4 goes on into a capture.
   OperationResult CalibrateOperation();
 
+  // Show image: the picture file in the viewer, its format chosen by the
+  // extension in any letter case; for any other extension
+  // ResultUnknownFormat at once, without graphics. Hard copies go to the
+  // printer; the viewer's palette editor may change StoredPalette.
+  OperationResult ShowImageOperation(const std::string& name, host::PrinterPort& printer);
+
   // Inside graphics: capture, pan, then save, capture again or give up.
   OperationResult CaptureAndPan();
+
+  // The files these operations saved pictures in, oldest first, so that
+  // whoever started them can tell the user where the pictures went.
+  const std::vector<std::string>& SavedNames() const { return savedNames_; }
 
  private:
   // The frame of every receiving driver around its work.
@@ -74,6 +86,7 @@ class ImageOperations {
   GraphicsLayer& layer_;
   const host::Clock& clock_;
   SuspendableDesktop& desktop_;
+  std::vector<std::string> savedNames_;
 };
 
 }  // namespace lumis

@@ -3,13 +3,19 @@
 #include <cstdio>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "platform/tui/MenuBar.h"
 #include "platform/tui/MessageBox.h"
 #include "schedule/ScheduleDialog.h"
+#include "shell/AboutBox.h"
 #include "shell/Commands.h"
+#include "shell/DosShell.h"
+#include "shell/FileCommands.h"
 #include "shell/ReceiverMenus.h"
 #include "shell/SetClock.h"
+#include "shell/SettingsDialogs.h"
+#include "shell/ShowImage.h"
 #include "shell/TimeDateDialog.h"
 
 namespace lumis {
@@ -33,8 +39,10 @@ std::optional<host::DateTime> AskInsertTime(tui::Application& app) {
 }  // namespace
 
 ReceiverApplication::ReceiverApplication(tui::Terminal& terminal, ProgramState& state,
-                                         const host::Clock& hostClock, const ImageScreens* screens)
-    : Application(terminal), state_(state), clock_(hostClock), screens_(screens) {
+                                         const host::Clock& hostClock, const ImageScreens* screens,
+                                         host::ChildShell* shell)
+    : Application(terminal), terminal_(terminal), state_(state), clock_(hostClock), screens_(screens),
+      shell_(shell) {
   InitScreen();
   SetHelpContext(HcApplication);
   // The date over the last 23 columns of the bottom line, the time over the
@@ -95,6 +103,30 @@ bool ReceiverApplication::RunCommand(tui::Command command) {
     case CmWaitImages:
       WaitImages(*this, *this, state_.Schedule, clock_, state_.Settings.StartToneChoice() != 0);
       return true;
+    case CmShowImage:
+      ShowImage(*this);
+      return true;
+    case CmAbout:
+      ShowAbout(*this);
+      return true;
+    case CmDeleteFile:
+      DeleteFileCommand(*this, files_);
+      return true;
+    case CmChangeDir:
+      ChangeDirCommand(*this, files_);
+      return true;
+    case CmDosShell:
+      RunDosShell(*this, terminal_, shell_);
+      return true;
+    case CmHardware:
+      EditHardware(*this, state_.Settings);
+      return true;
+    case CmReceiver:
+      EditReceiver(*this, state_.Settings);
+      return true;
+    case CmPreferences:
+      EditPreferences(*this, state_.Settings);
+      return true;
     case CmSetClock:
       if (SetClock(*this, clock_)) {
         timeView_->Forget();
@@ -102,24 +134,30 @@ bool ReceiverApplication::RunCommand(tui::Command command) {
       }
       return true;
     default:
-      return ShowNotAvailableYet(command);
+      return false;
   }
 }
 
 void ReceiverApplication::RunReceivingOperation(tui::Command command) {
-  OperationResult result = 0;
-  if (command == CmCapture) result = Operate(&ImageOperations::CaptureOperation);
-  if (command == CmCalibrate) result = Operate(&ImageOperations::CalibrateOperation);
-  if (command == CmFreeShow) result = Operate(&ImageOperations::FreeShowOperation);
+  const auto driver = command == CmCapture     ? &ImageOperations::CaptureOperation
+                      : command == CmCalibrate ? &ImageOperations::CalibrateOperation
+                                               : &ImageOperations::FreeShowOperation;
+  std::vector<std::string> saved;
+  const OperationResult result = Operate(driver, &saved);
   Redraw();
   if (result != 0) tui::MessageBox(*this, ReceivingResultMessage(result), tui::MfError | tui::MfOkButton);
+  // The user pressed S and is back on the desktop: the name the picture got
+  // (a time stamp, or the next free name after it) is what to look for.
+  if (!saved.empty()) tui::MessageBox(*this, SavedPicturesMessage(saved), tui::MfInformation | tui::MfOkButton);
 }
 
-OperationResult ReceiverApplication::Operate(OperationResult (ImageOperations::*driver)()) {
+OperationResult ReceiverApplication::Operate(OperationResult (ImageOperations::*driver)(),
+                                             std::vector<std::string>* saved) {
   if (screens_ == nullptr) return ResultNoGraphics;
   ImageOperations operations(state_.Reception(), state_.LastSavedName, screens_->Machine, screens_->Layer, clock_,
                              *this);
   const OperationResult result = (operations.*driver)();
+  if (saved != nullptr) *saved = operations.SavedNames();
   if (result == ResultNoSignal) ReportInputFault();
   return result;
 }
@@ -130,26 +168,6 @@ OperationResult ReceiverApplication::Operate(OperationResult (ImageOperations::*
 void ReceiverApplication::ReportInputFault() const {
   const edges::EdgeSource* source = state_.Sampling.Source();
   if (source != nullptr && !source->Error().empty()) std::fprintf(stderr, "lumis: %s\n", source->Error().c_str());
-}
-
-// Commands whose work this build does not have yet say so; false for any
-// other command.
-bool ReceiverApplication::ShowNotAvailableYet(tui::Command command) {
-  const char* name = nullptr;
-  switch (command) {
-    case CmAbout: name = "About"; break;
-    case CmDeleteFile: name = "Delete file"; break;
-    case CmChangeDir: name = "Change dir"; break;
-    case CmDosShell: name = "DOS shell"; break;
-    case CmShowImage: name = "Show image"; break;
-    case CmHardware: name = "Hardware"; break;
-    case CmReceiver: name = "Receiver"; break;
-    case CmPreferences: name = "Preferences"; break;
-    default: return false;
-  }
-  tui::MessageBox(*this, std::string("\x03") + name + "\r\x03" "is not available yet.",
-                  tui::MfInformation | tui::MfOkButton);
-  return true;
 }
 
 }  // namespace lumis

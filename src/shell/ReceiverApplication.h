@@ -4,9 +4,13 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "display/GraphicsLayer.h"
+#include "platform/host/ChildShell.h"
 #include "platform/host/Clock.h"
+#include "platform/machine/HostFileSystem.h"
 #include "platform/machine/Machine.h"
 #include "platform/tui/Application.h"
 #include "receiver/ImageOperations.h"
@@ -26,9 +30,9 @@ class ReceiverApplication : public tui::Application, public SuspendableDesktop, 
  public:
   // The program's clock runs on the host's clock given here. Without image
   // screens the image operations report that no graphics screen could be
-  // opened.
+  // opened; without a shell, DOS shell comes straight back.
   ReceiverApplication(tui::Terminal& terminal, ProgramState& state, const host::Clock& hostClock,
-                      const ImageScreens* screens = nullptr);
+                      const ImageScreens* screens = nullptr, host::ChildShell* shell = nullptr);
   ~ReceiverApplication() override;
 
   void HandleEvent(tui::Event& ev) override;
@@ -40,6 +44,10 @@ class ReceiverApplication : public tui::Application, public SuspendableDesktop, 
   ProgramState& State() { return state_; }
   // The clock everything in the program reads (Set clock moves it).
   const host::Clock& SystemClock() const { return clock_; }
+  // The image screens; null when there are none.
+  const ImageScreens* Screens() const { return screens_; }
+  // The disk as the file dialogs see it.
+  tui::FileSystem& Files() { return files_; }
   TimeView& Time() { return *timeView_; }
   DateView& Date() { return *dateView_; }
   void SetActiveWaitBox(ActiveWaitBox* box) override { activeWaitBox_ = box; }
@@ -52,17 +60,20 @@ class ReceiverApplication : public tui::Application, public SuspendableDesktop, 
  private:
   // Runs a command of the program; false for one it does not know.
   bool RunCommand(tui::Command command);
-  bool ShowNotAvailableYet(tui::Command command);
   // Capture, calibration and free show: the operation, the desktop
   // redrawn, and a message for what went wrong.
   void RunReceivingOperation(tui::Command command);
-  // One image operation on the image screens.
-  OperationResult Operate(OperationResult (ImageOperations::*driver)());
+  // One image operation on the image screens; the names of the pictures it
+  // saved go to `saved` when one is given.
+  OperationResult Operate(OperationResult (ImageOperations::*driver)(), std::vector<std::string>* saved = nullptr);
   void ReportInputFault() const;
 
+  tui::Terminal& terminal_;
   ProgramState& state_;
   host::ProgramClock clock_;
   const ImageScreens* screens_;
+  host::ChildShell* shell_;
+  frontend::HostFileSystem files_;
   TimeView* timeView_ = nullptr;
   DateView* dateView_ = nullptr;
   ActiveWaitBox* activeWaitBox_ = nullptr;

@@ -1,5 +1,6 @@
 #include "shell/SettingsFile.h"
 
+#include "platform/host/AtomicFile.h"
 #include "platform/host/DosFile.h"
 
 namespace lumis {
@@ -21,14 +22,15 @@ std::uint16_t LoadSettings(SettingsRecord& record, const std::string& fileName) 
   return result;
 }
 
+// The new record takes the file's name only once it is on the disk: a
+// failed write leaves the earlier file, and so the stored calibration and
+// palette, as they were.
 std::uint16_t SaveSettings(const SettingsRecord& record, const std::string& fileName) {
-  host::DosFile file;
-  std::uint16_t result = file.Create(fileName);
-  if (result != host::DosOk) return result;
+  host::AtomicFile file;
+  if (const std::uint16_t created = file.Create(fileName); created != host::DosOk) return created;
   const auto bytes = record.Bytes();
-  if (const std::uint16_t written = file.Write(bytes.data(), bytes.size()); written != host::DosOk) result = written;
-  if (const std::uint16_t closed = file.Close(); closed != host::DosOk) result = closed;
-  return result;
+  if (const std::uint16_t written = file.Write(bytes.data(), bytes.size()); written != host::DosOk) return written;
+  return file.Commit(host::Durability::Flushed);
 }
 
 }  // namespace lumis

@@ -19,7 +19,8 @@ std::string SettingsFileName(const std::string& programDirectory);
 // failed step's DOS code, 0 when all went well.
 std::uint16_t LoadSettings(SettingsRecord& record, const std::string& fileName);
 
-// Writes the 164 bytes (create or truncate). Returns the DOS code as above.
+// Writes the 164 bytes, replacing the earlier file only once they are all
+// on the disk. Returns the DOS code as above.
 std::uint16_t SaveSettings(const SettingsRecord& record, const std::string& fileName);
 
 }  // namespace lumis

@@ -90,7 +90,7 @@ int RunReceiverProgram(ProgramState& state, DesktopPlatform& platform) {
     std::fflush(platform.Out);
     return ExitNoAdapter;
   }
-  ReceiverApplication app(platform.Terminal, state, platform.Clock, platform.Screens);
+  ReceiverApplication app(platform.Terminal, state, platform.Clock, platform.Screens, platform.Shell);
   const SettingsLocation& file = state.SettingsFile;
   const std::uint16_t loaded = LoadSettings(state.Settings, file.Name);
   // A missing file is a first run (it is written at the end), and a short

@@ -28,6 +28,9 @@ struct DesktopPlatform {
   // graphics screen could be opened.
   const ImageScreens* Screens = nullptr;
   std::FILE* Err = stderr;  // why a settings file the user named was not read or written
+  // The user's shell for DOS shell; without it the command comes straight
+  // back.
+  host::ChildShell* Shell = nullptr;
 };
 
 // The notice, the adapter check, the desktop with the greeting box, the

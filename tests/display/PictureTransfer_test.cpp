@@ -8,6 +8,7 @@
 #include "imagefiles/support/Pictures.h"
 #include "imagefiles/support/ReferenceLibraries.h"
 #include "platform/vga/Font8x8.h"
+#include "support/FileSizeLimit.h"
 #include "support/ManualClock.h"
 #include "support/TempDir.h"
 
@@ -42,7 +43,7 @@ struct TransferRig {
   }
   // Keeps the name saved, as the callers of a save do.
   FileResult Save(std::uint8_t format, const std::string& name, std::uint16_t offset = 0) {
-    host::DosFile file;
+    host::AtomicFile file;
     const SavedPicture saved = transfer.Save(format, file, name, offset, bottomUp, screen.display.CurrentPalette);
     if (!saved.Name.empty()) lastSavedName = saved.Name;
     return saved.Result;
@@ -186,14 +187,59 @@ TEST(PictureSave, TheFileCarriesThePaletteAndVideoModeAndOtherProgramsReadIt) {
   EXPECT_EQ(fig[44 + 3 * 5 + 1], 58);
 }
 
-TEST(PictureSave, AFullDiskGivesTheWriteErrorAndSetsTheName) {
+// A save that fails leaves no partial picture under any name, and an
+// earlier file of its name as it was; the name is still the last saved.
+TEST(PictureSave, AFullDiskGivesTheWriteErrorAndLeavesNoPartialFile) {
   for (const FormatCase& f : Formats) {
     TransferRig rig;
+    rig.MarkSurface();
     rig.screen.display.ImageLines = 200;
-    std::filesystem::create_symlink("/dev/full", rig.dir.File(std::string("31122359") + f.Extension));
-    EXPECT_EQ(rig.Save(f.Format, ""), ResultShortWrite) << f.Extension;
-    EXPECT_EQ(rig.lastSavedName, std::string("31122359") + f.Extension);
+    rig.dir.Write(std::string("chart") + f.Extension, {1, 2, 3});
+    for (const char* name : {"", "chart"}) {
+      FileResult r = 0;
+      {
+        const testing::FileSizeLimit full(5000);
+        r = rig.Save(f.Format, name);
+      }
+      EXPECT_EQ(r, ResultShortWrite) << f.Extension << " '" << name << "'";
+      EXPECT_EQ(rig.lastSavedName, std::string(*name ? name : "31122359") + f.Extension);
+    }
+    EXPECT_EQ(rig.dir.Read(std::string("chart") + f.Extension), (std::vector<std::uint8_t>{1, 2, 3}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(rig.dir.Dir()), std::filesystem::directory_iterator()), 1);
   }
+  // A name that leads to a device writes to it as it is.
+  TransferRig rig;
+  rig.screen.display.ImageLines = 200;
+  std::filesystem::create_symlink("/dev/full", rig.dir.File("full.FIG"));
+  EXPECT_EQ(rig.Save(FormatFig, "full"), ResultShortWrite);
+}
+
+// Two pictures saved in the same minute, and a file of the time stamp's
+// name that was there before: none replaces another.
+TEST(PictureSave, ATimeStampNameNeverReplacesAFile) {
+  for (const FormatCase& f : Formats) {
+    TransferRig rig;
+    rig.MarkSurface();
+    const std::string stamp = "31122359";
+    const std::vector<std::uint8_t> theirs = {7, 7, 7};
+    rig.dir.Write(stamp + f.Extension, theirs);
+    rig.screen.display.ImageLines = 40;
+    ASSERT_EQ(rig.Save(f.Format, ""), ResultOk);
+    EXPECT_EQ(rig.lastSavedName, stamp + "_1" + f.Extension);
+    rig.screen.display.ImageLines = 60;
+    ASSERT_EQ(rig.Save(f.Format, ""), ResultOk);
+    EXPECT_EQ(rig.lastSavedName, stamp + "_2" + f.Extension);
+    EXPECT_EQ(rig.dir.Read(stamp + f.Extension), theirs);
+    EXPECT_EQ(ReadBack(f.Format, rig.dir.File(stamp + "_1" + f.Extension)), rig.SurfaceRows(10, 40)) << f.Extension;
+    EXPECT_EQ(ReadBack(f.Format, rig.dir.File(stamp + "_2" + f.Extension)), rig.SurfaceRows(10, 60)) << f.Extension;
+  }
+}
+
+TEST(PictureSave, FreeNamesFollowTheStamp) {
+  EXPECT_EQ(FreeNameCandidate("31122359", 0, ".FIG"), "31122359.FIG");
+  EXPECT_EQ(FreeNameCandidate("31122359", 1, ".GIF"), "31122359_1.GIF");
+  EXPECT_EQ(FreeNameCandidate("07010905", 999, ".TIF"), "07010905_999.TIF");
+  EXPECT_EQ(FreeNameCandidate("07010905", 1000, ".TIF"), "");
 }
 
 TEST(PictureSave, AFileThatCannotBeCreatedGivesTheOpensCode) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
+
+#include <filesystem>
+#include <iterator>
 
 #include "platform/host/DosFile.h"
 #include "support/DisplayRig.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 namespace lumis {
@@ -52,22 +54,23 @@ TEST(ScratchFile, HoldsExactly32BlocksAndRestoresTheSurface) {
   }
 }
 
-TEST(ScratchFile, FullDiskReturnsTheWriteErrorAndLeavesAPartialFile) {
+// A copy cut short under the scratch file's name would be restored as the
+// surface; the earlier copy stays whole instead.
+TEST(ScratchFile, FullDiskReturnsTheWriteErrorAndKeepsTheEarlierCopy) {
   TempDir dir;
   DisplayRig rig;
   rig.layer.EnterGraphics();
-  // A file size limit stands in for the full disk.
-  rlimit old{};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  const auto previous = signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 5 * BlockBytes + 100;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const std::uint16_t result = rig.layer.SaveSurfaceToFile(dir.File("LUMIS.$$$"));
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, previous);
+  ASSERT_EQ(rig.layer.SaveSurfaceToFile(dir.File("LUMIS.$$$")), 0);
+  const std::vector<std::uint8_t> earlier = dir.Read("LUMIS.$$$");
+  Scribble(rig);
+  std::uint16_t result = 0;
+  {
+    const testing::FileSizeLimit full(5 * BlockBytes + 100);
+    result = rig.layer.SaveSurfaceToFile(dir.File("LUMIS.$$$"));
+  }
   EXPECT_EQ(result, host::DosShortWrite);
-  EXPECT_EQ(dir.Read("LUMIS.$$$").size(), 5 * BlockBytes + 100);
+  EXPECT_EQ(dir.Read("LUMIS.$$$"), earlier);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Dir()), std::filesystem::directory_iterator()), 1);
 }
 
 TEST(ScratchFile, MissingOrShortFileEndsTheRestoreWithItsCode) {

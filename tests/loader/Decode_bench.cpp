@@ -1,11 +1,14 @@
 // Decoding speed against memcpy, the packed size of the lumis program
-// against gzip -9, and start-up of the packed lumis against the unpacked one.
+// against gzip -9, and start-up of the packed lumis against the unpacked one
+// (their ratio).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -126,29 +129,49 @@ void BM_PackProgram(benchmark::State& state) {
 }
 BENCHMARK(BM_PackProgram)->Unit(benchmark::kMillisecond);
 
-// One run of "PROGRAM --version" with its output discarded.
-void RunVersion(const std::filesystem::path& program) {
+// One run of "PROGRAM --version" with its output discarded; its wall time
+// in milliseconds.
+double RunVersion(const std::filesystem::path& program) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   const std::string path = program.string();
   char* argv[] = {const_cast<char*>(path.c_str()), const_cast<char*>("--version"), nullptr};
+  const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
   if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, environ) == 0) {
     int status = 0;
     waitpid(pid, &status, 0);
   }
+  const auto end = std::chrono::steady_clock::now();
   posix_spawn_file_actions_destroy(&actions);
+  return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
-void BM_StartUnpacked(benchmark::State& state) {
-  for (auto _ : state) RunVersion(Unpacked);
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
 }
-BENCHMARK(BM_StartUnpacked)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_StartPacked(benchmark::State& state) {
-  for (auto _ : state) RunVersion(Packed);
+// Start-up of the packed lumis against the unpacked program, run pair by
+// pair so that both meet the same load on the machine; the ratio of the
+// medians is the figure to read on any machine.
+void BM_StartPackedAgainstUnpacked(benchmark::State& state) {
+  constexpr int Pairs = 200;
+  std::vector<double> unpacked;
+  std::vector<double> packed;
+  for (auto _ : state) {
+    for (int i = 0; i < Pairs; ++i) {
+      unpacked.push_back(RunVersion(Unpacked));
+      packed.push_back(RunVersion(Packed));
+    }
+  }
+  const double u = Median(unpacked);
+  const double p = Median(packed);
+  state.counters["unpacked_ms"] = u;
+  state.counters["packed_ms"] = p;
+  state.counters["packed/unpacked"] = p / u;
 }
-BENCHMARK(BM_StartPacked)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StartPackedAgainstUnpacked)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

@@ -8,19 +8,14 @@
 #include <iterator>
 #include <random>
 
+#include "loader/IntegrityTrailer.h"
 #include "loader/support/HandPacked.h"
 
 namespace lumis {
 namespace {
 
 using testing::Bytes;
-
-Bytes RandomBytes(std::size_t n, std::uint32_t seed) {
-  std::mt19937 random(seed);
-  Bytes out(n);
-  for (auto& b : out) b = static_cast<std::uint8_t>(random());
-  return out;
-}
+using testing::RandomBytes;
 
 // Code-like data: random bytes, runs, and pieces repeated from up to 300
 // bytes back.
@@ -160,7 +155,7 @@ TEST(Packer, ParseIsTheSmallestTheFormatAllows) {
     ASSERT_EQ(PackExecutable(program, testing::ElfLoader(1), packed), "");
     std::size_t items = 0;
     for (std::size_t block = 0; block < program.size(); block += 16) items += FewestItems(program, block, 0);
-    const std::size_t streamBytes = packed.size() - 512 - 28 - 2;
+    const std::size_t streamBytes = packed.size() - 512 - 28 - 2 - TrailerBytes;
     EXPECT_EQ(streamBytes, 2 * program.size() / 16 + items) << seed;
   }
 }
@@ -223,10 +218,17 @@ TEST(Packer, TheBuildsSelfExtractingLumisUnpacksToTheProgram) {
   ASSERT_EQ(PackExecutable(unpacked, loader, again), "");
   EXPECT_TRUE(again == packed);
 
-  // The program with its debugging information round-trips too.
+  // The program with its debugging information round-trips too, while the
+  // format can carry it; a sanitizer build's can outgrow the 65,535 pages
+  // of 512 bytes, and is then refused.
   const Bytes full = ReadFile(program);
-  UnpackedProgram fullDecoded;
-  EXPECT_TRUE(RoundTrip(full, loader, fullDecoded) == full);
+  if (full.size() > 65535u * PageBytes) {
+    Bytes refused;
+    EXPECT_NE(PackExecutable(full, loader, refused), "");
+  } else {
+    UnpackedProgram fullDecoded;
+    EXPECT_TRUE(RoundTrip(full, loader, fullDecoded) == full);
+  }
 }
 
 }  // namespace

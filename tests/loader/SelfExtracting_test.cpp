@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "loader/support/HandPacked.h"
@@ -59,21 +60,86 @@ TEST(SelfExtracting, StartedProgramGetsArgumentsEnvironmentAndThePackedFilesPath
   EXPECT_EQ(run.Output, "a b|kept|" + dir.File("packed-env") + "\n");
 }
 
-TEST(SelfExtracting, DamagedCopyEndsWithCodeZeroAndLoaderAloneWithARuntimeError) {
+// A copy of the build's lumis with a change, runnable.
+std::string DamagedCopy(const lumis::testing::TempDir& dir, const std::function<void(Bytes&)>& change) {
+  Bytes bytes = dir.Read("lumis");
+  change(bytes);
+  dir.Write("damaged", bytes);
+  std::filesystem::permissions(dir.File("damaged"), std::filesystem::perms::owner_all);
+  return dir.File("damaged");
+}
+
+// The additive checksum let these through (a swap keeps the sum) or never
+// looked at them (the loader and its filler); the CRC-32 stops them all
+// before anything of the file is used, with the exit status for a damaged
+// file and the reason.
+TEST(SelfExtracting, DamagedCopyIsRefusedWithItsOwnExitStatus) {
   lumis::testing::TempDir dir;
   std::filesystem::copy_file(Packed, dir.File("lumis"));
-  Bytes bytes = dir.Read("lumis");
-  bytes[bytes.size() - 1] ^= 0x40;
-  dir.Write("lumis", bytes);
-  std::filesystem::permissions(dir.File("lumis"), std::filesystem::perms::owner_all);
-  const Outcome damaged = Shell(Quoted(dir.File("lumis")) + " --version");
-  EXPECT_EQ(damaged.Code, 0);
-  // Not a terminal: no banner; the program never ran.
-  EXPECT_EQ(damaged.Output, "lumis: '" + dir.File("lumis") + "' is damaged (checksum mismatch); the program was not started\n");
+  const Bytes original = dir.Read("lumis");
+  const std::size_t packedStart = (std::filesystem::file_size(Loader) + 511) / 512 * 512;
+  struct Case {
+    std::string Name;
+    std::function<void(Bytes&)> Change;
+    std::string Why;
+  };
+  std::vector<Case> cases = {
+      {"last checksum byte", [](Bytes& b) { b[b.size() - 9] ^= 0x40; }, "CRC-32 mismatch"},
+      {"filler behind the loader", [&](Bytes& b) { b[packedStart - 1] ^= 0x01; }, "CRC-32 mismatch"},
+      {"the loader's last section header", [&](Bytes& b) { b[std::filesystem::file_size(Loader) - 20] ^= 0x01; },
+       "CRC-32 mismatch"},
+      {"trailer gone", [](Bytes& b) { b.erase(b.end() - 8, b.end()); }, "no CRC-32 trailer"},
+  };
+  // Neighbouring bytes swapped through the packed part.
+  for (std::size_t at = packedStart + 40, n = 0; at + 10 < original.size() && n < 6; at += original.size() / 7) {
+    while (original[at] == original[at + 1]) ++at;
+    cases.push_back({"swap at " + std::to_string(at), [at](Bytes& b) { std::swap(b[at], b[at + 1]); }, "CRC-32 mismatch"});
+    ++n;
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string damaged = DamagedCopy(dir, c.Change);
+    const Outcome run = Shell(Quoted(damaged) + " --version");
+    EXPECT_EQ(run.Code, 125);
+    EXPECT_EQ(run.Output, "lumis: '" + damaged + "' is damaged (" + c.Why + "); the program was not started\n");
+    const Outcome check = Shell(Quoted(Unpacked) + " unpack --check " + Quoted(damaged));
+    EXPECT_EQ(check.Code, 1);
+    EXPECT_NE(check.Output.find(c.Why), std::string::npos) << check.Output;
+  }
 
+  // Both checks named when the file is whole.
+  const Outcome check = Shell(Quoted(Unpacked) + " unpack --check " + Quoted(dir.File("lumis")));
+  EXPECT_EQ(check.Code, 0);
+  EXPECT_NE(check.Output.find("CRC-32 correct, checksum correct"), std::string::npos) << check.Output;
+
+  // The loader with nothing behind it is no complete packed file either.
   const Outcome alone = Shell(Quoted(Loader));
-  EXPECT_EQ(alone.Code, 100);
-  EXPECT_EQ(alone.Output, "Runtime error 100 at 0000:0004.\n");
+  EXPECT_EQ(alone.Code, 125);
+  EXPECT_NE(alone.Output.find("(no CRC-32 trailer)"), std::string::npos) << alone.Output;
+}
+
+// The memory file the program is started from counts against a file-size
+// limit: below the program's size the start fails with a reason instead of
+// the process being killed by SIGXFSZ; above it the program runs, with the
+// limit and the signal's disposition it would have had.
+TEST(SelfExtracting, StartsUnderAFileSizeLimitOrSaysWhyNot) {
+  const Outcome small = Shell("ulimit -f 64; " + Quoted(Packed) + " --version");
+  EXPECT_EQ(small.Code, 126);
+  EXPECT_NE(small.Output.find("cannot write the program into memory: the file-size limit (ulimit -f) of "), std::string::npos)
+      << small.Output;
+
+  const Outcome large = Shell("ulimit -f 1000000; " + Quoted(Packed) + " --version");
+  EXPECT_EQ(large.Code, 0);
+  EXPECT_EQ(large.Output, "lumis 1.06\n");
+
+  // A packed env shows the signals the started program ignores: the same as
+  // a shell started directly.
+  lumis::testing::TempDir dir;
+  ASSERT_EQ(Shell(Quoted(Unpacked) + " pack /usr/bin/env " + Quoted(Loader) + " " + Quoted(dir.File("env"))).Code, 0);
+  const std::string show = " sh -c 'grep SigIgn /proc/self/status'";
+  const Outcome packedEnv = Shell("ulimit -f 1000000; " + Quoted(dir.File("env")) + show);
+  EXPECT_EQ(packedEnv.Code, 0);
+  EXPECT_EQ(packedEnv.Output, Shell("ulimit -f 1000000; /usr/bin/env" + show).Output);
 }
 
 TEST(SelfExtracting, PackAndUnpackCommandsRoundTripADosApplication) {

@@ -2,6 +2,7 @@
 // report would run it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cctype>
@@ -122,13 +123,40 @@ TEST(HeadlessDesktop, ScriptFromAFileAndBadOptions) {
   const Result bad = RunLumis(dir, "--frontend=headless --keys='Enter Sideways'");
   EXPECT_EQ(bad.exitCode, 2);
   EXPECT_EQ(bad.err, "lumis: key script: unknown key name 'Sideways'\n");
-  // A directory is no script file: its name is taken as the script.
-  const Result folder = RunLumis(dir, "--frontend=headless --keys='" + dir.Dir() + "'");
-  EXPECT_EQ(folder.exitCode, 2);
-  EXPECT_NE(folder.err.find("unknown key name '" + dir.Dir() + "'"), std::string::npos) << folder.err;
   EXPECT_EQ(RunLumis(dir, "--frontend=nowhere").exitCode, 2);
   EXPECT_EQ(RunLumis(dir, "--adapter=cga").exitCode, 2);
   EXPECT_EQ(RunLumis(dir, "--dump-screen").exitCode, 2);  // only with the headless frontend
+}
+
+// Key scripts are read only from regular files of up to 1 MB: a device
+// that never ends (which grew without bound) and a FIFO that nobody writes
+// (which blocked for ever) are refused at once, as is a directory.
+TEST(HeadlessDesktop, KeyScriptsComeOnlyFromSmallRegularFiles) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+  std::string big(1024 * 1024 + 1, ' ');
+  dir.Write("big.keys", std::vector<std::uint8_t>(big.begin(), big.end()));
+  big.pop_back();
+  big.replace(0, 5, "Enter");
+  dir.Write("limit.keys", std::vector<std::uint8_t>(big.begin(), big.end()));
+  struct Case {
+    std::string Name;
+    std::string Error;
+  };
+  const std::vector<Case> cases = {
+      {"/dev/zero", "lumis: --keys: '/dev/zero' is not a regular file\n"},
+      {dir.File("fifo"), "lumis: --keys: '" + dir.File("fifo") + "' is not a regular file\n"},
+      {dir.Dir(), "lumis: --keys: '" + dir.Dir() + "' is not a regular file\n"},
+      {dir.File("big.keys"),
+       "lumis: --keys: '" + dir.File("big.keys") + "' is larger than a key script may be (1 MB)\n"},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunLumis(dir, "--frontend=headless --keys='" + c.Name + "'");
+    EXPECT_EQ(r.exitCode, 2) << c.Name;
+    EXPECT_EQ(r.err, c.Error);
+  }
+  // Exactly 1 MB is still a script.
+  EXPECT_EQ(RunLumis(dir, "--frontend=headless --keys='" + dir.File("limit.keys") + "'").exitCode, 0);
 }
 
 TEST(HeadlessDesktop, ASettingsFileNamedOnTheCommandLine) {

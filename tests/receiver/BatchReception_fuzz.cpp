@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   layer.RegisterDisplayDriver();
   lumis::BatchRequest request;
   request.Format = lumis::FormatFig;
-  request.Name = name;
+  request.FileName = name + ".FIG";
   const lumis::host::SystemClock clock;
   (void)lumis::ReceiveRecording(state.Reception(), machine, layer, clock, request);
   std::remove((name + ".FIG").c_str());

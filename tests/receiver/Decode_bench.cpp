@@ -64,7 +64,7 @@ void DecodeTenMinuteRecording(benchmark::State& state) {
     layer.RegisterDisplayDriver();
     BatchRequest request;
     request.Format = FormatGif;
-    request.Name = out;
+    request.FileName = out + ".GIF";
     const BatchResult result = ReceiveRecording(program.Reception(), machine, layer, clock, request);
     if (result.Outcome != BatchOutcome::Saved) state.SkipWithError("the recording was not received");
     lines = result.Lines;

@@ -13,6 +13,7 @@
 #include "receiver/ImageOperations.h"
 #include "receiver/support/CaptureRig.h"
 #include "shell/ReceiverApplication.h"
+#include "support/FileSizeLimit.h"
 #include "support/ManualClock.h"
 #include "support/TempDir.h"
 #include "support/WedgePictures.h"
@@ -162,7 +163,7 @@ TEST(CaptureCommand, ReceivesPansAndSavesInTheChosenFormatUnderTheTimeStamp) {
   run.Send({Wedge(160)});
   run.Run();
   EXPECT_FALSE(run.Showed(FileProblemText));
-  EXPECT_EQ(run.state.LastSavedName, "31122359.GIF");
+  EXPECT_EQ(run.state.LastSavedName, run.Saved(".GIF"));  // the full name
   const ReadBack saved = ReadPicture(FormatGif, run.Saved(".GIF"));
   ASSERT_EQ(saved.Result, ResultOk);
   EXPECT_NEAR(static_cast<double>(saved.Rows.size()), 120, 3);  // 160 lines at 192/256 rows each
@@ -177,9 +178,21 @@ TEST(CaptureCommand, SavesUnderTheTimeStampOfTheClockSetOnTheDesktop) {
   DesktopRun run(std::string("Alt-O c \"10:30\" Tab \"6-4-95\" Enter F4") + AfterCapture + "S");
   run.Send({Wedge(100)});
   run.Run();
-  EXPECT_EQ(run.state.LastSavedName, "06041030.FIG");
+  EXPECT_EQ(run.state.LastSavedName, run.dir.File("06041030.FIG"));
   EXPECT_TRUE(std::filesystem::exists(run.dir.File("06041030.FIG")));
   EXPECT_FALSE(std::filesystem::exists(run.Saved(".FIG")));
+}
+
+TEST(CaptureCommand, TakesTheSettingsOfTheDialogsAtTheNextCapture) {
+  // Options, Preferences: saving format .GIF; Options, Receiver: 3:4.
+  DesktopRun run(std::string("Alt-O p Alt-S Right Alt-K Alt-O r Alt-C Down Alt-K F4") + AfterCapture + "S");
+  run.Send({Wedge(160)});
+  run.Run();
+  EXPECT_FALSE(std::filesystem::exists(run.Saved(".FIG")));
+  const ReadBack saved = ReadPicture(FormatGif, run.Saved(".GIF"));
+  ASSERT_EQ(saved.Result, ResultOk);
+  // 160 lines at 192/256 rows each, then 3:4 (the run's own setting is 1:1).
+  EXPECT_NEAR(static_cast<double>(saved.Rows.size()), 90, 3);
 }
 
 TEST(CaptureCommand, F4InThePanMenuReceivesTheNextPictureOnAClearScreen) {
@@ -196,13 +209,34 @@ TEST(CaptureCommand, F4InThePanMenuReceivesTheNextPictureOnAClearScreen) {
   EXPECT_LE(WedgeError(saved, true), 0.5);
 }
 
+// Two pictures saved in the same minute keep both, and the desktop names
+// each file as the user comes back to it.
+TEST(CaptureCommand, SavesInTheSameMinuteKeepBothPicturesAndNameTheirFiles) {
+  DesktopRun run(std::string("F4") + AfterCapture + "S Idle:3 Enter F4" + AfterCapture + "S Idle:3 Enter");
+  run.Send({Wedge(160), Wedge(100)});
+  run.Run();
+  EXPECT_TRUE(run.Showed("Picture saved as 31122359.FIG"));
+  EXPECT_TRUE(run.Showed("Picture saved as 31122359_1.FIG"));
+  EXPECT_EQ(run.state.LastSavedName, run.Saved("_1.FIG"));  // the full name
+  const ReadBack first = ReadPicture(FormatFig, run.Saved(".FIG"));
+  const ReadBack second = ReadPicture(FormatFig, run.Saved("_1.FIG"));
+  ASSERT_EQ(first.Result, ResultOk);
+  ASSERT_EQ(second.Result, ResultOk);
+  EXPECT_NEAR(static_cast<double>(first.Rows.size()), 120, 3);
+  EXPECT_NEAR(static_cast<double>(second.Rows.size()), 60, 16);
+}
+
 TEST(CaptureCommand, SaveFailuresAndSmallPicturesBecomeTheirMessages) {
   {
     DesktopRun run(std::string("F4") + AfterCapture + "S Idle:3 Enter");
     run.Send({Wedge(100)});
-    std::filesystem::create_symlink("/dev/full", run.Saved(".FIG"));
-    run.Run();
+    {
+      const testing::FileSizeLimit full(5000);
+      run.Run();
+    }
     EXPECT_TRUE(run.Showed(FileProblemText));
+    // No partial picture is left under the name.
+    EXPECT_FALSE(std::filesystem::exists(run.Saved(".FIG")));
   }
   {
     DesktopRun run(std::string("F4") + AfterCapture + "S Idle:3 Enter");
@@ -233,6 +267,7 @@ TEST(FreeShowCommand, SavesAsFigOnSAndEndsOnEsc) {
   EXPECT_LE(WedgeError(saved, false), 0.5);
   EXPECT_FALSE(run.Showed(InternalErrorText));
   EXPECT_FALSE(run.Showed(FileProblemText));
+  EXPECT_TRUE(run.Showed("Picture saved as 31122359.FIG"));
 }
 
 TEST(CalibrationCommand, EscStillStoresTheLevelsAsTheScreenLimitedThem) {

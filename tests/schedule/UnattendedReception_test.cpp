@@ -84,7 +84,7 @@ TEST(UnattendedReception, TwoEntriesAMinuteApartAreBothReceivedAndSavedUnderThei
   ASSERT_EQ(second.Result, ResultOk);
   EXPECT_LE(WedgeError(first, false), 0.5);
   EXPECT_LE(WedgeError(second, true), 0.5);
-  EXPECT_EQ(d.state.LastSavedName, "31122359.FIG");
+  EXPECT_EQ(d.state.LastSavedName, dir.File("31122359.FIG"));
   EXPECT_TRUE(d.state.Schedule.Empty());
   // Back on the desktop without a message.
   EXPECT_FALSE(testing::Has(desktop, "Waiting")) << desktop;

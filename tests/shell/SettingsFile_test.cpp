@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <vector>
 
 #include "shell/SettingsFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 namespace lumis {
@@ -74,6 +77,24 @@ TEST(SettingsFile, EveryByteTravelsUnchecked) {
   LoadSettings(record, dir.File("LUMIS.CNF"));
   SaveSettings(record, dir.File("LUMIS.CNF"));
   EXPECT_EQ(dir.Read("LUMIS.CNF"), content);
+}
+
+// A rewrite that fails (a full disk) keeps the stored calibration and
+// palette: the earlier file stays whole instead of being cut to 0 bytes.
+TEST(SettingsFile, AFailedSaveLeavesTheEarlierFileWhole) {
+  TempDir dir;
+  SettingsRecord stored;
+  stored.SetStoredBlackLevel(1525);
+  stored.SetStoredWhiteLevel(2290);
+  ASSERT_EQ(SaveSettings(stored, dir.File("LUMIS.CNF")), 0);
+  SettingsRecord changed = stored;
+  changed.SetLpmChoice(0);
+  {
+    const testing::FileSizeLimit full(100);
+    EXPECT_NE(SaveSettings(changed, dir.File("LUMIS.CNF")), 0);
+  }
+  EXPECT_EQ(dir.Read("LUMIS.CNF"), BytesOf(stored));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Dir()), std::filesystem::directory_iterator()), 1);
 }
 
 TEST(SettingsFile, UnwritableLocationFailsQuietly) {

@@ -17,14 +17,16 @@ struct ShellDesk {
   ScriptedTerminal terminal;
   ManualClock clock;
   ProgramState state;
+  host::ChildShell* shell = nullptr;  // for DOS shell
   std::unique_ptr<ReceiverApplication> app;
 
   ShellDesk() {
     state.ProgramDirectory = dir.Dir();
+    state.SettingsFile = {dir.File("LUMIS.CNF"), SettingsPlace::ProgramDirectory};
     clock.Set(1994, 3, 5, 12, 34, 56);
   }
   ReceiverApplication& Make() {
-    app = std::make_unique<ReceiverApplication>(terminal, state, clock);
+    app = std::make_unique<ReceiverApplication>(terminal, state, clock, nullptr, shell);
     return *app;
   }
   // Builds the desktop and runs it over the script given so far.

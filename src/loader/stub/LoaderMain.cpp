@@ -1,38 +1,79 @@
 // The loader at the front of the self-extracting lumis executable: it
-// unpacks the program behind itself into memory, verifies it and starts it
-// in its own place with the same arguments and environment.
+// checks its whole file, unpacks the program behind itself into memory,
+// verifies it and starts it in its own place with the same arguments and
+// environment.
 #include <cstdio>
 #include <span>
 #include <string_view>
 
+#include "loader/IntegrityTrailer.h"
 #include "loader/Loader.h"
+#include "platform/host/DosFile.h"
 #include "platform/host/MemoryExec.h"
 #include "platform/host/ProgramPath.h"
 #include "platform/host/Terminal.h"
 
+namespace {
+
+// The whole file at once: the CRC covers all of it, and the loader's
+// 1,024-byte reads then come from memory. A failure is the loader's file
+// error of the step that would have met it first.
+lumis::LoaderResult MapOwnFile(const std::string& path, lumis::host::MappedBytes& bytes) {
+  lumis::host::DosFile file;
+  if (const auto code = file.Open(path, lumis::host::OpenMode::ReadOnly))
+    return {lumis::LoaderOutcome::FileError, code, lumis::LoaderStep::Open};
+  if (const auto code = file.Map(bytes))
+    return {lumis::LoaderOutcome::FileError, code, lumis::LoaderStep::ReadLoaderHeader};
+  if (const auto code = file.Close()) return {lumis::LoaderOutcome::FileError, code, lumis::LoaderStep::Close};
+  return {};
+}
+
+// The program is decoded straight into the memory file it is started from.
+struct ImageInMemoryFile final : lumis::ImageMemory {
+  lumis::host::MemoryFile File;
+  std::span<std::uint8_t> Grow(std::size_t bytes) override { return File.Grow(bytes); }
+};
+
+int Damaged(const std::string& self, const char* why, bool afterBanner) {
+  std::fprintf(stderr, "%slumis: '%s' is damaged (%s); the program was not started\n", afterBanner ? "\n" : "",
+               self.c_str(), why);
+  return lumis::DamagedFileExitCode;
+}
+
+}  // namespace
+
 int main(int, char** argv) {
   const std::string self = lumis::host::RunningProgramPath(argv[0]);
-  lumis::DiskPackedFile file(self);
-  lumis::UnpackedProgram program;
   const auto write = [](std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
   };
+  lumis::host::MappedBytes mapped;
+  if (const lumis::LoaderResult read = MapOwnFile(self, mapped); read.Outcome == lumis::LoaderOutcome::FileError) {
+    write(lumis::RuntimeErrorReport(read));
+    return read.ErrorCode;
+  }
+  const std::span<const std::uint8_t> bytes = mapped.Bytes();
+  // Before anything of the file is used.
+  if (const auto crc = lumis::CheckIntegrityTrailer(bytes); crc != lumis::TrailerCheck::Correct)
+    return Damaged(self, lumis::TrailerCheckText(crc), false);
+
   // The banner only on a terminal, so that what the program writes to a
   // pipe or a file stays its own.
   const bool banner = lumis::host::StandardOutputIsTerminal();
-  const lumis::LoaderRun run = lumis::RunLoader(file, 0, write, banner, program);
+  lumis::MemoryPackedFile file(bytes);
+  lumis::UnpackedProgram program;
+  ImageInMemoryFile memory;
+  const lumis::LoaderRun run = lumis::RunLoader(file, 0, write, banner, program, &memory);
   if (!run.Start()) {
-    // The exit code stays 0 for a damaged file; the message says why
-    // nothing ran (below the banner, which stays).
-    if (run.Result.Outcome == lumis::LoaderOutcome::Damaged)
-      std::fprintf(stderr, "%slumis: '%s' is damaged (checksum mismatch); the program was not started\n",
-                   banner ? "\n" : "", self.c_str());
+    // The banner stays above the message.
+    if (run.Result.Outcome == lumis::LoaderOutcome::Damaged) return Damaged(self, "checksum mismatch", banner);
+    if (run.Result.Outcome == lumis::LoaderOutcome::NoMemory)
+      std::fprintf(stderr, "lumis: %s\n", memory.File.Error().c_str());
     return run.ExitCode;
   }
 
-  const std::span<const std::uint8_t> image(program.Image.data(), program.StreamLength);
-  const std::string error = lumis::host::ExecuteFromMemory(image, argv, self);
+  const std::string error = memory.File.Execute(program.StreamLength, argv, self);
   std::fprintf(stderr, "lumis: %s\n", error.c_str());
-  return 126;
+  return lumis::NotStartedExitCode;
 }

@@ -12,22 +12,22 @@ RecordingWriter::RecordingWriter() = default;
 
 RecordingWriter::~RecordingWriter() { Close(); }
 
-bool RecordingWriter::Open(const std::string& path, int sampleRate) {
+bool RecordingWriter::Open(const std::string& path, int sampleRate, const std::string& shownAs) {
   Close();
+  path_ = shownAs.empty() ? path : shownAs;
   SF_INFO info{};
   info.samplerate = sampleRate;
   info.channels = 1;
   info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
   SNDFILE* handle = sf_open(path.c_str(), SFM_WRITE, &info);
   if (handle == nullptr) {
-    error_ = "cannot write the recording '" + path + "': " + sf_strerror(nullptr);
+    error_ = "cannot write the recording '" + path_ + "': " + sf_strerror(nullptr);
     return false;
   }
   // Out-of-range samples are clipped, not wrapped.
   sf_command(handle, SFC_SET_CLIPPING, nullptr, SF_TRUE);
   file_ = std::make_unique<File>();
   file_->Handle = handle;
-  path_ = path;
   return true;
 }
 

@@ -14,8 +14,10 @@ class RecordingWriter {
   RecordingWriter(const RecordingWriter&) = delete;
   RecordingWriter& operator=(const RecordingWriter&) = delete;
 
-  // False with Error() set when the file cannot be created.
-  bool Open(const std::string& path, int sampleRate);
+  // False with Error() set when the file cannot be created. Messages name
+  // the file `shownAs` when given (the name a file written under a
+  // temporary one will have).
+  bool Open(const std::string& path, int sampleRate, const std::string& shownAs = {});
   // Samples in -1..1 (clipped beyond). False when the write failed.
   bool Write(const float* samples, std::size_t count);
   // Finishes the file; false when that failed.

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,17 +63,19 @@ DosFile& DosFile::operator=(DosFile&& other) noexcept {
   return *this;
 }
 
-std::uint16_t DosFile::Create(const std::string& name) {
+std::uint16_t DosFile::OpenAs(const std::string& name, int flags) {
   Close();
-  fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+  fd_ = ::open(name.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
   return fd_ < 0 ? NameError(name, errno) : RefuseAllButFiles();
 }
 
+std::uint16_t DosFile::Create(const std::string& name) { return OpenAs(name, O_RDWR | O_CREAT | O_TRUNC); }
+
+// O_EXCL also refuses a symbolic link under the name, wherever it points.
+std::uint16_t DosFile::CreateNew(const std::string& name) { return OpenAs(name, O_RDWR | O_CREAT | O_EXCL); }
+
 std::uint16_t DosFile::Open(const std::string& name, OpenMode mode) {
-  Close();
-  const int flags = (mode == OpenMode::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
-  fd_ = ::open(name.c_str(), flags | O_NONBLOCK);
-  return fd_ < 0 ? NameError(name, errno) : RefuseAllButFiles();
+  return OpenAs(name, mode == OpenMode::ReadWrite ? O_RDWR : O_RDONLY);
 }
 
 // Opened without waiting, so that a pipe or socket under the name cannot
@@ -84,6 +87,25 @@ std::uint16_t DosFile::RefuseAllButFiles() {
     Close();
     return DosAccessDenied;
   }
+  return DosOk;
+}
+
+MappedBytes::~MappedBytes() {
+  if (size_ > 0) ::munmap(const_cast<std::uint8_t*>(data_), size_);
+}
+
+std::uint16_t DosFile::Map(MappedBytes& mapping) const {
+  if (fd_ < 0) return DosFileNotOpen;
+  struct stat info {};
+  if (::fstat(fd_, &info) != 0) return DosCodeFromErrno(errno);
+  if (!S_ISREG(info.st_mode)) return DosAccessDenied;
+  if (info.st_size == 0) return DosOk;
+  const auto size = static_cast<std::size_t>(info.st_size);
+  void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd_, 0);
+  if (data == MAP_FAILED) return DosCodeFromErrno(errno);
+  if (mapping.size_ > 0) ::munmap(const_cast<std::uint8_t*>(mapping.data_), mapping.size_);
+  mapping.data_ = static_cast<const std::uint8_t*>(data);
+  mapping.size_ = size;
   return DosOk;
 }
 
@@ -135,6 +157,14 @@ std::uint16_t DosFile::Size(std::uint32_t& size) const {
   if (::fstat(fd_, &info) != 0) return DosCodeFromErrno(errno);
   size = static_cast<std::uint32_t>(info.st_size);
   return DosOk;
+}
+
+std::uint16_t DosFile::Sync() {
+  if (fd_ < 0) return DosFileNotOpen;
+  // A device that cannot be flushed (EINVAL) holds nothing of ours.
+  if (::fsync(fd_) == 0 || errno == EINVAL) return DosOk;
+  // The data did not reach the disk (EIO, ENOSPC, EDQUOT): a failed write.
+  return DosShortWrite;
 }
 
 std::uint16_t DosFile::Close() {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace lumis::host {
@@ -29,6 +30,21 @@ std::uint16_t DosCodeFromErrno(int error);
 
 enum class OpenMode { ReadWrite, ReadOnly };
 
+// A whole file mapped read-only into memory, unmapped when destroyed.
+class MappedBytes {
+ public:
+  MappedBytes() = default;
+  ~MappedBytes();
+  MappedBytes(const MappedBytes&) = delete;
+  MappedBytes& operator=(const MappedBytes&) = delete;
+  std::span<const std::uint8_t> Bytes() const { return {data_, size_}; }
+
+ private:
+  friend class DosFile;
+  const std::uint8_t* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
 // One open file. Not copyable; closes itself when destroyed.
 class DosFile {
  public:
@@ -41,6 +57,9 @@ class DosFile {
 
   // Creates the file, or truncates it if it exists.
   std::uint16_t Create(const std::string& name);
+  // Creates a file that is not there yet: DosAlreadyExists when something
+  // has the name (a link to elsewhere included).
+  std::uint16_t CreateNew(const std::string& name);
   // Opens an existing file (read and write access unless asked otherwise).
   std::uint16_t Open(const std::string& name, OpenMode mode = OpenMode::ReadWrite);
 
@@ -51,11 +70,17 @@ class DosFile {
   std::uint16_t Write(const void* buffer, std::size_t count);
   std::uint16_t Seek(std::uint32_t position);
   std::uint16_t Size(std::uint32_t& size) const;
+  // The whole file at once, without a copy and with its pages mapped in
+  // one call (reading it whole would fault each page of a new buffer in).
+  std::uint16_t Map(MappedBytes& mapping) const;
+  // Flushes what was written to the disk itself.
+  std::uint16_t Sync();
   std::uint16_t Close();
 
   bool IsOpen() const { return fd_ >= 0; }
 
  private:
+  std::uint16_t OpenAs(const std::string& name, int flags);
   std::uint16_t RefuseAllButFiles();
   int fd_ = -1;
 };

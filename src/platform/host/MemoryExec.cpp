@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,31 +16,72 @@ extern char** environ;
 
 namespace lumis::host {
 
-std::string ExecuteFromMemory(std::span<const std::uint8_t> image, char** argv, const std::string& programPath) {
+namespace {
+
+std::string SizeFailure(int error, std::size_t bytes) {
+  rlimit limit{};
+  if (error == EFBIG && ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+    return "cannot write the program into memory: the file-size limit (ulimit -f) of " +
+           std::to_string(limit.rlim_cur / 1024) + " KB is below the program's " +
+           std::to_string((bytes + 1023) / 1024) + " KB";
+  return std::string("cannot write the program into memory: ") + std::strerror(error);
+}
+
+// Sets the memory file's size. It counts against a file-size limit: past it
+// the call fails with EFBIG instead of the process being killed, and the
+// started program gets the disposition it would have had.
+int Resize(int fd, std::size_t bytes) {
+  struct sigaction ignore {};
+  struct sigaction previous {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &ignore, &previous);
+  const int result = ::ftruncate(fd, static_cast<off_t>(bytes)) == 0 ? 0 : errno;
+  ::sigaction(SIGXFSZ, &previous, nullptr);
+  return result;
+}
+
+}  // namespace
+
+MemoryFile::~MemoryFile() {
+  if (map_ != nullptr) ::munmap(map_, mapped_);
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::span<std::uint8_t> MemoryFile::Grow(std::size_t bytes) {
+  if (bytes <= mapped_) return {map_, mapped_};
   // Close-on-exec: the started program does not inherit the descriptor;
-  // sealed, so nothing can change the image once it is written.
-  const int fd = ::memfd_create("lumis", MFD_CLOEXEC | MFD_ALLOW_SEALING);
-  if (fd < 0) return std::string("cannot create the memory file: ") + std::strerror(errno);
-  std::size_t done = 0;
-  while (done < image.size()) {
-    const ssize_t n = ::write(fd, image.data() + done, image.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int error = errno;
-      ::close(fd);
-      return std::string("cannot write the memory file: ") + std::strerror(error);
-    }
-    done += static_cast<std::size_t>(n);
+  // sealable, so that nothing can change the image once it is complete.
+  if (fd_ < 0) fd_ = ::memfd_create("lumis", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+  if (fd_ < 0) {
+    error_ = std::string("cannot create the memory file: ") + std::strerror(errno);
+    return {};
   }
-  ::fcntl(fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL);
-  if (::setenv(PackedProgramVariable, programPath.c_str(), 1) != 0) {
-    ::close(fd);
-    return "cannot pass on the program's path";
+  if (const int error = Resize(fd_, bytes)) {
+    error_ = SizeFailure(error, bytes);
+    return {};
   }
-  ::fexecve(fd, argv, environ);
-  const int error = errno;
-  ::close(fd);
-  return std::string("cannot start the unpacked program: ") + std::strerror(error);
+  // All pages at once: faulting each in as it is first written costs more.
+  void* map = map_ == nullptr
+                  ? ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd_, 0)
+                  : ::mremap(map_, mapped_, bytes, MREMAP_MAYMOVE);
+  if (map == MAP_FAILED) {
+    error_ = std::string("cannot map the memory file: ") + std::strerror(errno);
+    return {};
+  }
+  map_ = static_cast<std::uint8_t*>(map);
+  mapped_ = bytes;
+  return {map_, mapped_};
+}
+
+std::string MemoryFile::Execute(std::size_t size, char** argv, const std::string& programPath) {
+  if (map_ == nullptr || size > mapped_) return "cannot start the unpacked program: it is not in memory";
+  ::munmap(map_, mapped_);
+  map_ = nullptr;
+  if (const int error = Resize(fd_, size)) return SizeFailure(error, size);
+  ::fcntl(fd_, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL);
+  if (::setenv(PackedProgramVariable, programPath.c_str(), 1) != 0) return "cannot pass on the program's path";
+  ::fexecve(fd_, argv, environ);
+  return std::string("cannot start the unpacked program: ") + std::strerror(errno);
 }
 
 }  // namespace lumis::host

@@ -38,4 +38,6 @@ bool HostFileSystem::LookUp(const std::string& name, tui::FileEntry& entry) {
 
 std::string HostFileSystem::CurrentDirectory() { return host::CurrentDirectory(); }
 
+bool HostFileSystem::ChangeDirectory(const std::string& directory) { return host::ChangeDirectory(directory); }
+
 }  // namespace lumis::frontend

@@ -11,6 +11,7 @@ class HostFileSystem : public tui::FileSystem {
   std::vector<tui::FileEntry> ReadDirectory(const std::string& directory) override;
   bool LookUp(const std::string& name, tui::FileEntry& entry) override;
   std::string CurrentDirectory() override;
+  bool ChangeDirectory(const std::string& directory) override;
 };
 
 }  // namespace lumis::frontend

@@ -17,6 +17,8 @@ inline constexpr Command CmCancel = 11;
 inline constexpr Command CmYes = 12;
 inline constexpr Command CmNo = 13;
 inline constexpr Command CmDefault = 14;  // Enter in a dialog: the default button answers
+inline constexpr Command CmChangeDirectory = 15;  // the change-directory dialog's Chdir
+inline constexpr Command CmRevert = 16;           // and its Revert
 inline constexpr Command CmFileOpen = 800;
 
 // Broadcasts between the framework's own views.
@@ -26,5 +28,6 @@ inline constexpr Command CmScrollBarChanged = 52;
 inline constexpr Command CmListItemSelected = 53;
 inline constexpr Command CmRecordHistory = 54;
 inline constexpr Command CmFileFocused = 55;  // info: the file list whose focused entry changed
+inline constexpr Command CmDirectoryFocused = 56;  // info: the directory tree whose focused line changed
 
 }  // namespace lumis::tui

@@ -36,6 +36,9 @@ class FileSystem {
   virtual bool LookUp(const std::string& name, FileEntry& entry) = 0;
   // The current directory, with its trailing "/".
   virtual std::string CurrentDirectory() = 0;
+  // Makes a directory the current one; false when it cannot be entered (a
+  // disk that cannot change directory answers so to all).
+  virtual bool ChangeDirectory(const std::string&) { return false; }
 };
 
 }  // namespace lumis::tui

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <string_view>
 
 #include <SDL.h>
 
@@ -20,11 +21,26 @@ constexpr std::uint64_t FrameUs = 1000000 / 60;
 // A retrace that comes this close to its time counts as on time (the
 // window's own refresh is not exactly 60 Hz).
 constexpr std::uint64_t RetraceSlackUs = 2000;
-// The longest the desktop sleeps between looks at the clock.
-constexpr std::uint32_t IdleSliceMs = 100;
 // How often a close of the window repeats its Esc while an image screen
 // goes on.
 constexpr std::uint64_t CloseKeyEveryUs = 250000;
+
+// Whether the renderer's OpenGL is drawn by the processor (Mesa's llvmpipe
+// or softpipe, as on a machine or virtual X server without a GPU).
+bool DrawsOnSoftwareOpenGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+      std::string_view(info.name).substr(0, 6) != "opengl")
+    return false;
+  constexpr unsigned GlRenderer = 0x1F01;  // GL_RENDERER
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString != nullptr ? getString(GlRenderer) : nullptr;
+  if (name == nullptr) return false;
+  const std::string_view text(reinterpret_cast<const char*>(name));
+  return text.find("llvmpipe") != std::string_view::npos || text.find("softpipe") != std::string_view::npos ||
+         text.find("Software Rasterizer") != std::string_view::npos;
+}
 
 }  // namespace
 
@@ -66,6 +82,14 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Open(std::string* error) {
   }
   SDL_SetWindowMinimumSize(window, ScreenWidth / 2, ScreenHeight / 2);
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (renderer != nullptr && DrawsOnSoftwareOpenGl(renderer)) {
+    // OpenGL without a graphics card wakes a dozen rasterizer threads for
+    // every picture; SDL's own drawing does the same work in this thread,
+    // and puts it on the screen without OpenGL too.
+    SDL_DestroyRenderer(renderer);
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
   if (renderer == nullptr) {
     SDL_DestroyWindow(window);
@@ -377,9 +401,12 @@ std::uint32_t WindowFrontend::Pause(std::uint32_t ms) {
 }
 
 void WindowFrontend::SleepUntilInput() {
-  // Sleep until an event arrives, the cursor blinks next or a changed
-  // screen is due.
-  std::uint32_t slice = IdleSliceMs;
+  // Sleep until an event arrives, the cursor blinks next, a changed screen
+  // is due or the clock starts its next second (the desktop's clock views
+  // change then): an idle program wakes about once a second.
+  const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+  const auto intoSecond = std::chrono::duration_cast<std::chrono::milliseconds>(sinceEpoch).count() % 1000;
+  std::uint32_t slice = static_cast<std::uint32_t>(1000 - intoSecond) + 1;
   const std::uint64_t nowMs = NowUs() / 1000;
   if (lastWasText_ && lastText_.CursorVisible()) {
     slice = std::min<std::uint32_t>(slice, static_cast<std::uint32_t>(CursorBlinkMs - nowMs % CursorBlinkMs) + 1);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <random>
 #include <vector>
 
 namespace lumis::testing {
@@ -14,6 +15,14 @@ using Bytes = std::vector<std::uint8_t>;
 inline void PutWord(Bytes& out, std::uint16_t value) {
   out.push_back(static_cast<std::uint8_t>(value & 0xFF));
   out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+// Bytes that compress badly, the same for the same seed.
+inline Bytes RandomBytes(std::size_t n, std::uint32_t seed) {
+  std::mt19937 random(seed);
+  Bytes out(n);
+  for (auto& b : out) b = static_cast<std::uint8_t>(random());
+  return out;
 }
 
 inline std::uint16_t GetWord(const Bytes& bytes, std::size_t at) {

@@ -179,6 +179,29 @@ reach_desktop
 "$grab" --close "$window" || fail "cannot ask the window to close"
 ended_well "closing the window"
 
+# DOS shell without a terminal to run in: a terminal window (a stand-in
+# that notes what it was given and waits to be let go) runs the shell,
+# while the program's window shows the message; then the desktop returns.
+mkdir -p "$out/dos-shell"
+cat >"$out/dos-shell/terminal" <<'SCRIPT'
+#!/bin/sh
+echo "$@" > "$0.args"
+while [ ! -e "$0.go" ]; do sleep 0.05; done
+SCRIPT
+chmod +x "$out/dos-shell/terminal"
+TERMINAL="$out/dos-shell/terminal" SHELL=/bin/stand-in-shell start dos-shell </dev/null
+reach_desktop
+xdotool key alt+f d
+# The message on a black screen.
+await dos-shell-message 0 2 79 23 000000
+kill -0 "$lumis_pid" 2>/dev/null || fail "the program ended during the shell"
+touch "$out/dos-shell/terminal.go"
+await dos-shell-back 25 6 55 14 AAAAAA 0000AA 10
+[ "$(cat "$out/dos-shell/terminal.args" 2>/dev/null)" = "-e /bin/stand-in-shell" ] ||
+  fail "the terminal window was given: $(cat "$out/dos-shell/terminal.args" 2>/dev/null)"
+xdotool key alt+x
+ended_well "Alt-X after DOS shell"
+
 # The sample recording, read as fast as it goes: F4 receives the chart.
 start capture --input "wav:$sample,fast"
 reach_desktop
