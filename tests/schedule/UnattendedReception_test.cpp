@@ -37,13 +37,8 @@ TEST(UnattendedReception, TwoEntriesAMinuteApartAreBothReceivedAndSavedUnderThei
   testing::TempDir& dir = d.dir;
 
   // The transmitter: start tone, phasing, picture and stop tone, twice.
-  FaxSignal signal;
-  signal.LinesPerMinute = 240;
-  signal.StartSeconds = 4;
-  signal.StopSeconds = 4;
-  signal.TailSeconds = 1;
   const std::string file = dir.File("signal.wav");
-  ASSERT_TRUE(testing::WriteRecording(file, signal, {Wedge(100), Wedge(100, true)}));
+  ASSERT_TRUE(testing::WriteRecording(file, testing::WholeTransmission(), {Wedge(100), Wedge(100, true)}));
   auto recording = std::make_unique<edges::RecordingSource>(file, edges::Pacing::Fast);
   ASSERT_TRUE(recording->Open());
 
@@ -53,16 +48,7 @@ TEST(UnattendedReception, TwoEntriesAMinuteApartAreBothReceivedAndSavedUnderThei
   layer.RegisterDisplayDriver();
   layer.DetectAdapter();
   const ImageScreens screens{machine, layer};
-  SettingsRecord& s = d.state.Settings;
-  s.SetLpmChoice(2);          // 240
-  s.SetCompressionChoice(0);  // 1:1
-  s.SetXAxisChoice(0);        // left to right
-  s.SetYAxisChoice(0);        // top down
-  s.SetStartToneChoice(1);    // 300 Hz
-  s.SetStopToneChoice(1);     // 450 Hz
-  s.SetPhasingChoice(1);      // black pulses
-  s.SetStoredBlackLevel(1500);
-  s.SetStoredWhiteLevel(2300);
+  testing::ReceiveWholeTransmissions(d.state.Settings);
   d.state.Sampling.SetSource(std::move(recording));
 
   d.clock.Set(2026, 12, 31, 23, 58, 30);
