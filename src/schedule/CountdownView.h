@@ -30,7 +30,6 @@ class CountdownView : public tui::View {
   // " sec".
   static std::string Format(std::int32_t remaining);
 
-  const std::string& Text() const { return text_; }
   void Draw(tui::Canvas& canvas) override;
 
  private:

@@ -33,7 +33,6 @@ class ScheduleDialog : public tui::Dialog {
   // The dialog opens with the focus on the list.
   ScheduleDialog(tui::Application& app, ScheduleList& list, AskScheduleTime ask);
 
-  ScheduleListBox& ListBox() { return *listBox_; }
   void HandleEvent(tui::Event& ev) override;
 
  private:

@@ -23,14 +23,7 @@ host::DateTime UnpackDateTime(std::uint32_t packed) {
 
 ScheduleEntry MakeScheduleEntry(std::uint16_t year, std::uint16_t month, std::uint16_t day, std::uint16_t hour,
                                 std::uint16_t minute) {
-  host::DateTime t;
-  t.Year = year;
-  t.Month = month;
-  t.Day = day;
-  t.Hour = hour;
-  t.Minute = minute;
-  t.Second = 0;
-  return {PackDateTime(t)};
+  return {PackDateTime({year, month, day, 0, hour, minute, 0, 0})};
 }
 
 int CompareScheduleEntries(const ScheduleEntry& a, const ScheduleEntry& b) {

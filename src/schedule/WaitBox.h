@@ -25,7 +25,6 @@ class WaitBox : public tui::Dialog, public ActiveWaitBox {
   // default button) has the focus.
   WaitBox(const tui::Rect& bounds, TimeStamp target, const host::Clock& clock);
 
-  CountdownView& Countdown() { return *countdown_; }
   void UpdateCountdown() override { countdown_->Update(); }
 
  private:

@@ -26,14 +26,7 @@ namespace {
 std::optional<host::DateTime> AskInsertTime(tui::Application& app) {
   const std::optional<TimeDateRecord> r = AskTimeDate(app, tui::Rect(25, 8, 55, 16), "Insert", HcScheduleInsert);
   if (!r) return std::nullopt;
-  host::DateTime t;
-  t.Year = r->Year;
-  t.Month = r->Month;
-  t.Day = r->Day;
-  t.Hour = r->Hour;
-  t.Minute = r->Minute;
-  t.Second = 0;
-  return t;
+  return host::DateTime{r->Year, r->Month, r->Day, 0, r->Hour, r->Minute, 0, 0};
 }
 
 }  // namespace
