@@ -1,5 +1,6 @@
 // The program's command numbers and help contexts. 1, 3, 10 and 11 are the
-// framework's quit, menu, OK and cancel, 800 its file dialogs' Open.
+// framework's quit, menu, OK and cancel, 800 its file dialogs' Open; the
+// schedule dialog's own come from the schedule.
 #pragma once
 
 #include <cstdint>
