@@ -62,11 +62,18 @@ SavedPicture PictureTransfer::WriteSaved(std::uint8_t format, host::AtomicFile& 
 
 SavedPicture PictureTransfer::Save(std::uint8_t format, host::AtomicFile& file, const std::string& name,
                                    std::uint16_t columnOffset, bool bottomUp, const Palette& palette) {
+  if (name.empty()) return SaveStamped(format, file, "", columnOffset, bottomUp, palette);
   if (!StartSave(columnOffset, bottomUp)) return {ResultTooSmall, ""};
   const std::string_view extension = PictureExtension(format);
   // The extension is always added, even to a name that has one.
-  if (!name.empty()) return WriteSaved(format, file, name + std::string(extension), "", extension, palette);
-  return WriteSaved(format, file, "", TimeStampName(clock_.Now()), extension, palette);
+  return WriteSaved(format, file, name + std::string(extension), "", extension, palette);
+}
+
+SavedPicture PictureTransfer::SaveStamped(std::uint8_t format, host::AtomicFile& file, const std::string& directory,
+                                          std::uint16_t columnOffset, bool bottomUp, const Palette& palette) {
+  if (!StartSave(columnOffset, bottomUp)) return {ResultTooSmall, ""};
+  const std::string folder = directory.empty() || directory.ends_with('/') ? directory : directory + "/";
+  return WriteSaved(format, file, "", folder + TimeStampName(clock_.Now()), PictureExtension(format), palette);
 }
 
 SavedPicture PictureTransfer::SaveUnder(std::uint8_t format, host::AtomicFile& file, const std::string& fileName,

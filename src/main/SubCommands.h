@@ -2,6 +2,8 @@
 // folder, one line each in the table of main.cpp.
 #pragma once
 
+#include <string>
+
 namespace lumis::cli {
 
 // Each takes the arguments after its own name and returns the exit code.
@@ -17,5 +19,14 @@ struct SubCommand {
 // the usage when asked for help, 2 after showing it on standard error for
 // another number of arguments, -1 when the arguments are there.
 int CheckArgumentCount(int argc, char** argv, int count, const char* usage);
+
+// Exit codes: 1 for a failure, 2 for a wrong command line.
+inline constexpr int ExitFailure = 1;
+inline constexpr int ExitUsage = 2;
+
+// "lumis COMMAND: message" on standard error, with a pointer to the
+// command's help for a wrong command line; the exit code.
+int UsageError(const char* command, const std::string& message);
+int Failure(const char* command, const std::string& message);
 
 }  // namespace lumis::cli

@@ -44,7 +44,7 @@ void WaitImages(tui::Application& app, WaitingDesktop& desktop, ScheduleList& li
       // The messages of the receiving commands, a picture too small to save
       // included. The entry stays; it lies in the past now and is passed
       // over next time.
-      tui::MessageBox(app, ReceivingResultMessage(result), tui::MfError | tui::MfOkButton);
+      tui::MessageBox(app, desktop.ResultMessage(result), tui::MfError | tui::MfOkButton);
       return;
     }
     if (std::size_t at = 0; list.Search(*next, at)) list.RemoveAt(at);

@@ -4,6 +4,8 @@
 // or a reception fails.
 #pragma once
 
+#include <string>
+
 #include "platform/host/Clock.h"
 #include "platform/tui/Application.h"
 #include "receiver/OperationResult.h"
@@ -22,6 +24,8 @@ class WaitingDesktop {
   virtual void SetActiveWaitBox(ActiveWaitBox* box) = 0;
   // One picture received and saved as FIG.
   virtual OperationResult ScheduledReception() = 0;
+  // The text of the box that reports a reception's non-zero result.
+  virtual std::string ResultMessage(OperationResult result) const = 0;
 
  protected:
   ~WaitingDesktop() = default;

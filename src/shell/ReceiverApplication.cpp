@@ -1,5 +1,6 @@
 #include "shell/ReceiverApplication.h"
 
+#include <cctype>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -138,7 +139,7 @@ void ReceiverApplication::RunReceivingOperation(tui::Command command) {
   std::vector<std::string> saved;
   const OperationResult result = Operate(driver, &saved);
   Redraw();
-  if (result != 0) tui::MessageBox(*this, ReceivingResultMessage(result), tui::MfError | tui::MfOkButton);
+  if (result != 0) tui::MessageBox(*this, ResultMessage(result), tui::MfError | tui::MfOkButton);
   // The user pressed S and is back on the desktop: the name the picture got
   // (a time stamp, or the next free name after it) is what to look for.
   if (!saved.empty()) tui::MessageBox(*this, SavedPicturesMessage(saved), tui::MfInformation | tui::MfOkButton);
@@ -151,16 +152,26 @@ OperationResult ReceiverApplication::Operate(OperationResult (ImageOperations::*
                              *this);
   const OperationResult result = (operations.*driver)();
   if (saved != nullptr) *saved = operations.SavedNames();
-  if (result == ResultNoSignal) ReportInputFault();
   return result;
 }
 
-// The message box only says that no signal came; when the input could not
-// even be opened (no such serial device, no sound card), the reason goes to
-// the terminal the program was started from.
-void ReceiverApplication::ReportInputFault() const {
+std::string ReceiverApplication::ResultMessage(OperationResult result) const {
+  std::string message = ReceivingResultMessage(result);
+  if (result == ResultNoSignal) message += InputFault();
+  return message;
+}
+
+// When no signal came because the input could not even be opened (no such
+// serial device, no permission, no sound card), the box says why on a line
+// of its own, and so does the terminal the program was started from.
+std::string ReceiverApplication::InputFault() const {
   const edges::EdgeSource* source = state_.Sampling.Source();
-  if (source != nullptr && !source->Error().empty()) std::fprintf(stderr, "lumis: %s\n", source->Error().c_str());
+  if (source == nullptr || source->Error().empty()) return {};
+  std::string reason = source->Error();
+  std::fprintf(stderr, "lumis: %s\n", reason.c_str());
+  reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+  if (reason.back() != '.') reason += '.';
+  return "\r\x03" + reason;
 }
 
 }  // namespace lumis

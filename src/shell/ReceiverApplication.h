@@ -52,6 +52,8 @@ class ReceiverApplication : public tui::Application, public SuspendableDesktop, 
   DateView& Date() { return *dateView_; }
   void SetActiveWaitBox(ActiveWaitBox* box) override { activeWaitBox_ = box; }
   OperationResult ScheduledReception() override { return Operate(&ImageOperations::ScheduledReception); }
+  // The text of the box for a receiving operation's non-zero result.
+  std::string ResultMessage(OperationResult result) const override;
 
  protected:
   std::unique_ptr<tui::MenuBar> InitMenuBar(const tui::Rect& bounds) override;
@@ -66,7 +68,7 @@ class ReceiverApplication : public tui::Application, public SuspendableDesktop, 
   // One image operation on the image screens; the names of the pictures it
   // saved go to `saved` when one is given.
   OperationResult Operate(OperationResult (ImageOperations::*driver)(), std::vector<std::string>* saved = nullptr);
-  void ReportInputFault() const;
+  std::string InputFault() const;
 
   tui::Terminal& terminal_;
   ProgramState& state_;

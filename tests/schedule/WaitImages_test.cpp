@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/edges/RecordingSource.h"
 #include "schedule/support/WaitDesk.h"
 
 namespace lumis {
@@ -266,6 +268,21 @@ TEST(WaitImages, AFailedReceptionIsReportedAndEndsTheWaitWithItsEntryKept) {
     EXPECT_EQ(d.receptions.size(), 1u) << c.result;
     EXPECT_EQ(d.state.Schedule.Count(), 2u) << c.result;
   }
+}
+
+TEST(WaitImages, AnInputThatCannotBeOpenedSaysWhyUnderTheTimeOut) {
+  WaitDesk d;
+  auto missing = std::make_unique<edges::RecordingSource>(d.dir.File("gone.wav"), edges::Pacing::Fast);
+  ASSERT_FALSE(missing->Open());
+  d.state.Sampling.SetSource(std::move(missing));
+  d.clock.Set(1994, 3, 5, 12, 0, 55);
+  d.state.Schedule.Insert(Entry(1994, 3, 5, 12, 1));
+  d.results = {ResultNoSignal};
+  std::string shown;
+  d.terminal.Then(d.Keep(shown)).Key(Key::Enter);
+  d.Wait();
+  EXPECT_TRUE(testing::ShowsText(shown, "Time out reading radio signal.")) << shown;
+  EXPECT_TRUE(testing::ShowsText(shown, "gone.wav")) << shown;
 }
 
 }  // namespace

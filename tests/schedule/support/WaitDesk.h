@@ -92,6 +92,7 @@ struct WaitDesk : ShellDesk, WaitingDesktop {
   }
 
   void SetActiveWaitBox(ActiveWaitBox* box) override { app->SetActiveWaitBox(box); }
+  std::string ResultMessage(OperationResult result) const override { return app->ResultMessage(result); }
   OperationResult ScheduledReception() override {
     receptions.push_back({clock.now, Screen()});
     if (during) during();
