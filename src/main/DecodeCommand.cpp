@@ -37,8 +37,7 @@ constexpr const char* Usage =
     "                        (file, rows, where it starts in the recording, what\n"
     "                        ended it)\n"
     "  --auto-levels         estimate black and white from the recording's start\n"
-    "                        as the calibration's Auto does\n"
-    "\n";
+    "                        as the calibration's Auto does\n";
 
 constexpr const char* ExitStatus =
     "\n"

@@ -79,6 +79,7 @@ void SetReceiverChoices(SettingsRecord& settings, const std::array<std::uint16_t
 }  // namespace
 
 const char* const ReceiverOptionsHelp =
+    "\n"
     "Receiver options, applied in this order: the HF radiofax base (the\n"
     "defaults in brackets, what `lumis generate` sends), then --settings and\n"
     "--preset, then the single options.\n"
