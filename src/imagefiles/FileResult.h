@@ -12,9 +12,9 @@ inline constexpr FileResult ResultOk = 0;
 // 1..249: the file layer's DOS codes (100 short read, 101 short write).
 inline constexpr FileResult ResultShortRead = 100;
 inline constexpr FileResult ResultShortWrite = 101;
-inline constexpr FileResult ResultGifNot87a = 250;         // signature is not "GIF87a"
+inline constexpr FileResult ResultGifBadSignature = 250;   // signature neither "GIF87a" nor "GIF89a"
 inline constexpr FileResult ResultGifBadCodeSize = 251;    // LZW minimum code size outside 2..9
-inline constexpr FileResult ResultGifNoColourTable = 252;  // no global colour table
+inline constexpr FileResult ResultGifNoColourTable = 252;  // neither a global nor a local colour table
 inline constexpr FileResult ResultTifNotTiff = 253;        // no "II"/"MM", empty picture, strips unreachable
 inline constexpr FileResult ResultTifUnsupported = 254;    // Motorola order or a refused field value
 // A picture whose rows do not fit the 1024-pixel row buffers (and a GIF of

@@ -7,6 +7,7 @@
 #include "imagefiles/FileBytes.h"
 #include "imagefiles/GifDecoder.h"
 #include "imagefiles/GifEncoder.h"
+#include "imagefiles/GreyLevels.h"
 #include "imagefiles/TifReader.h"
 #include "imagefiles/TifWriter.h"
 
@@ -35,9 +36,25 @@ FileResult ReadPicture(std::uint8_t format, host::DosFile& file, const PictureSt
       GifDecoder decoder;
       GifHeader header;
       if (const CodecResult r = decoder.ReadGifHeader(bytes, header); r != CodecResult::Ok) return bytes.ResultOf(r);
-      NarrowGifPalette(header);
-      start(header.ImageWidth, header.ImageHeight, PaletteOfBytes(header.ColourTable.data()));
-      const CodecResult rows = decoder.DecodeGifRows(bytes, sink);
+      if (header.Colours <= 16) {
+        NarrowGifPalette(header);
+        start(header.ImageWidth, header.ImageHeight, PaletteOfBytes(header.ColourTable.data()));
+        const CodecResult rows = decoder.DecodeGifRows(bytes, sink);
+        return bytes.ResultOf(rows, decoder.BadCodes());
+      }
+      // More colours than the picture store has: grey levels by luminance.
+      std::array<std::uint8_t, 256> levels{};
+      for (std::size_t i = 0; i < levels.size(); ++i) {
+        const std::uint8_t* rgb = &header.ColourTable[3 * i];
+        levels[i] = LevelOfColour(rgb[0], rgb[1], rgb[2]);
+      }
+      start(header.ImageWidth, header.ImageHeight, GreyRampPalette());
+      const RowSink greys = [&](const RowBuffer& row) {
+        RowBuffer grey{};
+        for (std::size_t x = 0; x < header.ImageWidth; ++x) grey[x] = levels[row[x]];
+        return sink(grey);
+      };
+      const CodecResult rows = decoder.DecodeGifRows(bytes, greys);
       return bytes.ResultOf(rows, decoder.BadCodes());
     }
     case FormatTif: {

@@ -25,7 +25,8 @@ Palette PaletteOfBytes(const std::uint8_t* bytes);
 
 // Called once the header is read, before the first row: the width and the
 // rows the file says it has and its palette (the grey ramp for TIF, which
-// has none).
+// has none, and for a GIF of more than 16 colours, whose pixels arrive as
+// grey levels by luminance, GreyLevels.h).
 using PictureStart = std::function<void(std::uint16_t width, std::uint16_t lines, const Palette& palette)>;
 
 FileResult ReadPicture(std::uint8_t format, host::DosFile& file, const PictureStart& start, const RowSink& sink);

@@ -120,6 +120,7 @@ void ApplyDefaults(TifInfo& info) {
   if (info.RowsPerStrip == 0) info.RowsPerStrip = info.ImageLength;  // the whole image in one strip
   if (info.SamplesPerPixel == 0) info.SamplesPerPixel = 1;
   if (info.BitsPerSample == 0) info.BitsPerSample = 1;
+  if (info.PlanarConfiguration == 0) info.PlanarConfiguration = 1;  // the TIFF standard's default: contiguous
   if (info.Compression == 0) info.Compression = 1;
   if (info.FillOrder == 0) info.FillOrder = 1;
   if (info.Thresholding == 0) info.Thresholding = 1;

@@ -89,19 +89,19 @@ TEST(Convert, KeepsThe790RowsTheScreenHoldsAndSaysSo) {
 TEST(Convert, BadInputsGiveAMessageWithTheResultAndNoOutput) {
   testing::TempDir dir;
   ASSERT_EQ(testing::SavePictureFile(FormatGif, dir.File("a.gif"), testing::FlatPicture(20, 3), testing::TestPalette()), 0);
-  auto gif89 = dir.Read("a.gif");
-  gif89[4] = '9';
-  dir.Write("89a.gif", gif89);
+  auto gif88 = dir.Read("a.gif");
+  gif88[4] = '8';
+  dir.Write("88a.gif", gif88);
   std::string err;
-  EXPECT_EQ(Convert(dir, dir.File("89a.gif"), dir.File("out.fig"), &err), 1);
-  EXPECT_NE(err.find("GIF87a"), std::string::npos) << err;
+  EXPECT_EQ(Convert(dir, dir.File("88a.gif"), dir.File("out.fig"), &err), 1);
+  EXPECT_NE(err.find("neither GIF87a nor GIF89a"), std::string::npos) << err;
   EXPECT_NE(err.find("250"), std::string::npos) << err;
   EXPECT_FALSE(std::filesystem::exists(dir.File("out.fig")));
 
   EXPECT_EQ(Convert(dir, dir.File("missing.tif"), dir.File("out.fig"), &err), 1);
   EXPECT_NE(err.find("file not found (result 2)"), std::string::npos) << err;
 
-  EXPECT_EQ(Convert(dir, dir.File("a.gif"), dir.File("out.png"), &err), 2);
+  EXPECT_EQ(Convert(dir, dir.File("a.gif"), dir.File("out.bmp"), &err), 2);
   EXPECT_NE(err.find("unrecognised picture extension"), std::string::npos) << err;
 
   ASSERT_EQ(testing::SavePictureFile(FormatTif, dir.File("ten.tif"), testing::FlatPicture(10, 3)), 0);

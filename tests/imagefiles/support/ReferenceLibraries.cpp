@@ -50,6 +50,67 @@ bool GiflibEncode(const std::string& path, const Picture& picture, const std::ve
   return EGifCloseFile(gif, &error) == GIF_OK && ok;
 }
 
+namespace {
+
+// A colour map of the table's entries (a power of two, as GIF has them).
+ColorMapObject* MapOf(const std::vector<std::uint8_t>& colours) {
+  if (colours.empty()) return nullptr;
+  std::vector<GifColorType> entries(colours.size() / 3);
+  for (std::size_t i = 0; i < entries.size(); ++i) entries[i] = {colours[3 * i], colours[3 * i + 1], colours[3 * i + 2]};
+  return GifMakeMapObject(static_cast<int>(entries.size()), entries.data());
+}
+
+// The rows in the order an interlaced image stores them: the four passes.
+std::vector<std::size_t> StoredRowOrder(std::size_t rows, bool interlaced) {
+  std::vector<std::size_t> order;
+  if (!interlaced) {
+    for (std::size_t y = 0; y < rows; ++y) order.push_back(y);
+    return order;
+  }
+  const std::size_t start[] = {0, 4, 2, 1}, step[] = {8, 8, 4, 2};
+  for (int pass = 0; pass < 4; ++pass)
+    for (std::size_t y = start[pass]; y < rows; y += step[pass]) order.push_back(y);
+  return order;
+}
+
+}  // namespace
+
+bool GiflibWrite(const std::string& path, const GiflibFileSpec& spec) {
+  int error = 0;
+  GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
+  if (gif == nullptr || spec.Images.empty()) return false;
+  EGifSetGifVersion(gif, spec.Gif89);
+  ColorMapObject* global = MapOf(spec.GlobalColours);
+  const Picture& first = spec.Images[0].Pixels;
+  bool ok = EGifPutScreenDesc(gif, first.Width, first.Rows, 8, 0, global) == GIF_OK;
+  for (const GiflibImageSpec& image : spec.Images) {
+    if (ok && image.LoopingApplication) {
+      const GifByteType netscape[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
+      const GifByteType loop[] = {1, 0, 0};
+      ok = EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+           EGifPutExtensionBlock(gif, sizeof netscape, netscape) == GIF_OK &&
+           EGifPutExtensionBlock(gif, sizeof loop, loop) == GIF_OK && EGifPutExtensionTrailer(gif) == GIF_OK;
+    }
+    if (ok && !image.Comment.empty()) ok = EGifPutComment(gif, image.Comment.c_str()) == GIF_OK;
+    if (ok && image.GraphicControl) {
+      const GifByteType control[] = {0x04, 10, 0, 0};  // no disposal, 0.1 s, no transparency
+      ok = EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, sizeof control, control) == GIF_OK;
+    }
+    ColorMapObject* local = MapOf(image.LocalColours);
+    const Picture& p = image.Pixels;
+    ok = ok && EGifPutImageDesc(gif, 0, 0, p.Width, p.Rows, image.Interlaced, local) == GIF_OK;
+    std::vector<GifPixelType> line(p.Width);
+    for (const std::size_t y : StoredRowOrder(p.Rows, image.Interlaced)) {
+      if (!ok) break;
+      std::copy_n(p.Row(y), p.Width, line.begin());
+      ok = EGifPutLine(gif, line.data(), p.Width) == GIF_OK;
+    }
+    if (local != nullptr) GifFreeMapObject(local);
+  }
+  if (global != nullptr) GifFreeMapObject(global);
+  return EGifCloseFile(gif, &error) == GIF_OK && ok;
+}
+
 LibtiffImage LibtiffDecode(const std::string& path) {
   LibtiffImage out;
   TIFFSetWarningHandler(nullptr);

@@ -20,6 +20,24 @@ GiflibImage GiflibDecode(const std::string& path);
 // Writes a GIF87a of 16 colours; `colours8` holds 16 entries of 8-bit levels.
 bool GiflibEncode(const std::string& path, const Picture& picture, const std::vector<std::uint8_t>& colours8);
 
+// A GIF as other programs write them, through giflib's own writer: GIF89a
+// or GIF87a, with or without a global table, each image with its own
+// table or none, interlaced or not, extension blocks before it.
+struct GiflibImageSpec {
+  Picture Pixels;
+  std::vector<std::uint8_t> LocalColours;  // 3 bytes per entry; none when empty
+  bool Interlaced = false;
+  bool GraphicControl = false;  // a graphic-control extension before it
+  std::string Comment;          // a comment extension before it, when not empty
+  bool LoopingApplication = false;  // the NETSCAPE2.0 application extension of animations
+};
+struct GiflibFileSpec {
+  bool Gif89 = true;
+  std::vector<std::uint8_t> GlobalColours;  // 3 bytes per entry; none when empty
+  std::vector<GiflibImageSpec> Images;
+};
+bool GiflibWrite(const std::string& path, const GiflibFileSpec& spec);
+
 struct LibtiffImage {
   bool Ok = false;
   Picture Pixels;
