@@ -6,7 +6,13 @@ namespace lumis {
 namespace {
 
 std::string_view ExtensionOf(std::uint8_t format) {
-  return format == FormatGif ? ".GIF" : format == FormatTif ? ".TIF" : ".FIG";
+  switch (format) {
+    case FormatGif: return ".GIF";
+    case FormatTif: return ".TIF";
+    case FormatPng:
+    case FormatGreyPng: return ".PNG";
+    default: return ".FIG";
+  }
 }
 
 }  // namespace

@@ -16,7 +16,9 @@ enum class CodecResult : std::uint8_t {
   GifBadCodes,       // the data held codes beyond the next free code (the decoder counts them)
   TifNotTiff,        // no "II"/"MM", an empty picture, strips that cannot be found
   TifUnsupported,    // Motorola order or a refused field value
-  WidthUnsupported,  // rows wider than the row buffers (and a GIF of width 0)
+  SizeUnsupported,   // rows wider than the row buffers, a GIF or PNG of width 0, a PNG of more than 65,535 rows
+  PngNotPng,         // no PNG signature
+  PngDamaged,        // libpng refused the file
 };
 
 }  // namespace lumis

@@ -23,7 +23,9 @@ FileResult FileBytes::ResultOf(CodecResult result, std::uint32_t gifBadCodes) co
     case CodecResult::GifBadCodes: return GifBadCodeResult(gifBadCodes);
     case CodecResult::TifNotTiff: return ResultTifNotTiff;
     case CodecResult::TifUnsupported: return ResultTifUnsupported;
-    case CodecResult::WidthUnsupported: return ResultWidthUnsupported;
+    case CodecResult::SizeUnsupported: return ResultSizeUnsupported;
+    case CodecResult::PngNotPng: return ResultPngNotPng;
+    case CodecResult::PngDamaged: return ResultPngDamaged;
   }
   return ResultOk;
 }

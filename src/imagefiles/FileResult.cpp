@@ -26,7 +26,9 @@ const char* FileResultText(FileResult result) {
     case ResultGifNoColourTable: return "GIF without a colour table";
     case ResultTifNotTiff: return "not a readable TIFF file";
     case ResultTifUnsupported: return "TIFF file not 4-bit uncompressed greyscale in Intel byte order";
-    case ResultWidthUnsupported: return "picture width not supported (more than 1024 pixels)";
+    case ResultSizeUnsupported: return "picture size not supported";
+    case ResultPngNotPng: return "not a PNG file";
+    case ResultPngDamaged: return "a damaged PNG file";
     case ResultTooSmall: return "picture too small to save (10 rows or fewer)";
     default: return "file I/O problem";
   }

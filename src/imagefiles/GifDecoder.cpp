@@ -59,7 +59,7 @@ CodecResult GifDecoder::ReadGifHeader(ByteSource& source, GifHeader& header) {
     return CodecResult::GifBadSignature;
   if (header.MinCodeSize < 2 || header.MinCodeSize > 9) return CodecResult::GifBadCodeSize;
   if (header.Colours == 0) return CodecResult::GifNoColourTable;
-  if (header.ImageWidth == 0 || header.ImageWidth > RowBufferSize) return CodecResult::WidthUnsupported;
+  if (header.ImageWidth == 0 || header.ImageWidth > RowBufferSize) return CodecResult::SizeUnsupported;
 
   imageWidth_ = header.ImageWidth;
   imageHeight_ = header.ImageHeight;

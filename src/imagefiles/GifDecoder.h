@@ -21,7 +21,7 @@ class GifDecoder {
   // if it has one, and the LZW code size. Then the checks: GifBadSignature
   // (neither GIF87a nor GIF89a), GifBadCodeSize (outside
   // 2..9), GifNoColourTable (neither a global nor a local table),
-  // WidthUnsupported for a width of 0 or above 1024. A failed read comes
+  // SizeUnsupported for a width of 0 or above 1024. A failed read comes
   // first.
   //
   // A file whose screen announces no colour table and whose next byte

@@ -8,6 +8,7 @@
 #include "imagefiles/GifDecoder.h"
 #include "imagefiles/GifEncoder.h"
 #include "imagefiles/GreyLevels.h"
+#include "imagefiles/PngFile.h"
 #include "imagefiles/TifReader.h"
 #include "imagefiles/TifWriter.h"
 
@@ -29,13 +30,26 @@ Palette PaletteOfBytes(const std::uint8_t* bytes) {
   return palette;
 }
 
-FileResult ReadPicture(std::uint8_t format, host::DosFile& file, const PictureStart& start, const RowSink& sink) {
+FileResult ReadPicture(std::uint8_t format, host::DosFile& file, const PictureStart& start, const RowSink& sink,
+                       PictureSize* refused) {
   FileBytes bytes(file);
+  // The size of a header refused for it, for the caller's message.
+  const auto refusal = [&](CodecResult r, std::uint32_t width, std::uint32_t lines) {
+    if (r == CodecResult::SizeUnsupported && refused != nullptr) *refused = {width, lines};
+    return bytes.ResultOf(r);
+  };
   switch (format) {
+    case FormatPng:
+    case FormatGreyPng: {
+      std::uint32_t width = 0, lines = 0;
+      const CodecResult r = ReadPngPicture(bytes, start, sink, width, lines);
+      return refusal(r, width, lines);
+    }
     case FormatGif: {
       GifDecoder decoder;
       GifHeader header;
-      if (const CodecResult r = decoder.ReadGifHeader(bytes, header); r != CodecResult::Ok) return bytes.ResultOf(r);
+      if (const CodecResult r = decoder.ReadGifHeader(bytes, header); r != CodecResult::Ok)
+        return refusal(r, header.ImageWidth, header.ImageHeight);
       if (header.Colours <= 16) {
         NarrowGifPalette(header);
         start(header.ImageWidth, header.ImageHeight, PaletteOfBytes(header.ColourTable.data()));
@@ -59,14 +73,16 @@ FileResult ReadPicture(std::uint8_t format, host::DosFile& file, const PictureSt
     }
     case FormatTif: {
       TifInfo info;
-      if (const CodecResult r = ReadTifDirectory(bytes, info); r != CodecResult::Ok) return bytes.ResultOf(r);
+      if (const CodecResult r = ReadTifDirectory(bytes, info); r != CodecResult::Ok)
+        return refusal(r, info.ImageWidth, info.ImageLength);
       start(info.ImageWidth, info.ImageLength, GreyRampPalette());
       return bytes.ResultOf(ReadTifRows(bytes, info, sink));
     }
     default: {
       FigReader reader;
       FigHeader header;
-      if (const CodecResult r = reader.ReadFigHeader(bytes, header); r != CodecResult::Ok) return bytes.ResultOf(r);
+      if (const CodecResult r = reader.ReadFigHeader(bytes, header); r != CodecResult::Ok)
+        return refusal(r, header.Width, header.Lines);
       start(header.Width, header.Lines, PaletteOfBytes(header.Palette.data()));
       return bytes.ResultOf(reader.ReadFigRows(bytes, sink));
     }
@@ -77,6 +93,10 @@ FileResult WritePicture(std::uint8_t format, host::DosFile& file, const PictureL
                         const Palette& palette, const std::function<void()>& beforeRows, const RowSource& source) {
   FileBytes bytes(file);
   switch (format) {
+    case FormatPng:
+    case FormatGreyPng:
+      beforeRows();
+      return bytes.ResultOf(WritePngPicture(bytes, layout.Width, layout.Lines, palette, format == FormatGreyPng, source));
     case FormatGif: {
       GifHeader header = StartGifHeader(layout.Colours);
       const PaletteBytes colours = BytesOfPalette(palette);

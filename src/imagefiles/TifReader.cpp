@@ -180,12 +180,12 @@ CodecResult ReadTifDirectory(ByteSource& source, TifInfo& info) {
   }
   if (!Accepted(info)) return CodecResult::TifUnsupported;
   if (info.ImageWidth == 0 || info.ImageLength == 0) return CodecResult::TifNotTiff;
-  if (info.ImageWidth > RowBufferSize) return CodecResult::WidthUnsupported;
+  if (info.ImageWidth > RowBufferSize) return CodecResult::SizeUnsupported;
   return CodecResult::Ok;
 }
 
 CodecResult ReadTifRows(ByteSource& source, const TifInfo& info, const RowSink& sink) {
-  if (info.ImageWidth > RowBufferSize) return CodecResult::WidthUnsupported;
+  if (info.ImageWidth > RowBufferSize) return CodecResult::SizeUnsupported;
   // Without both strip tables no strip can be found: not a picture, rather
   // than an empty one reported as loaded.
   if (info.StripsPerImage > 0 && (info.StripOffsetsCount == 0 || info.StripByteCountsCount == 0))

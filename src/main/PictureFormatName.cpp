@@ -15,6 +15,7 @@ bool FormatOfName(const std::string& name, std::uint8_t& format) {
   if (ext == "fig") format = FormatFig;
   else if (ext == "gif") format = FormatGif;
   else if (ext == "tif") format = FormatTif;
+  else if (ext == "png") format = FormatPng;
   else return false;
   return true;
 }

@@ -6,8 +6,8 @@
 
 namespace lumis::cli {
 
-// .fig, .gif or .tif in any letter case gives FormatFig, FormatGif or
-// FormatTif; false for any other name.
+// .fig, .gif, .tif or .png in any letter case gives FormatFig, FormatGif,
+// FormatTif or FormatPng; false for any other name.
 bool FormatOfName(const std::string& name, std::uint8_t& format);
 
 }  // namespace lumis::cli

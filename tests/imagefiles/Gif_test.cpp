@@ -403,9 +403,9 @@ TEST(GifWriter, AnOverwidePictureIsRefusedBeforeAnyByte) {
   header.ImageWidth = 1025;
   testing::MemorySink sink;
   GifEncoder encoder(sink, header);
-  EXPECT_EQ(encoder.WriteGifHeader(), CodecResult::WidthUnsupported);
-  EXPECT_EQ(encoder.EncodeGifRows(testing::SourceOf(testing::FlatPicture(2, 1))), CodecResult::WidthUnsupported);
-  EXPECT_EQ(encoder.FinishGifImage(0x12), CodecResult::WidthUnsupported);
+  EXPECT_EQ(encoder.WriteGifHeader(), CodecResult::SizeUnsupported);
+  EXPECT_EQ(encoder.EncodeGifRows(testing::SourceOf(testing::FlatPicture(2, 1))), CodecResult::SizeUnsupported);
+  EXPECT_EQ(encoder.FinishGifImage(0x12), CodecResult::SizeUnsupported);
   EXPECT_TRUE(sink.Bytes.empty());
 }
 
@@ -438,7 +438,7 @@ TEST(GifReader, HeadersOutsideTheSubsetAreRefusedAfterAllThreeReads) {
   };
   const Case cases[] = {
       {"GIF88a", 4, '8', 250},          {"lower case", 0, 'g', 250},         {"code size 10", 71, 10, 251},
-      {"code size 1", 71, 1, 251},      {"no global table", 10, 0x53, 252},  {"width 0", 66, 0, ResultWidthUnsupported},
+      {"code size 1", 71, 1, 251},      {"no global table", 10, 0x53, 252},  {"width 0", 66, 0, ResultSizeUnsupported},
   };
   for (const Case& c : cases) {
     Bytes b = good;
@@ -450,7 +450,7 @@ TEST(GifReader, HeadersOutsideTheSubsetAreRefusedAfterAllThreeReads) {
   wide[66] = 0x01;
   wide[67] = 0x04;  // 1025
   dir.Write("x.gif", wide);
-  EXPECT_EQ(testing::LoadPictureFile(FormatGif, dir.File("x.gif")).HeaderResult, ResultWidthUnsupported);
+  EXPECT_EQ(testing::LoadPictureFile(FormatGif, dir.File("x.gif")).HeaderResult, ResultSizeUnsupported);
   // A GIF89a too short for its header parts fails the read first.
   Bytes shortFile(good.begin(), good.begin() + 70);
   shortFile[4] = '9';

@@ -127,7 +127,7 @@ TEST(TifFile, FilesOutsideTheSubsetAreRefused) {
       {"length 0", [&](Bytes& b) { Put16(b, valueOf(2), 0); }},
       {"width 1025", [&](Bytes& b) { Put16(b, valueOf(1), 1025); }},
   };
-  const FileResult expected[] = {254, 254, 254, 254, 254, 253, 253, 253, 253, ResultWidthUnsupported};
+  const FileResult expected[] = {254, 254, 254, 254, 254, 253, 253, 253, 253, ResultSizeUnsupported};
   for (std::size_t i = 0; i < changes.size(); ++i) {
     Bytes b = ours;
     changes[i].second(b);

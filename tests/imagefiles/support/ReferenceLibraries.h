@@ -38,6 +38,21 @@ struct GiflibFileSpec {
 };
 bool GiflibWrite(const std::string& path, const GiflibFileSpec& spec);
 
+// PNG through libpng's own reader and writer. Samples are the file's, one
+// value per sample (channels per pixel: 1 grey or index, 2 grey and
+// alpha, 3 RGB, 4 RGBA), row by row.
+struct LibpngImage {
+  bool Ok = false;
+  std::uint32_t Width = 0, Height = 0;
+  int ColourType = -1, BitDepth = 0;
+  bool Interlaced = false;
+  std::vector<std::uint8_t> Palette;   // 3 bytes per entry
+  std::vector<std::uint16_t> Samples;
+};
+LibpngImage LibpngDecode(const std::string& path);
+// Writes the picture the fields describe (Ok is not looked at).
+bool LibpngEncode(const std::string& path, const LibpngImage& image);
+
 struct LibtiffImage {
   bool Ok = false;
   Picture Pixels;
