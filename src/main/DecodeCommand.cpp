@@ -30,7 +30,8 @@ namespace {
 constexpr const char* Usage =
     "Usage: lumis decode [OPTIONS] IN OUT\n"
     "Receives the recording IN (WAV, FLAC, ...) into the picture file OUT, whose\n"
-    "extension (.fig, .gif or .tif) chooses the format. The reception is the\n"
+    "extension (.fig, .gif, .tif or .png) chooses the format; a PNG is an 8-bit\n"
+    "palette PNG with the picture's colours. The reception is the\n"
     "desktop's capture with the settings of the settings file: start tone,\n"
     "phasing, stop tone, compression and directions as set there.\n"
     "\n"
@@ -107,6 +108,7 @@ struct DecodeOptions {
   int Preset = -1;           // a receiver preset, or -1 for the settings' choices
   bool Levels = false;       // Black and White given in Hz
   std::uint16_t Black = 0, White = 0;
+  bool Grey = false;         // a grey PNG
   BatchRequest Request;      // the picture's format, --auto-levels
 };
 
@@ -123,6 +125,10 @@ int ParseArguments(int argc, char** argv, DecodeOptions& options) {
     }
     if (arg == "--auto-levels") {
       options.Request.AutoLevels = true;
+      continue;
+    }
+    if (arg == "--grey") {
+      options.Grey = true;
       continue;
     }
     if (!arg.starts_with("--")) {
@@ -151,7 +157,10 @@ int ParseArguments(int argc, char** argv, DecodeOptions& options) {
   options.In = files[0];
   options.Out = files[1];
   if (!FormatOfName(options.Out, options.Request.Format))
-    return Fail("'" + options.Out + "': the picture must end in .fig, .gif or .tif");
+    return Fail("'" + options.Out + "': the picture must end in .fig, .gif, .tif or .png");
+  if (options.Grey && options.Request.Format != FormatPng)
+    return Fail("--grey is for a PNG picture ('" + options.Out + "' is none)");
+  if (options.Grey) options.Request.Format = FormatGreyPng;
   return Proceed;
 }
 

@@ -13,6 +13,11 @@ struct SubCommand {
   SubCommandMain Run;
 };
 
+// Exit statuses of the sub-commands.
+inline constexpr int ExitFailure = 1;       // the work failed; nothing (or nothing new) was written
+inline constexpr int ExitUsage = 2;         // wrong arguments
+inline constexpr int ExitDamagedInput = 3;  // an input picture was damaged or incomplete: what could be read was used
+
 // For a sub-command that takes exactly `count` arguments: 0 after showing
 // the usage when asked for help, 2 after showing it on standard error for
 // another number of arguments, -1 when the arguments are there.

@@ -17,7 +17,7 @@
 namespace lumis {
 
 struct BatchRequest {
-  std::uint8_t Format = FormatFig;  // SaveFormat's numbers
+  std::uint8_t Format = FormatFig;  // PictureFormat: SaveFormat's numbers, or the command line's PNG
   // The picture's file, extension included, replaced if it is there;
   // empty: a time-stamp name that replaces nothing.
   std::string FileName;

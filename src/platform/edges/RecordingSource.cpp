@@ -1,6 +1,7 @@
 #include "platform/edges/RecordingSource.h"
 
 #include <sndfile.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <thread>
@@ -30,6 +31,12 @@ RecordingSource::RecordingSource(std::string path, Pacing pacing)
 RecordingSource::~RecordingSource() = default;
 
 bool RecordingSource::Open() {
+  // libsndfile would take a directory for a file of an unknown format.
+  struct stat entry {};
+  if (::stat(path_.c_str(), &entry) == 0 && S_ISDIR(entry.st_mode)) {
+    error_ = "'" + path_ + "' is a directory, not a recording";
+    return false;
+  }
   SF_INFO info{};
   auto file = std::make_unique<File>();
   file->Handle = sf_open(path_.c_str(), SFM_READ, &info);
