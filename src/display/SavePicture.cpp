@@ -45,7 +45,8 @@ SavedPicture PictureTransfer::WriteSaved(std::uint8_t format, host::AtomicFile& 
     saved.Result = file.Create(fileName);
   } else {
     saved.Result = host::DosAlreadyExists;
-    while (saved.Result == host::DosAlreadyExists && nextFree()) saved.Result = file.Create(saved.Name, host::Existing::Keep);
+    while (saved.Result == host::DosAlreadyExists && nextFree())
+      saved.Result = file.Create(saved.Name, host::Existing::Keep);
   }
   if (saved.Result != ResultOk) return saved;
 

@@ -44,7 +44,8 @@ CodecResult GifDecoder::ReadGifHeader(ByteSource& source, GifHeader& header) {
     const std::uint8_t packed = image[GifImagePartSize - 2];
     if ((packed & 0x80) != 0) {
       header.ColourTable.fill(0);
-      if (!ReadAhead(source, header.ColourTable.data(), GifColourTableBytes(packed))) return CodecResult::TransferFailed;
+      if (!ReadAhead(source, header.ColourTable.data(), GifColourTableBytes(packed)))
+        return CodecResult::TransferFailed;
       header.Colours = GifColourTableEntries(packed);
     }
     interlaced_ = (packed & 0x40) != 0;

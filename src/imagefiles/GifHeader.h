@@ -40,7 +40,9 @@ inline constexpr std::uint8_t GifExtensionIntroducer = 0x21;
 
 // Entries and bytes of the colour table a packed byte (the screen's byte 10,
 // or an image's) announces: 2^((packed & 7) + 1) of 3 bytes.
-constexpr std::uint16_t GifColourTableEntries(std::uint8_t packed) { return static_cast<std::uint16_t>(2u << (packed & 7)); }
+constexpr std::uint16_t GifColourTableEntries(std::uint8_t packed) {
+  return static_cast<std::uint16_t>(2u << (packed & 7));
+}
 constexpr std::size_t GifColourTableBytes(std::uint8_t packed) { return 3u * GifColourTableEntries(packed); }
 
 std::array<std::uint8_t, GifScreenPartSize> EncodeGifScreenPart(const GifHeader& header);

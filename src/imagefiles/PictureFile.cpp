@@ -96,7 +96,8 @@ FileResult WritePicture(std::uint8_t format, host::DosFile& file, const PictureL
     case FormatPng:
     case FormatGreyPng:
       beforeRows();
-      return bytes.ResultOf(WritePngPicture(bytes, layout.Width, layout.Lines, palette, format == FormatGreyPng, source));
+      return bytes.ResultOf(
+          WritePngPicture(bytes, layout.Width, layout.Lines, palette, format == FormatGreyPng, source));
     case FormatGif: {
       GifHeader header = StartGifHeader(layout.Colours);
       const PaletteBytes colours = BytesOfPalette(palette);

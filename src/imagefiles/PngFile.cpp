@@ -30,7 +30,8 @@ CodecResult WritePngPicture(ByteSink& sink, std::uint16_t width, std::uint16_t l
   if (width > RowBufferSize) return CodecResult::SizeUnsupported;
   std::vector<png::Colour> colours;
   if (!grey) {
-    for (const PaletteEntry& e : palette) colours.push_back({WidenPngLevel(e.Red), WidenPngLevel(e.Green), WidenPngLevel(e.Blue)});
+    for (const PaletteEntry& e : palette)
+      colours.push_back({WidenPngLevel(e.Red), WidenPngLevel(e.Green), WidenPngLevel(e.Blue)});
   }
   RowBuffer row{};
   const png::Outcome outcome = png::Write(

@@ -120,7 +120,8 @@ int ConvertMain(int argc, char** argv) {
   if (grey) outFormat = FormatGreyPng;
 
   Picture picture;
-  const InputPicture read = ReadInputPicture(in, inFormat, MaxRows, [&picture](const RowBuffer& row) { picture.Keep(row); });
+  const InputPicture read =
+      ReadInputPicture(in, inFormat, MaxRows, [&picture](const RowBuffer& row) { picture.Keep(row); });
   if (read.Outcome == InputOutcome::Unreadable) return Fail(read.Message);
   picture.Palette = read.Colours;
   if (read.Lines > MaxRows && picture.Rows.size() == MaxRows) {

@@ -16,7 +16,6 @@
 
 #include "imagefiles/FileResult.h"
 #include "imagefiles/PgmReader.h"
-#include "imagefiles/PictureFile.h"
 #include "imagefiles/RowIo.h"
 #include "main/GenerateCommand.h"
 #include "main/PictureFormatName.h"
@@ -114,7 +113,8 @@ InputOutcome LoadLevels(const std::string& name, std::uint8_t format, GreyPictur
   picture.Width = std::min<std::size_t>(read.Width, RowPixels);
   picture.Height = read.Rows;
   for (std::size_t y = 0; y < read.Rows; ++y) {
-    for (std::size_t x = 0; x < picture.Width; ++x) picture.Grey.push_back(static_cast<float>(levels[y * RowPixels + x]) / 15.0f);
+    for (std::size_t x = 0; x < picture.Width; ++x)
+      picture.Grey.push_back(static_cast<float>(levels[y * RowPixels + x]) / 15.0f);
   }
   return read.Outcome;
 }

@@ -65,8 +65,9 @@ BatchResult ReceiveRecording(const ReceiverState& state, frontend::Machine& mach
     const bool bottomUp = state.Receiver.BottomUp != 0;
     const Palette& palette = layer.Display().CurrentPalette;
     const SavedPicture saved =
-        request.FileName.empty() ? transfer.Save(request.Format, file, "", column, bottomUp, palette)
-                                 : transfer.SaveUnder(request.Format, file, request.FileName, column, bottomUp, palette);
+        request.FileName.empty()
+            ? transfer.Save(request.Format, file, "", column, bottomUp, palette)
+            : transfer.SaveUnder(request.Format, file, request.FileName, column, bottomUp, palette);
     result.Code = saved.Result;
     result.SavedName = saved.Name;
     if (result.Code == ResultTooSmall) {

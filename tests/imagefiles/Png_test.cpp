@@ -152,6 +152,18 @@ TEST(PngReader, LibpngFilesOfEveryKindLoadAsTheirLevels) {
   }
 }
 
+// An 8-bit grey picture of the size, all black.
+LibpngImage Grey8(std::uint32_t width, std::uint32_t height, bool interlaced) {
+  LibpngImage image;
+  image.Width = width;
+  image.Height = height;
+  image.ColourType = 0;
+  image.BitDepth = 8;
+  image.Interlaced = interlaced;
+  image.Samples.assign(std::size_t{width} * height, 0);
+  return image;
+}
+
 TEST(PngReader, DamagedFilesGiveTheirCodes) {
   testing::TempDir dir;
   const Picture picture = testing::NoisyPicture(120);
@@ -175,14 +187,9 @@ TEST(PngReader, DamagedFilesGiveTheirCodes) {
 
   // Interlaced and cut inside the last pass (the odd rows, the second half
   // of the data): the rows complete from the top are delivered.
-  LibpngImage adam7;
-  adam7.Width = 640;
-  adam7.Height = 64;
-  adam7.ColourType = 0;
-  adam7.BitDepth = 8;
-  adam7.Interlaced = true;
   // Random levels, so that the compressed data spreads over several chunks.
-  for (const std::uint8_t p : testing::RandomPicture(64, 640, 21).Pixels) adam7.Samples.push_back(17 * p);
+  LibpngImage adam7 = Grey8(640, 64, true);
+  adam7.Samples = SamplesOf(testing::RandomPicture(64, 640, 21), 17);
   ASSERT_TRUE(testing::LibpngEncode(dir.File("adam7.png"), adam7));
   const Bytes whole = dir.Read("adam7.png");
   dir.Write("adam7-cut.png", Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * 3 / 4)));
@@ -199,12 +206,7 @@ TEST(PngReader, DamagedFilesGiveTheirCodes) {
   dir.Write("short.png", Bytes(good.begin(), good.begin() + 5));
   EXPECT_EQ(testing::LoadPictureFile(FormatPng, dir.File("short.png")).HeaderResult, ResultShortRead);
 
-  LibpngImage wide;
-  wide.Width = 1025;
-  wide.Height = 2;
-  wide.ColourType = 0;
-  wide.BitDepth = 8;
-  wide.Samples.assign(2050, 0);
+  const LibpngImage wide = Grey8(1025, 2, false);
   ASSERT_TRUE(testing::LibpngEncode(dir.File("wide.png"), wide));
   EXPECT_EQ(testing::LoadPictureFile(FormatPng, dir.File("wide.png")).HeaderResult, ResultSizeUnsupported);
 }

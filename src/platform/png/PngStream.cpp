@@ -128,7 +128,8 @@ Outcome Reader::State::Rows(const Reduce& reduce, const RowOut& out) {
       png_read_row(Png, Row.data(), nullptr);
       const std::size_t y = PNG_ROW_FROM_PASS_ROW(r, Pass);
       if (Image.size() < (y + 1) * Width) Image.resize((y + 1) * Width);
-      for (std::uint32_t i = 0; i < columns; ++i) Image[y * Width + PNG_COL_FROM_PASS_COL(i, Pass)] = PixelByte(i, reduce);
+      for (std::uint32_t i = 0; i < columns; ++i)
+        Image[y * Width + PNG_COL_FROM_PASS_COL(i, Pass)] = PixelByte(i, reduce);
       PassRowsDone[Pass] = r + 1;
     }
   }
