@@ -25,6 +25,9 @@ struct DisplayState {
   // graphics opened); an image operation that finds it negative has no
   // screen to draw on.
   std::int16_t GraphicsStatus = 0;
+  // The viewer's key bar is switched off because the view was moved
+  // sideways; the flag outlives a viewing.
+  bool BarHidden = false;
 };
 
 inline constexpr std::uint16_t AdapterEga = 3;

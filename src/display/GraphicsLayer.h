@@ -34,8 +34,14 @@ inline constexpr std::string_view WorkingText = "Working : ~Please wait.~";
 namespace KeyCode {
 inline constexpr std::uint8_t Enter = 13, Esc = 27;
 inline constexpr std::uint8_t Up = 0xC8, Down = 0xD0, Left = 0xCB, Right = 0xCD, Home = 0xC7, End = 0xCF,
-                              PgUp = 0xC9, F4 = 0xBE, F10 = 0xC4, ShiftF1 = 0xD4, CtrlF1 = 0xDE;
+                              PgUp = 0xC9, F4 = 0xBE, F10 = 0xC4, ShiftF1 = 0xD4, ShiftF10 = 0xDD, CtrlF1 = 0xDE;
+inline constexpr std::uint8_t Tab = 9;
 }  // namespace KeyCode
+
+// Image screens compare letters in upper case.
+constexpr std::uint8_t UpperCaseKey(std::uint8_t c) {
+  return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
+}
 
 // What the settings choose for the image screens, taken by every
 // EnterGraphics; without them, those of the built-in settings.
@@ -101,6 +107,12 @@ class GraphicsLayer {
   // showing the screen when a frame is due): long loops of the image
   // screens call it, or the machine's Pump, between their steps.
   bool KeyWaiting() { return machine_.KeyPressed(); }
+  // The BIOS keyboard-flags byte: screens that take digits from the keypad
+  // switch Num Lock on while they run and put the byte back at the end.
+  std::uint8_t KeyboardFlags() const { return machine_.Keys.Flags(); }
+  void SetKeyboardFlags(std::uint8_t flags) { machine_.Keys.SetFlags(flags); }
+  void NumLockOn() { SetKeyboardFlags(static_cast<std::uint8_t>(KeyboardFlags() | input::FlagNumLock)); }
+  void Pause(std::uint32_t ms) { machine_.Pause(ms); }
 
  private:
   // Sets the graphics controller for one direct pixel write and writes it.

@@ -4,8 +4,6 @@ namespace lumis {
 
 namespace {
 
-std::uint8_t UpperCase(std::uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a' + 'A') : c; }
-
 // The first view row: a bottom-up picture ends at the surface's last row,
 // so the view shows its top when it is taller than the screen and the
 // surface's bottom screenful otherwise.
@@ -29,7 +27,7 @@ std::uint8_t PanView(GraphicsLayer& layer, bool bottomUp, std::uint16_t& x) {
   bool barShown = true;
 
   for (;;) {
-    const std::uint8_t key = UpperCase(layer.ReadKeyCode());
+    const std::uint8_t key = UpperCaseKey(layer.ReadKeyCode());
     const bool move = key == KeyCode::Left || key == KeyCode::Right;
     if (move && barShown) {
       // Pel panning would shift the bar with the picture.

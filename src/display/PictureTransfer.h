@@ -72,6 +72,10 @@ class PictureTransfer {
   // never replaces one (FreeNameCandidate).
   SavedPicture Save(std::uint8_t format, host::AtomicFile& file, const std::string& name, std::uint16_t columnOffset,
                     bool bottomUp, const Palette& palette);
+  // A save under a time-stamp name in `directory` (empty: the current
+  // one), replacing nothing.
+  SavedPicture SaveStamped(std::uint8_t format, host::AtomicFile& file, const std::string& directory,
+                           std::uint16_t columnOffset, bool bottomUp, const Palette& palette);
   // A save under the file name as it is, extension and letter case
   // included, replacing an earlier file of the name (the command line's
   // output files).

@@ -3,20 +3,6 @@
 
 namespace lumis {
 
-namespace {
-
-std::string_view ExtensionOf(std::uint8_t format) {
-  switch (format) {
-    case FormatGif: return ".GIF";
-    case FormatTif: return ".TIF";
-    case FormatPng:
-    case FormatGreyPng: return ".PNG";
-    default: return ".FIG";
-  }
-}
-
-}  // namespace
-
 bool PictureTransfer::StartSave(std::uint16_t columnOffset, bool bottomUp) {
   const DisplayState& d = layer_.Display();
   if (d.ImageLines <= d.ImageTop) return false;
@@ -45,8 +31,7 @@ SavedPicture PictureTransfer::WriteSaved(std::uint8_t format, host::AtomicFile& 
     saved.Result = file.Create(fileName);
   } else {
     saved.Result = host::DosAlreadyExists;
-    while (saved.Result == host::DosAlreadyExists && nextFree())
-      saved.Result = file.Create(saved.Name, host::Existing::Keep);
+    while (saved.Result == host::DosAlreadyExists && nextFree()) saved.Result = file.Create(saved.Name, host::Existing::Keep);
   }
   if (saved.Result != ResultOk) return saved;
 
@@ -77,17 +62,24 @@ SavedPicture PictureTransfer::WriteSaved(std::uint8_t format, host::AtomicFile& 
 
 SavedPicture PictureTransfer::Save(std::uint8_t format, host::AtomicFile& file, const std::string& name,
                                    std::uint16_t columnOffset, bool bottomUp, const Palette& palette) {
+  if (name.empty()) return SaveStamped(format, file, "", columnOffset, bottomUp, palette);
   if (!StartSave(columnOffset, bottomUp)) return {ResultTooSmall, ""};
-  const std::string_view extension = ExtensionOf(format);
+  const std::string_view extension = PictureExtension(format);
   // The extension is always added, even to a name that has one.
-  if (!name.empty()) return WriteSaved(format, file, name + std::string(extension), "", extension, palette);
-  return WriteSaved(format, file, "", TimeStampName(clock_.Now()), extension, palette);
+  return WriteSaved(format, file, name + std::string(extension), "", extension, palette);
+}
+
+SavedPicture PictureTransfer::SaveStamped(std::uint8_t format, host::AtomicFile& file, const std::string& directory,
+                                          std::uint16_t columnOffset, bool bottomUp, const Palette& palette) {
+  if (!StartSave(columnOffset, bottomUp)) return {ResultTooSmall, ""};
+  const std::string folder = directory.empty() || directory.ends_with('/') ? directory : directory + "/";
+  return WriteSaved(format, file, "", folder + TimeStampName(clock_.Now()), PictureExtension(format), palette);
 }
 
 SavedPicture PictureTransfer::SaveUnder(std::uint8_t format, host::AtomicFile& file, const std::string& fileName,
                                         std::uint16_t columnOffset, bool bottomUp, const Palette& palette) {
   if (!StartSave(columnOffset, bottomUp)) return {ResultTooSmall, ""};
-  return WriteSaved(format, file, fileName, "", ExtensionOf(format), palette);
+  return WriteSaved(format, file, fileName, "", PictureExtension(format), palette);
 }
 
 }  // namespace lumis

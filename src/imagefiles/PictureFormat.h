@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace lumis {
 
@@ -14,5 +16,18 @@ enum PictureFormat : std::uint8_t {
   FormatPng = 3,      // 8-bit palette, the picture's colours
   FormatGreyPng = 4,  // 8-bit grey levels (read as FormatPng)
 };
+
+// ".GIF", ".FIG", ".TIF" or ".PNG" (any other number is taken as FIG): what
+// a save appends to the name it is given.
+std::string_view PictureExtension(std::uint8_t format);
+
+// The format a file name's extension asks for: .fig, .gif or .tif in any
+// letter case; false for any other name (a dot in a directory's name is no
+// extension). The program's own pictures: the viewer opens no other.
+bool FormatOfName(const std::string& name, std::uint8_t& format);
+
+// The same for the command line's pictures, which may also be .png
+// (FormatPng).
+bool CommandLineFormatOfName(const std::string& name, std::uint8_t& format);
 
 }  // namespace lumis

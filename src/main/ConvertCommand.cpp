@@ -11,8 +11,8 @@
 #include "core/Palette.h"
 #include "imagefiles/FileResult.h"
 #include "imagefiles/PictureFile.h"
+#include "imagefiles/PictureFormat.h"
 #include "main/ConvertCommand.h"
-#include "main/PictureFormatName.h"
 #include "main/PictureInput.h"
 #include "main/SubCommands.h"
 #include "platform/host/AtomicFile.h"
@@ -107,7 +107,7 @@ int ConvertMain(int argc, char** argv) {
   std::uint8_t inFormat = 0;
   std::uint8_t outFormat = 0;
   for (const auto& [name, format] : {std::pair{&in, &inFormat}, std::pair{&out, &outFormat}}) {
-    if (!FormatOfName(*name, *format)) {
+    if (!CommandLineFormatOfName(*name, *format)) {
       std::fprintf(stderr, "lumis convert: '%s': unrecognised picture extension (use .fig, .gif, .tif or .png)\n",
                    name->c_str());
       return ExitUsage;

@@ -1,234 +1,180 @@
-// lumis decode: receives a recording into a picture file with the
+// lumis decode: receives a recording into picture files with the
 // desktop's capture on an unseen screen, as fast as the machine allows.
 #include "main/DecodeCommand.h"
-#include "main/PictureFormatName.h"
 
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "imagefiles/FileResult.h"
 #include "imagefiles/RowIo.h"
-#include "platform/edges/RecordingSource.h"
+#include "main/BatchRun.h"
+#include "imagefiles/PictureFormat.h"
+#include "main/ReceiverOptions.h"
+#include "main/SubCommands.h"
 #include "platform/headless/HeadlessFrontend.h"
-#include "platform/host/Clock.h"
-#include "platform/host/DosFile.h"
-#include "platform/host/ProgramPath.h"
 #include "platform/host/Terminal.h"
-#include "platform/machine/Machine.h"
-#include "receiver/BatchReception.h"
+#include "platform/edges/InputChoice.h"
 #include "shell/ProgramState.h"
-#include "shell/SettingsFile.h"
-#include "shell/SettingsLocation.h"
 
 namespace lumis::cli {
 
 namespace {
 
+constexpr const char* Command = "decode";
+
 constexpr const char* Usage =
     "Usage: lumis decode [OPTIONS] IN OUT\n"
-    "Receives the recording IN (WAV, FLAC, ...) into the picture file OUT, whose\n"
-    "extension (.fig, .gif, .tif or .png) chooses the format; a PNG is an 8-bit\n"
-    "palette PNG with the picture's colours. The reception is the\n"
-    "desktop's capture with the settings of the settings file: start tone,\n"
-    "phasing, stop tone, compression and directions as set there.\n"
+    "       lumis decode --all [OPTIONS] IN OUT\n"
+    "Receives the recording IN (WAV, FLAC, ...; raw:FILE[,rate=N] or raw:- for\n"
+    "raw signed 16-bit mono samples, 11025 a second unless N says otherwise)\n"
+    "into the picture file OUT, whose extension (.fig, .gif, .tif or .png)\n"
+    "chooses the format; a PNG is an 8-bit palette PNG with the picture's\n"
+    "colours. The reception is the desktop's capture: it waits for the start\n"
+    "tone and the phasing, and the picture ends at the stop tone, when the\n"
+    "signal is lost (10 lines of silence) or with the recording.\n"
     "\n"
-    "  --preset NAME         the receiver preset fax120, fax240, chart, meteosat\n"
-    "                        or polar instead of the settings' receiver choices\n"
-    "  --levels BLACK:WHITE  the frequencies (Hz) received as black and white\n"
+    "  --all                 every picture of the recording, as OUT-1.EXT,\n"
+    "                        OUT-2.EXT, ...; a line for each on standard output\n"
+    "                        (file, rows, where it starts in the recording, what\n"
+    "                        ended it)\n"
     "  --auto-levels         estimate black and white from the recording's start\n"
     "                        as the calibration's Auto does\n"
-    "  --settings FILE       read the settings from FILE instead of the\n"
-    "                        desktop's settings file (lumis --help names it)\n"
+    "  --grey                write the PNG as 8-bit grey levels (level x 17)\n";
+
+constexpr const char* ExitStatus =
     "\n"
-    "Exit status 0 when the picture was saved, 1 when it was not.\n";
+    "Exit status: 0 when a picture was saved (with --all: at least one, and\n"
+    "every one found), 1 when none was or a file failed, 2 for a wrong\n"
+    "command line.\n";
 
-constexpr const char* PresetNames[] = {"fax120", "fax240", "chart", "meteosat", "polar"};
-
-int Fail(const std::string& message) {
-  std::fprintf(stderr, "lumis decode: %s\n", message.c_str());
-  return 1;
-}
-
-bool ParseLevels(const std::string& text, std::uint16_t& black, std::uint16_t& white) {
-  char* end = nullptr;
-  const unsigned long b = std::strtoul(text.c_str(), &end, 10);
-  if (end == text.c_str() || *end != ':') return false;
-  const char* second = end + 1;
-  const unsigned long w = std::strtoul(second, &end, 10);
-  if (end == second || *end != '\0' || b == 0 || w > 65535 || b >= w) return false;
-  black = static_cast<std::uint16_t>(b);
-  white = static_cast<std::uint16_t>(w);
-  return true;
-}
-
-// A settings file the user named must be there and whole.
-bool ReadSettingsFile(const std::string& name, SettingsRecord& settings, std::string& error) {
-  host::DosFile file;
-  std::uint16_t r = file.Open(name, host::OpenMode::ReadOnly);
-  if (r == host::DosOk) {
-    const auto bytes = settings.Bytes();
-    r = file.Read(bytes.data(), bytes.size());
-  }
-  if (r != host::DosOk) error = "cannot read the settings file '" + name + "': " + FileResultText(r);
-  return r == host::DosOk;
-}
-
-// "\r" progress on a terminal, at most ten times a second.
-class ProgressLine {
- public:
-  ProgressLine() : on_(host::StandardErrorIsTerminal()) {}
-  ~ProgressLine() {
-    if (shown_) std::fputs("\n", stderr);
-  }
-  void Update(std::uint16_t rows, double signalSeconds) {
-    if (!on_) return;
-    const auto now = std::chrono::steady_clock::now();
-    if (shown_ && now - last_ < std::chrono::milliseconds(100)) return;
-    last_ = now;
-    shown_ = true;
-    const auto seconds = static_cast<unsigned>(signalSeconds);
-    std::fprintf(stderr, "\rlumis decode: %3u rows received, %u:%02u of signal", unsigned{rows}, seconds / 60,
-                 seconds % 60);
-    std::fflush(stderr);
-  }
-
- private:
-  bool on_;
-  bool shown_ = false;
-  std::chrono::steady_clock::time_point last_;
-};
-
-// What the command line asks for.
-struct DecodeOptions {
+struct DecodeRequest {
+  ReceiverChoice Receiver;
+  bool AutoLevels = false;
+  bool All = false;
+  bool Grey = false;  // a grey PNG
   std::string In, Out;
-  std::string SettingsFile;  // empty: the program's own settings file
-  int Preset = -1;           // a receiver preset, or -1 for the settings' choices
-  bool Levels = false;       // Black and White given in Hz
-  std::uint16_t Black = 0, White = 0;
-  bool Grey = false;         // a grey PNG
-  BatchRequest Request;      // the picture's format, --auto-levels
 };
 
-// The command line ends here with an exit code, or the decoding proceeds.
-constexpr int Proceed = -1;
-
-int ParseArguments(int argc, char** argv, DecodeOptions& options) {
+// Reads the command line; -1 to go on, otherwise the exit code.
+int ParseDecode(int argc, char** argv, DecodeRequest& request) {
   std::vector<std::string> files;
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::fputs(Usage, stdout);
+      std::fputs(ReceiverOptionsHelp, stdout);
+      std::fputs(ExitStatus, stdout);
       return 0;
     }
+    if (const OptionResult r = TakeReceiverOption(argc, argv, i, request.Receiver, Command); r != OptionResult::NotMine) {
+      if (r == OptionResult::Failed) return ExitUsage;
+      continue;
+    }
     if (arg == "--auto-levels") {
-      options.Request.AutoLevels = true;
-      continue;
-    }
-    if (arg == "--grey") {
-      options.Grey = true;
-      continue;
-    }
-    if (!arg.starts_with("--")) {
-      files.push_back(arg);
-      continue;
-    }
-    if (i + 1 >= argc) return Fail(arg + " needs a value (lumis decode --help)");
-    const std::string value = argv[++i];
-    if (arg == "--preset") {
-      for (int p = 0; p < 5; ++p) {
-        if (value == PresetNames[p]) options.Preset = p;
-      }
-      if (options.Preset < 0) return Fail("unknown preset '" + value + "' (fax120, fax240, chart, meteosat, polar)");
-    } else if (arg == "--levels") {
-      if (!ParseLevels(value, options.Black, options.White))
-        return Fail("bad levels '" + value + "': BLACK:WHITE in Hz, black below white");
-      options.Levels = true;
-    } else if (arg == "--settings") {
-      options.SettingsFile = value;
+      request.AutoLevels = true;
+    } else if (arg == "--all") {
+      request.All = true;
+    } else if (arg == "--grey") {
+      request.Grey = true;
+    } else if (arg.starts_with("--")) {
+      return UsageError(Command, "unknown option '" + arg + "'");
     } else {
-      return Fail("unknown option '" + arg + "' (lumis decode --help)");
+      files.push_back(arg);
     }
   }
-  if (files.size() != 2) return Fail("needs a recording and an output file (lumis decode --help)");
-  if (options.Levels && options.Request.AutoLevels) return Fail("--levels and --auto-levels exclude each other");
-  options.In = files[0];
-  options.Out = files[1];
-  if (!FormatOfName(options.Out, options.Request.Format))
-    return Fail("'" + options.Out + "': the picture must end in .fig, .gif, .tif or .png");
-  if (options.Grey && options.Request.Format != FormatPng)
-    return Fail("--grey is for a PNG picture ('" + options.Out + "' is none)");
-  if (options.Grey) options.Request.Format = FormatGreyPng;
-  return Proceed;
+  if (files.size() != 2) return UsageError(Command, "needs a recording and an output file");
+  if (request.Receiver.Levels && request.AutoLevels) return UsageError(Command, "--levels and --auto-levels exclude each other");
+  request.In = files[0];
+  request.Out = files[1];
+  return -1;
 }
 
-int Decode(const DecodeOptions& options) {
-  const std::string& in = options.In;
-  const std::string& out = options.Out;
-  ProgramState state;
-  state.ProgramDirectory = DirectoryOf(host::RunningProgramPath(nullptr));
-  InitReceiverParams(state.Receiver, state.Settings);
-  if (options.SettingsFile.empty()) {
-    LoadSettings(state.Settings, FindSettingsLocation(state.ProgramDirectory).Name);
-  } else if (std::string error; !ReadSettingsFile(options.SettingsFile, state.Settings, error)) {
-    return Fail(error);
+// The input IN names, read as fast as it can be decoded.
+std::unique_ptr<edges::EdgeSource> OpenRecording(const std::string& in, std::string& error) {
+  edges::InputChoice input;
+  if (in.starts_with("raw:")) {
+    if (!edges::ParseInputChoice(in, input, error)) return nullptr;
+  } else {
+    input.Kind = edges::InputKind::Recording;
+    input.Name = in;
   }
-  if (options.Preset >= 0) {
-    const auto& choices = ReceiverPresets[static_cast<std::size_t>(options.Preset)].Choices;
-    for (std::size_t k = 0; k < choices.size(); ++k) state.Settings.SetWord(SettingsRecord::LpmChoiceAt + 2 * k, choices[k]);
-  }
-  if (options.Levels) {
-    state.Settings.SetStoredBlackLevel(options.Black);
-    state.Settings.SetStoredWhiteLevel(options.White);
-    state.Settings.SetStoredLevelRange(LevelRangeOf(options.Black, options.White));
-  }
-
-  auto source = std::make_unique<edges::RecordingSource>(in, edges::Pacing::Fast);
-  if (!source->Open()) return Fail(source->Error());
-  state.Sampling.SetSource(std::move(source));
-
-  frontend::HeadlessFrontend screenless;
-  frontend::Machine machine(screenless);
-  GraphicsLayer layer(machine, state.Display);
-  layer.RegisterDisplayDriver();
-  host::SystemClock clock;
-
-  // OUT takes the picture only once it is complete; an earlier file of that
-  // name is replaced, as a command-line tool does with its output.
-  BatchRequest request = options.Request;
-  request.FileName = out;
-  BatchResult result;
-  {
-    ProgressLine progress;
-    request.Progress = [&](std::uint16_t rows, double seconds) { progress.Update(rows, seconds); };
-    result = ReceiveRecording(state.Reception(), machine, layer, clock, request);
-  }
-
-  switch (result.Outcome) {
-    case BatchOutcome::Saved: break;
-    case BatchOutcome::NoSignal: return Fail("'" + in + "' holds no receiver signal");
-    case BatchOutcome::NoStartTone: return Fail("no start tone before the end of '" + in + "'");
-    case BatchOutcome::NoGraphics: return Fail("the picture surface could not be opened");
-    case BatchOutcome::TooSmall:
-      return Fail("the picture is too small to save: " + std::to_string(result.Lines) +
-                  " lines received, more than 10 needed");
-    case BatchOutcome::FileError: return Fail("cannot write '" + out + "': " + FileResultText(result.Code));
-  }
-  // Someone at the terminal learns what came of the recording; a script
-  // reading the exit status gets no chatter.
-  if (host::StandardErrorIsTerminal())
-    std::fprintf(stderr, "saved %s (%zu x %u)\n", out.c_str(), RowPixels, unsigned{result.Lines});
-  return 0;
+  input.Pace = edges::Pacing::Fast;
+  return edges::OpenEdgeSource(input, error);
 }
 
 }  // namespace
 
 int DecodeMain(int argc, char** argv) {
-  DecodeOptions options;
-  if (const int exit = ParseArguments(argc, argv, options); exit != Proceed) return exit;
-  return Decode(options);
+  DecodeRequest request;
+  if (const int done = ParseDecode(argc, argv, request); done >= 0) return done;
+  BatchRequest batch;
+  if (!CommandLineFormatOfName(request.Out, batch.Format)) {
+    return UsageError(Command, "'" + request.Out + "': the picture must end in .fig, .gif, .tif or .png");
+  }
+  if (request.Grey && batch.Format != FormatPng)
+    return UsageError(Command, "--grey is for a PNG picture ('" + request.Out + "' is none)");
+  if (request.Grey) batch.Format = FormatGreyPng;
+  batch.AutoLevels = request.AutoLevels;
+
+  ProgramState state;
+  bool usage = false;
+  if (!ReceiverSettings(request.Receiver, state.Settings, Command, usage)) return usage ? ExitUsage : ExitFailure;
+  std::string error;
+  auto source = OpenRecording(request.In, error);
+  if (!source) return Failure(Command, error);
+  state.Sampling.SetSource(std::move(source));
+
+  frontend::HeadlessFrontend screen;
+  BatchRun run(state, Command, screen);
+  const BatchOutcome begun = run.Receiver().Begin(batch, true);
+  if (begun == BatchOutcome::NoSignal) return Failure(Command, "'" + request.In + "' holds no receiver signal");
+  if (begun == BatchOutcome::NoGraphics) return Failure(Command, "the picture surface could not be opened");
+
+  if (!request.All) {
+    // OUT takes the picture only once it is complete; an earlier file of
+    // that name is replaced, as a command-line tool does with its output.
+    batch.FileName = request.Out;
+    const BatchResult result = run.Picture(batch);
+    switch (result.Outcome) {
+      case BatchOutcome::Saved: break;
+      case BatchOutcome::NoPicture:
+        return Failure(Command, state.Receiver.StartToneOn ? "no start tone before the end of '" + request.In + "'"
+                                                           : "'" + request.In + "' ended before a picture began");
+      case BatchOutcome::TooSmall:
+        return Failure(Command, "the picture is too small to save: " + std::to_string(result.Lines) +
+                                    " lines received, more than 10 needed");
+      default: return Failure(Command, SaveFailureText(result));
+    }
+    // Someone at the terminal learns what came of the recording; a script
+    // reading the exit status gets no chatter.
+    if (host::StandardErrorIsTerminal())
+      std::fprintf(stderr, "saved %s (%zu x %u)\n", request.Out.c_str(), RowPixels, unsigned{result.Lines});
+    return 0;
+  }
+
+  // Every picture, numbered as saved.
+  const NumberedName names(request.Out);
+  int saved = 0;
+  for (;;) {
+    batch.FileName = names.Number(saved + 1);
+    const BatchResult result = run.Picture(batch);
+    if (result.Outcome == BatchOutcome::NoPicture) break;
+    if (result.Outcome == BatchOutcome::Saved) {
+      ++saved;
+      std::printf("%s: %u rows, from %s, %s\n", batch.FileName.c_str(), unsigned{result.Lines},
+                  RecordingTime(result.StartSeconds).c_str(), PictureEndText(result.End));
+    } else if (result.Outcome == BatchOutcome::TooSmall) {
+      if (result.Lines == 0) continue;  // the signal was lost before a row came
+      std::printf("(not saved): %u rows, from %s, %s: too small\n", unsigned{result.Lines},
+                  RecordingTime(result.StartSeconds).c_str(), PictureEndText(result.End));
+    } else {
+      return Failure(Command, SaveFailureText(result));
+    }
+    std::fflush(stdout);
+    if (result.End == PictureEnd::InputEnded) break;
+  }
+  if (saved == 0) return Failure(Command, "no picture in '" + request.In + "'");
+  return 0;
 }
 
 }  // namespace lumis::cli

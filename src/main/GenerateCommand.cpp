@@ -16,9 +16,9 @@
 
 #include "imagefiles/FileResult.h"
 #include "imagefiles/PgmReader.h"
+#include "imagefiles/PictureFormat.h"
 #include "imagefiles/RowIo.h"
 #include "main/GenerateCommand.h"
-#include "main/PictureFormatName.h"
 #include "main/PictureInput.h"
 #include "main/SubCommands.h"
 #include "platform/edges/RecordingWriter.h"
@@ -39,7 +39,7 @@ constexpr const char* Usage =
     "  --ioc 576|288        start tone 300 Hz (576, default) or 675 Hz (288)\n"
     "  --start SECONDS      length of the start tone (5)\n"
     "  --phasing LINES      phasing lines (20)\n"
-    "  --pulse black|white  phasing pulse on white or on black lines (black)\n"
+    "  --pulse black|white  phasing pulse on white or on black lines (white)\n"
     "  --pulse-width PART   the pulse's part of a line (0.05)\n"
     "  --lpm 60|120|240     lines per minute (120)\n"
     "  --right-left         send each row from its right end\n"
@@ -121,20 +121,22 @@ InputOutcome LoadLevels(const std::string& name, std::uint8_t format, GreyPictur
 
 InputOutcome LoadPicture(const std::string& name, GreyPicture& picture, std::string& message) {
   if (EndsWithNoCase(name, ".pgm")) return LoadGreyMap(name, picture, message) ? InputOutcome::Whole : InputOutcome::Unreadable;
-  if (std::uint8_t format = 0; FormatOfName(name, format)) return LoadLevels(name, format, picture, message);
+  if (std::uint8_t format = 0; CommandLineFormatOfName(name, format)) return LoadLevels(name, format, picture, message);
   message = "cannot read '" + name + "': the picture must be a FIG, GIF, TIF, PNG or PGM file";
   return InputOutcome::Unreadable;
 }
 
-int Fail(const std::string& message) {
-  std::fprintf(stderr, "lumis generate: %s\n", message.c_str());
-  return ExitFailure;
-}
+constexpr const char* Command = "generate";
+
+int Fail(const std::string& message) { return Failure(Command, message); }
 
 }  // namespace
 
 int GenerateMain(int argc, char** argv) {
   FaxSignal signal;
+  // As HF radiofax stations send it, and as decode and receive expect it
+  // by default: a white pulse on black lines.
+  signal.PhasingWhite = true;
   std::vector<std::string> files;
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -154,7 +156,7 @@ int GenerateMain(int argc, char** argv) {
       files.push_back(arg);
       continue;
     }
-    if (i + 1 >= argc) return Fail(arg + " needs a value");
+    if (i + 1 >= argc) return UsageError(Command, arg + " needs a value");
     const char* value = argv[++i];
     double v = 0;
     bool ok = true;
@@ -195,14 +197,14 @@ int GenerateMain(int argc, char** argv) {
       ok = Number(value, 0, 4294967295.0, v) && v == std::floor(v);
       signal.NoiseSeed = static_cast<std::uint32_t>(v);
     } else {
-      return Fail("unknown option '" + arg + "' (lumis generate --help)");
+      return UsageError(Command, "unknown option '" + arg + "'");
     }
-    if (!ok) return Fail("bad value '" + std::string(value) + "' for " + arg + " (lumis generate --help)");
+    if (!ok) return UsageError(Command, "bad value '" + std::string(value) + "' for " + arg);
   }
-  if (files.size() != 2) return Fail("needs a picture and an output file (lumis generate --help)");
+  if (files.size() != 2) return UsageError(Command, "needs a picture and an output file");
   const double nyquist = signal.SampleRate / 2.0;
   if (signal.BlackHz >= nyquist || signal.WhiteHz >= nyquist)
-    return Fail("black and white must lie below half the sample rate (" + std::to_string(nyquist) + " Hz)");
+    return UsageError(Command, "black and white must lie below half the sample rate (" + std::to_string(nyquist) + " Hz)");
 
   GreyPicture picture;
   std::string error;

@@ -13,17 +13,20 @@ namespace lumis::cli {
 const char* const InputOptionsHelp =
     "  --input SRC  where the receiver's signal comes from: serial (the\n"
     "               interface on COM1/COM2, the default), audio[:DEVICE] (the\n"
-    "               sound card), wav:FILE[,realtime|,fast] (a recording)\n"
+    "               sound card), wav:FILE[,realtime|,fast] (a recording),\n"
+    "               raw:FILE or raw:- [,rate=N] (signed 16-bit little-endian\n"
+    "               mono samples, N a second (11025), from a file or from\n"
+    "               standard input; a file is paced like a recording)\n"
     "  --com1 DEV   the device of COM1 (/dev/ttyS0)\n"
     "  --com2 DEV   the device of COM2 (/dev/ttyS1)\n"
     "  --list-audio list the sound card's capture devices and exit\n";
 
-OptionResult TakeInputOption(int argc, char** argv, int& i, edges::InputChoice& input) {
+OptionResult TakeInputOption(int argc, char** argv, int& i, edges::InputChoice& input, const char* program) {
   if (std::strcmp(argv[i], "--list-audio") == 0) {
     std::string error;
     const auto names = edges::ListCaptureDevices(error);
     if (!error.empty()) {
-      std::fprintf(stderr, "lumis: %s\n", error.c_str());
+      std::fprintf(stderr, "%s: %s\n", program, error.c_str());
       return OptionResult::Failed;
     }
     if (names.empty()) std::puts("No sound card capture devices found.");
@@ -34,14 +37,14 @@ OptionResult TakeInputOption(int argc, char** argv, int& i, edges::InputChoice& 
     bool missing = false;
     const char* value = OptionValue(option, argc, argv, i, missing);
     if (missing) {
-      std::fprintf(stderr, "lumis: %s needs a value\nTry 'lumis --help'.\n", option);
+      std::fprintf(stderr, "%s: %s needs a value\nTry '%s --help'.\n", program, option, program);
       return OptionResult::Failed;
     }
     if (value == nullptr) continue;
     if (option[2] == 'i') {
       std::string error;
       if (!edges::ParseInputChoice(value, input, error)) {
-        std::fprintf(stderr, "lumis: %s\n", error.c_str());
+        std::fprintf(stderr, "%s: %s\n", program, error.c_str());
         return OptionResult::Failed;
       }
     } else {

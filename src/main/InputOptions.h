@@ -12,8 +12,9 @@ namespace lumis::cli {
 enum class OptionResult { NotMine, Taken, Done, Failed };
 
 // Looks at argv[i] (and takes its value, moving i on); Done after
-// --list-audio has listed the devices, Failed after a message.
-OptionResult TakeInputOption(int argc, char** argv, int& i, edges::InputChoice& input);
+// --list-audio has listed the devices, Failed after a message naming
+// `program` ("lumis", or "lumis COMMAND").
+OptionResult TakeInputOption(int argc, char** argv, int& i, edges::InputChoice& input, const char* program = "lumis");
 
 // The options' lines for --help.
 extern const char* const InputOptionsHelp;

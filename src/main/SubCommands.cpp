@@ -12,9 +12,19 @@ int CheckArgumentCount(int argc, char** argv, int count, const char* usage) {
   }
   if (argc != count) {
     std::fputs(usage, stderr);
-    return 2;
+    return ExitUsage;
   }
   return -1;
+}
+
+int UsageError(const char* command, const std::string& message) {
+  std::fprintf(stderr, "lumis %s: %s (lumis %s --help)\n", command, message.c_str(), command);
+  return ExitUsage;
+}
+
+int Failure(const char* command, const std::string& message) {
+  std::fprintf(stderr, "lumis %s: %s\n", command, message.c_str());
+  return ExitFailure;
 }
 
 }  // namespace lumis::cli

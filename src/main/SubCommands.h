@@ -2,6 +2,8 @@
 // folder, one line each in the table of main.cpp.
 #pragma once
 
+#include <string>
+
 namespace lumis::cli {
 
 // Each takes the arguments after its own name and returns the exit code.
@@ -13,14 +15,21 @@ struct SubCommand {
   SubCommandMain Run;
 };
 
-// Exit statuses of the sub-commands.
-inline constexpr int ExitFailure = 1;       // the work failed; nothing (or nothing new) was written
-inline constexpr int ExitUsage = 2;         // wrong arguments
-inline constexpr int ExitDamagedInput = 3;  // an input picture was damaged or incomplete: what could be read was used
-
 // For a sub-command that takes exactly `count` arguments: 0 after showing
 // the usage when asked for help, 2 after showing it on standard error for
 // another number of arguments, -1 when the arguments are there.
 int CheckArgumentCount(int argc, char** argv, int count, const char* usage);
+
+// Exit codes: 1 for a failure, 2 for a wrong command line, 3 for an input
+// picture that was damaged or incomplete, of which what could be read was
+// used (convert, generate).
+inline constexpr int ExitFailure = 1;
+inline constexpr int ExitUsage = 2;
+inline constexpr int ExitDamagedInput = 3;
+
+// "lumis COMMAND: message" on standard error, with a pointer to the
+// command's help for a wrong command line; the exit code.
+int UsageError(const char* command, const std::string& message);
+int Failure(const char* command, const std::string& message);
 
 }  // namespace lumis::cli

@@ -12,6 +12,7 @@
 #include "main/InputOptions.h"
 #include "main/PackCommands.h"
 #include "main/PrintPreviewCommand.h"
+#include "main/ReceiveCommand.h"
 #include "main/SubCommands.h"
 #include "platform/host/ProgramPath.h"
 #include "receiver/ReceiverParams.h"
@@ -25,10 +26,11 @@ using lumis::cli::SubCommand;
 // One line per sub-command.
 constexpr SubCommand SubCommands[] = {
     {"convert", "convert a picture between the FIG, GIF, TIF and PNG formats", lumis::cli::ConvertMain},
-    {"decode", "receive a recording into a picture file (FIG, GIF, TIF or PNG)", lumis::cli::DecodeMain},
+    {"decode", "receive a recording into picture files (FIG, GIF, TIF or PNG)", lumis::cli::DecodeMain},
     {"generate", "write a test fax transmission of a picture as a WAV recording", lumis::cli::GenerateMain},
     {"pack", "pack an executable behind a loader (self-extracting)", lumis::cli::PackMain},
     {"print-preview", "show a hard copy's printer stream as the printed page (PNG)", lumis::cli::PrintPreviewMain},
+    {"receive", "receive pictures unattended, without a window, until stopped", lumis::cli::ReceiveMain},
     {"unpack", "unpack and verify a self-extracting executable", lumis::cli::UnpackMain},
 };
 

@@ -26,58 +26,101 @@ void EstimateLevels(const ReceiverState& state, frontend::Machine& machine, Grap
 
 }  // namespace
 
-BatchResult ReceiveRecording(const ReceiverState& state, frontend::Machine& machine, GraphicsLayer& layer,
-                             const host::Clock& clock, const BatchRequest& request) {
+const char* PictureEndText(PictureEnd end) {
+  switch (end) {
+    case PictureEnd::StopTone: return "stop tone";
+    case PictureEnd::LostSignal: return "signal lost";
+    case PictureEnd::InputEnded: return "end of input";
+    case PictureEnd::SurfaceFull: return "picture full";
+    case PictureEnd::Stopped: return "stopped";
+  }
+  return "";
+}
+
+BatchReceiver::BatchReceiver(const ReceiverState& state, frontend::Machine& machine, GraphicsLayer& layer,
+                             const host::Clock& clock)
+    : state_(state), machine_(machine), layer_(layer), clock_(clock) {}
+
+BatchReceiver::~BatchReceiver() {
+  if (graphics_) layer_.LeaveGraphics();
+}
+
+BatchOutcome BatchReceiver::Begin(const BatchRequest& request, bool probe) {
+  ApplySettings(state_.Receiver, state_.Settings);
+  if (probe && !state_.Sampling.ProbeReceiver(state_.Receiver.ComPort)) return BatchOutcome::NoSignal;
+  if (layer_.EnterGraphics(GraphicsChoicesOf(state_.Receiver, state_.Settings)) < 0) return BatchOutcome::NoGraphics;
+  graphics_ = true;
+  if (request.AutoLevels) EstimateLevels(state_, machine_, layer_);
+  return BatchOutcome::Saved;
+}
+
+BatchResult BatchReceiver::Next(const BatchRequest& request) {
+  const ReceiverParams& params = state_.Receiver;
+  ReceiverSampling& sampling = state_.Sampling;
+  DisplayState& display = layer_.Display();
   BatchResult result;
-  ApplySettings(state.Receiver, state.Settings);
-  if (!state.Sampling.ProbeReceiver(state.Receiver.ComPort)) {
-    result.Outcome = BatchOutcome::NoSignal;
-    return result;
-  }
-  if (layer.EnterGraphics(GraphicsChoicesOf(state.Receiver, state.Settings)) < 0) {
-    result.Outcome = BatchOutcome::NoGraphics;
-    return result;
-  }
-  if (request.AutoLevels) EstimateLevels(state, machine, layer);
-  result.BlackLevel = state.Receiver.BlackLevel;
-  result.WhiteLevel = state.Receiver.WhiteLevel;
+  result.BlackLevel = params.BlackLevel;
+  result.WhiteLevel = params.WhiteLevel;
+  layer_.Library().ClearDevice();
 
   std::int16_t panOffset = 0;
   {
-    CaptureSession session(state.Receiver, state.Sampling, layer, machine, layer.Display().ScreenAspect);
-    const double sampleRate = SampleRate(state.Receiver.LinesPerMinute);
-    const bool started = session.Begin();
-    if (started) {
-      while (session.NextLine()) {
-        if (request.Progress) request.Progress(layer.Display().ImageLines, state.Sampling.SamplesTaken / sampleRate);
-      }
+    CaptureSession session(params, sampling, layer_, machine_, display.ScreenAspect);
+    const double sampleRate = SampleRate(params.LinesPerMinute);
+    const auto position = [&] { return sampling.StartedAt() + sampling.SamplesTaken / sampleRate; };
+    if (!session.Begin()) {
+      session.End();
+      result.Outcome = BatchOutcome::NoPicture;
+      result.End = machine_.Closed() ? PictureEnd::Stopped : PictureEnd::InputEnded;
+      return result;
     }
+    result.StartSeconds = position();
+    result.StartTime = clock_.Now();
+    sampling.EndOnLostSignal(LostSignalLines * 60.0 / params.LinesPerMinute);
+    while (session.NextLine()) {
+      if (request.Progress) request.Progress(display.ImageLines, position());
+    }
+    const bool full = !session.Stop;
     session.End();
     panOffset = session.PanOffset;
-    if (!started && state.Receiver.StartToneOn) result.Outcome = BatchOutcome::NoStartTone;
-  }
-  result.Lines = layer.Display().ImageLines;
-
-  if (result.Outcome == BatchOutcome::Saved) {
-    PictureTransfer transfer(layer, clock);
-    host::AtomicFile file;
-    const auto column = static_cast<std::uint16_t>(panOffset);
-    const bool bottomUp = state.Receiver.BottomUp != 0;
-    const Palette& palette = layer.Display().CurrentPalette;
-    const SavedPicture saved =
-        request.FileName.empty()
-            ? transfer.Save(request.Format, file, "", column, bottomUp, palette)
-            : transfer.SaveUnder(request.Format, file, request.FileName, column, bottomUp, palette);
-    result.Code = saved.Result;
-    result.SavedName = saved.Name;
-    if (result.Code == ResultTooSmall) {
-      result.Outcome = BatchOutcome::TooSmall;
-    } else if (result.Code != ResultOk) {
-      result.Outcome = BatchOutcome::FileError;
+    if (machine_.Closed()) {
+      result.End = PictureEnd::Stopped;
+    } else if (sampling.SignalLost()) {
+      result.End = PictureEnd::LostSignal;
+    } else if (sampling.InputEnded()) {
+      result.End = PictureEnd::InputEnded;
+    } else if (full) {
+      result.End = PictureEnd::SurfaceFull;
     }
   }
-  layer.LeaveGraphics();
+  result.Lines = display.ImageLines;
+
+  PictureTransfer transfer(layer_, clock_);
+  host::AtomicFile file;
+  const auto column = static_cast<std::uint16_t>(panOffset);
+  const bool bottomUp = params.BottomUp != 0;
+  const Palette& palette = display.CurrentPalette;
+  const SavedPicture saved =
+      request.FileName.empty()
+          ? transfer.SaveStamped(request.Format, file, request.Directory, column, bottomUp, palette)
+          : transfer.SaveUnder(request.Format, file, request.FileName, column, bottomUp, palette);
+  result.Code = saved.Result;
+  result.SavedName = saved.Name;
+  if (result.Code == ResultTooSmall) {
+    result.Outcome = BatchOutcome::TooSmall;
+  } else if (result.Code != ResultOk) {
+    result.Outcome = BatchOutcome::FileError;
+  }
   return result;
+}
+
+BatchResult ReceiveRecording(const ReceiverState& state, frontend::Machine& machine, GraphicsLayer& layer,
+                             const host::Clock& clock, const BatchRequest& request) {
+  BatchReceiver receiver(state, machine, layer, clock);
+  BatchResult result;
+  result.Outcome = receiver.Begin(request, true);
+  if (result.Outcome != BatchOutcome::Saved) return result;
+  return receiver.Next(request);
 }
 
 }  // namespace lumis

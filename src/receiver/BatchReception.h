@@ -1,6 +1,6 @@
-// Receiving a recording into a picture file with no one at the screen:
-// the capture of the desktop on an unseen surface, as fast as the input
-// comes, then the save of a received picture.
+// Receiving pictures with no one at the screen: the capture of the desktop
+// on an unseen surface, as fast as the input comes, picture after picture,
+// each saved as a received one.
 #pragma once
 
 #include <cstdint>
@@ -16,40 +16,87 @@
 
 namespace lumis {
 
+// A picture ends after this many lines' time of silence: the station has
+// gone, or the radio's squelch has closed.
+inline constexpr double LostSignalLines = 10;
+
 struct BatchRequest {
   std::uint8_t Format = FormatFig;  // PictureFormat: SaveFormat's numbers, or the command line's PNG
   // The picture's file, extension included, replaced if it is there;
-  // empty: a time-stamp name that replaces nothing.
+  // empty: a time-stamp name in Directory that replaces nothing.
   std::string FileName;
+  std::string Directory;  // empty: the current one
   // Black and white estimated from the signal first, as the calibration's
   // "A" does, instead of the settings' levels.
   bool AutoLevels = false;
-  // Called after every received line with the rows so far and the seconds
-  // of signal taken.
+  // Called after every received line with the rows so far and the second
+  // of the input it has reached.
   std::function<void(std::uint16_t rows, double seconds)> Progress;
 };
 
 enum class BatchOutcome : std::uint8_t {
   Saved,
   NoSignal,     // the input shows no signal at all
-  NoStartTone,  // the input ended before a start tone came
+  NoPicture,    // the input ended (or the machine closed) before a picture began
   TooSmall,     // 10 rows or fewer were received
   FileError,    // the save failed; Code says how
   NoGraphics,   // the surface could not be had
 };
+
+// What ended a picture.
+enum class PictureEnd : std::uint8_t {
+  StopTone,
+  LostSignal,   // silence for LostSignalLines lines
+  InputEnded,   // the recording or the pipe is over
+  SurfaceFull,  // the surface holds no more rows
+  Stopped,      // the machine closed: the program was asked to stop
+};
+const char* PictureEndText(PictureEnd end);
 
 struct BatchResult {
   BatchOutcome Outcome = BatchOutcome::Saved;
   FileResult Code = ResultOk;
   std::uint16_t Lines = 0;
   std::uint16_t BlackLevel = 0, WhiteLevel = 0;  // the levels received with
+  PictureEnd End = PictureEnd::StopTone;
+  // Where the picture's first line began in the input, and when.
+  double StartSeconds = 0;
+  host::DateTime StartTime;
   // The file the save wrote (or was writing when it failed); empty when
   // there was no save or it named no file.
   std::string SavedName;
 };
 
-// The sampling's source is the input. The working values come from the
-// settings (ApplySettings); the picture is saved as a received one.
+// The sampling's source is the input; the working values come from the
+// settings (ApplySettings). The surface is the receiver's while it lives.
+class BatchReceiver {
+ public:
+  BatchReceiver(const ReceiverState& state, frontend::Machine& machine, GraphicsLayer& layer,
+                const host::Clock& clock);
+  ~BatchReceiver();
+  BatchReceiver(const BatchReceiver&) = delete;
+  BatchReceiver& operator=(const BatchReceiver&) = delete;
+
+  // The working values, the receiver probe (when asked: a live input may be
+  // quiet until its station starts), the surface and the levels estimate
+  // of the request. Saved when reception can begin, otherwise NoSignal or
+  // NoGraphics.
+  BatchOutcome Begin(const BatchRequest& request, bool probe);
+  // The input's next picture, saved as the request asks: from the start
+  // tone (as the settings ask) to the stop tone, a lost signal, a full
+  // surface, the end of the input or the machine's closing. NoPicture when
+  // none began.
+  BatchResult Next(const BatchRequest& request);
+
+ private:
+  ReceiverState state_;  // references to the program's instances
+  frontend::Machine& machine_;
+  GraphicsLayer& layer_;
+  const host::Clock& clock_;
+  bool graphics_ = false;
+};
+
+// One picture: Begin with the probe, then Next.
 BatchResult ReceiveRecording(const ReceiverState& state, frontend::Machine& machine, GraphicsLayer& layer,
                              const host::Clock& clock, const BatchRequest& request);
 

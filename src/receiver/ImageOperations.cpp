@@ -2,6 +2,7 @@
 
 #include "display/PanView.h"
 #include "display/PictureTransfer.h"
+#include "platform/host/Directory.h"
 #include "receiver/CaptureSession.h"
 
 namespace lumis {
@@ -36,7 +37,9 @@ OperationResult ImageOperations::SaveReceived(std::uint8_t format, std::int16_t 
   host::AtomicFile file;
   const SavedPicture saved = transfer.Save(format, file, "", static_cast<std::uint16_t>(panOffset),
                                            state_.Receiver.BottomUp != 0, layer_.Display().CurrentPalette);
-  if (!saved.Name.empty()) lastSavedName_ = saved.Name;
+  // The full name: the picture chooser offers it whatever directory it
+  // lists by then.
+  if (!saved.Name.empty()) lastSavedName_ = host::FullName(saved.Name);
   if (saved.Result == ResultOk) savedNames_.push_back(saved.Name);
   return static_cast<OperationResult>(saved.Result);
 }

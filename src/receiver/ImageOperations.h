@@ -12,6 +12,7 @@
 #include "core/SettingsRecord.h"
 #include "display/GraphicsLayer.h"
 #include "platform/host/Clock.h"
+#include "platform/host/PrinterPort.h"
 #include "platform/machine/Machine.h"
 #include "receiver/OperationResult.h"
 #include "receiver/ReceiverState.h"
@@ -57,6 +58,12 @@ class ImageOperations {
   // The calibration screen; its levels are stored whatever key ended it,
   // and F4 goes on into a capture.
   OperationResult CalibrateOperation();
+
+  // Show image: the picture file in the viewer, its format chosen by the
+  // extension in any letter case; for any other extension
+  // ResultUnknownFormat at once, without graphics. Hard copies go to the
+  // printer; the viewer's palette editor may change StoredPalette.
+  OperationResult ShowImageOperation(const std::string& name, host::PrinterPort& printer);
 
   // Inside graphics: capture, pan, then save, capture again or give up.
   OperationResult CaptureAndPan();

@@ -14,6 +14,14 @@ std::string ReceivingResultMessage(OperationResult result) {
   return "\x03" "Internal error, please report this error.";
 }
 
+std::string ShowImageResultMessage(OperationResult result) {
+  if (result == ResultUnknownFormat)
+    return "\x03" "Unknown image format." "\r" "\x03" "Only FIG, GIF and TIF files" "\r" "\x03" "can be shown.";
+  // A picture on show receives nothing: no signal is no outcome of it.
+  if (result == ResultNoSignal) return "\x03" "Internal error, please report this error.";
+  return ReceivingResultMessage(result);
+}
+
 std::string SavedPicturesMessage(const std::vector<std::string>& names) {
   if (names.empty()) return {};
   if (names.size() == 1) return "\x03" "Picture saved as\r\x03" + names.back();

@@ -22,6 +22,9 @@ inline constexpr OperationResult ResultNoSignal = 1028;  // no receiver signal o
 // The text of the message box with which the receiving commands (capture,
 // calibration, free show) report a non-zero result; empty for 0.
 std::string ReceivingResultMessage(OperationResult result);
+// The same for the show-image command, which has a text of its own for a
+// name with none of the three extensions.
+std::string ShowImageResultMessage(OperationResult result);
 
 // The text of the box that names the files the pictures of one receiving
 // command went to (the last one when there were several); empty for none.

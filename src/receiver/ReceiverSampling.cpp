@@ -47,6 +47,9 @@ void ReceiverSampling::StartSampling(double clockFrequency, double lineRate, std
   Resampler.Reset(Period);
   Ring.Reset();
   ended_ = false;
+  lost_ = false;
+  lostAfter_ = 0.0;
+  startedAt_ = source_ != nullptr ? source_->InputSeconds() : 0.0;
   if (source_ == nullptr ||
       !source_->Start(portNumber, halfPeriods ? edges::EdgeMode::HalfPeriods : edges::EdgeMode::WholePeriods,
                       Resampler)) {
@@ -63,6 +66,9 @@ void ReceiverSampling::StopSampling() {
 }
 
 bool ReceiverSampling::WaitForSample() {
+  if (!Ring.Empty()) return true;
+  // The last sample was taken just now: the silence is counted from here.
+  const double quietSince = lostAfter_ > 0.0 && running_ ? source_->InputSeconds() : 0.0;
   while (Ring.Empty()) {
     if (ended_ || !running_) {
       ended_ = true;
@@ -70,6 +76,10 @@ bool ReceiverSampling::WaitForSample() {
     }
     if (!source_->Pull() && Ring.Empty()) {
       ended_ = true;
+      return false;
+    }
+    if (lostAfter_ > 0.0 && Ring.Empty() && source_->InputSeconds() - quietSince > lostAfter_) {
+      lost_ = ended_ = true;
       return false;
     }
     if (waitHook_ && !waitHook_(Ring.Empty())) {

@@ -70,6 +70,15 @@ class ReceiverSampling {
   // looks at this, since NextSample no longer waits.
   bool InputEnded() const { return ended_; }
 
+  // From now on, a source that takes in more than `seconds` of input
+  // without bringing a sample (the radio has gone quiet) ends the input
+  // as if it were over, with SignalLost set; 0 waits for ever, as the
+  // desktop does. The next StartSampling waits for ever again.
+  void EndOnLostSignal(double seconds) { lostAfter_ = seconds; }
+  bool SignalLost() const { return lost_; }
+  // Where in the source's input this sampling run started, in seconds.
+  double StartedAt() const { return startedAt_; }
+
   // Called while the consumer waits for samples, after each pull of the
   // source; `starved` when that pull brought none (a live signal that has
   // stopped). Returning false gives the wait up: the input then counts as
@@ -109,6 +118,9 @@ class ReceiverSampling {
   WaitHook waitHook_;
   bool running_ = false;
   bool ended_ = false;
+  bool lost_ = false;
+  double lostAfter_ = 0.0;
+  double startedAt_ = 0.0;
 };
 
 }  // namespace lumis

@@ -1,5 +1,6 @@
 #include "shell/ReceiverApplication.h"
 
+#include <cctype>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -14,6 +15,7 @@
 #include "shell/ReceiverMenus.h"
 #include "shell/SetClock.h"
 #include "shell/SettingsDialogs.h"
+#include "shell/ShowImage.h"
 
 namespace lumis {
 
@@ -76,6 +78,9 @@ bool ReceiverApplication::RunCommand(tui::Command command) {
     case CmFreeShow:
       RunReceivingOperation(command);
       return true;
+    case CmShowImage:
+      ShowImage(*this);
+      return true;
     case CmAbout:
       ShowAbout(*this);
       return true;
@@ -120,19 +125,25 @@ void ReceiverApplication::RunReceivingOperation(tui::Command command) {
     saved = operations.SavedNames();
   }
   Redraw();
-  if (result == ResultNoSignal) ReportInputFault();
-  if (result != 0) tui::MessageBox(*this, ReceivingResultMessage(result), tui::MfError | tui::MfOkButton);
+  std::string message = ReceivingResultMessage(result);
+  if (result == ResultNoSignal) message += InputFault();
+  if (result != 0) tui::MessageBox(*this, message, tui::MfError | tui::MfOkButton);
   // The user pressed S and is back on the desktop: the name the picture got
   // (a time stamp, or the next free name after it) is what to look for.
   if (!saved.empty()) tui::MessageBox(*this, SavedPicturesMessage(saved), tui::MfInformation | tui::MfOkButton);
 }
 
-// The message box only says that no signal came; when the input could not
-// even be opened (no such serial device, no sound card), the reason goes to
-// the terminal the program was started from.
-void ReceiverApplication::ReportInputFault() const {
+// When no signal came because the input could not even be opened (no such
+// serial device, no permission, no sound card), the box says why on a line
+// of its own, and so does the terminal the program was started from.
+std::string ReceiverApplication::InputFault() const {
   const edges::EdgeSource* source = state_.Sampling.Source();
-  if (source != nullptr && !source->Error().empty()) std::fprintf(stderr, "lumis: %s\n", source->Error().c_str());
+  if (source == nullptr || source->Error().empty()) return {};
+  std::string reason = source->Error();
+  std::fprintf(stderr, "lumis: %s\n", reason.c_str());
+  reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+  if (reason.back() != '.') reason += '.';
+  return "\r\x03" + reason;
 }
 
 // Commands whose work this build does not have yet say so; false for any
@@ -140,7 +151,6 @@ void ReceiverApplication::ReportInputFault() const {
 bool ReceiverApplication::ShowNotAvailableYet(tui::Command command) {
   const char* name = nullptr;
   switch (command) {
-    case CmShowImage: name = "Show image"; break;
     case CmSetSchedule: name = "Set schedule"; break;
     case CmWaitImages: name = "Wait images"; break;
     default: return false;

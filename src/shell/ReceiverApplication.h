@@ -49,6 +49,8 @@ class ReceiverApplication : public tui::Application, public SuspendableDesktop {
   ProgramState& State() { return state_; }
   // The clock everything in the program reads (Set clock moves it).
   const host::Clock& SystemClock() const { return clock_; }
+  // The image screens; null when there are none.
+  const ImageScreens* Screens() const { return screens_; }
   // The disk as the file dialogs see it.
   tui::FileSystem& Files() { return files_; }
   TimeView& Time() { return *timeView_; }
@@ -66,7 +68,7 @@ class ReceiverApplication : public tui::Application, public SuspendableDesktop {
   // Capture, calibration and free show: the operation, the desktop
   // redrawn, and a message for what went wrong.
   void RunReceivingOperation(tui::Command command);
-  void ReportInputFault() const;
+  std::string InputFault() const;
 
   tui::Terminal& terminal_;
   ProgramState& state_;

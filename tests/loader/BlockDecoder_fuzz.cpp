@@ -1,5 +1,7 @@
 // Arbitrary bytes as a run of blocks: the decoder must refuse or decode,
-// never touch memory outside its buffers.
+// never touch memory outside its buffers, and its fast path (room behind
+// the block) must give what its careful path (no room) gives.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -13,12 +15,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t out = windowStart + data[1] % 64;
   const std::span<const std::uint8_t> input(data + 2, size - 2);
   std::vector<std::uint8_t> output(out + 16 * 64);
+  std::vector<std::uint8_t> careful(output.size());
   std::uint16_t checksum = 0x8000;
+  std::uint16_t carefulChecksum = 0x8000;
   std::size_t in = 0;
   while (true) {
     const std::size_t consumed = lumis::DecodeBlock(input, in, output, out, windowStart, checksum);
+    // An output that ends with the block leaves the decoder no room.
+    const std::span<std::uint8_t> noRoom(careful.data(), std::min(out + 16, careful.size()));
+    if (lumis::DecodeBlock(input, in, noRoom, out, windowStart, carefulChecksum) != consumed) __builtin_trap();
     if (consumed == 0) break;
     if (consumed < 3 || consumed > 18) __builtin_trap();
+    if (checksum != carefulChecksum || !std::equal(output.begin() + out, output.begin() + out + 16, careful.begin() + out))
+      __builtin_trap();
     in += consumed;
     out += 16;
   }

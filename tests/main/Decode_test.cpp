@@ -3,13 +3,20 @@
 // and the ways it can fail.
 #include <gtest/gtest.h>
 #include <png.h>
-#include <sys/wait.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/SettingsRecord.h"
+#include "imagefiles/PictureFile.h"
+#include "support/RunLumis.h"
 #include "support/TempDir.h"
 #include "support/WedgePictures.h"
 
@@ -20,13 +27,9 @@ using testing::TempDir;
 
 // The exit code of `lumis decode ARGS`, its error output in *err.
 int Decode(const std::string& args, const TempDir& dir, std::string* err = nullptr) {
-  const std::string errFile = dir.File("stderr.txt");
-  const int status = std::system((std::string(LUMIS_BINARY) + " decode " + args + " >/dev/null 2>" + errFile).c_str());
-  if (err != nullptr) {
-    const auto bytes = dir.Read("stderr.txt");
-    err->assign(bytes.begin(), bytes.end());
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const testing::LumisRun run = testing::RunLumis("decode " + args, dir);
+  if (err != nullptr) *err = run.Err;
+  return run.Exit;
 }
 
 // The receiver's settings of a test, as a settings file: the built-in
@@ -99,7 +102,7 @@ TEST_P(DecodeRecording, GivesTheTransmittedPictureInTheFormatOfTheName) {
       << err;
   EXPECT_EQ(err, "");  // no progress line when standard error is no terminal
   // Only the name asked for, in its letter case.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Dir()), {}), 3 + (c.Options.starts_with("lpm")));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Dir()), {}), 4 + (c.Options.starts_with("lpm")));
 
   const testing::ReadBack picture = testing::ReadPicture(c.Format, dir.File(c.Out));
   ASSERT_EQ(picture.Result, ResultOk);
@@ -161,49 +164,269 @@ TEST(DecodeOptions, APngOpensWithLibpngAndGreyGivesLevelsTimes17) {
       png_image_free(&image);
     }
   }
-  EXPECT_EQ(Decode("--grey " + args + dir.File("grey.gif"), dir, &err), 1);
+  EXPECT_EQ(Decode("--grey " + args + dir.File("grey.gif"), dir, &err), 2);
   EXPECT_NE(err.find("--grey is for a PNG picture"), std::string::npos) << err;
 }
 
 TEST(DecodeOptions, FailuresEndWithAMessageAndNoPicture) {
   TempDir dir;
-  FaxSignal signal;
-  signal.LinesPerMinute = 240;
-  ASSERT_TRUE(testing::WriteRecording(dir.File("chart.wav"), signal, {testing::Wedge(40)}));
+  FaxSignal signal;  // what decode expects with no options
+  signal.PhasingWhite = true;
+  ASSERT_TRUE(testing::WriteRecording(dir.File("chart.wav"), signal, {testing::Wedge(80)}));
   FaxSignal bare = signal;
   bare.StartSeconds = 0;
   bare.PhasingLines = 0;
-  ASSERT_TRUE(testing::WriteRecording(dir.File("notone.wav"), bare, {testing::Wedge(40)}));
+  ASSERT_TRUE(testing::WriteRecording(dir.File("notone.wav"), bare, {testing::Wedge(80)}));
   ASSERT_TRUE(testing::WriteRecording(dir.File("short.wav"), signal, {testing::Wedge(12)}));
   FaxSignal silent = signal;
   silent.BlackHz = silent.WhiteHz = 1;  // a tone too low to give edges
   ASSERT_TRUE(testing::WriteRecording(dir.File("silent.wav"), silent, {testing::Wedge(4)}));
   const std::string chart = dir.File("chart.wav"), out = dir.File("out.gif");
+  SettingsRecord level;
+  level.SetStoredBlackLevel(1000);
+  level.SetStoredWhiteLevel(1000);
+  dir.Write("level.cnf", {level.Bytes().begin(), level.Bytes().end()});
+  // A wrong command line exits with 2, a reception or a file that fails
+  // with 1. Levels where black is not below white are refused alike,
+  // whether given as an option or read from a settings file.
   const struct {
     std::string Args;
+    int Code;
     const char* Says;
   } cases[] = {
-      {dir.File("silent.wav") + " " + out, "holds no receiver signal"},
-      {dir.File("notone.wav") + " " + out, "no start tone before the end"},
-      {"--levels 1500:2300 " + dir.File("short.wav") + " " + out, "too small to save"},
-      {chart + " " + dir.File("no/such/dir/out.gif"), "cannot write"},
-      {chart + " " + dir.File("out.bmp"), "must end in .fig, .gif, .tif or .png"},
-      {dir.File("missing.wav") + " " + out, "missing.wav"},
-      {"--preset sstv " + chart + " " + out, "unknown preset 'sstv'"},
-      {"--levels 2300:1500 " + chart + " " + out, "bad levels"},
-      {"--settings " + dir.File("none.cnf") + " " + chart + " " + out, "cannot read the settings file"},
-      {chart, "needs a recording and an output file"},
+      {dir.File("silent.wav") + " " + out, 1, "holds no receiver signal"},
+      {dir.File("notone.wav") + " " + out, 1, "no start tone before the end"},
+      {"--levels 1500:2300 " + dir.File("short.wav") + " " + out, 1, "too small to save"},
+      {chart + " " + dir.File("no/such/dir/out.gif"), 1, "cannot write"},
+      {dir.File("missing.wav") + " " + out, 1, "missing.wav"},
+      {"--settings " + dir.File("none.cnf") + " " + chart + " " + out, 1, "cannot read the settings file"},
+      {chart + " " + dir.File("out.bmp"), 2, "must end in .fig, .gif, .tif or .png"},
+      {"--preset sstv " + chart + " " + out, 2, "unknown preset 'sstv'"},
+      {"--levels 2300:1500 " + chart + " " + out, 2, "black must lie below white"},
+      {"--levels 1000:1000 " + chart + " " + out, 2, "black must lie below white"},
+      {"--settings " + dir.File("level.cnf") + " " + chart + " " + out, 2, "black must lie below white"},
+      {"--levels 1500 " + chart + " " + out, 2, "bad levels '1500'"},
+      {"--lpm 90 " + chart + " " + out, 2, "bad value '90' for --lpm"},
+      {"--frobnicate " + chart + " " + out, 2, "unknown option '--frobnicate'"},
+      {"--levels 1500:2300 --auto-levels " + chart + " " + out, 2, "exclude each other"},
+      {chart, 2, "needs a recording and an output file"},
   };
   for (const auto& c : cases) {
     std::string err;
-    EXPECT_EQ(Decode(c.Args, dir, &err), 1) << c.Args;
+    EXPECT_EQ(Decode(c.Args, dir, &err), c.Code) << c.Args;
     EXPECT_NE(err.find("lumis decode: "), std::string::npos) << c.Args << ": " << err;
     EXPECT_NE(err.find(c.Says), std::string::npos) << c.Args << ": " << err;
   }
   for (const auto& entry : std::filesystem::directory_iterator(dir.Dir())) {
     const std::string name = entry.path().filename().string();
-    EXPECT_TRUE(name.ends_with(".wav") || name == "stderr.txt") << name;
+    EXPECT_TRUE(name.ends_with(".wav") || name == "stderr.txt" || name == "stdout.txt" || name == "level.cnf") << name;
   }
+}
+
+
+// A chart that shows which way up and which way round it came: the wedge
+// in its first half, black and white halves (white on the left) in its
+// second.
+GreyPicture Chart(std::uint32_t lines) {
+  const GreyPicture wedge = testing::Wedge(lines);
+  GreyPicture chart = wedge;
+  const float black = wedge.Grey[0], white = wedge.Grey[639];
+  for (std::uint32_t r = lines / 2; r < lines; ++r)
+    for (std::uint32_t c = 0; c < 640; ++c) chart.Grey[r * 640 + c] = c < 320 ? white : black;
+  return chart;
+}
+
+enum class Band { Wedge, Reversed, Halves, HalvesReversed };
+
+int Expected(Band band, int x) {
+  switch (band) {
+    case Band::Wedge: return testing::WedgeLevel(x, false);
+    case Band::Reversed: return testing::WedgeLevel(x, true);
+    case Band::Halves: return x < 320 ? 15 : 0;
+    case Band::HalvesReversed: return x < 320 ? 0 : 15;
+  }
+  return 0;
+}
+
+double RowError(const std::vector<std::uint8_t>& row, Band band) {
+  double sum = 0;
+  for (int x = 0; x < 640; ++x) sum += std::abs(row[static_cast<std::size_t>(x)] - Expected(band, x));
+  return sum / 640;
+}
+
+// The received chart, read as its two bands: the mean error of the rows of
+// each half against what it should show, leaving out the rows where the
+// bands meet (phasing may start the picture a few lines late) and where
+// the stop tone comes in.
+struct Received {
+  int Rows = 0;
+  double Top = 99, Bottom = 99;
+};
+Received Measure(const testing::ReadBack& picture, Band top, Band bottom) {
+  Received r;
+  r.Rows = static_cast<int>(picture.Rows.size());
+  const int half = r.Rows / 2;
+  double sums[2] = {0, 0};
+  int counts[2] = {0, 0};
+  for (int y = 2; y < r.Rows - 4; ++y) {
+    if (std::abs(y - half) < r.Rows / 8 + 2) continue;
+    const int k = y < half ? 0 : 1;
+    sums[k] += RowError(picture.Rows[static_cast<std::size_t>(y)], k == 0 ? top : bottom);
+    ++counts[k];
+  }
+  if (counts[0] > 0) r.Top = sums[0] / counts[0];
+  if (counts[1] > 0) r.Bottom = sums[1] / counts[1];
+  return r;
+}
+
+struct OptionCase {
+  const char* Name;
+  std::function<void(FaxSignal&)> Sent;  // what the transmission does otherwise
+  std::string Options;
+  Band Top, Bottom;
+  int Rows;  // lines x the line step / 256
+};
+
+// With no options, decode receives what `lumis generate` sends by default;
+// each option, given for a transmission that differs in what it names,
+// brings back the same chart, and given for the default transmission
+// changes the picture in that one way only.
+TEST(DecodeOptions, EachOptionChangesWhatItNamesAndNothingElse) {
+  constexpr std::uint32_t Lines = 120;
+  const int base = Lines * 80 / 256;  // 5:12
+  const auto same = [](FaxSignal&) {};
+  const OptionCase cases[] = {
+      {"none", same, "", Band::Wedge, Band::Halves, base},
+      {"x rl, sent from the right", [](FaxSignal& s) { s.RightToLeft = true; }, "--x rl", Band::Wedge, Band::Halves, base},
+      {"x rl", same, "--x rl", Band::Reversed, Band::HalvesReversed, base},
+      {"y up, sent from the bottom", [](FaxSignal& s) { s.BottomUp = true; }, "--y up", Band::Wedge, Band::Halves, base},
+      {"y up", same, "--y up", Band::Halves, Band::Wedge, base},
+      {"lpm 240", [](FaxSignal& s) { s.LinesPerMinute = 240; }, "--lpm 240", Band::Wedge, Band::Halves, base},
+      {"phasing black", [](FaxSignal& s) { s.PhasingWhite = false; }, "--phasing black", Band::Wedge, Band::Halves, base},
+      {"stop 200", [](FaxSignal& s) { s.StopToneHz = 200; }, "--stop 200", Band::Wedge, Band::Halves, base},
+      {"start off, no tone sent", [](FaxSignal& s) { s.StartSeconds = 0; s.PhasingLines = 0; }, "--start off",
+       Band::Wedge, Band::Halves, base},
+      {"levels", [](FaxSignal& s) { s.BlackHz = 1200; s.WhiteHz = 2600; }, "--levels 1197:2593", Band::Wedge,
+       Band::Halves, base},
+      {"compression 1:1", same, "--compression 1:1", Band::Wedge, Band::Halves, Lines * 192 / 256},
+      {"compression 3:4", same, "--compression 3:4", Band::Wedge, Band::Halves, Lines * 144 / 256},
+      {"preset chart", same, "--preset chart", Band::Wedge, Band::Halves, base},
+  };
+  for (const OptionCase& c : cases) {
+    TempDir dir;
+    FaxSignal signal = testing::HfSignal();
+    signal.TailSeconds = 2;
+    c.Sent(signal);
+    ASSERT_TRUE(testing::WriteRecording(dir.File("in.wav"), signal, {Chart(Lines)}));
+    std::string err;
+    ASSERT_EQ(Decode(c.Options + " " + dir.File("in.wav") + " " + dir.File("out.fig"), dir, &err), 0) << c.Name << err;
+    const Received r = Measure(testing::ReadPicture(FormatFig, dir.File("out.fig")), c.Top, c.Bottom);
+    EXPECT_NEAR(r.Rows, c.Rows, 3) << c.Name;
+    EXPECT_LE(r.Top, 0.5) << c.Name;
+    EXPECT_LE(r.Bottom, 0.5) << c.Name;
+  }
+}
+
+// Without a stop tone to listen for, the picture goes on through the stop
+// tone and the black tail to the end of the recording.
+TEST(DecodeOptions, StopOffReceivesToTheEnd) {
+  TempDir dir;
+  FaxSignal signal = testing::HfSignal();
+  signal.TailSeconds = 5;
+  ASSERT_TRUE(testing::WriteRecording(dir.File("in.wav"), signal, {Chart(120)}));
+  std::string err;
+  ASSERT_EQ(Decode("--stop off " + dir.File("in.wav") + " " + dir.File("out.fig"), dir, &err), 0) << err;
+  // 10 s more at 2 lines a second, 5:12.
+  const testing::ReadBack picture = testing::ReadPicture(FormatFig, dir.File("out.fig"));
+  EXPECT_NEAR(static_cast<int>(picture.Rows.size()), (120 + 20) * 80 / 256, 3);
+}
+
+// A recording of three charts, the second after silence instead of a stop
+// tone: three files, each line saying where its picture began and what
+// ended it.
+TEST(DecodeAll, EveryPictureOfARecordingInAFileOfItsOwn) {
+  TempDir dir;
+  FaxSignal signal = testing::HfSignal();
+  signal.SnrDb = 30;
+  FaxSignal unstopped = signal;
+  unstopped.StopSeconds = 0;
+  unstopped.TailSeconds = 0;
+  const GreyPicture chart = Chart(80);
+  const double seconds = static_cast<double>(FaxSignalSamples(signal, chart)) / signal.SampleRate;
+  const double unstoppedSeconds = static_cast<double>(FaxSignalSamples(unstopped, chart)) / signal.SampleRate;
+  constexpr double Silence = 8;  // more than ten lines
+  {
+    edges::RecordingWriter writer;
+    ASSERT_TRUE(writer.Open(dir.File("three.wav"), signal.SampleRate));
+    const auto sink = [&](const float* s, std::size_t n) { return writer.Write(s, n); };
+    ASSERT_TRUE(GenerateFax(signal, chart, sink));
+    ASSERT_TRUE(GenerateFax(unstopped, chart, sink));
+    const std::vector<float> quiet(static_cast<std::size_t>(Silence * signal.SampleRate), 0.0f);
+    ASSERT_TRUE(writer.Write(quiet.data(), quiet.size()));
+    ASSERT_TRUE(GenerateFax(signal, chart, sink));
+    ASSERT_TRUE(writer.Close());
+  }
+  const testing::LumisRun run = testing::RunLumis("decode --all " + dir.File("three.wav") + " " + dir.File("chart.gif"), dir);
+  ASSERT_EQ(run.Exit, 0) << run.Err;
+  std::string out = run.Out;
+  const double starts[] = {0, seconds, seconds + unstoppedSeconds + Silence};
+  const char* ends[] = {"stop tone", "signal lost", "stop tone"};
+  std::istringstream lines(out);
+  for (int k = 0; k < 3; ++k) {
+    const std::string name = dir.File("chart-" + std::to_string(k + 1) + ".gif");
+    const Received r = Measure(testing::ReadPicture(FormatGif, name), Band::Wedge, Band::Halves);
+    EXPECT_NEAR(r.Rows, 80 * 80 / 256, 3) << name;
+    EXPECT_LE(r.Top, 0.5) << name;
+    EXPECT_LE(r.Bottom, 0.5) << name;
+    // The picture begins after the start tone and the twenty phasing lines
+    // (as far as phasing comes late, a little later).
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line)) << out;
+    unsigned rows = 0, minutes = 0;
+    double at = 0;
+    char ended[32] = {};
+    ASSERT_EQ(std::sscanf(line.c_str(), (name + ": %u rows, from %u:%lf, %31[a-z ]").c_str(), &rows, &minutes, &at, ended), 4)
+        << line;
+    EXPECT_EQ(static_cast<int>(rows), r.Rows) << line;
+    EXPECT_GE(minutes * 60 + at, starts[k] + 3 + 10 - 0.5) << line;
+    EXPECT_LE(minutes * 60 + at, starts[k] + 3 + 10 + 3.5) << line;
+    EXPECT_STREQ(ended, ends[k]) << line;
+  }
+  EXPECT_FALSE(std::getline(lines, out)) << out;
+  EXPECT_FALSE(std::filesystem::exists(dir.File("chart-4.gif")));
+}
+
+
+// The chart as a picture of the program's own 16 levels.
+void WriteChartFig(const std::string& name, std::uint16_t lines) {
+  host::DosFile file;
+  ASSERT_EQ(file.Create(name), 0);
+  PictureLayout layout;
+  layout.Width = 640;
+  layout.Lines = lines;
+  layout.VideoMode = 0x12;
+  std::uint16_t row = 0;
+  ASSERT_EQ(WritePicture(FormatFig, file, layout, Palette{}, [] {}, [&](RowBuffer& pixels) {
+    const Band band = row++ < lines / 2 ? Band::Wedge : Band::Halves;
+    for (int x = 0; x < 640; ++x) pixels[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(Expected(band, x));
+  }), 0);
+  ASSERT_EQ(file.Close(), 0);
+}
+
+// The README's round trip: what generate sends with its defaults, decode
+// receives with its own.
+TEST(DecodeOptions, WhatGenerateSendsDecodeReceivesUprightUnmirroredWithItsLevels) {
+  TempDir dir;
+  WriteChartFig(dir.File("chart.fig"), 120);
+  std::string err;
+  const testing::LumisRun generated = testing::RunLumis("generate " + dir.File("chart.fig") + " " + dir.File("chart.wav"), dir);
+  ASSERT_EQ(generated.Exit, 0) << generated.Err;
+  ASSERT_EQ(Decode(dir.File("chart.wav") + " " + dir.File("back.fig"), dir, &err), 0) << err;
+  const testing::ReadBack picture = testing::ReadPicture(FormatFig, dir.File("back.fig"));
+  const Received r = Measure(picture, Band::Wedge, Band::Halves);
+  EXPECT_NEAR(r.Rows, 120 * 80 / 256, 3);
+  EXPECT_LE(r.Top, 0.25);
+  EXPECT_LE(r.Bottom, 0.25);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // lumis generate and the input options, run as the user runs them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +10,7 @@
 #include "platform/edges/RecordingSource.h"
 #include "receiver/PixelMapping.h"
 #include "receiver/ReceiverSampling.h"
+#include "support/RunLumis.h"
 #include "support/TempDir.h"
 
 namespace lumis {
@@ -18,13 +18,9 @@ namespace {
 
 // The exit code of `lumis ARGS`, its error output in *err.
 int Lumis(const std::string& args, const testing::TempDir& dir, std::string* err = nullptr) {
-  const std::string errFile = dir.File("stderr.txt");
-  const int status = std::system((std::string(LUMIS_BINARY) + " " + args + " >/dev/null 2>" + errFile).c_str());
-  if (err != nullptr) {
-    const auto bytes = dir.Read("stderr.txt");
-    err->assign(bytes.begin(), bytes.end());
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const testing::LumisRun run = testing::RunLumis(args, dir);
+  if (err != nullptr) *err = run.Err;
+  return run.Exit;
 }
 
 // 640 x 8: a 16-step grey wedge, 40 columns a step, grey 17k.
@@ -96,17 +92,29 @@ TEST(GenerateArguments, RefusesBadArgumentsWithAMessage) {
   WriteWedge(dir);
   const std::string wedge = dir.File("wedge.pgm"), out = dir.File("out.wav");
   std::filesystem::create_directory(dir.File("folder.pgm"));
-  for (const std::string& args : {std::string("generate"), "generate " + wedge, "generate --lpm 90 " + wedge + " " + out,
-                                  "generate --ioc 300 " + wedge + " " + out, "generate --black 6000 " + wedge + " " + out,
-                                  "generate --rate 4000 " + wedge + " " + out, "generate --snr " + wedge + " " + out,
-                                  "generate --frobnicate 1 " + wedge + " " + out,
-                                  "generate " + dir.File("missing.pgm") + " " + out,
-                                  "generate " + dir.File("stderr.txt") + " " + out,
-                                  "generate " + dir.File("missing.gif") + " " + out,
-                                  "generate " + dir.File("folder.pgm") + " " + out,
-                                  "generate " + wedge + " " + dir.File("no/such/dir/out.wav")}) {
+  // A wrong command line exits with 2, a picture or recording that cannot
+  // be had with 1.
+  const struct {
+    std::string Args;
+    int Code;
+  } cases[] = {
+      {"generate", 2},
+      {"generate " + wedge, 2},
+      {"generate --lpm 90 " + wedge + " " + out, 2},
+      {"generate --ioc 300 " + wedge + " " + out, 2},
+      {"generate --black 6000 " + wedge + " " + out, 2},
+      {"generate --rate 4000 " + wedge + " " + out, 2},
+      {"generate --snr " + wedge + " " + out, 2},
+      {"generate --frobnicate 1 " + wedge + " " + out, 2},
+      {"generate " + dir.File("missing.pgm") + " " + out, 1},
+      {"generate " + dir.File("stderr.txt") + " " + out, 1},
+      {"generate " + dir.File("missing.gif") + " " + out, 1},
+      {"generate " + dir.File("folder.pgm") + " " + out, 1},
+      {"generate " + wedge + " " + dir.File("no/such/dir/out.wav"), 1},
+  };
+  for (const auto& [args, code] : cases) {
     std::string err;
-    EXPECT_EQ(Lumis(args, dir, &err), 1) << args;
+    EXPECT_EQ(Lumis(args, dir, &err), code) << args;
     EXPECT_NE(err.find("lumis generate: "), std::string::npos) << args << ": " << err;
   }
   EXPECT_FALSE(dir.Read("out.wav").size() > 0);

@@ -11,7 +11,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "support/ScopedEnvironment.h"
 #include "support/TempDir.h"
 
 namespace lumis {
@@ -92,13 +94,42 @@ TEST(HeadlessDesktop, F4OnTheDesktopAnswersWithABox) {
   EXPECT_NE(r.out.find("\u2554"), std::string::npos) << r.out;  // a box's corner
 }
 
-TEST(HeadlessDesktop, AnInputThatCannotBeOpenedSaysWhyOnTheTerminal) {
-  TempDir dir;
-  const std::string device = dir.File("no-such-port");
-  const Result r = RunLumis(dir, "--frontend=headless --com1 '" + device + "' --keys='Enter Enter F4' --dump-screen");
-  EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_NE(r.out.find("Time out reading radio signal."), std::string::npos) << r.out;
-  EXPECT_NE(r.err.find(device), std::string::npos) << r.err;
+// The box's text, line by line: what stands between its side frames.
+std::vector<std::string> BoxText(const std::string& dump) {
+  std::vector<std::string> lines;
+  for (int y = 0; y < 25; ++y) {
+    const std::string row = DumpRow(dump, y);
+    const std::size_t left = row.find("\u2551");
+    const std::size_t right = row.rfind("\u2551");
+    if (left == std::string::npos || right == left) continue;
+    std::string inside = row.substr(left + 3, right - left - 3);
+    inside.erase(0, inside.find_first_not_of(' '));
+    inside.erase(inside.find_last_not_of(' ') + 1);
+    if (!inside.empty()) lines.push_back(inside);
+  }
+  return lines;
+}
+
+TEST(HeadlessDesktop, AnInputThatCannotBeOpenedSaysWhyInTheBoxAndOnTheTerminal) {
+  const testing::ScopedEnvironment noSoundCard("SDL_AUDIODRIVER", testing::NoSoundCardDriver);
+  const struct {
+    std::string Options;
+    std::vector<std::string> Reason;  // the box's lines after the first
+  } cases[] = {
+      {"--com1 /nonexistent/ttyS9",
+       {"Cannot open the serial port", "/nonexistent/ttyS9: No such file", "or directory."}},
+      {"--input audio", {"Cannot start the audio system:"}},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const Result r = RunLumis(dir, "--frontend=headless " + c.Options + " --keys='Enter Enter F4' --dump-screen");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> box = BoxText(r.out);
+    ASSERT_GE(box.size(), 1 + c.Reason.size()) << r.out;
+    EXPECT_EQ(box[0], "Time out reading radio signal.") << r.out;
+    for (std::size_t i = 0; i < c.Reason.size(); ++i) EXPECT_EQ(box[1 + i].substr(0, c.Reason[i].size()), c.Reason[i]) << r.out;
+    EXPECT_NE(r.err.find(c.Options.substr(c.Options.find(' ') + 1)), std::string::npos) << r.err;
+  }
 }
 
 TEST(HeadlessDesktop, NoSupportedAdapterEndsBeforeTheDesktop) {

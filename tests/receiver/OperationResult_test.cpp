@@ -28,6 +28,27 @@ TEST(OperationResult, MessagesOfTheReceivingCommands) {
   for (const auto& c : cases) EXPECT_EQ(ReceivingResultMessage(c.Result), c.Text) << c.Result;
 }
 
+// Show image: the same texts, without the time-out (no signal is received)
+// and with one of its own for a name with none of the three extensions.
+TEST(OperationResult, MessagesOfShowImage) {
+  const std::string fileProblem = "\x03" "File I/O problem, in graphics environment.";
+  const std::string internal = "\x03" "Internal error, please report this error.";
+  const struct {
+    OperationResult Result;
+    std::string Text;
+  } cases[] = {
+      {0, ""},
+      {1, fileProblem},
+      {255, fileProblem},
+      {1024, "\x03" "Unknown image format." "\r" "\x03" "Only FIG, GIF and TIF files" "\r" "\x03" "can be shown."},
+      {1025, internal},
+      {1026, "\x03" "Image too small to save."},
+      {1028, internal},
+      {-1, internal},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShowImageResultMessage(c.Result), c.Text) << c.Result;
+}
+
 TEST(OperationResult, TheSavedPicturesBoxNamesTheLastFile) {
   EXPECT_EQ(SavedPicturesMessage({}), "");
   EXPECT_EQ(SavedPicturesMessage({"31122359.FIG"}), "\x03" "Picture saved as\r\x03" "31122359.FIG");

@@ -163,7 +163,7 @@ TEST(CaptureCommand, ReceivesPansAndSavesInTheChosenFormatUnderTheTimeStamp) {
   run.Send({Wedge(160)});
   run.Run();
   EXPECT_FALSE(run.Showed(FileProblemText));
-  EXPECT_EQ(run.state.LastSavedName, "31122359.GIF");
+  EXPECT_EQ(run.state.LastSavedName, run.Saved(".GIF"));  // the full name
   const ReadBack saved = ReadPicture(FormatGif, run.Saved(".GIF"));
   ASSERT_EQ(saved.Result, ResultOk);
   EXPECT_NEAR(static_cast<double>(saved.Rows.size()), 120, 3);  // 160 lines at 192/256 rows each
@@ -178,7 +178,7 @@ TEST(CaptureCommand, SavesUnderTheTimeStampOfTheClockSetOnTheDesktop) {
   DesktopRun run(std::string("Alt-O c \"10:30\" Tab \"6-4-95\" Enter F4") + AfterCapture + "S");
   run.Send({Wedge(100)});
   run.Run();
-  EXPECT_EQ(run.state.LastSavedName, "06041030.FIG");
+  EXPECT_EQ(run.state.LastSavedName, run.dir.File("06041030.FIG"));
   EXPECT_TRUE(std::filesystem::exists(run.dir.File("06041030.FIG")));
   EXPECT_FALSE(std::filesystem::exists(run.Saved(".FIG")));
 }
@@ -217,7 +217,7 @@ TEST(CaptureCommand, SavesInTheSameMinuteKeepBothPicturesAndNameTheirFiles) {
   run.Run();
   EXPECT_TRUE(run.Showed("Picture saved as 31122359.FIG"));
   EXPECT_TRUE(run.Showed("Picture saved as 31122359_1.FIG"));
-  EXPECT_EQ(run.state.LastSavedName, "31122359_1.FIG");
+  EXPECT_EQ(run.state.LastSavedName, run.Saved("_1.FIG"));  // the full name
   const ReadBack first = ReadPicture(FormatFig, run.Saved(".FIG"));
   const ReadBack second = ReadPicture(FormatFig, run.Saved("_1.FIG"));
   ASSERT_EQ(first.Result, ResultOk);

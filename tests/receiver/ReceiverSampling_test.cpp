@@ -197,5 +197,38 @@ TEST(WaitForTone, ReturnsTheAcceptedKeyOrZeroOnTheTone) {
   }
 }
 
+
+// Silence (no edges while the input goes on) for longer than the limit
+// ends the input as lost; shorter gaps, or no limit, do not.
+TEST(ReceiverSampling, ALostSignalEndsTheInputOnlyAfterTheSilenceAsked) {
+  const struct {
+    const char* Name;
+    double GapFrom, GapTo;  // silence, seconds into the signal
+    double Limit;           // 0: no watch
+    bool Lost;
+  } cases[] = {
+      {"silence to the end", 2.0, 99.0, 1.0, true},
+      {"a short gap", 2.0, 2.5, 1.0, false},
+      {"no watch", 2.0, 99.0, 0.0, false},
+  };
+  for (const auto& c : cases) {
+    ReceiverSampling sampling;
+    sampling.SetSource(std::make_unique<SyntheticSource>(
+        [&](double t) { return t >= c.GapFrom && t < c.GapTo ? 0.0 : 1500.0; }, 6.0));
+    sampling.StartSampling(1193180, 240, 0, 0, 1, 639, 479);
+    sampling.EndOnLostSignal(c.Limit);
+    while (!sampling.InputEnded()) sampling.NextSample();
+    EXPECT_EQ(sampling.SignalLost(), c.Lost) << c.Name;
+    if (c.Lost) {
+      // Given up a little after the limit, not at the end of the input.
+      EXPECT_GE(sampling.Source()->InputSeconds(), c.GapFrom + c.Limit) << c.Name;
+      EXPECT_LT(sampling.Source()->InputSeconds(), c.GapFrom + c.Limit + 0.1) << c.Name;
+    }
+    // Sampling again waits for ever until asked otherwise.
+    sampling.StartSampling(1193180, 240, 0, 0, 1, 639, 479);
+    EXPECT_FALSE(sampling.SignalLost()) << c.Name;
+  }
+}
+
 }  // namespace
 }  // namespace lumis

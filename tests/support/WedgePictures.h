@@ -30,6 +30,17 @@ inline GreyPicture Wedge(std::uint32_t rows, bool reversed = false) {
   return p;
 }
 
+// HF radiofax as `lumis generate` sends it by default and as decode and
+// receive expect it with no options, with a shorter start tone and tail.
+inline FaxSignal HfSignal() {
+  FaxSignal signal;
+  signal.PhasingWhite = true;
+  signal.StartSeconds = 3;
+  signal.StopSeconds = 5;
+  signal.TailSeconds = 1;
+  return signal;
+}
+
 // The transmissions of the pictures one after another in one recording.
 inline bool WriteRecording(const std::string& file, const FaxSignal& signal, const std::vector<GreyPicture>& pictures) {
   edges::RecordingWriter writer;

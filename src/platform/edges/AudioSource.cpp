@@ -80,6 +80,7 @@ void AudioSource::Capture(void* self, std::uint8_t* stream, int bytes) {
   auto& source = *static_cast<AudioSource*>(self);
   const std::size_t n = source.Mono(stream, bytes);
   const double rate = source.rate_;
+  source.frames_.fetch_add(n);
   source.squarer_->Feed(source.mono_.data(), n,
                         [&](double frame, bool active) { source.stamper_.Change(frame / rate, active); });
 }
@@ -93,7 +94,9 @@ void AudioSource::CountProbe(void* self, std::uint8_t* stream, int bytes) {
 }
 
 std::uint32_t AudioSource::ProbeChanges(std::uint8_t) {
-  if (stamper_.Running() || !OpenDevice(&AudioSource::CountProbe)) return 0;
+  if (stamper_.Running()) return 0;
+  error_.clear();
+  if (!OpenDevice(&AudioSource::CountProbe)) return 0;
   probeChanges_.store(0);
   SDL_PauseAudioDevice(id_, 0);
   std::this_thread::sleep_for(std::chrono::duration<double>(ProbeSeconds));
@@ -104,6 +107,8 @@ std::uint32_t AudioSource::ProbeChanges(std::uint8_t) {
 
 bool AudioSource::Start(std::uint8_t, EdgeMode mode, EdgeSink& sink) {
   Stop();
+  error_.clear();
+  frames_.store(0);
   // The stamper is ready before the first callback can run.
   stamper_.Begin(mode, sink);
   if (!OpenDevice(&AudioSource::Capture)) {
@@ -128,6 +133,11 @@ void AudioSource::Stop() {
   // Closing waits for a callback in progress, so the sink is free afterwards.
   CloseDevice();
   stamper_.End();
+  secondsBefore_ += static_cast<double>(frames_.exchange(0)) / rate_;
+}
+
+double AudioSource::InputSeconds() const {
+  return secondsBefore_ + (rate_ > 0 ? static_cast<double>(frames_.load()) / rate_ : 0.0);
 }
 
 std::vector<std::string> ListCaptureDevices(std::string& error) {

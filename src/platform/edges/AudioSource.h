@@ -24,6 +24,7 @@ class AudioSource final : public EdgeSource {
   bool Start(std::uint8_t port, EdgeMode mode, EdgeSink& sink) override;
   bool Pull() override;
   void Stop() override;
+  double InputSeconds() const override;
 
  private:
   // Opens the device with `callback`; false with error_ set.
@@ -43,6 +44,9 @@ class AudioSource final : public EdgeSource {
   EdgeStamper stamper_;
   std::vector<float> mono_;
   std::atomic<std::uint32_t> probeChanges_{0};
+  // Frames captured by earlier runs and by this one, for InputSeconds.
+  double secondsBefore_ = 0.0;
+  std::atomic<std::uint64_t> frames_{0};
 };
 
 // The names of the capture devices SDL finds, for --list-audio; empty with

@@ -36,7 +36,8 @@ class EdgeSource {
 
   // DSR changes seen within a short probe window on the given port (1 or 2),
   // without starting to sample. A recording is looked at from where it
-  // stands and left there.
+  // stands and left there. Error() says why when the input could not even
+  // be opened.
   virtual std::uint32_t ProbeChanges(std::uint8_t port) = 0;
 
   // Starts delivering edges to sink. The reading 0xFFFF stands for the moment
@@ -52,6 +53,11 @@ class EdgeSource {
 
   // Stops delivering; afterwards the sink is no longer called.
   virtual void Stop() = 0;
+
+  // Seconds of input the source has taken in since it was made, whether it
+  // held edges or silence: a recording's position, a live input's running
+  // time. A lost signal shows as this going on while no edges come.
+  virtual double InputSeconds() const = 0;
 
   const std::string& Error() const { return error_; }
 

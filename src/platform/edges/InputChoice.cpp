@@ -11,6 +11,43 @@ bool EndsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// Takes a ",realtime" or ",fast" ending off the name.
+bool TakePacing(std::string& name, Pacing& pace) {
+  if (EndsWith(name, ",realtime")) {
+    name.resize(name.size() - 9);
+    pace = Pacing::RealTime;
+    return true;
+  }
+  if (EndsWith(name, ",fast")) {
+    name.resize(name.size() - 5);
+    pace = Pacing::Fast;
+    return true;
+  }
+  return false;
+}
+
+// Takes a ",rate=N" ending off the name; false with `error` set when N is
+// no usable rate.
+bool TakeRate(std::string& name, int& rate, bool& taken, std::string& error) {
+  taken = false;
+  const std::size_t comma = name.rfind(",rate=");
+  if (comma == std::string::npos) return true;
+  const std::string digits = name.substr(comma + 6);
+  // Past a comma the pacing may follow, taken on the next round.
+  const std::string value = digits.substr(0, digits.find(','));
+  const bool number = !value.empty() && value.size() <= 6 && value.find_first_not_of("0123456789") == std::string::npos;
+  if (value.size() != digits.size()) return true;
+  if (!number || std::stoi(value) < LowestRecordingRate || std::stoi(value) > 384000) {
+    error = "--input raw: bad rate '" + value + "': samples per second, " + std::to_string(LowestRecordingRate) +
+            " to 384000";
+    return false;
+  }
+  rate = std::stoi(value);
+  name.resize(comma);
+  taken = true;
+  return true;
+}
+
 }  // namespace
 
 bool ParseInputChoice(const std::string& text, InputChoice& choice, std::string& error) {
@@ -27,12 +64,7 @@ bool ParseInputChoice(const std::string& text, InputChoice& choice, std::string&
     std::string name = text.substr(4);
     choice.Pace = Pacing::RealTime;
     // Only these two endings are options: any other comma is part of the name.
-    if (EndsWith(name, ",realtime")) {
-      name.resize(name.size() - 9);
-    } else if (EndsWith(name, ",fast")) {
-      name.resize(name.size() - 5);
-      choice.Pace = Pacing::Fast;
-    }
+    TakePacing(name, choice.Pace);
     if (name.empty()) {
       error = "--input wav: needs a file name";
       return false;
@@ -41,7 +73,33 @@ bool ParseInputChoice(const std::string& text, InputChoice& choice, std::string&
     choice.Name = name;
     return true;
   }
-  error = "unknown input '" + text + "' (serial, audio[:DEVICE] or wav:FILE[,realtime|,fast])";
+  if (text.starts_with("raw:")) {
+    std::string name = text.substr(4);
+    int rate = DefaultRawRate;
+    bool paced = false;
+    Pacing pace = Pacing::RealTime;
+    // The options end the text, in any order; any other comma is part of
+    // the name.
+    for (bool more = true; more;) {
+      bool rated = false;
+      if (!TakeRate(name, rate, rated, error)) return false;
+      const bool pacing = TakePacing(name, pace);
+      paced = paced || pacing;
+      more = rated || pacing;
+    }
+    if (name.empty()) {
+      error = "--input raw: needs a file name, or - for standard input";
+      return false;
+    }
+    choice.Kind = InputKind::Raw;
+    choice.Name = name;
+    choice.RawRate = rate;
+    // A pipe comes at the pace of whatever writes it.
+    choice.Pace = paced ? pace : (name == StandardInputName ? Pacing::Fast : Pacing::RealTime);
+    return true;
+  }
+  error = "unknown input '" + text +
+          "' (serial, audio[:DEVICE], wav:FILE[,realtime|,fast] or raw:FILE|-[,rate=N][,realtime|,fast])";
   return false;
 }
 
@@ -51,8 +109,12 @@ std::unique_ptr<EdgeSource> OpenEdgeSource(const InputChoice& choice, std::strin
       return std::make_unique<SerialSource>(MakeLinuxSerialLines(), choice.Com1, choice.Com2);
     case InputKind::Audio:
       return std::make_unique<AudioSource>(choice.Name);
-    case InputKind::Recording: {
-      auto source = std::make_unique<RecordingSource>(choice.Name, choice.Pace);
+    case InputKind::Recording:
+    case InputKind::Raw: {
+      auto source = choice.Kind == InputKind::Raw
+                        ? std::make_unique<RecordingSource>(
+                              std::make_unique<RawAudioReader>(choice.Name, choice.RawRate), choice.Pace)
+                        : std::make_unique<RecordingSource>(choice.Name, choice.Pace);
       if (!source->Open()) {
         error = source->Error();
         return nullptr;

@@ -1,7 +1,7 @@
-// Edges from a recording (WAV, FLAC and whatever else libsndfile reads): the
-// first channel, at any rate from 8 kHz, through the squarer. Pulled on
-// demand, so a run over a recording is deterministic; paced to real time
-// for the desktop, or as fast as the consumer takes it.
+// Edges from a recording: a sound file (WAV, FLAC and whatever else
+// libsndfile reads) or raw samples from a file or a pipe, through the
+// squarer. Pulled on demand, so a run over a recording is deterministic;
+// paced to real time for the desktop, or as fast as the consumer takes it.
 #pragma once
 
 #include <chrono>
@@ -9,47 +9,51 @@
 #include <string>
 #include <vector>
 
+#include "platform/edges/AudioReader.h"
 #include "platform/edges/EdgeSource.h"
 #include "platform/edges/EdgeStamper.h"
+#include "platform/edges/SoundFileReader.h"
 #include "platform/edges/Squarer.h"
 
 namespace lumis::edges {
 
 enum class Pacing : std::uint8_t { RealTime, Fast };
 
-inline constexpr int LowestRecordingRate = 8000;
-
 class RecordingSource final : public EdgeSource {
  public:
+  RecordingSource(std::unique_ptr<AudioReader> reader, Pacing pacing);
+  // A sound file.
   RecordingSource(std::string path, Pacing pacing);
   ~RecordingSource() override;
 
   // Opens the recording; false with Error() set when it cannot be read.
   bool Open();
 
+  // Looks at what comes next and keeps it for the reception, so that a pipe
+  // loses nothing either.
   std::uint32_t ProbeChanges(std::uint8_t port) override;
   bool Start(std::uint8_t port, EdgeMode mode, EdgeSink& sink) override;
   bool Pull() override;
   void Stop() override;
+  double InputSeconds() const override;
 
   int SampleRate() const { return rate_; }
 
  private:
-  struct File;
-  // Reads up to `frames` frames of the first channel into mono_.
-  std::size_t ReadMono(std::size_t frames);
+  // Up to PullFrames frames into mono_, those looked at by a probe first.
+  std::ptrdiff_t NextFrames();
 
-  std::string path_;
+  std::unique_ptr<AudioReader> reader_;
   Pacing pacing_;
-  std::unique_ptr<File> file_;
+  bool open_ = false;
   int rate_ = 0;
-  int channels_ = 0;
   std::unique_ptr<Squarer> squarer_;
   EdgeStamper stamper_;
   std::uint64_t startFrame_ = 0;
   std::chrono::steady_clock::time_point startTime_;
-  std::vector<float> interleaved_;
   std::vector<float> mono_;
+  std::vector<float> ahead_;  // read by a probe, not yet squared
+  std::size_t aheadAt_ = 0;
 };
 
 }  // namespace lumis::edges

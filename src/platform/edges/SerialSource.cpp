@@ -3,12 +3,13 @@
 namespace lumis::edges {
 
 SerialSource::SerialSource(std::unique_ptr<SerialLines> lines, std::string com1, std::string com2)
-    : lines_(std::move(lines)), com1_(std::move(com1)), com2_(std::move(com2)) {}
+    : lines_(std::move(lines)), com1_(std::move(com1)), com2_(std::move(com2)), made_(lines_->Now()) {}
 
 SerialSource::~SerialSource() { Stop(); }
 
 std::uint32_t SerialSource::ProbeChanges(std::uint8_t port) {
   if (thread_.joinable()) return 0;
+  error_.clear();
   std::uint32_t before = 0, after = 0;
   if (!lines_->Open(Device(port))) {
     error_ = lines_->Error();
@@ -23,6 +24,7 @@ std::uint32_t SerialSource::ProbeChanges(std::uint8_t port) {
 
 bool SerialSource::Start(std::uint8_t port, EdgeMode mode, EdgeSink& sink) {
   Stop();
+  error_.clear();
   if (!lines_->Open(Device(port)) || !lines_->SetOutputs()) {
     error_ = lines_->Error();
     lines_->Close();

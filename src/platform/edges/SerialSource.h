@@ -24,6 +24,7 @@ class SerialSource final : public EdgeSource {
   bool Start(std::uint8_t port, EdgeMode mode, EdgeSink& sink) override;
   bool Pull() override;
   void Stop() override;
+  double InputSeconds() const override { return lines_->Now() - made_; }
 
   // The window in which a probe counts DSR changes.
   static constexpr double ProbeSeconds = 0.2;
@@ -36,6 +37,7 @@ class SerialSource final : public EdgeSource {
   std::string com1_, com2_;
   EdgeStamper stamper_;
   double start_ = 0.0;
+  double made_ = 0.0;
   std::thread thread_;
   std::atomic<bool> failed_{false};
 };

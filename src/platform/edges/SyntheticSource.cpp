@@ -57,4 +57,6 @@ bool SyntheticSource::Pull() {
 
 void SyntheticSource::Stop() { stamper_.End(); }
 
+double SyntheticSource::InputSeconds() const { return static_cast<double>(step_) * StepSeconds; }
+
 }  // namespace lumis::edges

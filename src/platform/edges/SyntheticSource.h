@@ -22,6 +22,7 @@ class SyntheticSource final : public EdgeSource {
   bool Start(std::uint8_t port, EdgeMode mode, EdgeSink& sink) override;
   bool Pull() override;
   void Stop() override;
+  double InputSeconds() const override;
 
  private:
   // Integrates the phase from the current step over `span` seconds, calling

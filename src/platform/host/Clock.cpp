@@ -5,10 +5,8 @@
 
 namespace lumis::host {
 
-DateTime SystemClock::Now() const {
-  timeval tv{};
-  ::gettimeofday(&tv, nullptr);
-  const time_t t = tv.tv_sec;
+DateTime LocalTime(std::int64_t seconds) {
+  const time_t t = static_cast<time_t>(seconds);
   tm local{};
   ::localtime_r(&t, &local);
   DateTime d;
@@ -19,6 +17,13 @@ DateTime SystemClock::Now() const {
   d.Hour = static_cast<std::uint16_t>(local.tm_hour);
   d.Minute = static_cast<std::uint16_t>(local.tm_min);
   d.Second = static_cast<std::uint16_t>(local.tm_sec);
+  return d;
+}
+
+DateTime SystemClock::Now() const {
+  timeval tv{};
+  ::gettimeofday(&tv, nullptr);
+  DateTime d = LocalTime(tv.tv_sec);
   d.Hundredths = static_cast<std::uint16_t>(tv.tv_usec / 10000);
   return d;
 }

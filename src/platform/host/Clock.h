@@ -17,6 +17,9 @@ class Clock {
   virtual DateTime Now() const = 0;
 };
 
+// The host's local date and time of a moment (seconds since 1970, UTC).
+DateTime LocalTime(std::int64_t seconds);
+
 // The host's local time.
 class SystemClock : public Clock {
  public:

@@ -3,7 +3,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,20 +11,6 @@
 namespace lumis::host {
 
 namespace {
-
-DateTime LocalTime(time_t t) {
-  tm local{};
-  ::localtime_r(&t, &local);
-  DateTime d;
-  d.Year = static_cast<std::uint16_t>(local.tm_year + 1900);
-  d.Month = static_cast<std::uint16_t>(local.tm_mon + 1);
-  d.Day = static_cast<std::uint16_t>(local.tm_mday);
-  d.DayOfWeek = static_cast<std::uint16_t>(local.tm_wday);
-  d.Hour = static_cast<std::uint16_t>(local.tm_hour);
-  d.Minute = static_cast<std::uint16_t>(local.tm_min);
-  d.Second = static_cast<std::uint16_t>(local.tm_sec);
-  return d;
-}
 
 // The last part of a name: what decides whether it is hidden.
 std::string LastPart(const std::string& name) {
@@ -82,6 +67,10 @@ std::string CurrentDirectory() {
   buffer.resize(buffer.find('\0'));
   if (buffer.empty() || buffer.back() != '/') buffer.push_back('/');
   return buffer;
+}
+
+std::string FullName(const std::string& name) {
+  return !name.empty() && name.front() == '/' ? name : CurrentDirectory() + name;
 }
 
 bool ChangeDirectory(const std::string& directory) {

@@ -34,6 +34,10 @@ bool LookUpName(const std::string& name, DirectoryEntry& entry);
 // say (it was removed).
 std::string CurrentDirectory();
 
+// The full name of a file: a relative name is taken in the current
+// directory.
+std::string FullName(const std::string& name);
+
 // Makes a directory the process's current one; false when it cannot be
 // entered.
 bool ChangeDirectory(const std::string& directory);

@@ -13,40 +13,38 @@
 
 namespace lumis::tui {
 
-FileDialog::FileDialog(FileSystem& files, const Rect& bounds, std::string title, std::string wildcard)
-    : Dialog(bounds, std::move(title)), files_(files), wildcard_(std::move(wildcard)) {
+FileDialog::FileDialog(FileSystem& files, std::string title, std::string wildcard)
+    : Dialog(Rect(15, 1, 64, 21), std::move(title)), files_(files), wildcard_(std::move(wildcard)) {
   SetOptions(OfCentreX | OfCentreY, true);
 }
 
 FileDialog::FileDialog(FileSystem& files, std::string wildcard, std::string title, std::string inputLabel,
                        std::uint16_t options, std::uint8_t historyId)
-    : FileDialog(files, Rect(15, 1, 64, 21), std::move(title), std::move(wildcard)) {
-  auto* line = Insert(std::make_unique<FileInputLine>(Rect(3, 3, 31, 4), FileNameLength));
-  line->SetText(wildcard_);
-  const int labelEnd = 3 + ShownLength(inputLabel);
-  Insert(std::make_unique<Label>(Rect(2, 2, labelEnd, 3), std::move(inputLabel), line));
-  Insert(std::make_unique<History>(Rect(31, 3, 34, 4), line, historyId));
-  auto* bar = Insert(std::make_unique<ScrollBar>(Rect(3, 15, 34, 16)));
-  auto* list = Insert(std::make_unique<FileList>(Rect(3, 6, 34, 15), bar, files));
-  Insert(std::make_unique<Label>(Rect(2, 5, 8, 6), "~F~iles", list));
+    : FileDialog(files, std::move(title), std::move(wildcard)) {
+  InsertNameAndList(std::move(inputLabel), historyId);
   if ((options & FdOpenButton) != 0) {
     Insert(std::make_unique<Button>(Rect(35, 3, 46, 5), "~O~pen", CmFileOpen, BfDefault));
   } else if ((options & FdOkButton) != 0) {
     Insert(std::make_unique<Button>(Rect(35, 3, 46, 5), "O~K~", CmOk, BfDefault));
   }
   Insert(std::make_unique<Button>(Rect(35, 6, 46, 8), "Cancel", CmCancel, BfNormal));
-  Insert(std::make_unique<FileInfoPane>(Rect(1, 17, 48, 19), *list));
-  line->Select();
-  Adopt(*line, *list);
-  Start();
+  Finish();
 }
 
-void FileDialog::Adopt(FileInputLine& nameLine, FileList& list) {
-  nameLine_ = &nameLine;
-  list_ = &list;
+void FileDialog::InsertNameAndList(std::string inputLabel, std::uint8_t historyId) {
+  nameLine_ = Insert(std::make_unique<FileInputLine>(Rect(3, 3, 31, 4), FileNameLength));
+  nameLine_->SetText(wildcard_);
+  const int labelEnd = 3 + ShownLength(inputLabel);
+  Insert(std::make_unique<Label>(Rect(2, 2, labelEnd, 3), std::move(inputLabel), nameLine_));
+  Insert(std::make_unique<History>(Rect(31, 3, 34, 4), nameLine_, historyId));
+  auto* bar = Insert(std::make_unique<ScrollBar>(Rect(3, 15, 34, 16)));
+  list_ = Insert(std::make_unique<FileList>(Rect(3, 6, 34, 15), bar, files_));
+  Insert(std::make_unique<Label>(Rect(2, 5, 8, 6), "~F~iles", list_));
 }
 
-void FileDialog::Start() {
+void FileDialog::Finish() {
+  Insert(std::make_unique<FileInfoPane>(Rect(1, 17, 48, 19), *list_));
+  nameLine_->Select();
   directory_ = files_.CurrentDirectory();
   if (!directory_.empty() && directory_.back() != '/') directory_ += '/';
   list_->ReadDirectory(directory_, wildcard_);

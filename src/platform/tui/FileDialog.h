@@ -47,13 +47,16 @@ class FileDialog : public Dialog {
   bool Valid(Command command) override;
 
  protected:
-  // An empty dialog for kinds that place the controls themselves; they
-  // insert at least a name line and a file list, hand them over with
-  // Adopt, and call Start.
-  FileDialog(FileSystem& files, const Rect& bounds, std::string title, std::string wildcard);
-  void Adopt(FileInputLine& nameLine, FileList& list);
-  // The current directory becomes the dialog's, and the list shows it.
-  void Start();
+  // An empty dialog of the standard size, for kinds with buttons of their
+  // own: they insert the name line and the list, then their buttons and
+  // whatever else they have, and finish.
+  FileDialog(FileSystem& files, std::string title, std::string wildcard);
+  // The name line (showing the wildcard) under its label, its history
+  // button, the list with its scroll bar under "~F~iles".
+  void InsertNameAndList(std::string inputLabel, std::uint8_t historyId);
+  // The information pane last; the focus to the name line; the current
+  // directory becomes the dialog's, listed.
+  void Finish();
   FileSystem& Files() { return files_; }
 
  private:

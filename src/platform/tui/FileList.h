@@ -24,7 +24,6 @@ class FileList : public ListViewer {
   void ReadDirectory(const std::string& directory, const std::string& wildcard);
   const std::string& Directory() const { return directory_; }
   const std::string& Wildcard() const { return wildcard_; }
-  const std::vector<FileEntry>& Entries() const { return entries_; }
   // The focused entry; null when the list is empty.
   const FileEntry* FocusedEntry() const;
 

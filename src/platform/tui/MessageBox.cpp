@@ -1,5 +1,6 @@
 #include "platform/tui/MessageBox.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/tui/Application.h"
@@ -23,9 +24,13 @@ const char* TitleOf(std::uint16_t flags) {
 }  // namespace
 
 Command MessageBox(Application& app, const std::string& text, std::uint16_t flags) {
-  auto box = std::make_unique<Dialog>(Rect(0, 0, 40, 9), TitleOf(flags));
+  // Three lines of text; a longer one makes the box taller, as far as the
+  // desktop allows.
+  const int lines = static_cast<int>(StaticText::Layout(text, 34).size());
+  const int extra = std::clamp(lines - 3, 0, std::max(0, app.DesktopView().Height() - 9));
+  auto box = std::make_unique<Dialog>(Rect(0, 0, 40, 9 + extra), TitleOf(flags));
   box->SetOptions(OfCentreX | OfCentreY, true);
-  box->Insert(std::make_unique<StaticText>(Rect(3, 2, 37, 5), text));
+  box->Insert(std::make_unique<StaticText>(Rect(3, 2, 37, 5 + extra), text));
   std::vector<std::pair<const char*, Command>> buttons;
   if ((flags & MfOkButton) != 0) buttons.emplace_back("O~K~", CmOk);
   if ((flags & MfCancelButton) != 0) buttons.emplace_back("Cancel", CmCancel);
@@ -33,7 +38,7 @@ Command MessageBox(Application& app, const std::string& text, std::uint16_t flag
   int x = (40 - width) / 2;
   Button* first = nullptr;
   for (const auto& [title, command] : buttons) {
-    auto* b = box->Insert(std::make_unique<Button>(Rect(x, 6, x + 10, 8), title, command,
+    auto* b = box->Insert(std::make_unique<Button>(Rect(x, 6 + extra, x + 10, 8 + extra), title, command,
                                                    first == nullptr ? BfDefault : BfNormal));
     if (first == nullptr) first = b;
     x += 12;

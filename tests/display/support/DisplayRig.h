@@ -5,8 +5,8 @@
 #include <string>
 
 #include "display/GraphicsLayer.h"
-#include "platform/headless/HeadlessFrontend.h"
 #include "platform/vga/AdapterModel.h"
+#include "support/SteppedFrontend.h"
 
 namespace lumis::testing {
 
@@ -26,7 +26,7 @@ struct DisplayRig {
     return v;
   }
 
-  frontend::HeadlessFrontend frontend;
+  SteppedFrontend frontend;
   frontend::Machine machine;
   DisplayState display;
   GraphicsLayer layer;

@@ -37,14 +37,18 @@ class IntervalSource final : public edges::EdgeSource {
     if (sink_ == nullptr) return false;
     if (const std::uint16_t i = interval_(edge_++); i != 0) {
       counter_ = static_cast<std::uint16_t>(counter_ - i);  // the down-counter wraps
+      counts_ += i;
       sink_->OnEdge(counter_);
     }
     return true;
   }
   void Stop() override { sink_ = nullptr; }
+  // The time of the edges so far; a stopped signal does not move it.
+  double InputSeconds() const override { return static_cast<double>(counts_) / edges::TimerHz; }
 
  private:
   Interval interval_;
+  std::uint64_t counts_ = 0;
   edges::EdgeSink* sink_ = nullptr;
   std::uint16_t counter_ = 0xFFFF;
   std::uint64_t edge_ = 0;
@@ -64,6 +68,7 @@ class StallsAtEnd final : public edges::EdgeSource {
     return true;
   }
   void Stop() override { inner_->Stop(); }
+  double InputSeconds() const override { return inner_->InputSeconds(); }
 
  private:
   std::unique_ptr<edges::EdgeSource> inner_;

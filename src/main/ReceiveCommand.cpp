@@ -1,0 +1,169 @@
+// lumis receive: unattended reception without a window, picture after
+// picture, until it is told to stop or the input ends.
+#include "main/ReceiveCommand.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "imagefiles/PictureFormat.h"
+#include "main/BatchRun.h"
+#include "main/ReceiverOptions.h"
+#include "main/SubCommands.h"
+#include "platform/edges/InputChoice.h"
+#include "platform/headless/HeadlessFrontend.h"
+#include "platform/host/StopSignals.h"
+#include "shell/ProgramState.h"
+
+namespace lumis::cli {
+
+namespace {
+
+constexpr const char* Command = "receive";
+
+constexpr const char* Usage =
+    "Usage: lumis receive [OPTIONS]\n"
+    "Receives pictures without a window: waits for the start tone, receives\n"
+    "the picture until the stop tone or a lost signal (10 lines of silence),\n"
+    "saves it as the desktop does, under the day and time it ended\n"
+    "(DDMMHHMM.GIF, never replacing a file: DDMMHHMM_1.GIF when that is\n"
+    "taken), and waits for the next. Each picture gives one line on standard\n"
+    "output: when it began, its rows, its file, what ended it. Ctrl-C or\n"
+    "SIGTERM stops the reception, saving a picture in progress that has more\n"
+    "than 10 rows.\n"
+    "\n"
+    "  --out DIR             the directory of the pictures [.]\n"
+    "  --format gif|tif|fig  their format [gif]\n"
+    "  --count N             stop after N pictures saved [no limit]\n";
+
+constexpr const char* ExitStatus =
+    "\n"
+    "Exit status: 0 after a stop (Ctrl-C, SIGTERM, --count, or the end of a\n"
+    "recording or pipe), 1 when the input cannot be opened or fails or a\n"
+    "picture cannot be saved, 2 for a wrong command line.\n";
+
+struct ReceiveRequest {
+  edges::InputChoice Input;
+  ReceiverChoice Receiver;
+  std::string Directory;  // empty: the current one
+  std::uint8_t Format = FormatGif;
+  long Count = 0;  // 0: no limit
+};
+
+// Reads the command line; -1 to go on, otherwise the exit code.
+int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
+  for (int i = 0; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(Usage, stdout);
+      std::fputs(InputOptionsHelp, stdout);
+      std::fputs(ReceiverOptionsHelp, stdout);
+      std::fputs(ExitStatus, stdout);
+      return 0;
+    }
+    if (const OptionResult r = TakeInputOption(argc, argv, i, request.Input, "lumis receive"); r != OptionResult::NotMine) {
+      if (r == OptionResult::Done) return 0;
+      if (r == OptionResult::Failed) return ExitUsage;
+      continue;
+    }
+    if (const OptionResult r = TakeReceiverOption(argc, argv, i, request.Receiver, Command); r != OptionResult::NotMine) {
+      if (r == OptionResult::Failed) return ExitUsage;
+      continue;
+    }
+    const bool valued = arg == "--out" || arg == "--format" || arg == "--count";
+    if (!valued) return UsageError(Command, "unknown option or argument '" + arg + "'");
+    if (i + 1 >= argc) return UsageError(Command, arg + " needs a value");
+    const std::string value = argv[++i];
+    if (arg == "--out") {
+      request.Directory = value;
+    } else if (arg == "--format") {
+      if (value == "gif") request.Format = FormatGif;
+      else if (value == "tif") request.Format = FormatTif;
+      else if (value == "fig") request.Format = FormatFig;
+      else return UsageError(Command, "bad format '" + value + "' (gif, tif or fig)");
+    } else {
+      char* end = nullptr;
+      request.Count = std::strtol(value.c_str(), &end, 10);
+      if (value.empty() || *end != '\0' || request.Count < 1 || request.Count > 1000000) {
+        return UsageError(Command, "bad count '" + value + "': a number of pictures, 1 or more");
+      }
+    }
+  }
+  return -1;
+}
+
+// The unseen screen, closed (as a window the user closes) once a stop is
+// asked for: every wait of the reception then ends.
+class StoppableFrontend final : public frontend::HeadlessFrontend {
+ public:
+  explicit StoppableFrontend(const host::StopSignals& stop) : stop_(stop) {}
+  bool Closed() const override { return HeadlessFrontend::Closed() || stop_.Requested(); }
+
+ private:
+  const host::StopSignals& stop_;
+};
+
+void LogPicture(const BatchResult& result, const std::string& file) {
+  const host::DateTime& t = result.StartTime;
+  std::printf("%04u-%02u-%02u %02u:%02u:%02u  %3u rows  %s  %s\n", unsigned{t.Year}, unsigned{t.Month},
+              unsigned{t.Day}, unsigned{t.Hour}, unsigned{t.Minute}, unsigned{t.Second}, unsigned{result.Lines},
+              file.c_str(), PictureEndText(result.End));
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int ReceiveMain(int argc, char** argv) {
+  ReceiveRequest request;
+  if (const int done = ParseReceive(argc, argv, request); done >= 0) return done;
+  ProgramState state;
+  bool usage = false;
+  if (!ReceiverSettings(request.Receiver, state.Settings, Command, usage)) return usage ? ExitUsage : ExitFailure;
+  if (std::error_code error; !std::filesystem::is_directory(request.Directory.empty() ? "." : request.Directory, error)) {
+    return Failure(Command, "cannot save into '" + request.Directory + "': no such directory");
+  }
+
+  // Asked before the input opens, so that a stop is never lost.
+  const host::StopSignals stop;
+  std::string error;
+  auto source = edges::OpenEdgeSource(request.Input, error);
+  if (!source) return Failure(Command, error);
+  const edges::EdgeSource& input = *source;
+  state.Sampling.SetSource(std::move(source));
+
+  StoppableFrontend screen(stop);
+  BatchRun run(state, Command, screen);
+  BatchRequest batch;
+  batch.Format = request.Format;
+  batch.Directory = request.Directory;
+  if (run.Receiver().Begin(batch, false) != BatchOutcome::Saved) {
+    return Failure(Command, "the picture surface could not be opened");
+  }
+
+  long saved = 0;
+  for (;;) {
+    const BatchResult result = run.Picture(batch);
+    if (result.Outcome == BatchOutcome::Saved) {
+      ++saved;
+      LogPicture(result, result.SavedName);
+    } else if (result.Outcome == BatchOutcome::TooSmall && result.Lines > 0) {
+      // (No rows at all is no picture: the signal was lost before one came.)
+      LogPicture(result, "(too small, not saved)");
+    } else if (result.Outcome == BatchOutcome::FileError) {
+      LogPicture(result, "(not saved)");
+      return Failure(Command, SaveFailureText(result));
+    }
+    // A live input that failed (a device unplugged) says why.
+    if (!input.Error().empty()) return Failure(Command, input.Error());
+    if (stop.Requested()) {
+      std::fprintf(stderr, "lumis receive: %s: stopped after %ld picture%s\n", stop.Name(), saved,
+                   saved == 1 ? "" : "s");
+      return 0;
+    }
+    if (result.Outcome == BatchOutcome::NoPicture || result.End == PictureEnd::InputEnded) return 0;
+    if (request.Count > 0 && saved >= request.Count) return 0;
+  }
+}
+
+}  // namespace lumis::cli

@@ -1,0 +1,186 @@
+#include "main/ReceiverOptions.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "imagefiles/FileResult.h"
+#include "main/OptionValue.h"
+#include "platform/host/DosFile.h"
+#include "receiver/ReceiverParams.h"
+
+namespace lumis::cli {
+
+namespace {
+
+// One option per choice of the receiver dialog; the values in the order of
+// the dialog's buttons.
+struct ChoiceOption {
+  const char* Name;
+  std::size_t At;
+  std::array<const char*, 3> Values;  // null past the last
+};
+
+constexpr ChoiceOption ChoiceOptions[] = {
+    {"--lpm", SettingsRecord::LpmChoiceAt, {"60", "120", "240"}},
+    {"--start", SettingsRecord::StartToneChoiceAt, {"off", "on", nullptr}},
+    {"--stop", SettingsRecord::StopToneChoiceAt, {"off", "450", "200"}},
+    {"--phasing", SettingsRecord::PhasingChoiceAt, {"none", "black", "white"}},
+    {"--x", SettingsRecord::XAxisChoiceAt, {"lr", "rl", nullptr}},
+    {"--y", SettingsRecord::YAxisChoiceAt, {"down", "up", nullptr}},
+    {"--compression", SettingsRecord::CompressionChoiceAt, {"1:1", "3:4", "5:12"}},
+};
+
+constexpr const char* PresetNames[] = {"fax120", "fax240", "chart", "meteosat", "polar"};
+static_assert(std::size(PresetNames) == ReceiverPresets.size());
+
+// The receiver choices of the base, in the receiver slice's order: 120
+// lines a minute, 5:12, whole periods, left to right, top down, the stored
+// palette, start tone on, stop tone 450 Hz, white phasing.
+constexpr std::array<std::uint16_t, 9> HfFaxChoices = {1, 2, 0, 0, 0, 0, 1, 1, 2};
+// Black and white of HF radiofax as the program reads them: it measures
+// frequencies 1190000 / 1193180 of their true value.
+constexpr std::uint16_t HfFaxBlack = 1496, HfFaxWhite = 2294;
+
+bool Fail(const char* command, const std::string& message) {
+  std::fprintf(stderr, "lumis %s: %s\n", command, message.c_str());
+  return false;
+}
+
+bool ParseLevels(const std::string& text, std::uint16_t& black, std::uint16_t& white) {
+  char* end = nullptr;
+  const unsigned long b = std::strtoul(text.c_str(), &end, 10);
+  if (end == text.c_str() || *end != ':') return false;
+  const char* second = end + 1;
+  const unsigned long w = std::strtoul(second, &end, 10);
+  if (end == second || *end != '\0' || b > 65535 || w > 65535) return false;
+  black = static_cast<std::uint16_t>(b);
+  white = static_cast<std::uint16_t>(w);
+  return true;
+}
+
+// A settings file the user named must be there and whole.
+bool ReadSettingsFile(const std::string& name, SettingsRecord& settings, std::string& error) {
+  host::DosFile file;
+  std::uint16_t r = file.Open(name, host::OpenMode::ReadOnly);
+  if (r == host::DosOk) {
+    const auto bytes = settings.Bytes();
+    r = file.Read(bytes.data(), bytes.size());
+  }
+  if (r != host::DosOk) error = "cannot read the settings file '" + name + "': " + FileResultText(r);
+  return r == host::DosOk;
+}
+
+void SetReceiverChoices(SettingsRecord& settings, const std::array<std::uint16_t, 9>& choices) {
+  for (std::size_t k = 0; k < choices.size(); ++k) settings.SetWord(SettingsRecord::LpmChoiceAt + 2 * k, choices[k]);
+}
+
+}  // namespace
+
+const char* const ReceiverOptionsHelp =
+    "\n"
+    "Receiver options, applied in this order: the HF radiofax base (the\n"
+    "defaults in brackets, what `lumis generate` sends), then --settings and\n"
+    "--preset, then the single options.\n"
+    "  --settings FILE       all settings from FILE (a LUMIS.CNF)\n"
+    "  --preset NAME         the receiver choices of fax120, fax240, chart,\n"
+    "                        meteosat or polar\n"
+    "  --lpm 60|120|240      lines per minute [120]\n"
+    "  --start off|on        wait for the start tone (300 Hz) [on]\n"
+    "  --stop off|450|200    end the picture at the stop tone of 450 or 200 Hz [450]\n"
+    "  --phasing none|black|white\n"
+    "                        align the lines on the phasing pulse: a black pulse\n"
+    "                        on white lines or a white one on black [white]\n"
+    "  --x lr|rl             each line from the left or from the right [lr]\n"
+    "  --y down|up           rows from the top down or from the bottom up [down]\n"
+    "  --compression 1:1|3:4|5:12\n"
+    "                        the picture's height: 5:12 keeps a chart's\n"
+    "                        proportions at 640 columns [5:12]\n"
+    "  --levels BLACK:WHITE  the frequencies (Hz) received as black and white\n"
+    "                        [1496:2294, which is 1500:2300 as the program\n"
+    "                        measures]\n";
+
+SettingsRecord HfFaxSettings() {
+  SettingsRecord settings;
+  SetReceiverChoices(settings, HfFaxChoices);
+  settings.SetStoredBlackLevel(HfFaxBlack);
+  settings.SetStoredWhiteLevel(HfFaxWhite);
+  return settings;
+}
+
+OptionResult TakeReceiverOption(int argc, char** argv, int& i, ReceiverChoice& choice, const char* command) {
+  const auto value = [&](const char* name, const char*& text) {
+    bool missing = false;
+    text = OptionValue(name, argc, argv, i, missing);
+    if (missing) Fail(command, std::string(name) + " needs a value (lumis " + command + " --help)");
+    return missing ? OptionResult::Failed : text != nullptr ? OptionResult::Taken : OptionResult::NotMine;
+  };
+  const char* text = nullptr;
+  if (const OptionResult r = value("--settings", text); r != OptionResult::NotMine) {
+    if (text != nullptr) choice.SettingsFile = text;
+    return r;
+  }
+  if (const OptionResult r = value("--preset", text); r != OptionResult::NotMine) {
+    if (r == OptionResult::Failed) return r;
+    for (std::size_t p = 0; p < std::size(PresetNames); ++p) {
+      if (std::strcmp(text, PresetNames[p]) == 0) choice.Preset = static_cast<int>(p);
+    }
+    if (choice.Preset >= 0) return r;
+    Fail(command, "unknown preset '" + std::string(text) + "' (fax120, fax240, chart, meteosat, polar)");
+    return OptionResult::Failed;
+  }
+  if (const OptionResult r = value("--levels", text); r != OptionResult::NotMine) {
+    if (r == OptionResult::Failed) return r;
+    std::uint16_t black = 0, white = 0;
+    if (!ParseLevels(text, black, white)) {
+      Fail(command, "bad levels '" + std::string(text) + "': BLACK:WHITE in Hz, black below white");
+      return OptionResult::Failed;
+    }
+    choice.Levels = std::pair(black, white);
+    return r;
+  }
+  for (const ChoiceOption& option : ChoiceOptions) {
+    const OptionResult r = value(option.Name, text);
+    if (r == OptionResult::NotMine) continue;
+    if (r == OptionResult::Failed) return r;
+    std::string known;
+    for (std::size_t k = 0; k < option.Values.size() && option.Values[k] != nullptr; ++k) {
+      if (std::strcmp(text, option.Values[k]) == 0) {
+        choice.Choices.emplace_back(option.At, static_cast<std::uint16_t>(k));
+        return r;
+      }
+      known += (k == 0 ? "" : "|") + std::string(option.Values[k]);
+    }
+    Fail(command, "bad value '" + std::string(text) + "' for " + option.Name + " (" + known + ")");
+    return OptionResult::Failed;
+  }
+  return OptionResult::NotMine;
+}
+
+bool ReceiverSettings(const ReceiverChoice& choice, SettingsRecord& settings, const char* command, bool& usage) {
+  usage = false;
+  settings = HfFaxSettings();
+  if (std::string error; !choice.SettingsFile.empty() && !ReadSettingsFile(choice.SettingsFile, settings, error)) {
+    return Fail(command, error);
+  }
+  if (choice.Preset >= 0) SetReceiverChoices(settings, ReceiverPresets[static_cast<std::size_t>(choice.Preset)].Choices);
+  for (const auto& [at, index] : choice.Choices) settings.SetWord(at, index);
+  if (choice.Levels) {
+    settings.SetStoredBlackLevel(choice.Levels->first);
+    settings.SetStoredWhiteLevel(choice.Levels->second);
+    settings.SetStoredLevelRange(LevelRangeOf(choice.Levels->first, choice.Levels->second));
+  }
+  // A range of zero or less would give a picture of one colour: refused
+  // wherever the levels came from.
+  const std::uint16_t black = settings.StoredBlackLevel(), white = settings.StoredWhiteLevel();
+  if (black >= white) {
+    usage = true;
+    return Fail(command, "bad levels " + std::to_string(black) + ":" + std::to_string(white) +
+                             (choice.Levels ? std::string() : " from the settings file '" + choice.SettingsFile + "'") +
+                             ": black must lie below white");
+  }
+  return true;
+}
+
+}  // namespace lumis::cli

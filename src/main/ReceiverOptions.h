@@ -1,0 +1,46 @@
+// The receiver options of the batch receivers (decode, receive): where the
+// settings come from and the single choices put on top of them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/SettingsRecord.h"
+#include "main/InputOptions.h"
+
+namespace lumis::cli {
+
+// What the command line asks of the receiver, in the order it is applied:
+// the built-in HF radiofax base, then a settings file and a preset's
+// receiver choices, then the single options.
+struct ReceiverChoice {
+  std::string SettingsFile;  // empty: none
+  int Preset = -1;           // an index of ReceiverPresets, or -1
+  // Single choices: the settings record's offset of the word, its index.
+  std::vector<std::pair<std::size_t, std::uint16_t>> Choices;
+  std::optional<std::pair<std::uint16_t, std::uint16_t>> Levels;  // black, white
+};
+
+// The settings a batch reception starts from: an HF radiofax chart as
+// stations send it and `lumis generate` sends it by default (120 lines a
+// minute, black 1500 and white 2300 Hz, each line from the left, rows from
+// the top, start tone 300 Hz, stop tone 450 Hz, a white phasing pulse on
+// black lines, compression 5:12 so that a chart keeps its proportions at
+// 640 columns). Everything else as the program's own defaults.
+SettingsRecord HfFaxSettings();
+
+// Looks at argv[i] (and takes its value, moving i on); Failed after a
+// message naming `command`.
+OptionResult TakeReceiverOption(int argc, char** argv, int& i, ReceiverChoice& choice, const char* command);
+
+// The settings the choice gives; false after a message naming `command`,
+// with `usage` set when the command line asked for something impossible
+// (black not below white, from whichever layer) rather than a file failing.
+bool ReceiverSettings(const ReceiverChoice& choice, SettingsRecord& settings, const char* command, bool& usage);
+
+// The options' lines for --help.
+extern const char* const ReceiverOptionsHelp;
+
+}  // namespace lumis::cli

@@ -1,0 +1,27 @@
+// Show image: a picture file in the viewer on the graphics screen.
+#include "display/ImageViewer.h"
+#include "imagefiles/PictureFormat.h"
+#include "receiver/ImageOperations.h"
+
+namespace lumis {
+
+OperationResult ImageOperations::ShowImageOperation(const std::string& name, host::PrinterPort& printer) {
+  std::uint8_t format = FormatFig;
+  if (!FormatOfName(name, format)) return ResultUnknownFormat;
+  desktop_.SuspendDesktop();
+  ApplySettings(state_.Receiver, state_.Settings);
+  OperationResult result = ResultNoGraphics;
+  if (layer_.EnterGraphics(GraphicsChoicesOf(state_.Receiver, state_.Settings)) >= 0) {
+    const ReceiverParams& p = state_.Receiver;
+    const ViewerChoices choices{p.SaveFormat, p.BufferDirectory, p.PrintNormal != 0};
+    Palette stored = state_.Settings.StoredPalette();
+    ImageViewer viewer(layer_, clock_, printer, choices, stored, lastSavedName_);
+    result = static_cast<OperationResult>(viewer.View(name, format));
+    state_.Settings.SetStoredPalette(stored);
+    layer_.LeaveGraphics();
+  }
+  desktop_.ResumeDesktop();
+  return result;
+}
+
+}  // namespace lumis

@@ -1,0 +1,28 @@
+#include "shell/ShowImage.h"
+
+#include <memory>
+
+#include "platform/tui/MessageBox.h"
+#include "shell/Commands.h"
+#include "shell/PictureOpenDialog.h"
+
+namespace lumis {
+
+void ShowImage(ReceiverApplication& app) {
+  ProgramState& state = app.State();
+  auto dialog = app.ValidView(
+      std::make_unique<PictureOpenDialog>(app.Files(), state.LastSavedName, ShowImageTitle, "~N~ame", PictureHistory));
+  if (dialog == nullptr) return;
+  if (app.DesktopView().ExecView(*dialog) == CmCancel) return;
+  const std::string name = dialog->FileName();
+  OperationResult result = ResultNoGraphics;
+  if (const ImageScreens* screens = app.Screens()) {
+    ImageOperations operations(state.Reception(), state.LastSavedName, screens->Machine, screens->Layer,
+                               app.SystemClock(), app);
+    result = operations.ShowImageOperation(name, state.Printer);
+  }
+  app.Redraw();
+  if (result != 0) tui::MessageBox(app, ShowImageResultMessage(result), tui::MfError | tui::MfOkButton);
+}
+
+}  // namespace lumis
