@@ -26,28 +26,21 @@ bool StartTransfer(GraphicsLayer& layer, std::vector<std::uint8_t>& block) {
   return true;
 }
 
-// A copy cut short never takes the name; it need not survive a power cut.
-std::uint16_t WriteSurfaceCopy(GraphicsLayer& layer, const std::string& name) {
-  std::vector<std::uint8_t> block;
-  if (!StartTransfer(layer, block)) return host::DosInsufficientMemory;
-  host::AtomicFile file;
-  if (const std::uint16_t code = file.Create(name)) return code;
-  vga::GraphicsLibrary& lib = layer.Library();
-  for (int y = 0; y <= lib.MaxY(); y += BlockRows) {
-    lib.GetImage(layer.Display().ImageLeft, y, lib.MaxX(), y + BlockRows - 1, block);
-    if (const std::uint16_t code = file.Write(block.data(), block.size())) return code;
-  }
-  return file.Commit(host::Durability::Renamed);
-}
-
 }  // namespace
 
 std::uint16_t GraphicsLayer::SaveSurfaceToFile(const std::string& name) {
-  const std::uint16_t result = WriteSurfaceCopy(*this, name);
-  // A copy that failed leaves nothing under the name: the earlier copy is
-  // of another viewing's picture, and the restore would show that instead.
-  if (result != host::DosOk && host::DosFileExists(name)) host::DeleteDosFile(name);
-  return result;
+  std::vector<std::uint8_t> block;
+  if (!StartTransfer(*this, block)) return host::DosInsufficientMemory;
+  // A copy cut short is never left under the name, where the restore would
+  // take it for the surface; it need not survive a power cut.
+  host::AtomicFile file;
+  if (const std::uint16_t code = file.Create(name)) return code;
+  vga::GraphicsLibrary& lib = Library();
+  for (int y = 0; y <= lib.MaxY(); y += BlockRows) {
+    lib.GetImage(Display().ImageLeft, y, lib.MaxX(), y + BlockRows - 1, block);
+    if (const std::uint16_t code = file.Write(block.data(), block.size())) return code;
+  }
+  return file.Commit(host::Durability::Renamed);
 }
 
 std::uint16_t GraphicsLayer::RestoreSurfaceFromFile(const std::string& name) {

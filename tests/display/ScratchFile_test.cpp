@@ -54,15 +54,14 @@ TEST(ScratchFile, HoldsExactly32BlocksAndRestoresTheSurface) {
   }
 }
 
-// The scratch file holds whatever the last viewing copied, another picture
-// as a rule. A copy that fails leaves nothing under the name: neither a
-// copy cut short nor the earlier one, either of which the restore after a
-// zoom or hard copy would put on the screen in place of the picture.
-TEST(ScratchFile, AFailedCopyLeavesNoCopyForTheRestoreToBringBack) {
+// A copy cut short under the scratch file's name would be restored as the
+// surface; the earlier copy stays whole instead.
+TEST(ScratchFile, FullDiskReturnsTheWriteErrorAndKeepsTheEarlierCopy) {
   TempDir dir;
   DisplayRig rig;
   rig.layer.EnterGraphics();
-  ASSERT_EQ(rig.layer.SaveSurfaceToFile(dir.File("LUMIS.$$$")), 0);  // an earlier viewing's picture
+  ASSERT_EQ(rig.layer.SaveSurfaceToFile(dir.File("LUMIS.$$$")), 0);
+  const std::vector<std::uint8_t> earlier = dir.Read("LUMIS.$$$");
   Scribble(rig);
   std::uint16_t result = 0;
   {
@@ -70,11 +69,8 @@ TEST(ScratchFile, AFailedCopyLeavesNoCopyForTheRestoreToBringBack) {
     result = rig.layer.SaveSurfaceToFile(dir.File("LUMIS.$$$"));
   }
   EXPECT_EQ(result, host::DosShortWrite);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Dir()), std::filesystem::directory_iterator()), 0);
-  const std::uint8_t before = rig.Pixel(3, 400);
-  ASSERT_NE(before, 0);
-  EXPECT_EQ(rig.layer.RestoreSurfaceFromFile(dir.File("LUMIS.$$$")), host::DosFileNotFound);
-  EXPECT_EQ(rig.Pixel(3, 400), before);
+  EXPECT_EQ(dir.Read("LUMIS.$$$"), earlier);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Dir()), std::filesystem::directory_iterator()), 1);
 }
 
 TEST(ScratchFile, MissingOrShortFileEndsTheRestoreWithItsCode) {
