@@ -6,7 +6,7 @@ CodecResult FigReader::ReadFigHeader(ByteSource& source, FigHeader& header) {
   std::array<std::uint8_t, FigHeaderSize> bytes{};
   if (!source.Read(bytes.data(), bytes.size())) return CodecResult::TransferFailed;
   header = DecodeFigHeader(bytes);
-  if (header.Width > FigMaxWidth) return CodecResult::WidthUnsupported;
+  if (header.Width > FigMaxWidth) return CodecResult::SizeUnsupported;
   width_ = header.Width;
   lines_ = header.Lines;
   return CodecResult::Ok;

@@ -4,7 +4,7 @@
 namespace lumis {
 
 CodecResult FigWriter::WriteFigHeader(ByteSink& sink, const FigHeader& header) {
-  if (header.Width > FigMaxWidth) return CodecResult::WidthUnsupported;
+  if (header.Width > FigMaxWidth) return CodecResult::SizeUnsupported;
   const auto bytes = EncodeFigHeader(header);
   width_ = header.Width;
   lines_ = header.Lines;

@@ -17,13 +17,15 @@ FileResult FileBytes::ResultOf(CodecResult result, std::uint32_t gifBadCodes) co
   switch (result) {
     case CodecResult::Ok: return ResultOk;
     case CodecResult::TransferFailed: return failure_;
-    case CodecResult::GifNot87a: return ResultGifNot87a;
+    case CodecResult::GifBadSignature: return ResultGifBadSignature;
     case CodecResult::GifBadCodeSize: return ResultGifBadCodeSize;
     case CodecResult::GifNoColourTable: return ResultGifNoColourTable;
     case CodecResult::GifBadCodes: return GifBadCodeResult(gifBadCodes);
     case CodecResult::TifNotTiff: return ResultTifNotTiff;
     case CodecResult::TifUnsupported: return ResultTifUnsupported;
-    case CodecResult::WidthUnsupported: return ResultWidthUnsupported;
+    case CodecResult::SizeUnsupported: return ResultSizeUnsupported;
+    case CodecResult::PngNotPng: return ResultPngNotPng;
+    case CodecResult::PngDamaged: return ResultPngDamaged;
   }
   return ResultOk;
 }

@@ -21,12 +21,14 @@ const char* FileResultText(FileResult result) {
     case ResultShortRead: return "the file ended early";
     case ResultShortWrite: return "the disk is full (a write stored fewer bytes than asked)";
     case DosFileNotOpen: return "file not open";
-    case ResultGifNot87a: return "not a GIF87a file";
+    case ResultGifBadSignature: return "not a GIF file (neither GIF87a nor GIF89a)";
     case ResultGifBadCodeSize: return "GIF code size outside 2..9";
-    case ResultGifNoColourTable: return "GIF without a global colour table";
+    case ResultGifNoColourTable: return "GIF without a colour table";
     case ResultTifNotTiff: return "not a readable TIFF file";
     case ResultTifUnsupported: return "TIFF file not 4-bit uncompressed greyscale in Intel byte order";
-    case ResultWidthUnsupported: return "picture width not supported (more than 1024 pixels)";
+    case ResultSizeUnsupported: return "picture size not supported";
+    case ResultPngNotPng: return "not a PNG file";
+    case ResultPngDamaged: return "a damaged PNG file";
     case ResultTooSmall: return "picture too small to save (10 rows or fewer)";
     default: return "file I/O problem";
   }

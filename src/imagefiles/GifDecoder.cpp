@@ -15,29 +15,74 @@ constexpr unsigned LargestWidth = 12;
 
 CodecResult GifDecoder::ReadGifHeader(ByteSource& source, GifHeader& header) {
   header = GifHeader{};
+  inputIndex_ = 0;
+  inputHeld_ = 0;
+  interlaced_ = false;
   std::uint8_t screen[GifScreenPartSize];
-  if (!source.Read(screen, sizeof screen)) return CodecResult::TransferFailed;
+  if (!ReadAhead(source, screen, sizeof screen)) return CodecResult::TransferFailed;
   DecodeGifScreenPart(screen, header);
-  if (!source.Read(header.ColourTable.data(), GifColourTableBytes(header.Packed))) return CodecResult::TransferFailed;
+  const bool global = (header.Packed & 0x80) != 0;
+  const std::size_t globalBytes = GifColourTableBytes(header.Packed);
   std::uint8_t image[GifImagePartSize];
-  if (!source.Read(image, sizeof image)) return CodecResult::TransferFailed;
+  if (global && !ReadAhead(source, header.ColourTable.data(), globalBytes)) return CodecResult::TransferFailed;
+  if (!ReadAhead(source, image, 1)) return CodecResult::TransferFailed;
+  const bool block = image[0] == GifImageSeparator || image[0] == GifExtensionIntroducer;
+  if (!global && !block) {
+    // This program's subset: the table's bytes whether announced or not.
+    header.ColourTable[0] = image[0];
+    if (!ReadAhead(source, header.ColourTable.data() + 1, globalBytes - 1) || !ReadAhead(source, image, 1))
+      return CodecResult::TransferFailed;
+  }
+  // Graphic control, comment, application and plain-text blocks say nothing
+  // the picture store can use.
+  while (block && image[0] == GifExtensionIntroducer) {
+    if (!SkipExtension(source) || !ReadAhead(source, image, 1)) return CodecResult::TransferFailed;
+  }
+  if (block && image[0] == GifImageSeparator) {
+    // The descriptor up to its packed byte, its own colour table, the code size.
+    if (!ReadAhead(source, image + 1, GifImagePartSize - 2)) return CodecResult::TransferFailed;
+    const std::uint8_t packed = image[GifImagePartSize - 2];
+    if ((packed & 0x80) != 0) {
+      header.ColourTable.fill(0);
+      if (!ReadAhead(source, header.ColourTable.data(), GifColourTableBytes(packed)))
+        return CodecResult::TransferFailed;
+      header.Colours = GifColourTableEntries(packed);
+    }
+    interlaced_ = (packed & 0x40) != 0;
+    if (!ReadAhead(source, image + GifImagePartSize - 1, 1)) return CodecResult::TransferFailed;
+  } else if (!ReadAhead(source, image + 1, GifImagePartSize - 1)) {
+    return CodecResult::TransferFailed;
+  }
   DecodeGifImagePart(image, header);
+  if (header.Colours == 0 && global) header.Colours = GifColourTableEntries(header.Packed);
 
-  if (std::memcmp(header.Signature.data(), "GIF87a", 6) != 0) return CodecResult::GifNot87a;
+  if (std::memcmp(header.Signature.data(), "GIF87a", 6) != 0 && std::memcmp(header.Signature.data(), "GIF89a", 6) != 0)
+    return CodecResult::GifBadSignature;
   if (header.MinCodeSize < 2 || header.MinCodeSize > 9) return CodecResult::GifBadCodeSize;
-  if ((header.Packed & 0x80) == 0) return CodecResult::GifNoColourTable;
-  if (header.ImageWidth == 0 || header.ImageWidth > RowBufferSize) return CodecResult::WidthUnsupported;
+  if (header.Colours == 0) return CodecResult::GifNoColourTable;
+  if (header.ImageWidth == 0 || header.ImageWidth > RowBufferSize) return CodecResult::SizeUnsupported;
 
   imageWidth_ = header.ImageWidth;
+  imageHeight_ = header.ImageHeight;
   minCodeSize_ = header.MinCodeSize;
   width_ = minCodeSize_ + 1;
   subBlockLeft_ = 0;
   subBlockIndex_ = 0;
   bits_ = 0;
   bitsLeft_ = 0;
-  inputIndex_ = 0;
-  inputHeld_ = 0;
   return CodecResult::Ok;
+}
+
+// An extension's label, then its sub-blocks up to the empty one.
+bool GifDecoder::SkipExtension(ByteSource& source) {
+  std::uint8_t label = 0;
+  if (!ReadAhead(source, &label, 1)) return false;
+  for (;;) {
+    std::uint8_t length = 0;
+    if (!ReadAhead(source, &length, 1)) return false;
+    if (length == 0) return true;
+    if (!ReadAhead(source, subBlock_.data(), length)) return false;
+  }
 }
 
 bool GifDecoder::ReadAhead(ByteSource& source, std::uint8_t* to, std::size_t count) {
@@ -100,6 +145,13 @@ CodecResult GifDecoder::DecodeGifRows(ByteSource& source, const RowSink& sink) {
   std::size_t sp = 0;
   badCodes_ = 0;
 
+  // An interlaced image's rows wait for the end of its data.
+  interlace_ = Interlace{};
+  interlace_.Filled.assign(imageHeight_, false);
+  if (imageHeight_ == 0) interlace_.Pass = 4;
+  const RowSink store = [this](const RowBuffer& r) { return StoreInterlaced(r); };
+  const RowSink& take = interlaced_ ? store : sink;
+
   RowBuffer row{};  // right of the width every row stays colour 0
   std::size_t fill = 0;
   bool open = true;  // false once the sink takes no more rows
@@ -113,15 +165,19 @@ CodecResult GifDecoder::DecodeGifRows(ByteSource& source, const RowSink& sink) {
       sp -= n;
       if (fill == imageWidth_) {
         fill = 0;
-        open = sink(row);
+        open = take(row);
       }
     }
   };
 
   std::uint16_t c = 0;
+  CodecResult result = CodecResult::Ok;
   while (open) {
     CodeRead got = NextGifCode(source, c);
-    if (got == CodeRead::Failed) return CodecResult::TransferFailed;
+    if (got == CodeRead::Failed) {
+      result = CodecResult::TransferFailed;
+      break;
+    }
     if (got == CodeRead::End || c == endCode) break;
     if (c == clearCode) {
       width_ = minCodeSize_ + 1;
@@ -130,7 +186,10 @@ CodecResult GifDecoder::DecodeGifRows(ByteSource& source, const RowSink& sink) {
       do {
         got = NextGifCode(source, c);
       } while (got == CodeRead::Ok && c == clearCode);
-      if (got == CodeRead::Failed) return CodecResult::TransferFailed;
+      if (got == CodeRead::Failed) {
+        result = CodecResult::TransferFailed;
+        break;
+      }
       if (got == CodeRead::End || c == endCode) break;
       if (c >= nextFree) c = 0;
       oldCode = c;
@@ -164,8 +223,35 @@ CodecResult GifDecoder::DecodeGifRows(ByteSource& source, const RowSink& sink) {
     }
     popStack();
   }
-  if (open && fill > 0) sink(row);  // a started row goes out as it stands
+  // A started row goes out as it stands, unless the data broke off.
+  if (result == CodecResult::Ok && open && fill > 0) take(row);
+  if (interlaced_) DeliverInterlaced(sink);
+  if (result != CodecResult::Ok) return result;
   return badCodes_ == 0 ? CodecResult::Ok : CodecResult::GifBadCodes;
+}
+
+// The four passes of an interlaced GIF: every 8th row from row 0, every
+// 8th from row 4, every 4th from row 2, every 2nd from row 1.
+bool GifDecoder::StoreInterlaced(const RowBuffer& row) {
+  static constexpr std::uint32_t PassStart[4] = {0, 4, 2, 1};
+  static constexpr std::uint32_t PassStep[4] = {8, 8, 4, 2};
+  Interlace& il = interlace_;
+  if (il.Pass >= 4) return false;
+  const std::size_t at = static_cast<std::size_t>(il.NextRow) * imageWidth_;
+  if (il.Pixels.size() < at + imageWidth_) il.Pixels.resize(at + imageWidth_);
+  std::copy_n(row.begin(), imageWidth_, il.Pixels.begin() + static_cast<std::ptrdiff_t>(at));
+  il.Filled[il.NextRow] = true;
+  il.NextRow += PassStep[il.Pass];
+  while (il.NextRow >= imageHeight_ && ++il.Pass < 4) il.NextRow = PassStart[il.Pass];
+  return il.Pass < 4;
+}
+
+void GifDecoder::DeliverInterlaced(const RowSink& sink) const {
+  RowBuffer row{};
+  for (std::size_t y = 0; y < imageHeight_ && interlace_.Filled[y]; ++y) {
+    std::copy_n(interlace_.Pixels.begin() + static_cast<std::ptrdiff_t>(y * imageWidth_), imageWidth_, row.begin());
+    if (!sink(row)) return;
+  }
 }
 
 }  // namespace lumis

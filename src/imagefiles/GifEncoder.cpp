@@ -51,7 +51,7 @@ GifTrailer BuildGifTrailer(std::uint8_t videoMode) {
 
 GifEncoder::GifEncoder(ByteSink& sink, const GifHeader& header)
     : sink_(sink), header_(header), slots_(std::make_unique<std::uint32_t[]>(GifHashSlots)) {
-  if (header_.ImageWidth > RowBufferSize) failure_ = CodecResult::WidthUnsupported;
+  if (header_.ImageWidth > RowBufferSize) failure_ = CodecResult::SizeUnsupported;
   minCodeSize_ = std::clamp<std::uint16_t>(header_.MinCodeSize, 2, 8);
   clearCode_ = static_cast<std::uint16_t>(1u << minCodeSize_);
   endCode_ = static_cast<std::uint16_t>(clearCode_ + 1);

@@ -1,4 +1,4 @@
-// The parts of a GIF87a file before and after the image data: the record
+// The parts of a GIF file before and after the image data: the record
 // through which they pass between the routines, the program's 20-byte
 // trailer, and the colour levels (6-bit in the program, 8-bit in the file).
 #pragma once
@@ -10,7 +10,8 @@
 namespace lumis {
 
 // Signature, screen descriptor, colour table of 256 entries, image
-// descriptor and LZW minimum code size (792 bytes as a record).
+// descriptor and LZW minimum code size (792 bytes as a record), and what
+// the reader found out about the image's colours.
 struct GifHeader {
   std::array<std::uint8_t, 6> Signature{};
   std::uint16_t ScreenWidth = 0;
@@ -24,16 +25,25 @@ struct GifHeader {
   std::uint16_t ImageTop = 0;
   std::uint16_t ImageWidth = 0;
   std::uint16_t ImageHeight = 0;
-  std::uint8_t ImagePacked = 0;
+  std::uint8_t ImagePacked = 0;  // bit 7 local table, bit 6 interlaced, bits 2..0 its size
   std::uint8_t MinCodeSize = 0;
+  // Read, not written: the entries of the table the image's pixels index
+  // (its local table when it has one, in ColourTable then; else the
+  // global one), 0 when there is none.
+  std::uint16_t Colours = 0;
 };
 
 inline constexpr std::size_t GifScreenPartSize = 13;  // signature and screen descriptor
 inline constexpr std::size_t GifImagePartSize = 11;   // image descriptor and minimum code size
 inline constexpr std::uint8_t GifImageSeparator = 0x2C;
+inline constexpr std::uint8_t GifExtensionIntroducer = 0x21;
 
-// Bytes of the colour table that byte 10 announces: 3 x 2^((packed & 7) + 1).
-constexpr std::size_t GifColourTableBytes(std::uint8_t packed) { return 3u << ((packed & 7) + 1); }
+// Entries and bytes of the colour table a packed byte (the screen's byte 10,
+// or an image's) announces: 2^((packed & 7) + 1) of 3 bytes.
+constexpr std::uint16_t GifColourTableEntries(std::uint8_t packed) {
+  return static_cast<std::uint16_t>(2u << (packed & 7));
+}
+constexpr std::size_t GifColourTableBytes(std::uint8_t packed) { return 3u * GifColourTableEntries(packed); }
 
 std::array<std::uint8_t, GifScreenPartSize> EncodeGifScreenPart(const GifHeader& header);
 void DecodeGifScreenPart(const std::uint8_t* bytes, GifHeader& header);

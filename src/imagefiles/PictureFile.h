@@ -1,6 +1,6 @@
-// A whole picture file in one of the three formats (SaveFormat's numbers:
-// 0 GIF, 1 FIG, 2 TIF; any other is taken as FIG): the header, then the
-// rows through the row callbacks. The caller opens and closes the file and
+// A whole picture file in one of the formats (PictureFormat: SaveFormat's
+// numbers 0 GIF, 1 FIG, 2 TIF, and the command line's PNG; any other is
+// taken as FIG): the header, then the rows through the row callbacks. The caller opens and closes the file and
 // decides where the rows come from or go, the picture store or memory; the
 // codecs' results come back as FileResults, with the DOS code of a failed
 // transfer.
@@ -25,10 +25,18 @@ Palette PaletteOfBytes(const std::uint8_t* bytes);
 
 // Called once the header is read, before the first row: the width and the
 // rows the file says it has and its palette (the grey ramp for TIF, which
-// has none).
+// has none, and for a GIF of more than 16 colours, whose pixels arrive as
+// grey levels by luminance, GreyLevels.h).
 using PictureStart = std::function<void(std::uint16_t width, std::uint16_t lines, const Palette& palette)>;
 
-FileResult ReadPicture(std::uint8_t format, host::DosFile& file, const PictureStart& start, const RowSink& sink);
+// The size a header gave when it was refused for it (ResultSizeUnsupported).
+struct PictureSize {
+  std::uint32_t Width = 0;
+  std::uint32_t Lines = 0;
+};
+
+FileResult ReadPicture(std::uint8_t format, host::DosFile& file, const PictureStart& start, const RowSink& sink,
+                       PictureSize* refused = nullptr);
 
 // What the header of a saved picture records besides the palette.
 struct PictureLayout {
@@ -39,7 +47,8 @@ struct PictureLayout {
 };
 
 // Writes header, rows and (GIF) trailer; beforeRows runs once the header is
-// written. TIF stores no palette.
+// written (for PNG, which writes as it goes, before the first row). TIF and
+// grey PNG store no palette.
 FileResult WritePicture(std::uint8_t format, host::DosFile& file, const PictureLayout& layout,
                         const Palette& palette, const std::function<void()>& beforeRows, const RowSource& source);
 

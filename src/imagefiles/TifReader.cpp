@@ -120,6 +120,7 @@ void ApplyDefaults(TifInfo& info) {
   if (info.RowsPerStrip == 0) info.RowsPerStrip = info.ImageLength;  // the whole image in one strip
   if (info.SamplesPerPixel == 0) info.SamplesPerPixel = 1;
   if (info.BitsPerSample == 0) info.BitsPerSample = 1;
+  if (info.PlanarConfiguration == 0) info.PlanarConfiguration = 1;  // the TIFF standard's default: contiguous
   if (info.Compression == 0) info.Compression = 1;
   if (info.FillOrder == 0) info.FillOrder = 1;
   if (info.Thresholding == 0) info.Thresholding = 1;
@@ -179,12 +180,12 @@ CodecResult ReadTifDirectory(ByteSource& source, TifInfo& info) {
   }
   if (!Accepted(info)) return CodecResult::TifUnsupported;
   if (info.ImageWidth == 0 || info.ImageLength == 0) return CodecResult::TifNotTiff;
-  if (info.ImageWidth > RowBufferSize) return CodecResult::WidthUnsupported;
+  if (info.ImageWidth > RowBufferSize) return CodecResult::SizeUnsupported;
   return CodecResult::Ok;
 }
 
 CodecResult ReadTifRows(ByteSource& source, const TifInfo& info, const RowSink& sink) {
-  if (info.ImageWidth > RowBufferSize) return CodecResult::WidthUnsupported;
+  if (info.ImageWidth > RowBufferSize) return CodecResult::SizeUnsupported;
   // Without both strip tables no strip can be found: not a picture, rather
   // than an empty one reported as loaded.
   if (info.StripsPerImage > 0 && (info.StripOffsetsCount == 0 || info.StripByteCountsCount == 0))

@@ -66,7 +66,7 @@ struct TifInfo {
 
 // Reads the header and the first directory and checks them: Ok, a failed
 // transfer, TifNotTiff (empty picture), TifUnsupported (Motorola order or a
-// refused value) or WidthUnsupported.
+// refused value) or SizeUnsupported.
 CodecResult ReadTifDirectory(ByteSource& source, TifInfo& info);
 
 // Reads the strips in order and delivers their rows: (width + 1) div 2

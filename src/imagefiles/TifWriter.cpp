@@ -45,7 +45,7 @@ void TifWriter::BuildTifHeader(std::uint16_t width, std::uint16_t length) {
 }
 
 CodecResult TifWriter::WriteTifHeader(ByteSink& sink) {
-  CodecResult result = CodecResult::WidthUnsupported;
+  CodecResult result = CodecResult::SizeUnsupported;
   if (width_ <= TifMaxWidth) {
     result = sink.Write(header_->data(), header_->size()) ? CodecResult::Ok : CodecResult::TransferFailed;
   }

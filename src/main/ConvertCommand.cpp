@@ -1,7 +1,8 @@
-// lumis convert: reads a FIG, GIF or TIF picture and writes it in any of
-// the three formats, the rows passing through the same callbacks as when
+// lumis convert: reads a FIG, GIF, TIF or PNG picture and writes it in any
+// of these formats, the rows passing through the same callbacks as when
 // the program loads and saves a picture: 640 columns, at most 790 rows, the
-// file's own palette (the grey ramp for TIF).
+// file's own palette (the grey ramp for TIF and for pictures of more
+// colours).
 #include <array>
 #include <cstdio>
 #include <string>
@@ -12,6 +13,7 @@
 #include "imagefiles/PictureFile.h"
 #include "imagefiles/PictureFormat.h"
 #include "main/ConvertCommand.h"
+#include "main/PictureInput.h"
 #include "main/SubCommands.h"
 #include "platform/host/AtomicFile.h"
 #include "platform/host/DosFile.h"
@@ -21,33 +23,34 @@ namespace lumis::cli {
 namespace {
 
 constexpr const char* Usage =
-    "Usage: lumis convert IN OUT\n"
+    "Usage: lumis convert [--grey] IN OUT\n"
     "Reads the picture IN and writes it to OUT; the formats follow the names'\n"
-    "extensions: .fig, .gif or .tif in any letter case. As when the program\n"
-    "loads a picture, 640 columns and at most 790 rows are kept; FIG and GIF\n"
-    "keep their palette, a TIF picture takes the 16-level grey palette.\n";
+    "extensions: .fig, .gif, .tif or .png in any letter case. As when the\n"
+    "program loads a picture, 640 columns and at most 790 rows are kept; FIG,\n"
+    "GIF and palette PNG keep their palette (up to 16 colours), a TIF picture\n"
+    "takes the 16-level grey palette, and pictures of more colours (RGB PNG,\n"
+    "GIF or PNG of more than 16 colours) become 16 grey levels by luminance.\n"
+    "A PNG is written as an 8-bit palette PNG with the picture's colours.\n"
+    "\n"
+    "  --grey   write the PNG as 8-bit grey levels (level x 17) instead\n"
+    "\n"
+    "Exit status: 0 converted; 1 nothing written (IN unreadable, OUT not\n"
+    "writable); 2 wrong arguments; 3 IN was damaged or incomplete (a message\n"
+    "says what was missing) and what could be read was written.\n";
 
 constexpr std::size_t MaxRows = 790;      // picture rows the program's screen holds
 constexpr std::uint8_t VideoMode = 0x12;  // 640 x 480, 16 colours
-constexpr std::uint16_t SmallestSavedRows = 11;
+constexpr std::size_t SmallestSavedRows = 11;
 
+// The rows kept, 640 columns each, the low four bits of each pixel as the
+// picture store keeps them.
 struct Picture {
-  std::vector<std::array<std::uint8_t, RowPixels>> Rows;  // all of them, colour 0 until delivered
+  std::vector<std::array<std::uint8_t, RowPixels>> Rows;
   lumis::Palette Palette{};
-  std::size_t Delivered = 0;
-  std::uint32_t FileLines = 0;  // as the header gives them
 
-  void Start(std::uint32_t lines) {
-    FileLines = lines;
-    Rows.assign(lines < MaxRows ? lines : MaxRows, {});
-  }
-  // Keeps the low four bits of each pixel, as the picture store does.
-  RowSink Sink() {
-    return [this](const RowBuffer& row) {
-      if (Delivered == Rows.size()) return false;
-      for (std::size_t x = 0; x < RowPixels; ++x) Rows[Delivered][x] = row[x] & 0x0F;
-      return ++Delivered < Rows.size();
-    };
+  void Keep(const RowBuffer& row) {
+    auto& kept = Rows.emplace_back();
+    for (std::size_t x = 0; x < RowPixels; ++x) kept[x] = row[x] & 0x0F;
   }
   RowSource Source() {
     return [this, next = std::size_t{0}](RowBuffer& row) mutable {
@@ -56,16 +59,6 @@ struct Picture {
     };
   }
 };
-
-FileResult Load(host::DosFile& file, std::uint8_t format, Picture& picture) {
-  return ReadPicture(
-      format, file,
-      [&picture](std::uint16_t, std::uint16_t lines, const Palette& palette) {
-        picture.Palette = palette;
-        picture.Start(lines);
-      },
-      picture.Sink());
-}
 
 FileResult Save(host::AtomicFile& file, std::uint8_t format, Picture& picture) {
   PictureLayout layout;
@@ -78,7 +71,7 @@ FileResult Save(host::AtomicFile& file, std::uint8_t format, Picture& picture) {
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "lumis convert: %s\n", message.c_str());
-  return 1;
+  return ExitFailure;
 }
 
 std::string Describe(FileResult result) {
@@ -88,32 +81,57 @@ std::string Describe(FileResult result) {
 }  // namespace
 
 int ConvertMain(int argc, char** argv) {
-  if (const int code = CheckArgumentCount(argc, argv, 2, Usage); code >= 0) return code;
-  const std::string in = argv[0];
-  const std::string out = argv[1];
+  std::vector<std::string> names;
+  bool grey = false;
+  for (int i = 0; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(Usage, stdout);
+      return 0;
+    }
+    if (arg == "--grey") {
+      grey = true;
+    } else if (arg.starts_with("--")) {
+      std::fprintf(stderr, "lumis convert: unknown option '%s'\n%s", arg.c_str(), Usage);
+      return ExitUsage;
+    } else {
+      names.push_back(arg);
+    }
+  }
+  if (names.size() != 2) {
+    std::fputs(Usage, stderr);
+    return ExitUsage;
+  }
+  const std::string& in = names[0];
+  const std::string& out = names[1];
   std::uint8_t inFormat = 0;
   std::uint8_t outFormat = 0;
   for (const auto& [name, format] : {std::pair{&in, &inFormat}, std::pair{&out, &outFormat}}) {
-    if (!FormatOfName(*name, *format)) {
-      std::fprintf(stderr, "lumis convert: '%s': unrecognised picture extension (use .fig, .gif or .tif)\n",
+    if (!CommandLineFormatOfName(*name, *format)) {
+      std::fprintf(stderr, "lumis convert: '%s': unrecognised picture extension (use .fig, .gif, .tif or .png)\n",
                    name->c_str());
-      return 2;
+      return ExitUsage;
     }
   }
+  if (grey && outFormat != FormatPng) {
+    std::fprintf(stderr, "lumis convert: --grey is for a PNG output ('%s' is none)\n", out.c_str());
+    return ExitUsage;
+  }
+  if (grey) outFormat = FormatGreyPng;
 
   Picture picture;
-  {
-    host::DosFile file;
-    FileResult r = file.Open(in, host::OpenMode::ReadOnly);
-    if (r == ResultOk) r = Load(file, inFormat, picture);
-    if (r != ResultOk) return Fail("cannot read '" + in + "': " + Describe(r));
-  }
-  if (picture.FileLines > MaxRows) {
+  const InputPicture read =
+      ReadInputPicture(in, inFormat, MaxRows, [&picture](const RowBuffer& row) { picture.Keep(row); });
+  if (read.Outcome == InputOutcome::Unreadable) return Fail(read.Message);
+  picture.Palette = read.Colours;
+  if (read.Lines > MaxRows && picture.Rows.size() == MaxRows) {
     std::fprintf(stderr, "lumis convert: '%s' has %u rows; the first %zu are kept\n", in.c_str(),
-                 static_cast<unsigned>(picture.FileLines), MaxRows);
+                 unsigned{read.Lines}, MaxRows);
   }
+  if (read.Outcome == InputOutcome::Incomplete) std::fprintf(stderr, "lumis convert: %s\n", read.Message.c_str());
   if (picture.Rows.size() < SmallestSavedRows) {
-    return Fail("cannot write '" + out + "': " + Describe(ResultTooSmall));
+    return Fail("cannot write '" + out + "': " + std::to_string(picture.Rows.size()) + " rows read; " +
+                Describe(ResultTooSmall));
   }
 
   // OUT takes the picture only once it is complete, so OUT may be IN, and
@@ -123,6 +141,10 @@ int ConvertMain(int argc, char** argv) {
   if (r != ResultOk) return Fail("cannot create '" + out + "': " + Describe(r));
   r = Save(file, outFormat, picture);
   if (r != ResultOk) return Fail("could not write '" + out + "': " + Describe(r) + "; nothing was written");
+  if (read.Outcome == InputOutcome::Incomplete) {
+    std::fprintf(stderr, "lumis convert: '%s' holds the %zu rows that could be read\n", out.c_str(), picture.Rows.size());
+    return ExitDamagedInput;
+  }
   return 0;
 }
 

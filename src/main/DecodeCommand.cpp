@@ -30,8 +30,9 @@ constexpr const char* Usage =
     "       lumis decode --all [OPTIONS] IN OUT\n"
     "Receives the recording IN (WAV, FLAC, ...; raw:FILE[,rate=N] or raw:- for\n"
     "raw signed 16-bit mono samples, 11025 a second unless N says otherwise)\n"
-    "into the picture file OUT, whose extension (.fig, .gif or .tif) chooses\n"
-    "the format. The reception is the desktop's capture: it waits for the start\n"
+    "into the picture file OUT, whose extension (.fig, .gif, .tif or .png)\n"
+    "chooses the format; a PNG is an 8-bit palette PNG with the picture's\n"
+    "colours. The reception is the desktop's capture: it waits for the start\n"
     "tone and the phasing, and the picture ends at the stop tone, when the\n"
     "signal is lost (10 lines of silence) or with the recording.\n"
     "\n"
@@ -44,7 +45,8 @@ constexpr const char* Usage =
     "  --ppm N               the sender's clock runs N millionths fast (its lines\n"
     "                        that much short): straighten the picture by that\n"
     "                        instead of measuring it on the phasing lines\n"
-    "  --no-deslant          neither measure nor straighten the slant\n";
+    "  --no-deslant          neither measure nor straighten the slant\n"
+    "  --grey                write the PNG as 8-bit grey levels (level x 17)\n";
 
 constexpr const char* ExitStatus =
     "\n"
@@ -60,6 +62,7 @@ struct DecodeRequest {
   bool SlantGiven = false, NoDeslant = false;
   bool AutoLevels = false;
   bool All = false;
+  bool Grey = false;  // a grey PNG
   std::string In, Out;
 };
 
@@ -110,6 +113,8 @@ int ParseDecode(int argc, char** argv, DecodeRequest& request) {
       request.NoDeslant = true;
     } else if (arg == "--all") {
       request.All = true;
+    } else if (arg == "--grey") {
+      request.Grey = true;
     } else if (arg.starts_with("--")) {
       return UsageError(Command, "unknown option '" + arg + "'");
     } else {
@@ -143,9 +148,12 @@ int DecodeMain(int argc, char** argv) {
   DecodeRequest request;
   if (const int done = ParseDecode(argc, argv, request); done >= 0) return done;
   BatchRequest batch;
-  if (!FormatOfName(request.Out, batch.Format)) {
-    return UsageError(Command, "'" + request.Out + "': the picture must end in .fig, .gif or .tif");
+  if (!CommandLineFormatOfName(request.Out, batch.Format)) {
+    return UsageError(Command, "'" + request.Out + "': the picture must end in .fig, .gif, .tif or .png");
   }
+  if (request.Grey && batch.Format != FormatPng)
+    return UsageError(Command, "--grey is for a PNG picture ('" + request.Out + "' is none)");
+  if (request.Grey) batch.Format = FormatGreyPng;
   batch.AutoLevels = request.AutoLevels;
   batch.Slant = request.Slant;
 

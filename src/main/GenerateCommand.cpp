@@ -16,9 +16,10 @@
 
 #include "imagefiles/FileResult.h"
 #include "imagefiles/PgmReader.h"
-#include "imagefiles/PictureFile.h"
+#include "imagefiles/PictureFormat.h"
 #include "imagefiles/RowIo.h"
 #include "main/GenerateCommand.h"
+#include "main/PictureInput.h"
 #include "main/SubCommands.h"
 #include "platform/edges/RecordingWriter.h"
 #include "platform/host/AtomicFile.h"
@@ -33,8 +34,8 @@ namespace {
 constexpr const char* Usage =
     "Usage: lumis generate [OPTIONS] PICTURE OUT.wav\n"
     "       lumis generate [OPTIONS] --test-chart OUT.wav\n"
-    "Writes a fax transmission of PICTURE (FIG, GIF, TIF or a PGM grey map), or\n"
-    "of the test transmitter's own chart, as a WAV recording: start tone,\n"
+    "Writes a fax transmission of PICTURE (FIG, GIF, TIF, PNG or a PGM grey map),\n"
+    "or of the test transmitter's own chart, as a WAV recording: start tone,\n"
     "phasing lines, the picture, stop tone and a black tail.\n"
     "\n"
     "  --test-chart         the transmitter's own chart instead of a picture:\n"
@@ -61,7 +62,11 @@ constexpr const char* Usage =
     "  --ppm PPM            the recording's clock error: everything (lines,\n"
     "                       tones, carrier) that many millionths fast, which\n"
     "                       slants the received picture\n"
-    "  --seed N             seed of the noise (1)\n";
+    "  --seed N             seed of the noise (1)\n"
+    "\n"
+    "Exit status: 0 written; 1 nothing written; 3 PICTURE was damaged or\n"
+    "incomplete (a message says what was missing) and what could be read was\n"
+    "sent.\n";
 
 bool Number(const char* text, double low, double high, double& value) {
   char* end = nullptr;
@@ -106,40 +111,29 @@ bool LoadGreyMap(const std::string& name, GreyPicture& picture, std::string& err
   return true;
 }
 
-// A picture in one of the program's own formats: 16 levels, 0 black.
-bool LoadLevels(const std::string& name, GreyPicture& picture, std::string& error) {
-  const std::uint8_t format = EndsWithNoCase(name, ".fig")   ? FormatFig
-                              : EndsWithNoCase(name, ".gif") ? FormatGif
-                                                             : FormatTif;
-  host::DosFile file;
-  FileResult result = file.Open(name, host::OpenMode::ReadOnly);
-  std::uint16_t width = 0;
-  // Rows hold at most the 640 columns of the picture store.
-  const PictureStart start = [&](std::uint16_t columns, std::uint16_t, const Palette&) {
-    width = std::min<std::uint16_t>(columns, static_cast<std::uint16_t>(RowPixels));
-  };
-  const RowSink sink = [&](const RowBuffer& row) {
-    for (std::uint16_t x = 0; x < width; ++x) picture.Grey.push_back(static_cast<float>(row[x] & 15) / 15.0f);
-    ++picture.Height;
-    return true;
-  };
-  if (result == ResultOk) result = ReadPicture(format, file, start, sink);
-  picture.Width = width;
-  if (result != ResultOk || width == 0 || picture.Height == 0) {
-    error = "cannot read '" + name + "': " +
-            (result != ResultOk ? std::string(FileResultText(result)) + " (" + std::to_string(result) + ")"
-                                : std::string("the picture is empty"));
-    return false;
+// A picture in one of the program's formats: 16 levels, 0 black, at most
+// the 640 columns of the picture store.
+InputOutcome LoadLevels(const std::string& name, std::uint8_t format, GreyPicture& picture, std::string& message) {
+  std::vector<std::uint8_t> levels;
+  const InputPicture read = ReadInputPicture(name, format, UINT32_MAX, [&levels](const RowBuffer& row) {
+    for (std::size_t x = 0; x < RowPixels; ++x) levels.push_back(row[x] & 15);
+  });
+  message = read.Message;
+  if (read.Outcome == InputOutcome::Unreadable) return read.Outcome;
+  picture.Width = std::min<std::size_t>(read.Width, RowPixels);
+  picture.Height = read.Rows;
+  for (std::size_t y = 0; y < read.Rows; ++y) {
+    for (std::size_t x = 0; x < picture.Width; ++x)
+      picture.Grey.push_back(static_cast<float>(levels[y * RowPixels + x]) / 15.0f);
   }
-  return true;
+  return read.Outcome;
 }
 
-bool LoadPicture(const std::string& name, GreyPicture& picture, std::string& error) {
-  if (EndsWithNoCase(name, ".pgm")) return LoadGreyMap(name, picture, error);
-  if (EndsWithNoCase(name, ".fig") || EndsWithNoCase(name, ".gif") || EndsWithNoCase(name, ".tif"))
-    return LoadLevels(name, picture, error);
-  error = "cannot read '" + name + "': the picture must be a FIG, GIF, TIF or PGM file";
-  return false;
+InputOutcome LoadPicture(const std::string& name, GreyPicture& picture, std::string& message) {
+  if (EndsWithNoCase(name, ".pgm")) return LoadGreyMap(name, picture, message) ? InputOutcome::Whole : InputOutcome::Unreadable;
+  if (std::uint8_t format = 0; CommandLineFormatOfName(name, format)) return LoadLevels(name, format, picture, message);
+  message = "cannot read '" + name + "': the picture must be a FIG, GIF, TIF, PNG or PGM file";
+  return InputOutcome::Unreadable;
 }
 
 constexpr const char* Command = "generate";
@@ -235,10 +229,15 @@ int GenerateMain(int argc, char** argv) {
 
   GreyPicture picture;
   std::string error;
+  InputOutcome read = InputOutcome::Whole;
   if (testChart) {
     picture = TestChart();
-  } else if (!LoadPicture(files[0], picture, error)) {
-    return Fail(error);
+  } else {
+    read = LoadPicture(files[0], picture, error);
+    if (read == InputOutcome::Unreadable) return Fail(error);
+    // A damaged picture is sent as far as it could be read, and the exit
+    // status says so.
+    if (read == InputOutcome::Incomplete) std::fprintf(stderr, "lumis generate: %s\n", error.c_str());
   }
   const std::string& recording = files.back();
   // The recording takes its name only once it is complete: a failed write
@@ -252,7 +251,7 @@ int GenerateMain(int argc, char** argv) {
   if (!writer.Close() || !written) return Fail(writer.Error() + "; nothing was written");
   if (const std::uint16_t code = out.Commit(host::Durability::Renamed); code != host::DosOk)
     return Fail("cannot write the recording '" + recording + "': " + FileResultText(code));
-  return 0;
+  return read == InputOutcome::Incomplete ? ExitDamagedInput : 0;
 }
 
 }  // namespace lumis::cli

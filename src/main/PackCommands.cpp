@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,14 @@ const char* DosErrorText(std::uint16_t code) {
 }
 
 int FileFailure(const char* command, const char* what, const std::string& name, std::uint16_t code) {
-  std::fprintf(stderr, "lumis %s: cannot %s '%s': %s (DOS error %u)\n", command, what, name.c_str(),
-               DosErrorText(code), unsigned{code});
+  // The file layer refuses a directory as DOS did, with "access denied".
+  std::error_code ignored;
+  if (std::filesystem::is_directory(name, ignored)) {
+    std::fprintf(stderr, "lumis %s: cannot %s '%s': it is a directory\n", command, what, name.c_str());
+  } else {
+    std::fprintf(stderr, "lumis %s: cannot %s '%s': %s (DOS error %u)\n", command, what, name.c_str(),
+                 DosErrorText(code), unsigned{code});
+  }
   return 1;
 }
 

@@ -20,9 +20,12 @@ struct SubCommand {
 // another number of arguments, -1 when the arguments are there.
 int CheckArgumentCount(int argc, char** argv, int count, const char* usage);
 
-// Exit codes: 1 for a failure, 2 for a wrong command line.
+// Exit codes: 1 for a failure, 2 for a wrong command line, 3 for an input
+// picture that was damaged or incomplete, of which what could be read was
+// used (convert, generate).
 inline constexpr int ExitFailure = 1;
 inline constexpr int ExitUsage = 2;
+inline constexpr int ExitDamagedInput = 3;
 
 // "lumis COMMAND: message" on standard error, with a pointer to the
 // command's help for a wrong command line; the exit code.

@@ -25,8 +25,8 @@ using lumis::cli::SubCommand;
 
 // One line per sub-command.
 constexpr SubCommand SubCommands[] = {
-    {"convert", "convert a picture between the FIG, GIF and TIF formats", lumis::cli::ConvertMain},
-    {"decode", "receive a recording into picture files (FIG, GIF or TIF)", lumis::cli::DecodeMain},
+    {"convert", "convert a picture between the FIG, GIF, TIF and PNG formats", lumis::cli::ConvertMain},
+    {"decode", "receive a recording into picture files (FIG, GIF, TIF or PNG)", lumis::cli::DecodeMain},
     {"generate", "write a test fax transmission of a picture as a WAV recording", lumis::cli::GenerateMain},
     {"pack", "pack an executable behind a loader (self-extracting)", lumis::cli::PackMain},
     {"print-preview", "show a hard copy's printer stream as the printed page (PNG)", lumis::cli::PrintPreviewMain},
@@ -60,6 +60,11 @@ void PrintUsage(const std::string& settingsFile) {
       "               written there, otherwise $XDG_CONFIG_HOME/lumis/LUMIS.CNF\n"
       "               (~/.config/lumis/ by default); --settings FILE names another\n",
       settingsFile.c_str());
+  std::fputs(
+      "\nExit status of the commands: 0 done, 1 failed (nothing written), 2 wrong\n"
+      "arguments, 3 a damaged or incomplete picture was read (convert, generate):\n"
+      "a message says what was missing, and what could be read was written.\n",
+      stdout);
   std::fputs(
       "\nExit status of the self-extracting lumis when the program does not start:\n"
       "  125          the file is damaged (CRC-32 or checksum mismatch)\n"

@@ -345,7 +345,7 @@ TEST(PictureLoad, FailuresGiveTheirCodesAndLeaveWhatWasRead) {
 
   // Not a GIF87a: the header's code, nothing loaded.
   testing::WriteBytes(rig.dir.File("bad.GIF"), std::vector<std::uint8_t>(800, 'x'));
-  EXPECT_EQ(rig.Load(FormatGif, rig.dir.File("bad.GIF"), palette), ResultGifNot87a);
+  EXPECT_EQ(rig.Load(FormatGif, rig.dir.File("bad.GIF"), palette), ResultGifBadSignature);
 }
 
 }  // namespace

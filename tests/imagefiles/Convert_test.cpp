@@ -18,8 +18,9 @@ namespace {
 
 using testing::Picture;
 
-int Convert(const testing::TempDir& dir, const std::string& in, const std::string& out, std::string* err = nullptr) {
-  const std::string command = std::string(LUMIS_BINARY) + " convert '" + in + "' '" + out + "' >/dev/null 2>" +
+int Convert(const testing::TempDir& dir, const std::string& in, const std::string& out, std::string* err = nullptr,
+            const std::string& options = "") {
+  const std::string command = std::string(LUMIS_BINARY) + " convert " + options + " '" + in + "' '" + out + "' >/dev/null 2>" +
                               dir.File("stderr.txt");
   const int status = std::system(command.c_str());
   if (err != nullptr) {
@@ -89,19 +90,19 @@ TEST(Convert, KeepsThe790RowsTheScreenHoldsAndSaysSo) {
 TEST(Convert, BadInputsGiveAMessageWithTheResultAndNoOutput) {
   testing::TempDir dir;
   ASSERT_EQ(testing::SavePictureFile(FormatGif, dir.File("a.gif"), testing::FlatPicture(20, 3), testing::TestPalette()), 0);
-  auto gif89 = dir.Read("a.gif");
-  gif89[4] = '9';
-  dir.Write("89a.gif", gif89);
+  auto gif88 = dir.Read("a.gif");
+  gif88[4] = '8';
+  dir.Write("88a.gif", gif88);
   std::string err;
-  EXPECT_EQ(Convert(dir, dir.File("89a.gif"), dir.File("out.fig"), &err), 1);
-  EXPECT_NE(err.find("GIF87a"), std::string::npos) << err;
+  EXPECT_EQ(Convert(dir, dir.File("88a.gif"), dir.File("out.fig"), &err), 1);
+  EXPECT_NE(err.find("neither GIF87a nor GIF89a"), std::string::npos) << err;
   EXPECT_NE(err.find("250"), std::string::npos) << err;
   EXPECT_FALSE(std::filesystem::exists(dir.File("out.fig")));
 
   EXPECT_EQ(Convert(dir, dir.File("missing.tif"), dir.File("out.fig"), &err), 1);
   EXPECT_NE(err.find("file not found (result 2)"), std::string::npos) << err;
 
-  EXPECT_EQ(Convert(dir, dir.File("a.gif"), dir.File("out.png"), &err), 2);
+  EXPECT_EQ(Convert(dir, dir.File("a.gif"), dir.File("out.bmp"), &err), 2);
   EXPECT_NE(err.find("unrecognised picture extension"), std::string::npos) << err;
 
   ASSERT_EQ(testing::SavePictureFile(FormatTif, dir.File("ten.tif"), testing::FlatPicture(10, 3)), 0);
@@ -111,6 +112,114 @@ TEST(Convert, BadInputsGiveAMessageWithTheResultAndNoOutput) {
 
   EXPECT_EQ(Convert(dir, dir.File("a.gif"), dir.File("no/such/dir/out.fig"), &err), 1);
   EXPECT_NE(err.find("cannot create"), std::string::npos) << err;
+}
+
+// Pictures that are damaged or not what their name says: the readers give
+// what they give, and convert says what was missing, writes what could be
+// read (exit 3) or, with nothing to write, nothing (exit 1).
+TEST(Convert, DamagedPicturesAreReportedAndWhatWasReadIsWritten) {
+  testing::TempDir dir;
+  using Bytes = std::vector<std::uint8_t>;
+  const auto put16 = [](Bytes& b, std::size_t at, unsigned v) {
+    b[at] = static_cast<std::uint8_t>(v);
+    b[at + 1] = static_cast<std::uint8_t>(v >> 8);
+  };
+  ASSERT_EQ(testing::SavePictureFile(FormatGif, dir.File("g.gif"), testing::NoisyPicture(30), testing::TestPalette()), 0);
+  ASSERT_EQ(testing::SavePictureFile(FormatTif, dir.File("t.tif"), testing::NoisyPicture(50)), 0);
+  ASSERT_EQ(testing::SavePictureFile(FormatFig, dir.File("f.fig"), testing::NoisyPicture(50), testing::TestPalette()), 0);
+  const Bytes gif = dir.Read("g.gif"), tif = dir.Read("t.tif"), fig = dir.Read("f.fig");
+
+  Bytes endsEarly = gif;  // the end code after 30 of 100 rows
+  put16(endsEarly, 8, 100);
+  put16(endsEarly, 68, 100);
+  dir.Write("ends-early.gif", endsEarly);
+  // Only clear codes (16, five bits each): 8 of them fill 5 bytes.
+  Bytes clears(gif.begin(), gif.begin() + 72);
+  put16(clears, 8, 50);
+  put16(clears, 68, 50);
+  clears.push_back(5);
+  for (int byte = 0; byte < 5; ++byte) {
+    std::uint8_t b = 0;
+    for (int bit = 0; bit < 8; ++bit) b = static_cast<std::uint8_t>(b | (((8 * byte + bit) % 5 == 4) << bit));
+    clears.push_back(b);
+  }
+  clears.insert(clears.end(), {0x00, 0x3B});
+  dir.Write("clears.gif", clears);
+  Bytes noStripBytes = tif;
+  put16(noStripBytes, 10 + 12 * 8 + 8, 0);  // StripByteCounts 0
+  dir.Write("no-strip-bytes.tif", noStripBytes);
+  Bytes width0 = fig;
+  put16(width0, 40, 0);
+  dir.Write("width0.fig", width0);
+  dir.Write("tiff-named.fig", tif);
+  Bytes width1024 = fig;
+  put16(width1024, 40, 1024);
+  dir.Write("width1024.fig", width1024);
+  Bytes gifWidth0 = gif;
+  put16(gifWidth0, 66, 0);
+  dir.Write("width0.gif", gifWidth0);
+  Bytes noPlanar = tif;
+  put16(noPlanar, 8, 9);  // the tenth entry, PlanarConfiguration, left out
+  dir.Write("no-planar.tif", noPlanar);
+  dir.Write("cut.fig", Bytes(fig.begin(), fig.begin() + 812 + 321 * 20 + 100));
+
+  struct Case {
+    const char* In;
+    int Exit;
+    std::vector<const char*> Says;
+    int RowsWritten;  // -1: no output
+  };
+  const Case cases[] = {
+      {"ends-early.gif", 3, {"rows 31..100 are not in the file", "holds the 30 rows"}, 30},
+      {"clears.gif", 1, {"rows 1..50 are not in the file"}, -1},
+      {"no-strip-bytes.tif", 1, {"rows 1..50 are not in the file"}, -1},
+      {"width0.fig", 1, {"0 pixels wide"}, -1},
+      {"tiff-named.fig", 1, {"0 pixels wide", "its size does not match its header", "no FIG file"}, -1},
+      {"width1024.fig", 1, {"is 1024 pixels wide; FIG pictures up to 1023 pixels wide"}, -1},
+      {"width0.gif", 1, {"is 0 pixels wide"}, -1},
+      {"no-planar.tif", 0, {}, 50},
+      {"cut.fig", 3, {"the file ended early (result 100)", "rows 21..50 are not in the file"}, 20},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(dir.File("out.fig"));
+    std::string err;
+    EXPECT_EQ(Convert(dir, dir.File(c.In), dir.File("out.fig"), &err), c.Exit) << c.In << ": " << err;
+    for (const char* text : c.Says) EXPECT_NE(err.find(text), std::string::npos) << c.In << ": " << err;
+    if (c.Exit == 0) {
+      EXPECT_TRUE(err.empty()) << c.In << ": " << err;
+    }
+    if (c.RowsWritten < 0) {
+      EXPECT_FALSE(std::filesystem::exists(dir.File("out.fig"))) << c.In;
+    } else {
+      EXPECT_EQ(testing::LoadPictureFile(FormatFig, dir.File("out.fig")).Lines, c.RowsWritten) << c.In;
+    }
+  }
+}
+
+// PNG as the command line's export and import: FIG to PNG and back gives
+// the picture and palette again, and a grey PNG its levels.
+TEST(Convert, PngOutAndInAgain) {
+  testing::TempDir dir;
+  const Picture picture = testing::ChartPicture(60);
+  ASSERT_EQ(testing::SavePictureFile(FormatFig, dir.File("in.fig"), picture, testing::TestPalette()), 0);
+  ASSERT_EQ(Convert(dir, dir.File("in.fig"), dir.File("out.PNG")), 0);
+  const testing::LibpngImage png = testing::LibpngDecode(dir.File("out.PNG"));
+  ASSERT_TRUE(png.Ok);
+  EXPECT_EQ(png.ColourType, 3);
+  EXPECT_EQ(png.Height, 60u);
+  ASSERT_EQ(Convert(dir, dir.File("out.PNG"), dir.File("back.fig")), 0);
+  const testing::Loaded back = testing::LoadPictureFile(FormatFig, dir.File("back.fig"));
+  EXPECT_EQ(back.Rows, picture);
+  EXPECT_EQ(back.Palette, testing::TestPalette());
+
+  std::string err;
+  ASSERT_EQ(Convert(dir, dir.File("in.fig"), dir.File("grey.png"), &err, "--grey"), 0) << err;
+  const testing::LibpngImage grey = testing::LibpngDecode(dir.File("grey.png"));
+  ASSERT_TRUE(grey.Ok);
+  EXPECT_EQ(grey.ColourType, 0);
+  for (std::size_t i = 0; i < picture.Pixels.size(); ++i) ASSERT_EQ(grey.Samples[i], picture.Pixels[i] * 17u) << i;
+  EXPECT_EQ(Convert(dir, dir.File("in.fig"), dir.File("grey.gif"), &err, "--grey"), 2);
+  EXPECT_NE(err.find("--grey is for a PNG"), std::string::npos) << err;
 }
 
 }  // namespace

@@ -121,7 +121,7 @@ TEST(FigFile, NarrowRowsLeaveTheRestColourZeroAndOverwideOnesAreRefused) {
   EXPECT_EQ(widest.Rows.Row(0)[1022], 9);
 
   dir.Write("1024.fig", HandMadeFig(1024, 1, Bytes(513, 0x99)));
-  EXPECT_EQ(testing::LoadPictureFile(FormatFig, dir.File("1024.fig")).HeaderResult, ResultWidthUnsupported);
+  EXPECT_EQ(testing::LoadPictureFile(FormatFig, dir.File("1024.fig")).HeaderResult, ResultSizeUnsupported);
 }
 
 TEST(FigFile, ASinkWithoutRoomStopsTheLoad) {

@@ -1,5 +1,9 @@
 // Any bytes as a GIF file: the reader must end without a crash, a
-// sanitizer report or a hang, whatever the file holds.
+// sanitizer report or a hang, whatever the file holds. Besides the
+// program's own files, the seeds in tests/data/fuzz/imagefiles_GifReader_fuzz/
+// hold other programs' kinds, written by giflib through the tests'
+// GiflibWrite: an interlaced GIF87a, a GIF89a with extension blocks and a
+// local colour table, an animation with only local tables, 256 colours.
 #include <cstddef>
 #include <cstdint>
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -10,6 +11,7 @@
 
 #include "imagefiles/GifDecoder.h"
 #include "imagefiles/GifEncoder.h"
+#include "imagefiles/PictureFile.h"
 #include "support/MemoryBytes.h"
 #include "support/Pictures.h"
 #include "support/ReferenceLibraries.h"
@@ -401,9 +403,9 @@ TEST(GifWriter, AnOverwidePictureIsRefusedBeforeAnyByte) {
   header.ImageWidth = 1025;
   testing::MemorySink sink;
   GifEncoder encoder(sink, header);
-  EXPECT_EQ(encoder.WriteGifHeader(), CodecResult::WidthUnsupported);
-  EXPECT_EQ(encoder.EncodeGifRows(testing::SourceOf(testing::FlatPicture(2, 1))), CodecResult::WidthUnsupported);
-  EXPECT_EQ(encoder.FinishGifImage(0x12), CodecResult::WidthUnsupported);
+  EXPECT_EQ(encoder.WriteGifHeader(), CodecResult::SizeUnsupported);
+  EXPECT_EQ(encoder.EncodeGifRows(testing::SourceOf(testing::FlatPicture(2, 1))), CodecResult::SizeUnsupported);
+  EXPECT_EQ(encoder.FinishGifImage(0x12), CodecResult::SizeUnsupported);
   EXPECT_TRUE(sink.Bytes.empty());
 }
 
@@ -435,8 +437,8 @@ TEST(GifReader, HeadersOutsideTheSubsetAreRefusedAfterAllThreeReads) {
     FileResult Expected;
   };
   const Case cases[] = {
-      {"GIF89a", 4, '9', 250},          {"lower case", 0, 'g', 250},         {"code size 10", 71, 10, 251},
-      {"code size 1", 71, 1, 251},      {"no global table", 10, 0x53, 252},  {"width 0", 66, 0, ResultWidthUnsupported},
+      {"GIF88a", 4, '8', 250},          {"lower case", 0, 'g', 250},         {"code size 10", 71, 10, 251},
+      {"code size 1", 71, 1, 251},      {"no global table", 10, 0x53, 252},  {"width 0", 66, 0, ResultSizeUnsupported},
   };
   for (const Case& c : cases) {
     Bytes b = good;
@@ -448,7 +450,7 @@ TEST(GifReader, HeadersOutsideTheSubsetAreRefusedAfterAllThreeReads) {
   wide[66] = 0x01;
   wide[67] = 0x04;  // 1025
   dir.Write("x.gif", wide);
-  EXPECT_EQ(testing::LoadPictureFile(FormatGif, dir.File("x.gif")).HeaderResult, ResultWidthUnsupported);
+  EXPECT_EQ(testing::LoadPictureFile(FormatGif, dir.File("x.gif")).HeaderResult, ResultSizeUnsupported);
   // A GIF89a too short for its header parts fails the read first.
   Bytes shortFile(good.begin(), good.begin() + 70);
   shortFile[4] = '9';
@@ -517,6 +519,135 @@ TEST(GifReader, AZeroLengthSubBlockEndsTheDataAndAStartedRowGoesOut) {
   ASSERT_EQ(rows.Buffers.size(), 2u);
   EXPECT_EQ(Bytes(rows.Buffers[0].begin(), rows.Buffers[0].begin() + 6), (Bytes{1, 1, 1, 1, 0, 0}));
   EXPECT_EQ(Bytes(rows.Buffers[1].begin(), rows.Buffers[1].begin() + 6), (Bytes{1, 1, 1, 1, 0, 0}));
+}
+
+// --- Other programs' GIFs, written by giflib ---------------------------------
+
+std::vector<std::uint8_t> Colours(std::size_t entries, std::uint8_t seed) {
+  std::vector<std::uint8_t> c;
+  for (std::size_t i = 0; i < 3 * entries; ++i) c.push_back(static_cast<std::uint8_t>((i * 37 + seed * 11) % 256));
+  return c;
+}
+
+// The palette a reader returns: the file's 8-bit levels divided by 4.
+testing::Palette48 Narrowed(const std::vector<std::uint8_t>& colours8) {
+  testing::Palette48 p{};
+  for (std::size_t i = 0; i < p.size(); ++i) p[i] = static_cast<std::uint8_t>(colours8[i] / 4);
+  return p;
+}
+
+// Pillow writes GIF87a with its palette as the global table and interlaces
+// by default; heights that leave passes empty are the edge cases.
+TEST(GifReader, AnInterlacedGif87aLoadsInDisplayOrder) {
+  testing::TempDir dir;
+  for (const std::uint16_t rows : {1, 2, 3, 5, 8, 9, 37, 300}) {
+    testing::GiflibFileSpec spec;
+    spec.Gif89 = false;
+    spec.GlobalColours = Colours(16, 1);
+    spec.Images.push_back({testing::RandomPicture(rows, 333, rows), {}, true, false, "", false});
+    ASSERT_TRUE(testing::GiflibWrite(dir.File("pillow.gif"), spec));
+    const testing::GiflibImage theirs = testing::GiflibDecode(dir.File("pillow.gif"));
+    ASSERT_EQ(theirs.Version, "GIF87a");
+    ASSERT_EQ(theirs.Pixels, spec.Images[0].Pixels) << "giflib reads its own file back in order";
+    const testing::Loaded ours = testing::LoadPictureFile(FormatGif, dir.File("pillow.gif"));
+    ASSERT_EQ(ours.HeaderResult, 0) << rows;
+    EXPECT_EQ(ours.RowsResult, 0) << rows;
+    EXPECT_EQ(ours.Lines, rows);
+    EXPECT_EQ(ours.Rows, spec.Images[0].Pixels) << rows;
+    EXPECT_EQ(ours.Palette, Narrowed(spec.GlobalColours));
+  }
+}
+
+// As ImageMagick and giflib write GIF89a: extension blocks before the image
+// and, here, a local table that the image's pixels index instead of the
+// global one.
+TEST(GifReader, AGif89aWithExtensionsAndALocalTableLoadsWithItsLocalColours) {
+  testing::TempDir dir;
+  for (const bool global : {true, false}) {
+    testing::GiflibFileSpec spec;
+    if (global) spec.GlobalColours = Colours(16, 2);
+    testing::GiflibImageSpec image{testing::ChartPicture(120), Colours(16, 3), false, true, "made with giflib", true};
+    spec.Images.push_back(image);
+    ASSERT_TRUE(testing::GiflibWrite(dir.File("89a.gif"), spec));
+    ASSERT_EQ(testing::GiflibDecode(dir.File("89a.gif")).Version, "GIF89a");
+    const testing::Loaded ours = testing::LoadPictureFile(FormatGif, dir.File("89a.gif"));
+    ASSERT_EQ(ours.HeaderResult, 0) << global;
+    EXPECT_EQ(ours.RowsResult, 0);
+    EXPECT_EQ(ours.Rows, image.Pixels);
+    EXPECT_EQ(ours.Palette, Narrowed(image.LocalColours));
+  }
+}
+
+TEST(GifReader, OnlyTheFirstImageOfAnAnimationIsRead) {
+  testing::TempDir dir;
+  testing::GiflibFileSpec spec;
+  spec.GlobalColours = Colours(16, 4);
+  spec.Images.push_back({testing::NoisyPicture(40), {}, false, true, "", true});
+  spec.Images.push_back({testing::RandomPicture(40, 640, 9), Colours(16, 5), true, true, "", false});
+  ASSERT_TRUE(testing::GiflibWrite(dir.File("animation.gif"), spec));
+  const testing::Loaded ours = testing::LoadPictureFile(FormatGif, dir.File("animation.gif"));
+  EXPECT_EQ(ours.RowsResult, 0);
+  EXPECT_EQ(ours.Lines, 40);
+  EXPECT_EQ(ours.Rows, spec.Images[0].Pixels);
+  EXPECT_EQ(ours.Palette, Narrowed(spec.GlobalColours));
+}
+
+// The level by luminance (ITU-R BT.601 weights), worked out here in
+// floating point.
+std::uint8_t Luminance(const std::vector<std::uint8_t>& colours8, std::size_t index) {
+  const double y = 0.299 * colours8[3 * index] + 0.587 * colours8[3 * index + 1] + 0.114 * colours8[3 * index + 2];
+  return static_cast<std::uint8_t>(std::floor(y * 15.0 / 255.0 + 0.5));
+}
+
+TEST(GifReader, MoreThan16ColoursBecomeGreyLevelsByLuminance) {
+  testing::TempDir dir;
+  for (const std::size_t entries : {32u, 256u}) {
+    Picture picture = testing::FlatPicture(30, 0, 200);
+    for (std::size_t i = 0; i < picture.Pixels.size(); ++i) picture.Pixels[i] = static_cast<std::uint8_t>((i * 7 + i / 200) % entries);
+    testing::GiflibFileSpec spec;
+    spec.GlobalColours = Colours(entries, 6);
+    spec.GlobalColours[0] = spec.GlobalColours[1] = spec.GlobalColours[2] = 255;  // white
+    spec.GlobalColours[3] = spec.GlobalColours[4] = spec.GlobalColours[5] = 0;    // black
+    spec.Images.push_back({picture, {}, false, false, "", false});
+    ASSERT_TRUE(testing::GiflibWrite(dir.File("many.gif"), spec));
+    const testing::Loaded ours = testing::LoadPictureFile(FormatGif, dir.File("many.gif"));
+    ASSERT_EQ(ours.RowsResult, 0);
+    ASSERT_EQ(ours.Rows.Pixels.size(), picture.Pixels.size());
+    for (std::size_t i = 0; i < picture.Pixels.size(); ++i)
+      ASSERT_EQ(ours.Rows.Pixels[i], Luminance(spec.GlobalColours, picture.Pixels[i])) << entries << " " << i;
+    EXPECT_EQ(Luminance(spec.GlobalColours, 0), 15);
+    EXPECT_EQ(Luminance(spec.GlobalColours, 1), 0);
+    EXPECT_EQ(PaletteOfBytes(ours.Palette.data()), GreyRampPalette());
+  }
+}
+
+TEST(GifReader, AnInterlacedFileCutShortDeliversTheRowsCompleteFromTheTop) {
+  testing::TempDir dir;
+  testing::GiflibFileSpec spec;
+  spec.Gif89 = false;
+  spec.GlobalColours = Colours(16, 7);
+  spec.Images.push_back({testing::NoisyPicture(64), {}, true, false, "", false});
+  ASSERT_TRUE(testing::GiflibWrite(dir.File("whole.gif"), spec));
+  const Bytes whole = dir.Read("whole.gif");
+  // Cut inside the last pass, which holds the odd rows (the second half of
+  // the data): the even rows are all there, the odd ones only down to
+  // about the middle, and the rows are delivered as far as both are.
+  dir.Write("cut.gif", Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() * 3 / 4)));
+  const testing::Loaded cut = testing::LoadPictureFile(FormatGif, dir.File("cut.gif"));
+  EXPECT_EQ(cut.RowsResult, 100);
+  EXPECT_GT(cut.Rows.Rows, 16);
+  EXPECT_LT(cut.Rows.Rows, 48);
+  EXPECT_TRUE(std::equal(cut.Rows.Pixels.begin(), cut.Rows.Pixels.end(), spec.Images[0].Pixels.Row(0)));
+}
+
+// Neither a global nor a local table: nothing says what the pixels are.
+TEST(GifReader, AnImageWithoutAnyColourTableIsRefused) {
+  testing::TempDir dir;
+  Bytes b = {'G', 'I', 'F', '8', '9', 'a', 4, 0, 2, 0, 0x00, 0, 0};
+  b.insert(b.end(), {0x21, 0xFE, 3, 'a', 'b', 'c', 0});  // a comment first
+  b.insert(b.end(), {0x2C, 0, 0, 0, 0, 4, 0, 2, 0, 0x00, 0x04});
+  dir.Write("bare.gif", Concat(b, PackCodes({{16, 5}, {1, 5}, {17, 5}})));
+  EXPECT_EQ(testing::LoadPictureFile(FormatGif, dir.File("bare.gif")).HeaderResult, ResultGifNoColourTable);
 }
 
 TEST(GifReader, ASinkWithoutRoomStopsTheDecoding) {

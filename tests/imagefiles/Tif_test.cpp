@@ -119,7 +119,7 @@ TEST(TifFile, FilesOutsideTheSubsetAreRefused) {
       {"BitsPerSample 8", [&](Bytes& b) { Put16(b, valueOf(3), 8); }},
       {"Compression 5", [&](Bytes& b) { Put16(b, valueOf(4), 5); }},
       {"Photometric 0", [&](Bytes& b) { Put16(b, valueOf(5), 0); }},
-      {"no PlanarConfiguration", [&](Bytes& b) { Put16(b, 8, 9); }},
+      {"PlanarConfiguration 2", [&](Bytes& b) { Put16(b, valueOf(9), 2); }},
       {"Motorola order", [&](Bytes& b) { b[0] = b[1] = 'M'; }},
       {"first bytes IM", [&](Bytes& b) { b[1] = 'M'; }},
       {"first bytes GI", [&](Bytes& b) { b[0] = 'G'; b[1] = 'I'; }},
@@ -127,7 +127,7 @@ TEST(TifFile, FilesOutsideTheSubsetAreRefused) {
       {"length 0", [&](Bytes& b) { Put16(b, valueOf(2), 0); }},
       {"width 1025", [&](Bytes& b) { Put16(b, valueOf(1), 1025); }},
   };
-  const FileResult expected[] = {254, 254, 254, 254, 254, 253, 253, 253, 253, ResultWidthUnsupported};
+  const FileResult expected[] = {254, 254, 254, 254, 254, 253, 253, 253, 253, ResultSizeUnsupported};
   for (std::size_t i = 0; i < changes.size(); ++i) {
     Bytes b = ours;
     changes[i].second(b);
@@ -137,6 +137,21 @@ TEST(TifFile, FilesOutsideTheSubsetAreRefused) {
   }
   dir.Write("short.tif", Bytes(ours.begin(), ours.begin() + 100));
   EXPECT_EQ(testing::LoadPictureFile(FormatTif, dir.File("short.tif")).HeaderResult, 100);
+}
+
+// The TIFF standard's default for a missing PlanarConfiguration is 1
+// (contiguous), which is what the reader needs.
+TEST(TifFile, AFileWithoutPlanarConfigurationLoads) {
+  testing::TempDir dir;
+  const Picture picture = testing::RandomPicture(20, 640, 5);
+  ASSERT_EQ(testing::SavePictureFile(FormatTif, dir.File("ours.tif"), picture), 0);
+  Bytes b = dir.Read("ours.tif");
+  Put16(b, 8, 9);  // the last of the ten entries, PlanarConfiguration, is gone
+  dir.Write("x.tif", b);
+  const testing::Loaded loaded = testing::LoadPictureFile(FormatTif, dir.File("x.tif"));
+  EXPECT_EQ(loaded.HeaderResult, 0);
+  EXPECT_EQ(loaded.RowsResult, 0);
+  EXPECT_EQ(loaded.Rows, picture);
 }
 
 // The fields that have defaults are checked too when a file gives them, and

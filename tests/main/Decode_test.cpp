@@ -2,6 +2,7 @@
 // recordings: every line rate, every receiver preset, the three formats,
 // and the ways it can fail.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -69,6 +70,7 @@ const DecodeCase Cases[] = {
     {"chart", "--preset chart", 120, false, false, true, true, 450, 160, 50, "pic.Fig", FormatFig},
     {"meteosat", "--preset meteosat", 240, true, true, false, true, 450, 120, 90, "pic.gif", FormatGif},
     {"polar", "--preset polar", 120, false, false, false, false, 450, 160, 50, "pic.tif", FormatTif},
+    {"png", "lpm240", 240, false, false, false, true, 450, 120, 90, "pic.Png", FormatPng},
 };
 
 class DecodeRecording : public ::testing::TestWithParam<DecodeCase> {};
@@ -135,6 +137,38 @@ TEST(DecodeOptions, AutoLevelsEstimateBlackAndWhiteFromTheRecording) {
   for (int step = 4; step < 12; ++step) EXPECT_LT(row[static_cast<std::size_t>(step * 40 + 20)], row[static_cast<std::size_t>(step * 40 + 60)]) << step;
 }
 
+// What other programs see of a PNG: libpng's own reader opens it, a
+// palette picture of 16 colours, or with --grey 8-bit grey levels of 17 k.
+TEST(DecodeOptions, APngOpensWithLibpngAndGreyGivesLevelsTimes17) {
+  TempDir dir;
+  FaxSignal signal;
+  signal.LinesPerMinute = 240;
+  ASSERT_TRUE(testing::WriteRecording(dir.File("in.wav"), signal, {testing::Wedge(60)}));
+  const std::string args = "--settings " + SettingsAt(dir, 2) + " --levels 1500:2300 " + dir.File("in.wav") + " ";
+  std::string err;
+  for (const bool grey : {false, true}) {
+    const std::string out = dir.File(grey ? "grey.png" : "colour.png");
+    ASSERT_EQ(Decode((grey ? "--grey " : "") + args + out, dir, &err), 0) << err;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_NE(png_image_begin_read_from_file(&image, out.c_str()), 0) << image.message;
+    EXPECT_EQ(image.width, 640u);
+    EXPECT_GT(image.height, 30u);
+    if (grey) {
+      image.format = PNG_FORMAT_GRAY;
+      std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+      ASSERT_NE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr), 0) << image.message;
+      for (const std::uint8_t p : pixels) ASSERT_EQ(p % 17, 0) << int{p};
+    } else {
+      EXPECT_NE(image.format & PNG_FORMAT_FLAG_COLORMAP, 0u);
+      EXPECT_EQ(image.colormap_entries, 16u);
+      png_image_free(&image);
+    }
+  }
+  EXPECT_EQ(Decode("--grey " + args + dir.File("grey.gif"), dir, &err), 2);
+  EXPECT_NE(err.find("--grey is for a PNG picture"), std::string::npos) << err;
+}
+
 TEST(DecodeOptions, FailuresEndWithAMessageAndNoPicture) {
   TempDir dir;
   FaxSignal signal;  // what decode expects with no options
@@ -170,7 +204,7 @@ TEST(DecodeOptions, FailuresEndWithAMessageAndNoPicture) {
       {chart + " " + dir.File("no/such/dir/out.gif"), 1, "cannot write"},
       {dir.File("missing.wav") + " " + out, 1, "missing.wav"},
       {"--settings " + dir.File("none.cnf") + " " + chart + " " + out, 1, "cannot read the settings file"},
-      {chart + " " + dir.File("out.bmp"), 2, "must end in .fig, .gif or .tif"},
+      {chart + " " + dir.File("out.bmp"), 2, "must end in .fig, .gif, .tif or .png"},
       {"--preset sstv " + chart + " " + out, 2, "unknown preset 'sstv'"},
       {"--levels 2300:1500 " + chart + " " + out, 2, "black must lie below white"},
       {"--levels 1000:1000 " + chart + " " + out, 2, "black must lie below white"},

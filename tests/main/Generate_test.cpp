@@ -31,28 +31,34 @@ void WriteWedge(const testing::TempDir& dir) {
   dir.Write("wedge.pgm", {pgm.begin(), pgm.end()});
 }
 
-// The same wedge as a FIG picture of 16 levels: level k in step k.
-void WriteFigWedge(const testing::TempDir& dir) {
+// The same wedge as a picture of 16 levels, level k in step k: FIG, and
+// a grey PNG (17 k).
+void WriteLevelWedge(const testing::TempDir& dir, const char* name, std::uint8_t format) {
   host::DosFile file;
-  ASSERT_EQ(file.Create(dir.File("wedge.fig")), 0);
+  ASSERT_EQ(file.Create(dir.File(name)), 0);
   PictureLayout layout;
   layout.Width = 640;
   layout.Lines = 8;
   layout.VideoMode = 0x12;
-  ASSERT_EQ(WritePicture(FormatFig, file, layout, Palette{}, [] {}, [](RowBuffer& row) {
+  ASSERT_EQ(WritePicture(format, file, layout, Palette{}, [] {}, [](RowBuffer& row) {
     for (std::size_t x = 0; x < RowPixels; ++x) row[x] = static_cast<std::uint8_t>(x / 40);
   }), 0);
   ASSERT_EQ(file.Close(), 0);
 }
 
+void WriteLevelWedges(const testing::TempDir& dir) {
+  WriteLevelWedge(dir, "wedge.fig", FormatFig);
+  WriteLevelWedge(dir, "wedge.png", FormatGreyPng);
+}
+
 class Generate : public ::testing::TestWithParam<const char*> {};
 
-INSTANTIATE_TEST_SUITE_P(Pictures, Generate, ::testing::Values("wedge.pgm", "wedge.fig"));
+INSTANTIATE_TEST_SUITE_P(Pictures, Generate, ::testing::Values("wedge.pgm", "wedge.fig", "wedge.png"));
 
 TEST_P(Generate, WritesASignalTheReceiverDecodesBackIntoThePicture) {
   testing::TempDir dir;
   WriteWedge(dir);
-  WriteFigWedge(dir);
+  WriteLevelWedges(dir);
   ASSERT_EQ(Lumis("generate --lpm 240 --start 0 --phasing 0 --stop 0 --tail 0 --snr 30 " + dir.File(GetParam()) +
                       " " + dir.File("out.wav"),
                   dir),
@@ -124,6 +130,20 @@ TEST(GenerateArguments, RefusesBadArgumentsWithAMessage) {
     EXPECT_NE(err.find("lumis generate: "), std::string::npos) << args << ": " << err;
   }
   EXPECT_FALSE(dir.Read("out.wav").size() > 0);
+}
+
+// A damaged picture is sent as far as it could be read, and the exit
+// status says that it was damaged.
+TEST(GenerateArguments, ADamagedPictureIsSentAsFarAsItGoesWithExit3) {
+  testing::TempDir dir;
+  WriteLevelWedges(dir);
+  const auto fig = dir.Read("wedge.fig");
+  dir.Write("cut.fig", std::vector<std::uint8_t>(fig.begin(), fig.begin() + 812 + 321 * 5 + 10));
+  std::string err;
+  EXPECT_EQ(Lumis("generate --lpm 240 " + dir.File("cut.fig") + " " + dir.File("out.wav"), dir, &err), 3);
+  EXPECT_NE(err.find("rows 6..8 are not in the file"), std::string::npos) << err;
+  auto source = std::make_unique<edges::RecordingSource>(dir.File("out.wav"), edges::Pacing::Fast);
+  EXPECT_TRUE(source->Open()) << source->Error();
 }
 
 TEST(InputOption, AnUnknownInputOrAMissingRecordingEndsTheRun) {

@@ -1,6 +1,7 @@
 #include "platform/edges/SoundFileReader.h"
 
 #include <sndfile.h>
+#include <sys/stat.h>
 
 namespace lumis::edges {
 
@@ -16,6 +17,12 @@ SoundFileReader::SoundFileReader(std::string path) : path_(std::move(path)) {}
 SoundFileReader::~SoundFileReader() = default;
 
 bool SoundFileReader::Open() {
+  // libsndfile would take a directory for a file of an unknown format.
+  struct stat entry {};
+  if (::stat(path_.c_str(), &entry) == 0 && S_ISDIR(entry.st_mode)) {
+    error_ = "'" + path_ + "' is a directory, not a recording";
+    return false;
+  }
   SF_INFO info{};
   auto file = std::make_unique<File>();
   file->Handle = sf_open(path_.c_str(), SFM_READ, &info);

@@ -1,0 +1,41 @@
+// PNG, the command line's picture export and import (never one of the
+// program's own saving formats): written as an 8-bit palette PNG with the
+// picture's 16 colours, so that it looks as it did on the screen, or as
+// 8-bit grey levels; read from palette, grey and colour PNGs of any depth.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "core/Palette.h"
+#include "imagefiles/ByteStream.h"
+#include "imagefiles/CodecResult.h"
+#include "imagefiles/RowIo.h"
+
+namespace lumis {
+
+// A 6-bit palette level as 8 bits, v x 255 / 63 rounded, and back.
+constexpr std::uint8_t WidenPngLevel(std::uint8_t v) { return static_cast<std::uint8_t>((v * 255u + 31u) / 63u); }
+constexpr std::uint8_t NarrowPngLevel(std::uint8_t v) { return static_cast<std::uint8_t>((v * 63u + 127u) / 255u); }
+
+// Writes `lines` rows of `width` pixels (0..15) from the source: palette
+// indices with the palette's 16 colours, or with `grey` the levels as
+// 8-bit greys, level x 17 (0 black, 255 white).
+CodecResult WritePngPicture(ByteSink& sink, std::uint16_t width, std::uint16_t lines, const Palette& palette, bool grey,
+                            const RowSource& source);
+
+// The size the header gave, and then the palette the picture is shown in:
+// a palette PNG of at most 16 colours keeps its colours (narrowed to 6
+// bits) and its indices; any other (grey, colour, more colours) arrives as
+// grey levels by luminance (GreyLevels.h) with the grey ramp.
+using PngStart = std::function<void(std::uint16_t width, std::uint16_t lines, const Palette& palette)>;
+
+// Reads the header, calls `start`, then delivers the rows, top row first.
+// SizeUnsupported for a width of 0 or above 1024 or more than 65,535 rows
+// (the size is in `width` and `height` then); PngNotPng, PngDamaged, or a
+// failed read (the file ended early; the rows delivered until then stay
+// delivered). Transparency is not looked at.
+CodecResult ReadPngPicture(ByteSource& source, const PngStart& start, const RowSink& sink, std::uint32_t& width,
+                           std::uint32_t& height);
+
+}  // namespace lumis
