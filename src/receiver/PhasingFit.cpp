@@ -46,7 +46,7 @@ void FitLine(const std::vector<Line>& points, double& a, double& b) {
 }  // namespace
 
 PhasingFit::PhasingFit(std::uint16_t blackLevel, std::uint16_t whiteLevel, bool whitePulse)
-    : black_(blackLevel), span_(whiteLevel != blackLevel ? whiteLevel - double{blackLevel} : 1.0),
+    : black_(blackLevel), span_(whiteLevel != blackLevel ? whiteLevel - static_cast<double>(blackLevel) : 1.0),
       whitePulse_(whitePulse) {}
 
 void PhasingFit::Take(std::uint16_t hz) {
