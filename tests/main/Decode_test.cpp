@@ -527,35 +527,6 @@ TEST(DecodePlainTones, APlainStartAndStopAreRecognised) {
   }
 }
 
-// Three transmissions one after another, the clock error given: each start
-// tone is heard although the second meets the correlator near quadrature
-// on every one of its lines (the specified test, one sum alone, missed it
-// and with it the whole picture).
-TEST(DecodeAll, AStartToneInQuadratureIsHeard) {
-  TempDir dir;
-  FaxSignal signal = testing::HfSignal();
-  signal.SnrDb = 30;
-  FaxSignal unstopped = signal;
-  unstopped.StopSeconds = 0;
-  unstopped.TailSeconds = 0;
-  {
-    edges::RecordingWriter writer;
-    ASSERT_TRUE(writer.Open(dir.File("three.wav"), signal.SampleRate));
-    const auto sink = [&](const float* s, std::size_t n) { return writer.Write(s, n); };
-    const GreyPicture wedge = testing::Wedge(80);
-    ASSERT_TRUE(GenerateFax(signal, wedge, sink));
-    ASSERT_TRUE(GenerateFax(unstopped, wedge, sink));
-    const std::vector<float> quiet(8 * 11025, 0.0f);
-    ASSERT_TRUE(writer.Write(quiet.data(), quiet.size()));
-    ASSERT_TRUE(GenerateFax(signal, wedge, sink));
-    ASSERT_TRUE(writer.Close());
-  }
-  const testing::LumisRun r =
-      testing::RunLumis("decode --all --ppm 50 " + dir.File("three.wav") + " " + dir.File("w.gif"), dir);
-  ASSERT_EQ(r.Exit, 0) << r.Err;
-  EXPECT_EQ(std::count(r.Out.begin(), r.Out.end(), '\n'), 3) << r.Out;
-}
-
 // The recording made by another program's transmitter (see the fixtures'
 // notes): plain 300 Hz start and 450 Hz stop tones, 20 phasing lines with
 // a white pulse centred on the line start, a line rate of 120.011, and the

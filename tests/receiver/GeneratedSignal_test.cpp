@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "platform/edges/RecordingSource.h"
 #include "platform/edges/RecordingWriter.h"
+#include "receiver/AudioTuning.h"
 #include "receiver/FaxGenerator.h"
 #include "receiver/PixelMapping.h"
 #include "receiver/ReceiverSampling.h"
@@ -73,6 +75,46 @@ TEST_F(GeneratedSignal, StartToneIsDetectedAtEveryLineRate) {
     EXPECT_FALSE(sampling_.InputEnded()) << c.Lpm << " lpm, IOC " << c.Ioc;
     EXPECT_LT(Seconds(), 4.0) << c.Lpm << " lpm, IOC " << c.Ioc;
   }
+}
+
+TEST_F(GeneratedSignal, AStartToneMetInQuadratureIsHeard) {
+  // At 120 lines a minute the reference turns 169 degrees a line against a
+  // 300 Hz tone, nearly half a cycle: a tone met near quadrature stays near
+  // it. After 2955 samples of black the specified test (one sum alone) hears
+  // none of this three-second start tone's six lines; either sum does.
+  testing::TempDir dir;
+  {
+    edges::RecordingWriter writer;
+    ASSERT_TRUE(writer.Open(dir.File("start.wav"), 11025));
+    std::vector<float> black(2955);
+    for (std::size_t i = 0; i < black.size(); ++i)
+      black[i] = static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * 1500 * static_cast<double>(i) / 11025));
+    ASSERT_TRUE(writer.Write(black.data(), black.size()));
+    FaxSignal signal;
+    signal.StartSeconds = 3;
+    signal.PhasingLines = 0;
+    signal.StopSeconds = 0;
+    signal.TailSeconds = 0;
+    signal.SnrDb = 30;
+    GreyPicture dark;
+    dark.Width = 1;
+    dark.Height = 4;
+    dark.Grey.assign(4, 0.0f);
+    ASSERT_TRUE(GenerateFax(signal, dark, [&](const float* x, std::size_t n) { return writer.Write(x, n); }));
+    ASSERT_TRUE(writer.Close());
+  }
+  auto source = std::make_unique<edges::RecordingSource>(dir.File("start.wav"), edges::Pacing::Fast);
+  ASSERT_TRUE(source->Open());
+  sampling_.SetSource(std::move(source));
+  ReceiverParams params;
+  params.LinesPerMinute = 120;
+  params.BlackLevel = LevelOfTrueHz(1500);
+  params.WhiteLevel = LevelOfTrueHz(2300);
+  sampling_.StartSampling(1193180, 120, 0, 0, 1, 639, 479, SquarerTuningFor(params));
+  sampling_.Tone.Set(300, sampling_.LineRate);
+  EXPECT_EQ(WaitForTone(sampling_, {13, 27}, nullptr), 0);
+  EXPECT_FALSE(sampling_.InputEnded());
+  EXPECT_LT(Seconds(), 2955 / 11025.0 + 3.0);
 }
 
 TEST_F(GeneratedSignal, StopToneEndsThePictureAndThePictureDoesNot) {

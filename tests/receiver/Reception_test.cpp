@@ -112,6 +112,19 @@ class Reception : public ::testing::Test {
     return r;
   }
 
+  // The mean edge of the rows but the last few, where it was found.
+  static double MeanEdge(const Received& r, std::size_t rows, int& found) {
+    double sum = 0;
+    found = 0;
+    for (std::size_t y = r.Rows - rows; y < r.Rows - 5u; ++y) {
+      if (const double e = Edge(r.Surface[y]); e > 0) {
+        sum += e;
+        ++found;
+      }
+    }
+    return found > 0 ? sum / found : -1;
+  }
+
   // Where row y turns from black to white near column 320, to a part of a
   // pixel: the level's crossing of the middle, interpolated.
   static double Edge(const std::vector<std::uint8_t>& row) {
@@ -178,16 +191,10 @@ TEST_F(Reception, PhasedLinesStartWithinAPixelOfTheTrueStart) {
     const Received r = Receive({120, snr, 0, AptTones::Keyed, 0}, Halves(60));
     ASSERT_TRUE(r.Phased) << snr;
     ASSERT_GE(r.Rows, 60) << snr;
-    double sum = 0;
-    int n = 0;
-    for (std::size_t y = r.Rows - 50u; y < r.Rows - 5u; ++y) {
-      if (const double e = Edge(r.Surface[y]); e > 0) {
-        sum += e;
-        ++n;
-      }
-    }
-    ASSERT_GT(n, 30) << snr;
-    EXPECT_NEAR(sum / n, 320.0, 1.0) << snr << " dB";
+    int found = 0;
+    const double edge = MeanEdge(r, 50, found);
+    ASSERT_GT(found, 30) << snr;
+    EXPECT_NEAR(edge, 320.0, 1.0) << snr << " dB";
   }
 }
 
@@ -196,16 +203,10 @@ TEST_F(Reception, PhasingLocksAt5Db) {
     const Received r = Receive({lpm, 5, 0, AptTones::Keyed, 0}, Halves(60));
     ASSERT_TRUE(r.Phased) << lpm;
     EXPECT_GE(r.Pulses, 15) << lpm;
-    double sum = 0;
-    int n = 0;
-    for (std::size_t y = r.Rows - 50u; y < r.Rows - 5u; ++y) {
-      if (const double e = Edge(r.Surface[y]); e > 0) {
-        sum += e;
-        ++n;
-      }
-    }
-    ASSERT_GT(n, 20) << lpm;
-    EXPECT_NEAR(sum / n, 320.0, 2.0) << lpm << " lpm";
+    int found = 0;
+    const double edge = MeanEdge(r, 50, found);
+    ASSERT_GT(found, 20) << lpm;
+    EXPECT_NEAR(edge, 320.0, 2.0) << lpm << " lpm";
   }
 }
 
