@@ -1,0 +1,79 @@
+#include "platform/edges/Discriminator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace lumis::edges {
+
+namespace {
+
+// The zeroth-order modified Bessel function, for the Kaiser window.
+double BesselI0(double x) {
+  double sum = 1.0, term = 1.0;
+  for (int k = 1; k < 30; ++k) {
+    term *= (x / (2.0 * k)) * (x / (2.0 * k));
+    sum += term;
+  }
+  return sum;
+}
+
+constexpr double KaiserBeta = 6.0;
+
+}  // namespace
+
+Discriminator::Discriminator(double sampleRate, const DiscriminatorTuning& tuning) {
+  const double centre = (tuning.LowHz + tuning.HighHz) / 2.0;
+  const double half = std::fabs(tuning.HighHz - tuning.LowHz) / 2.0;
+  const double cutoff = tuning.CutoffHz > 0 ? tuning.CutoffHz : half + tuning.ElementHz / 4.0;
+  taps_ = tuning.Taps > 0 ? static_cast<std::size_t>(tuning.Taps) : 33;
+  const double mid = (static_cast<double>(taps_) - 1.0) / 2.0;
+  delay_ = mid;
+  re_.resize(taps_);
+  im_.resize(taps_);
+  const double wc = 2.0 * std::numbers::pi * cutoff / sampleRate;
+  const double w0 = 2.0 * std::numbers::pi * centre / sampleRate;
+  double gain = 0;
+  std::vector<double> h(taps_);
+  for (std::size_t k = 0; k < taps_; ++k) {
+    const double t = static_cast<double>(k) - mid;
+    const double sinc = t == 0 ? wc / std::numbers::pi : std::sin(wc * t) / (std::numbers::pi * t);
+    const double r = t / mid;
+    const double window = mid > 0 ? BesselI0(KaiserBeta * std::sqrt(std::max(0.0, 1.0 - r * r))) / BesselI0(KaiserBeta) : 1.0;
+    h[k] = sinc * window;
+    gain += h[k];
+  }
+  for (std::size_t k = 0; k < taps_; ++k) {
+    const double t = static_cast<double>(k) - mid;
+    // Tap k weighs the frame k before the newest one.
+    re_[taps_ - 1 - k] = static_cast<float>(h[k] / gain * std::cos(w0 * t));
+    im_[taps_ - 1 - k] = static_cast<float>(h[k] / gain * std::sin(w0 * t));
+  }
+  history_.assign(taps_ - 1 + Chunk, 0.0f);
+}
+
+void Discriminator::Advance(const float* audio, std::size_t n) {
+  std::copy_n(audio, n, history_.begin() + static_cast<std::ptrdiff_t>(taps_ - 1));
+  float lastRe = lastRe_, lastIm = lastIm_;
+  for (std::size_t i = 0; i < n; ++i) {
+    const float* x = history_.data() + i;
+    float re = 0, im = 0;
+    for (std::size_t k = 0; k < taps_; ++k) {
+      re += re_[k] * x[k];
+      im += im_[k] * x[k];
+    }
+    // w[n] conj(w[n-1]); its angle is the advance.
+    const float a = re * lastRe + im * lastIm;
+    const float b = im * lastRe - re * lastIm;
+    advance_[i] = std::atan2(b, a) * static_cast<float>(0.5 / std::numbers::pi);
+    lastRe = re;
+    lastIm = im;
+  }
+  lastRe_ = lastRe;
+  lastIm_ = lastIm;
+  std::copy(history_.begin() + static_cast<std::ptrdiff_t>(n), history_.begin() + static_cast<std::ptrdiff_t>(n + taps_ - 1),
+            history_.begin());
+  frame_ += n;
+}
+
+}  // namespace lumis::edges
