@@ -39,9 +39,8 @@ static_assert(std::size(PresetNames) == ReceiverPresets.size());
 // lines a minute, 5:12, whole periods, left to right, top down, the stored
 // palette, start tone on, stop tone 450 Hz, white phasing.
 constexpr std::array<std::uint16_t, 9> HfFaxChoices = {1, 2, 0, 0, 0, 0, 1, 1, 2};
-// Black and white of HF radiofax as the program reads them: it measures
-// frequencies 1190000 / 1193180 of their true value.
-constexpr std::uint16_t HfFaxBlack = 1496, HfFaxWhite = 2294;
+// Black and white of HF radiofax.
+constexpr std::uint16_t HfFaxBlackHz = 1500, HfFaxWhiteHz = 2300;
 
 bool Fail(const char* command, const std::string& message) {
   std::fprintf(stderr, "lumis %s: %s\n", command, message.c_str());
@@ -98,14 +97,14 @@ const char* const ReceiverOptionsHelp =
     "                        the picture's height: 5:12 keeps a chart's\n"
     "                        proportions at 640 columns [5:12]\n"
     "  --levels BLACK:WHITE  the frequencies (Hz) received as black and white\n"
-    "                        [1496:2294, which is 1500:2300 as the program\n"
-    "                        measures]\n";
+    "                        [1500:2300]\n";
 
 SettingsRecord HfFaxSettings() {
   SettingsRecord settings;
   SetReceiverChoices(settings, HfFaxChoices);
-  settings.SetStoredBlackLevel(HfFaxBlack);
-  settings.SetStoredWhiteLevel(HfFaxWhite);
+  // The settings hold levels as the program measures frequencies.
+  settings.SetStoredBlackLevel(LevelOfTrueHz(HfFaxBlackHz));
+  settings.SetStoredWhiteLevel(LevelOfTrueHz(HfFaxWhiteHz));
   return settings;
 }
 
@@ -167,16 +166,20 @@ bool ReceiverSettings(const ReceiverChoice& choice, SettingsRecord& settings, co
   if (choice.Preset >= 0) SetReceiverChoices(settings, ReceiverPresets[static_cast<std::size_t>(choice.Preset)].Choices);
   for (const auto& [at, index] : choice.Choices) settings.SetWord(at, index);
   if (choice.Levels) {
-    settings.SetStoredBlackLevel(choice.Levels->first);
-    settings.SetStoredWhiteLevel(choice.Levels->second);
-    settings.SetStoredLevelRange(LevelRangeOf(choice.Levels->first, choice.Levels->second));
+    // True frequencies on the command line; the program's own measure in
+    // the settings.
+    const std::uint16_t black = LevelOfTrueHz(choice.Levels->first), white = LevelOfTrueHz(choice.Levels->second);
+    settings.SetStoredBlackLevel(black);
+    settings.SetStoredWhiteLevel(white);
+    settings.SetStoredLevelRange(LevelRangeOf(black, white));
   }
   // A range of zero or less would give a picture of one colour: refused
   // wherever the levels came from.
   const std::uint16_t black = settings.StoredBlackLevel(), white = settings.StoredWhiteLevel();
   if (black >= white) {
     usage = true;
-    return Fail(command, "bad levels " + std::to_string(black) + ":" + std::to_string(white) +
+    const auto given = choice.Levels.value_or(std::pair(black, white));
+    return Fail(command, "bad levels " + std::to_string(given.first) + ":" + std::to_string(given.second) +
                              (choice.Levels ? std::string() : " from the settings file '" + choice.SettingsFile + "'") +
                              ": black must lie below white");
   }

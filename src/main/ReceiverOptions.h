@@ -20,7 +20,7 @@ struct ReceiverChoice {
   int Preset = -1;           // an index of ReceiverPresets, or -1
   // Single choices: the settings record's offset of the word, its index.
   std::vector<std::pair<std::size_t, std::uint16_t>> Choices;
-  std::optional<std::pair<std::uint16_t, std::uint16_t>> Levels;  // black, white
+  std::optional<std::pair<std::uint16_t, std::uint16_t>> Levels;  // black, white: true Hz
 };
 
 // The settings a batch reception starts from: an HF radiofax chart as

@@ -66,14 +66,17 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
   std::int16_t panOffset = 0;
   {
     CaptureSession session(params, sampling, layer_, machine_, display.ScreenAspect);
-    const double sampleRate = SampleRate(params.LinesPerMinute);
-    const auto position = [&] { return sampling.StartedAt() + sampling.SamplesTaken / sampleRate; };
+    session.Slant = request.Slant;
+    const auto position = [&] { return sampling.InputPosition(); };
     if (!session.Begin()) {
       session.End();
       result.Outcome = BatchOutcome::NoPicture;
       result.End = machine_.Closed() ? PictureEnd::Stopped : PictureEnd::InputEnded;
       return result;
     }
+    result.Phased = session.Phased;
+    result.SlantMeasured = session.SlantMeasured;
+    result.CorrectedPpm = session.CorrectedPpm;
     result.StartSeconds = position();
     result.StartTime = clock_.Now();
     sampling.EndOnLostSignal(LostSignalLines * 60.0 / params.LinesPerMinute);

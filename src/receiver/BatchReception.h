@@ -12,6 +12,7 @@
 #include "imagefiles/PictureFormat.h"
 #include "platform/host/Clock.h"
 #include "platform/machine/Machine.h"
+#include "receiver/CaptureSession.h"
 #include "receiver/ReceiverState.h"
 
 namespace lumis {
@@ -29,6 +30,8 @@ struct BatchRequest {
   // Black and white estimated from the signal first, as the calibration's
   // "A" does, instead of the settings' levels.
   bool AutoLevels = false;
+  // What the capture does about a sender whose line rate is off.
+  SlantCorrection Slant;
   // Called after every received line with the rows so far and the second
   // of the input it has reached.
   std::function<void(std::uint16_t rows, double seconds)> Progress;
@@ -59,6 +62,12 @@ struct BatchResult {
   std::uint16_t Lines = 0;
   std::uint16_t BlackLevel = 0, WhiteLevel = 0;  // the levels received with
   PictureEnd End = PictureEnd::StopTone;
+  // Phasing fired before the picture; the sender's clock error the sample
+  // period was corrected by, and whether it was measured on the phasing
+  // lines (else given, or 0).
+  bool Phased = false;
+  bool SlantMeasured = false;
+  double CorrectedPpm = 0.0;
   // Where the picture's first line began in the input, and when.
   double StartSeconds = 0;
   host::DateTime StartTime;

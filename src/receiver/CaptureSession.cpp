@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include "receiver/AudioTuning.h"
+
 namespace lumis {
 
-void StartCaptureSampling(ReceiverSampling& sampling, const ReceiverParams& params, GraphicsLayer& layer) {
+void StartCaptureSampling(ReceiverSampling& sampling, const ReceiverParams& params, GraphicsLayer& layer,
+                          const edges::SquarerTuning& tuning) {
   const vga::GraphicsLibrary& lib = layer.Library();
   sampling.StartSampling(params.ClockFrequency, params.LinesPerMinute, params.HalfPeriods, params.PhasingWhite,
-                         params.ComPort, lib.MaxX(), static_cast<std::uint16_t>(lib.MaxY() - layer.Display().MaxViewY));
+                         params.ComPort, lib.MaxX(), static_cast<std::uint16_t>(lib.MaxY() - layer.Display().MaxViewY),
+                         tuning);
 }
 
 CaptureSession::CaptureSession(const ReceiverParams& params, ReceiverSampling& sampling, GraphicsLayer& layer,
@@ -57,6 +61,7 @@ bool CaptureSession::Begin() {
 
   Line.LineStep = LineStep(screenAspect_, params.CompressionFactor);
   sampling_.Phasing.SetMidLevel(params.WhiteLevel, params.BlackLevel);
+  sampling_.Tone.SwingLevel = sampling_.Phasing.MidLevel;
   Line.LineAccumulator = 256;
   Line.HeldPixel = 0;
   display.ImageLines = 0;
@@ -79,8 +84,13 @@ bool CaptureSession::Begin() {
     Line.CurrentRow = static_cast<std::int16_t>(display.ImageTop - 1);
   }
 
-  StartCaptureSampling(sampling_, params_, layer_);
+  StartCaptureSampling(sampling_, params_, layer_, SquarerTuningFor(params_));
   samplingOn_ = true;
+  Phased = false;
+  PhasingPulses = 0;
+  SlantMeasured = false;
+  CorrectedPpm = Slant.Measure ? 0.0 : Slant.GivenPpm;
+  if (CorrectedPpm != 0.0) sampling_.CorrectClockError(CorrectedPpm);
   layer_.SetViewOrigin(static_cast<std::uint16_t>(PanOffset), ViewRow);
 
   if (WaitForStartAndPhasing() == KeyCode::Esc) {
@@ -89,8 +99,40 @@ bool CaptureSession::Begin() {
   }
   // A recording that ends before the picture leaves nothing to draw.
   if (sampling_.InputEnded()) return false;
+  plainStop_ = PlainToneLines(params_.StopToneOn ? sampling_.Audio() : nullptr);
+  stopRun_ = 0;
   InstallKeyHook();
   return true;
+}
+
+void CaptureSession::MarkLine(LineMark& mark) {
+  mark.ImageLines = display_.ImageLines;
+  mark.Line = Line;
+  mark.ViewRow = ViewRow;
+  // A line that merges into the current row changes it: keep it as it was.
+  mark.RowSaved = Line.LineAccumulator + Line.LineStep <= 256 && display_.ImageLines > 0;
+  if (mark.RowSaved) layer_.ReadImageRow(0, static_cast<std::uint16_t>(Line.CurrentRow), maxX_, mark.Row);
+}
+
+void CaptureSession::TakeBack(const LineMark& mark) {
+  // The rows started since are cleared, the merged one put back.
+  LineRecord blank;
+  blank.WidthMinus1 = maxX_;
+  const int started = display_.ImageLines - mark.ImageLines;
+  for (int k = 0; k < started; ++k)
+    layer_.WriteImageRow(0, static_cast<std::uint16_t>(Line.CurrentRow - k * Line.RowDirection), blank);
+  if (mark.RowSaved) layer_.WriteImageRow(0, static_cast<std::uint16_t>(mark.Line.CurrentRow), mark.Row);
+  display_.ImageLines = mark.ImageLines;
+  Line = mark.Line;
+  ViewRow = mark.ViewRow;
+  layer_.SetViewOrigin(static_cast<std::uint16_t>(PanOffset), ViewRow);
+}
+
+bool CaptureSession::StopToneHeard() {
+  // Both tests look at every line, so that each starts afresh at the next.
+  const bool keyed = sampling_.Tone.LineToneHeard();
+  const bool plain = plainStop_.LineEnd({static_cast<double>(params_.StopToneHz)});
+  return keyed || plain;
 }
 
 bool CaptureSession::NextLine() {
@@ -102,8 +144,20 @@ bool CaptureSession::NextLine() {
     F10Allowed = true;
     MenuBarDrawn = true;
   }
+  if (params_.StopToneOn) MarkLine(before_);
   NewRow = DrawReceivedLine(sampling, params_, layer_, Line);
-  if (params_.StopToneOn && sampling.Tone.LineToneCheck()) Stop = true;
+  if (params_.StopToneOn) {
+    if (!StopToneHeard()) {
+      stopRun_ = 0;
+    } else if (++stopRun_ == 1) {
+      stopStart_ = before_;
+    }
+    if (stopRun_ == StopToneLines) {
+      TakeBack(stopStart_);
+      NewRow = false;
+      Stop = true;
+    }
+  }
 
   // Key presses reach the hook here, once a line, as the loop looks at them.
   machine_.Pump();
@@ -171,6 +225,7 @@ void CaptureSession::ActOnKey(std::uint8_t scan) {
       // The next row drawn is the one after this: 798 or ImageTop + 1.
       Line.CurrentRow = static_cast<std::int16_t>(params_.BottomUp ? maxY_ : display.ImageTop);
       display_.ImageLines = 0;
+      stopRun_ = 0;  // the lines heard so far belong to the picture given up
       layer_.SetViewOrigin(static_cast<std::uint16_t>(PanOffset), ViewRow);
       break;
     default: break;

@@ -1,5 +1,6 @@
 #include "receiver/ReceiverSampling.h"
 
+#include <cmath>
 #include <thread>
 
 namespace lumis {
@@ -20,13 +21,15 @@ void ReceiverSampling::SetSource(std::unique_ptr<edges::EdgeSource> source) {
 }
 
 bool ReceiverSampling::ProbeReceiver(std::uint8_t port) {
+  if (source_ == nullptr) return false;
+  if (edges::AudioInput* audio = source_->Audio()) return audio->AudioArrives();
   // Any port other than 2 is the first one.
-  return source_ != nullptr && source_->ProbeChanges(port == 2 ? 2 : 1) > ProbeChangesNeeded;
+  return source_->ProbeChanges(port == 2 ? 2 : 1) > ProbeChangesNeeded;
 }
 
 void ReceiverSampling::StartSampling(double clockFrequency, double lineRate, std::uint8_t halfPeriods,
                                      std::uint16_t phasingWhite, std::uint8_t port, std::uint16_t maxX,
-                                     std::uint16_t maxY) {
+                                     std::uint16_t maxY, const edges::SquarerTuning& tuning) {
   StopSampling();
   SamplesTaken = 0;
   LineRate = static_cast<std::uint8_t>(static_cast<unsigned>(lineRate));
@@ -41,6 +44,7 @@ void ReceiverSampling::StartSampling(double clockFrequency, double lineRate, std
   const double rate = SampleRate(lineRate, static_cast<std::uint16_t>(maxX + 1));
   ResolutionMarkerHz = lumis::ResolutionMarkerHz(rate, EdgesPerPeriod);
   Period = SamplePeriod(clockFrequency, rate);
+  periodCounts_ = (clockFrequency == 0.0 ? ZeroClockFallbackHz : clockFrequency) / rate;
   // A period under one count (a clock setting far too small, or one whose
   // period does not fit 16 bits) would emit samples for ever on one edge.
   if (Period.Integer == 0) Period.Integer = 1;
@@ -49,7 +53,7 @@ void ReceiverSampling::StartSampling(double clockFrequency, double lineRate, std
   ended_ = false;
   lost_ = false;
   lostAfter_ = 0.0;
-  startedAt_ = source_ != nullptr ? source_->InputSeconds() : 0.0;
+  if (edges::AudioInput* audio = Audio()) audio->Tune(tuning);
   if (source_ == nullptr ||
       !source_->Start(portNumber, halfPeriods ? edges::EdgeMode::HalfPeriods : edges::EdgeMode::WholePeriods,
                       Resampler)) {
@@ -63,6 +67,21 @@ void ReceiverSampling::StopSampling() {
   if (!running_) return;
   source_->Stop();
   running_ = false;
+}
+
+double ReceiverSampling::InputPosition() const {
+  if (source_ == nullptr) return 0.0;
+  return source_->InputSeconds() - Ring.Count() / SampleRate(LineRate, static_cast<std::uint16_t>(MaxX + 1));
+}
+
+void ReceiverSampling::CorrectClockError(double ppm) {
+  const double period = periodCounts_ / (1.0 + ppm * 1e-6);
+  if (ppm == 0.0 || !(period >= 1.0 && period < 65536.0)) {
+    Resampler.Retune(Period.Integer, static_cast<std::uint16_t>(Period.Fraction << 8));
+    return;
+  }
+  const double integer = std::floor(period);
+  Resampler.Retune(static_cast<std::uint16_t>(integer), static_cast<std::uint16_t>((period - integer) * 65536.0));
 }
 
 bool ReceiverSampling::WaitForSample() {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/edges/AudioInput.h"
 #include "platform/edges/EdgeSource.h"
 #include "receiver/EdgeResampler.h"
 #include "receiver/PhasingDetector.h"
@@ -45,16 +46,26 @@ class ReceiverSampling {
   void SetSource(std::unique_ptr<edges::EdgeSource> source);
   edges::EdgeSource* Source() const { return source_.get(); }
 
-  // More than 50 DSR changes reach the port.
+  // A signal reaches the input: more than 50 DSR changes on the port of
+  // the serial interface; audio at all from an input that hears the
+  // receiver's audio (a recording that starts with silence is a radio
+  // switched on before the station: the start-tone wait deals with it).
   bool ProbeReceiver(std::uint8_t port);
 
   // Prepares the state and starts the source. Every call is paired with one
-  // StopSampling.
+  // StopSampling. An audio input's squarer takes `tuning`.
   void StartSampling(double clockFrequency, double lineRate, std::uint8_t halfPeriods, std::uint16_t phasingWhite,
-                     std::uint8_t port, std::uint16_t maxX, std::uint16_t maxY);
+                     std::uint8_t port, std::uint16_t maxX, std::uint16_t maxY,
+                     const edges::SquarerTuning& tuning = {});
   // Stops the source. (The host's clock kept running meanwhile, so there is
   // no time of day to put right.)
   void StopSampling();
+
+  // Slant correction: the sender's lines are `ppm` millionths shorter than
+  // the settings make ours (its clock, or the recording's, runs that much
+  // fast), so the sample period shrinks to match from the next slot on;
+  // 0 puts the settings' period back. Any time while sampling.
+  void CorrectClockError(double ppm);
 
   // Waits until a sample is waiting, pulling a pulled source meanwhile;
   // false once the input has ended and the ring is empty.
@@ -70,14 +81,19 @@ class ReceiverSampling {
   // looks at this, since NextSample no longer waits.
   bool InputEnded() const { return ended_; }
 
+  // The audio side of the input, if it has one.
+  edges::AudioInput* Audio() const { return source_ ? source_->Audio() : nullptr; }
+
   // From now on, a source that takes in more than `seconds` of input
   // without bringing a sample (the radio has gone quiet) ends the input
   // as if it were over, with SignalLost set; 0 waits for ever, as the
   // desktop does. The next StartSampling waits for ever again.
   void EndOnLostSignal(double seconds) { lostAfter_ = seconds; }
   bool SignalLost() const { return lost_; }
-  // Where in the source's input this sampling run started, in seconds.
-  double StartedAt() const { return startedAt_; }
+  // Where in the source's input the sample about to be taken lies, in
+  // seconds: the source's position less the samples still in the ring. (A
+  // count of samples taken would leave out a silence, which brings none.)
+  double InputPosition() const;
 
   // Called while the consumer waits for samples, after each pull of the
   // source; `starved` when that pull brought none (a live signal that has
@@ -115,12 +131,12 @@ class ReceiverSampling {
 
  private:
   std::unique_ptr<edges::EdgeSource> source_;
+  double periodCounts_ = 0.0;  // the settings' sample period, unrounded
   WaitHook waitHook_;
   bool running_ = false;
   bool ended_ = false;
   bool lost_ = false;
   double lostAfter_ = 0.0;
-  double startedAt_ = 0.0;
 };
 
 }  // namespace lumis

@@ -1,9 +1,24 @@
 // The waits before the first line: for the start tone, then for the
 // phasing pulse that marks the start of a line.
 #include "receiver/CaptureSession.h"
+
+#include <cmath>
+
+#include "receiver/PhasingFit.h"
 #include "receiver/ToneWait.h"
 
 namespace lumis {
+
+std::uint8_t CaptureSession::WaitWhilePlainTone(const WaitingKeyReader& readKey) {
+  ReceiverSampling& sampling = sampling_;
+  PlainToneLines plain(sampling.Audio());
+  for (;;) {
+    for (std::uint16_t i = 0; i < SamplesPerLine; ++i) sampling.NextSample();
+    const int c = readKey();
+    if (c == 13 || c == 27) return static_cast<std::uint8_t>(c);
+    if (!plain.LineEnd(PlainStartTones) || sampling.InputEnded()) return 0;
+  }
+}
 
 std::uint8_t CaptureSession::WaitForStartAndPhasing() {
   const ReceiverParams& params = params_;
@@ -17,11 +32,17 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
     layer_.DrawStatusBar(0, 0, StartWaitText);
     sampling.Tone.Set(params.StartToneHz, sampling.LineRate);
     // Enter skips the start tone and the phasing too.
-    key = WaitForTone(sampling, {13, 27}, [&]() -> int {
+    const auto readKey = [&]() -> int {
       machine_.Pump();
       if (left()) return 27;
       return watch_.CharWaiting() ? watch_.TakeChar() : -1;
-    });
+    };
+    bool plain = false;
+    key = WaitForTone(sampling, {13, 27}, readKey, PlainStartTones, &plain);
+    // A keyed start tone swings between black and white, which phasing
+    // never takes for a pulse; a plain one is let pass first, so that its
+    // end (or noise over it) is not taken for one.
+    if (key == 0 && plain) key = WaitWhilePlainTone(readKey);
     if (key == 0 && params.PhasingOn && !sampling.InputEnded()) {
       layer_.DrawStatusBar(0, 0, PhasingWaitText);
       bool fired = false;
@@ -44,10 +65,25 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
         }
       }
       if (fired) {
+        Phased = true;
         layer_.DrawStatusBar(0, 0, PhasingSkipText);
-        // The sample that fired is a line start: twenty lines on, the first
-        // line begins two samples after one.
-        for (std::uint32_t n = 0; n < PhasingSkipSamples && !sampling.InputEnded(); ++n) sampling.NextSample();
+        // The sample that fired is the leading edge of a pulse; the line
+        // starts in the pulse's middle, which the skip's lines measure.
+        // Twenty lines on, the first line's second sample is the one after
+        // a line start, so that the first pixel, which shows the sample
+        // before, shows the line start.
+        PhasingFit fit(params.BlackLevel, params.WhiteLevel, params.PhasingWhite != 0);
+        for (std::uint32_t n = 0; n < PhasingSkipSamples && !sampling.InputEnded(); ++n) fit.Take(sampling.NextSample());
+        const PhasingFit::Result found = fit.Finish();
+        PhasingPulses = found.PulsesFound;
+        auto more = std::lround(found.LineStart) - static_cast<long>(PhasingSkipSamples);
+        if (more < 0) more += SamplesPerLine;  // that line start has passed: the next one
+        for (long n = 0; n < more && !sampling.InputEnded(); ++n) sampling.NextSample();
+        if (Slant.Measure && found.SlantMeasured) {
+          SlantMeasured = true;
+          CorrectedPpm = found.Ppm;
+          sampling.CorrectClockError(CorrectedPpm);
+        }
       }
     }
     if (left()) key = 27;

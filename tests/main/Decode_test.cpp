@@ -181,6 +181,7 @@ TEST(DecodeOptions, FailuresEndWithAMessageAndNoPicture) {
   FaxSignal silent = signal;
   silent.BlackHz = silent.WhiteHz = 1;  // a tone too low to give edges
   ASSERT_TRUE(testing::WriteRecording(dir.File("silent.wav"), silent, {testing::Wedge(4)}));
+  ASSERT_TRUE(testing::WriteRecording(dir.File("empty.wav"), signal, {}));
   const std::string chart = dir.File("chart.wav"), out = dir.File("out.gif");
   SettingsRecord level;
   level.SetStoredBlackLevel(1000);
@@ -194,7 +195,9 @@ TEST(DecodeOptions, FailuresEndWithAMessageAndNoPicture) {
     int Code;
     const char* Says;
   } cases[] = {
-      {dir.File("silent.wav") + " " + out, 1, "holds no receiver signal"},
+      {dir.File("empty.wav") + " " + out, 1, "holds no receiver signal"},
+      // Silence is a radio with no station on: the start tone never comes.
+      {dir.File("silent.wav") + " " + out, 1, "no start tone before the end"},
       {dir.File("notone.wav") + " " + out, 1, "no start tone before the end"},
       {"--levels 1500:2300 " + dir.File("short.wav") + " " + out, 1, "too small to save"},
       {chart + " " + dir.File("no/such/dir/out.gif"), 1, "cannot write"},
@@ -306,7 +309,7 @@ TEST(DecodeOptions, EachOptionChangesWhatItNamesAndNothingElse) {
       {"stop 200", [](FaxSignal& s) { s.StopToneHz = 200; }, "--stop 200", Band::Wedge, Band::Halves, base},
       {"start off, no tone sent", [](FaxSignal& s) { s.StartSeconds = 0; s.PhasingLines = 0; }, "--start off",
        Band::Wedge, Band::Halves, base},
-      {"levels", [](FaxSignal& s) { s.BlackHz = 1200; s.WhiteHz = 2600; }, "--levels 1197:2593", Band::Wedge,
+      {"levels", [](FaxSignal& s) { s.BlackHz = 1200; s.WhiteHz = 2600; }, "--levels 1200:2600", Band::Wedge,
        Band::Halves, base},
       {"compression 1:1", same, "--compression 1:1", Band::Wedge, Band::Halves, Lines * 192 / 256},
       {"compression 3:4", same, "--compression 3:4", Band::Wedge, Band::Halves, Lines * 144 / 256},

@@ -103,10 +103,11 @@ TEST_F(GeneratedSignal, StopToneEndsThePictureAndThePictureDoesNot) {
   }
 }
 
-TEST_F(GeneratedSignal, PhasingFiresAtTheLineStartOnEitherPolarity) {
+TEST_F(GeneratedSignal, PhasingFiresAtThePulsesLeadingEdgeOnEitherPolarity) {
   // A pulse of 5 % of a line is at the detector's limit (the background
   // must be more than 18 times the pulse), so it fires on some lines; one
-  // of 4 % on nearly all.
+  // of 4 % on nearly all. The pulse is centred on the line start, so its
+  // leading edge comes half a pulse before it.
   struct Case {
     bool White;
     double Width;
@@ -130,11 +131,11 @@ TEST_F(GeneratedSignal, PhasingFiresAtTheLineStartOnEitherPolarity) {
       if (sampling_.Phasing.Detect(sampling_.NextSample())) fired.push_back(n);
     }
     ASSERT_GE(fired.size(), c.AtLeast) << "white " << white << ", width " << c.Width;
+    const auto lead = static_cast<std::uint32_t>(640 - std::lround(c.Width * 320));
     for (std::uint32_t n : fired) {
-      // The pulse starts each 640-sample line; the measured period lags the
-      // change by a sample or two.
+      // The measured period lags the change by a sample or two.
       const std::uint32_t offset = n % 640;
-      EXPECT_TRUE(offset <= 3 || offset >= 638) << "white " << white << ": fired at " << n;
+      EXPECT_TRUE(offset + 1 >= lead && offset <= lead + 3) << "white " << white << ": fired at " << n;
     }
   }
 }
