@@ -10,6 +10,7 @@
 
 #include "imagefiles/RowIo.h"
 #include "main/BatchRun.h"
+#include "main/FullOptions.h"
 #include "main/OptionValue.h"
 #include "imagefiles/PictureFormat.h"
 #include "main/ReceiverOptions.h"
@@ -63,6 +64,7 @@ struct DecodeRequest {
   bool AutoLevels = false;
   bool All = false;
   bool Grey = false;  // a grey PNG
+  FullChoice Full;
   std::string In, Out;
 };
 
@@ -88,10 +90,15 @@ int ParseDecode(int argc, char** argv, DecodeRequest& request) {
     if (arg == "--help" || arg == "-h") {
       std::fputs(Usage, stdout);
       std::fputs(ReceiverOptionsHelp, stdout);
+      std::fputs(FullOptionsHelp, stdout);
       std::fputs(ExitStatus, stdout);
       return 0;
     }
     if (const OptionResult r = TakeReceiverOption(argc, argv, i, request.Receiver, Command); r != OptionResult::NotMine) {
+      if (r == OptionResult::Failed) return ExitUsage;
+      continue;
+    }
+    if (const OptionResult r = TakeFullOption(argc, argv, i, request.Full, Command); r != OptionResult::NotMine) {
       if (r == OptionResult::Failed) return ExitUsage;
       continue;
     }
@@ -154,6 +161,9 @@ int DecodeMain(int argc, char** argv) {
   if (request.Grey && batch.Format != FormatPng)
     return UsageError(Command, "--grey is for a PNG picture ('" + request.Out + "' is none)");
   if (request.Grey) batch.Format = FormatGreyPng;
+  if (!FullWidthOf(request.Full, Command, batch.FullWidth)) return ExitUsage;
+  if (batch.FullWidth != 0 && batch.Format != FormatPng && batch.Format != FormatGreyPng)
+    return UsageError(Command, "--full writes a PNG picture ('" + request.Out + "' is none)");
   batch.AutoLevels = request.AutoLevels;
   batch.Slant = request.Slant;
 
@@ -189,7 +199,8 @@ int DecodeMain(int argc, char** argv) {
     // Someone at the terminal learns what came of the recording; a script
     // reading the exit status gets no chatter.
     if (host::StandardErrorIsTerminal())
-      std::fprintf(stderr, "saved %s (%zu x %u)%s\n", request.Out.c_str(), RowPixels, unsigned{result.Lines},
+      std::fprintf(stderr, "saved %s (%zu x %u)%s\n", request.Out.c_str(),
+                   batch.FullWidth != 0 ? std::size_t{batch.FullWidth} : RowPixels, unsigned{result.Lines},
                    SlantText(result).c_str());
     return 0;
   }

@@ -32,6 +32,8 @@ void ReceiverSampling::StartSampling(double clockFrequency, double lineRate, std
                                      std::uint16_t maxY, const edges::SquarerTuning& tuning) {
   StopSampling();
   SamplesTaken = 0;
+  fineTaken_ = coarseTaken_ = 0;
+  nextCoarse_ = (maxX + 1u) / (2 * SamplesPerLine);
   LineRate = static_cast<std::uint8_t>(static_cast<unsigned>(lineRate));
   MaxX = maxX;
   MaxY = maxY;
@@ -53,7 +55,12 @@ void ReceiverSampling::StartSampling(double clockFrequency, double lineRate, std
   ended_ = false;
   lost_ = false;
   lostAfter_ = 0.0;
-  if (edges::AudioInput* audio = Audio()) audio->Tune(tuning);
+  edges::AudioInput* audio = Audio();
+  if (audio != nullptr) {
+    audio->Tune(tuning);
+    audio->Discriminate(discriminate_);
+  }
+  hzInRing_ = audio != nullptr && discriminate_.has_value();
   if (source_ == nullptr ||
       !source_->Start(portNumber, halfPeriods ? edges::EdgeMode::HalfPeriods : edges::EdgeMode::WholePeriods,
                       Resampler)) {
@@ -82,6 +89,32 @@ void ReceiverSampling::CorrectClockError(double ppm) {
   }
   const double integer = std::floor(period);
   Resampler.Retune(static_cast<std::uint16_t>(integer), static_cast<std::uint16_t>((period - integer) * 65536.0));
+}
+
+std::uint16_t ReceiverSampling::NextFineSample() {
+  if (Ring.Empty() && !WaitForSample()) return 0;
+  ++SamplesTaken;
+  const std::uint16_t hz = HzOfSample(Ring.Take());
+  if (fineTaken_++ == nextCoarse_) {
+    Tone.Update(hz);
+    nextCoarse_ = (2 * ++coarseTaken_ + 1) * (MaxX + 1u) / (2 * SamplesPerLine);
+  }
+  return hz;
+}
+
+long ReceiverSampling::FineSamplesTo(double part) const {
+  // The last coarse sample stood for the middle of its 640th of a line.
+  const double ratio = (MaxX + 1.0) / SamplesPerLine;
+  const double at = (static_cast<double>(coarseTaken_) - 0.5 + part) * ratio;
+  return std::lround(at) - static_cast<long>(fineTaken_);
+}
+
+std::uint16_t ReceiverSampling::NextCoarseSample() {
+  for (;;) {
+    const bool coarse = fineTaken_ == nextCoarse_;
+    const std::uint16_t hz = NextFineSample();
+    if (coarse || ended_) return hz;
+  }
 }
 
 bool ReceiverSampling::WaitForSample() {

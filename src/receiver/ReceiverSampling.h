@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/edges/AudioInput.h"
 #include "platform/edges/EdgeSource.h"
@@ -72,11 +73,23 @@ class ReceiverSampling {
   bool WaitForSample();
   // One sample as a frequency in hertz (0 once the input has ended, see
   // InputEnded), with the tone correlator updated.
+  //
+  // Lines wider than SamplesPerLine (a full-resolution run, maxX + 1 above
+  // 640): the tone, phasing and calibration code works on 640-sample lines,
+  // so NextSample gives 640 of a line's samples, evenly spread (the one in
+  // the middle of each 640th of the line), and NextFineSample every one; the tone
+  // correlator takes the same 640 a line whichever is used.
   std::uint16_t NextSample() {
+    if (MaxX >= SamplesPerLine) return NextCoarseSample();
     if (Ring.Empty() && !WaitForSample()) return 0;
     ++SamplesTaken;
     return Convert(Ring.Take());
   }
+  std::uint16_t NextFineSample();
+  // Of a run with fine lines: the fine samples from the next one to the
+  // start of the line that begins `part` of a 640th of a line after the
+  // last sample NextSample gave (negative when that is already past).
+  long FineSamplesTo(double part) const;
   // The input has ended: no more samples will come. Every loop over samples
   // looks at this, since NextSample no longer waits.
   bool InputEnded() const { return ended_; }
@@ -103,10 +116,25 @@ class ReceiverSampling {
   using WaitHook = std::function<bool(bool starved)>;
   void SetWaitHook(WaitHook hook) { waitHook_ = std::move(hook); }
 
-  // A sample interval in hertz; the tone correlator takes the result.
-  std::uint16_t Convert(std::uint16_t interval) {
+  // From the next StartSampling on, an audio input measures the tone with
+  // the discriminator (tuned so) instead of timing the squarer's edges, and
+  // the ring holds hertz; nullopt: the edges again, as the desktop
+  // receives. An input without audio (the serial interface) always gives
+  // edges.
+  void UseDiscriminator(const std::optional<edges::DiscriminatorTuning>& tuning) { discriminate_ = tuning; }
+  // The samples of this run come from the discriminator.
+  bool Discriminating() const { return hzInRing_; }
+
+  // A sample in hertz: an interval converted, or the discriminator's
+  // frequency as it is.
+  std::uint16_t HzOfSample(std::uint16_t sample) const {
+    if (hzInRing_) return sample;
     // Below 19 counts the quotient would not fit 16 bits.
-    const auto hz = interval >= 19 ? static_cast<std::uint16_t>(FrequencyNumerator / interval) : std::uint16_t{0};
+    return sample >= 19 ? static_cast<std::uint16_t>(FrequencyNumerator / sample) : std::uint16_t{0};
+  }
+  // The same, and the tone correlator takes it.
+  std::uint16_t Convert(std::uint16_t sample) {
+    const std::uint16_t hz = HzOfSample(sample);
     Tone.Update(hz);
     return hz;
   }
@@ -130,12 +158,21 @@ class ReceiverSampling {
   CalibrationLayout Calibration;
 
  private:
+  std::uint16_t NextCoarseSample();
+
   std::unique_ptr<edges::EdgeSource> source_;
+  // Of a run with fine lines: the samples taken, the 640ths of a line
+  // given to the correlator, and the sample that gives the next one.
+  std::uint64_t fineTaken_ = 0;
+  std::uint64_t coarseTaken_ = 0;
+  std::uint64_t nextCoarse_ = 0;
   double periodCounts_ = 0.0;  // the settings' sample period, unrounded
   WaitHook waitHook_;
   bool running_ = false;
   bool ended_ = false;
   bool lost_ = false;
+  std::optional<edges::DiscriminatorTuning> discriminate_;
+  bool hzInRing_ = false;
   double lostAfter_ = 0.0;
 };
 

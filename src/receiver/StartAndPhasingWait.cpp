@@ -77,6 +77,7 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
         const PhasingFit::Result found = fit.Finish();
         PhasingPulses = found.PulsesFound;
         auto more = std::lround(found.LineStart) - static_cast<long>(PhasingSkipSamples);
+        LineStartResidual = found.LineStart - std::round(found.LineStart);
         if (more < 0) more += SamplesPerLine;  // that line start has passed: the next one
         for (long n = 0; n < more && !sampling.InputEnded(); ++n) sampling.NextSample();
         if (Slant.Measure && found.SlantMeasured) {

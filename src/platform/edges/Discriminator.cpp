@@ -18,15 +18,23 @@ double BesselI0(double x) {
   return sum;
 }
 
+// About 60 dB outside the pass band.
 constexpr double KaiserBeta = 6.0;
+// Taps at 11,025 frames a second, more in proportion at higher rates, so
+// that the filter's transition stays as many hertz wide.
+constexpr double TapsAt11025 = 25.0;
 
 }  // namespace
 
 Discriminator::Discriminator(double sampleRate, const DiscriminatorTuning& tuning) {
   const double centre = (tuning.LowHz + tuning.HighHz) / 2.0;
   const double half = std::fabs(tuning.HighHz - tuning.LowHz) / 2.0;
-  const double cutoff = tuning.CutoffHz > 0 ? tuning.CutoffHz : half + tuning.ElementHz / 4.0;
-  taps_ = tuning.Taps > 0 ? static_cast<std::size_t>(tuning.Taps) : 33;
+  // Around the band's middle the wanted frequencies lie within +-half,
+  // their sidebands reaching out by half the element rate; the mirror image
+  // of black lies at -(centre + low). The cutoff passes the sidebands up
+  // to half way to that image, so the filter can stop the image.
+  const double cutoff = std::min(half + tuning.ElementHz / 2.0, (centre + std::min(tuning.LowHz, tuning.HighHz)) / 2.0);
+  taps_ = static_cast<std::size_t>(std::max(9.0, std::round(TapsAt11025 * sampleRate / 11025.0))) | 1u;
   const double mid = (static_cast<double>(taps_) - 1.0) / 2.0;
   delay_ = mid;
   re_.resize(taps_);

@@ -21,9 +21,6 @@ struct DiscriminatorTuning {
   double HighHz = 2300.0;
   // Picture elements a second: the finest detail the filter passes.
   double ElementHz = 3618.0;
-  // Experiment knobs: the low-pass cutoff (0: derived) and taps (0: derived).
-  double CutoffHz = 0.0;
-  int Taps = 0;
 };
 
 class Discriminator {
