@@ -107,7 +107,9 @@ bool CaptureSession::Begin() {
   if (sampling_.InputEnded()) return false;
   if (Full != nullptr) {
     fineLine_.RightToLeft = params.RightToLeft != 0;
-    fineLine_.FirstOffset = Phased ? sampling_.FineSamplesTo(LineStartResidual) : 0;
+    // Lines wider than the detectors' 640 start where the phasing found
+    // them, to a part of a sample.
+    fineLine_.FirstOffset = Phased && Full->Width() > SamplesPerLine ? sampling_.AlignFineLine(LineStartResidual) : 0;
   }
   plainStop_ = PlainToneLines(params_.StopToneOn ? sampling_.Audio() : nullptr);
   stopRun_ = 0;

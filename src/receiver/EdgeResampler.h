@@ -36,7 +36,13 @@ class EdgeResampler final : public edges::EdgeSink {
     FractionAccumulator = 0;
     PeriodNow = period.Integer;
     slotTurns_ = 0.0;
+    shift_.store(0, std::memory_order_relaxed);
   }
+
+  // The slots from the next edge on end `counts` timer counts earlier
+  // (less than a period): a line start found between two slots becomes a
+  // slot's start. Any thread.
+  void ShiftSlots(std::uint16_t counts) { shift_.fetch_add(counts, std::memory_order_relaxed); }
 
   // A new period, integer part and 1/65536 counts, from the next slot on;
   // any thread.
@@ -51,7 +57,7 @@ class EdgeResampler final : public edges::EdgeSink {
     // The counter counts down; the wrap is intended.
     const auto interval = static_cast<std::uint16_t>(LastTimerCount - t);
     LastTimerCount = t;
-    TimeAccumulator = static_cast<std::uint16_t>(TimeAccumulator + interval);  // 16-bit, may wrap
+    TimeAccumulator = static_cast<std::uint16_t>(TimeAccumulator + interval + TakeShift());  // 16-bit, may wrap
     const std::uint32_t period = period_.load(std::memory_order_relaxed);
     while (TimeAccumulator >= PeriodNow) {
       TimeAccumulator = static_cast<std::uint16_t>(TimeAccumulator - PeriodNow);
@@ -66,6 +72,10 @@ class EdgeResampler final : public edges::EdgeSink {
   std::uint16_t FractionAccumulator = 0;  // in 1/65536 counts
 
  private:
+  void StoreHz(double hz);
+  std::uint16_t TakeShift() {
+    return shift_.load(std::memory_order_relaxed) == 0 ? 0 : shift_.exchange(0, std::memory_order_relaxed);
+  }
   // The next slot's length, the fraction carried.
   void NextPeriod(std::uint32_t period) {
     const std::uint32_t fraction = FractionAccumulator + (period & 0xFFFFu);
@@ -76,6 +86,7 @@ class EdgeResampler final : public edges::EdgeSink {
 
   SampleRing& ring_;
   double slotTurns_ = 0.0;  // the tone's turns in the slot so far
+  std::atomic<std::uint16_t> shift_{0};
   std::atomic<std::uint32_t> period_{0};  // integer part << 16 | fraction in 1/65536 counts
 };
 

@@ -32,10 +32,12 @@ void ReceiverSampling::StartSampling(double clockFrequency, double lineRate, std
                                      std::uint16_t maxY, const edges::SquarerTuning& tuning) {
   StopSampling();
   SamplesTaken = 0;
-  fineTaken_ = coarseTaken_ = 0;
-  nextCoarse_ = (maxX + 1u) / (2 * SamplesPerLine);
   LineRate = static_cast<std::uint8_t>(static_cast<unsigned>(lineRate));
   MaxX = maxX;
+  fineTaken_ = coarseTaken_ = 0;
+  nextCoarse_ = FineStartOf(1);
+  coarseSum_ = 0;
+  coarseHz_ = 0;
   MaxY = maxY;
   Calibration = CalibrationLayoutFor(maxY);
   const std::uint8_t portNumber = port == 2 ? 2 : 1;
@@ -95,26 +97,37 @@ std::uint16_t ReceiverSampling::NextFineSample() {
   if (Ring.Empty() && !WaitForSample()) return 0;
   ++SamplesTaken;
   const std::uint16_t hz = HzOfSample(Ring.Take());
-  if (fineTaken_++ == nextCoarse_) {
-    Tone.Update(hz);
-    nextCoarse_ = (2 * ++coarseTaken_ + 1) * (MaxX + 1u) / (2 * SamplesPerLine);
+  coarseSum_ += hz;
+  if (++fineTaken_ == nextCoarse_) {
+    const std::uint64_t n = nextCoarse_ - FineStartOf(coarseTaken_);
+    coarseHz_ = static_cast<std::uint16_t>((coarseSum_ + n / 2) / n);
+    Tone.Update(coarseHz_);
+    coarseSum_ = 0;
+    nextCoarse_ = FineStartOf(++coarseTaken_ + 1);
   }
   return hz;
 }
 
-long ReceiverSampling::FineSamplesTo(double part) const {
-  // The last coarse sample stood for the middle of its 640th of a line.
-  const double ratio = (MaxX + 1.0) / SamplesPerLine;
-  const double at = (static_cast<double>(coarseTaken_) - 0.5 + part) * ratio;
-  return std::lround(at) - static_cast<long>(fineTaken_);
+long ReceiverSampling::AlignFineLine(double part) {
+  // The line start the phasing fit gives is the start of the last coarse
+  // sample's 640th of a line, `part` of it on. Fine sample k stands for
+  // [k, k+1).
+  const std::uint64_t from = FineStartOf(coarseTaken_ - 1), to = FineStartOf(coarseTaken_);
+  const double at = static_cast<double>(from) + part * static_cast<double>(to - from);
+  const double first = std::ceil(at);
+  // The slot that starts at `first` moves back to `at`.
+  const auto counts = static_cast<long>(std::lround((first - at) * periodCounts_));
+  if (counts > 0 && counts < Period.Integer) Resampler.ShiftSlots(static_cast<std::uint16_t>(counts));
+  return static_cast<long>(first) - static_cast<long>(fineTaken_);
 }
 
 std::uint16_t ReceiverSampling::NextCoarseSample() {
-  for (;;) {
-    const bool coarse = fineTaken_ == nextCoarse_;
-    const std::uint16_t hz = NextFineSample();
-    if (coarse || ended_) return hz;
+  const std::uint64_t completed = coarseTaken_;
+  while (coarseTaken_ == completed) {
+    NextFineSample();
+    if (ended_) return 0;
   }
+  return coarseHz_;
 }
 
 bool ReceiverSampling::WaitForSample() {

@@ -76,9 +76,10 @@ class ReceiverSampling {
   //
   // Lines wider than SamplesPerLine (a full-resolution run, maxX + 1 above
   // 640): the tone, phasing and calibration code works on 640-sample lines,
-  // so NextSample gives 640 of a line's samples, evenly spread (the one in
-  // the middle of each 640th of the line), and NextFineSample every one; the tone
-  // correlator takes the same 640 a line whichever is used.
+  // so NextSample gives 640 samples a line, each the mean of the samples in
+  // its 640th of the line (the fine samples whose slots start there), and
+  // NextFineSample every one; the tone correlator takes the same 640 a
+  // line whichever is used.
   std::uint16_t NextSample() {
     if (MaxX >= SamplesPerLine) return NextCoarseSample();
     if (Ring.Empty() && !WaitForSample()) return 0;
@@ -86,10 +87,13 @@ class ReceiverSampling {
     return Convert(Ring.Take());
   }
   std::uint16_t NextFineSample();
-  // Of a run with fine lines: the fine samples from the next one to the
-  // start of the line that begins `part` of a 640th of a line after the
-  // last sample NextSample gave (negative when that is already past).
-  long FineSamplesTo(double part) const;
+  // Of a run with fine lines, once the waits have found a line start
+  // `part` of a 640th of a line after the last sample NextSample gave:
+  // the slots still to come are moved so that one of them starts on it,
+  // and the answer is how many fine samples from the next one that slot is
+  // (negative when it has passed: the samples in the ring are before the
+  // move).
+  long AlignFineLine(double part);
   // The input has ended: no more samples will come. Every loop over samples
   // looks at this, since NextSample no longer waits.
   bool InputEnded() const { return ended_; }
@@ -161,11 +165,17 @@ class ReceiverSampling {
   std::uint16_t NextCoarseSample();
 
   std::unique_ptr<edges::EdgeSource> source_;
+  // The fine sample that starts the 640th of a line `coarse`.
+  std::uint64_t FineStartOf(std::uint64_t coarse) const { return coarse * (MaxX + 1u) / SamplesPerLine; }
+
   // Of a run with fine lines: the samples taken, the 640ths of a line
-  // given to the correlator, and the sample that gives the next one.
+  // completed, the fine sample that starts the next one, and the sum of
+  // the fine samples of the one under way.
   std::uint64_t fineTaken_ = 0;
   std::uint64_t coarseTaken_ = 0;
   std::uint64_t nextCoarse_ = 0;
+  std::uint32_t coarseSum_ = 0;
+  std::uint16_t coarseHz_ = 0;  // the last 640th's mean
   double periodCounts_ = 0.0;  // the settings' sample period, unrounded
   WaitHook waitHook_;
   bool running_ = false;
