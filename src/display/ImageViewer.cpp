@@ -108,6 +108,10 @@ void ImageViewer::KeepScratchCopy() {
 }
 
 void ImageViewer::RestoreScratchCopy() {
+  // Without a copy of the present picture, the file under the name is an
+  // earlier one (a copy that failed never replaces it): the surface stays
+  // as the zoom or hard copy left it.
+  if (!scratchCopyMade_) return;
   // Its status is not looked at: what could not be read stays as it is.
   layer_.RestoreSurfaceFromFile(choices_.BufferDirectory + std::string(ScratchFileName));
 }

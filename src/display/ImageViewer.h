@@ -67,6 +67,7 @@ class ImageViewer {
   // The scratch copy, made when the surface holds no copy of the present
   // picture yet; the viewing's result takes a failure.
   void KeepScratchCopy();
+  // The picture back from that copy; nothing when it could not be made.
   void RestoreScratchCopy();
 
   GraphicsLayer& layer_;

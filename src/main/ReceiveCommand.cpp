@@ -27,14 +27,15 @@ constexpr const char* Usage =
     "Receives pictures without a window: waits for the start tone, receives\n"
     "the picture until the stop tone or a lost signal (10 lines of silence),\n"
     "saves it as the desktop does, under the day and time it ended\n"
-    "(DDMMHHMM.GIF, never replacing a file: DDMMHHMM_1.GIF when that is\n"
+    "(DDMMHHMM.PNG, never replacing a file: DDMMHHMM_1.PNG when that is\n"
     "taken), and waits for the next. Each picture gives one line on standard\n"
     "output: when it began, its rows, its file, what ended it. Ctrl-C or\n"
     "SIGTERM stops the reception, saving a picture in progress that has more\n"
     "than 10 rows.\n"
     "\n"
     "  --out DIR             the directory of the pictures [.]\n"
-    "  --format gif|tif|fig  their format [gif]\n"
+    "  --format png|gif|tif|fig\n"
+    "                        their format [png: 8-bit palette PNG]\n"
     "  --count N             stop after N pictures saved [no limit]\n";
 
 constexpr const char* ExitStatus =
@@ -47,7 +48,7 @@ struct ReceiveRequest {
   edges::InputChoice Input;
   ReceiverChoice Receiver;
   std::string Directory;  // empty: the current one
-  std::uint8_t Format = FormatGif;
+  std::uint8_t Format = FormatPng;
   long Count = 0;  // 0: no limit
 };
 
@@ -78,10 +79,11 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
     if (arg == "--out") {
       request.Directory = value;
     } else if (arg == "--format") {
-      if (value == "gif") request.Format = FormatGif;
+      if (value == "png") request.Format = FormatPng;
+      else if (value == "gif") request.Format = FormatGif;
       else if (value == "tif") request.Format = FormatTif;
       else if (value == "fig") request.Format = FormatFig;
-      else return UsageError(Command, "bad format '" + value + "' (gif, tif or fig)");
+      else return UsageError(Command, "bad format '" + value + "' (png, gif, tif or fig)");
     } else {
       char* end = nullptr;
       request.Count = std::strtol(value.c_str(), &end, 10);

@@ -33,11 +33,8 @@ void TimeView::Update() {
 }
 
 std::string DateView::Format(std::uint16_t day, std::uint16_t month, std::uint16_t year) {
-  static constexpr const char* Months[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  const char* name = (month >= 1 && month <= 12) ? Months[month - 1] : "???";
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%2u %s %4u", day, name, year);
+  std::snprintf(buf, sizeof buf, "%2u %s %4u", day, host::MonthAbbreviation(month), year);
   return buf;
 }
 

@@ -1,10 +1,12 @@
 // The program's command numbers and help contexts. 1, 3, 10 and 11 are the
-// framework's quit, menu, OK and cancel, 800 its file dialogs' Open.
+// framework's quit, menu, OK and cancel, 800 its file dialogs' Open; the
+// schedule dialog's own come from the schedule.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/tui/Commands.h"
+#include "schedule/ScheduleCommands.h"
 
 namespace lumis {
 
@@ -29,8 +31,6 @@ inline constexpr Command CmSetClock = 115;
 inline constexpr Command CmHardware = 116;
 inline constexpr Command CmReceiver = 117;
 inline constexpr Command CmPreferences = 118;
-inline constexpr Command CmScheduleInsert = 130;
-inline constexpr Command CmScheduleDelete = 131;
 inline constexpr Command CmPresetFax120 = 200;
 inline constexpr Command CmPresetFax240 = 201;
 inline constexpr Command CmPresetChart = 202;

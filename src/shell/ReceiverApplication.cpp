@@ -8,6 +8,7 @@
 
 #include "platform/tui/MenuBar.h"
 #include "platform/tui/MessageBox.h"
+#include "schedule/ScheduleDialog.h"
 #include "shell/AboutBox.h"
 #include "shell/Commands.h"
 #include "shell/DosShell.h"
@@ -16,8 +17,20 @@
 #include "shell/SetClock.h"
 #include "shell/SettingsDialogs.h"
 #include "shell/ShowImage.h"
+#include "shell/TimeDateDialog.h"
 
 namespace lumis {
+
+namespace {
+
+// The schedule's Insert asks with the time/date dialog.
+std::optional<host::DateTime> AskInsertTime(tui::Application& app) {
+  const std::optional<TimeDateRecord> r = AskTimeDate(app, tui::Rect(25, 8, 55, 16), "Insert", HcScheduleInsert);
+  if (!r) return std::nullopt;
+  return host::DateTime{r->Year, r->Month, r->Day, 0, r->Hour, r->Minute, 0, 0};
+}
+
+}  // namespace
 
 ReceiverApplication::ReceiverApplication(tui::Terminal& terminal, ProgramState& state,
                                          const host::Clock& hostClock, const ImageScreens* screens,
@@ -78,6 +91,12 @@ bool ReceiverApplication::RunCommand(tui::Command command) {
     case CmFreeShow:
       RunReceivingOperation(command);
       return true;
+    case CmSetSchedule:
+      SetSchedule(*this, state_.Schedule, [this] { return AskInsertTime(*this); });
+      return true;
+    case CmWaitImages:
+      WaitImages(*this, *this, state_.Schedule, clock_, state_.Settings.StartToneChoice() != 0);
+      return true;
     case CmShowImage:
       ShowImage(*this);
       return true;
@@ -109,28 +128,37 @@ bool ReceiverApplication::RunCommand(tui::Command command) {
       }
       return true;
     default:
-      return ShowNotAvailableYet(command);
+      return false;
   }
 }
 
 void ReceiverApplication::RunReceivingOperation(tui::Command command) {
-  OperationResult result = ResultNoGraphics;
+  const auto driver = command == CmCapture     ? &ImageOperations::CaptureOperation
+                      : command == CmCalibrate ? &ImageOperations::CalibrateOperation
+                                               : &ImageOperations::FreeShowOperation;
   std::vector<std::string> saved;
-  if (screens_ != nullptr) {
-    ImageOperations operations(state_.Reception(), state_.LastSavedName, screens_->Machine, screens_->Layer, clock_,
-                               *this);
-    if (command == CmCapture) result = operations.CaptureOperation();
-    if (command == CmCalibrate) result = operations.CalibrateOperation();
-    if (command == CmFreeShow) result = operations.FreeShowOperation();
-    saved = operations.SavedNames();
-  }
+  const OperationResult result = Operate(driver, &saved);
   Redraw();
-  std::string message = ReceivingResultMessage(result);
-  if (result == ResultNoSignal) message += InputFault();
-  if (result != 0) tui::MessageBox(*this, message, tui::MfError | tui::MfOkButton);
+  if (result != 0) tui::MessageBox(*this, ResultMessage(result), tui::MfError | tui::MfOkButton);
   // The user pressed S and is back on the desktop: the name the picture got
   // (a time stamp, or the next free name after it) is what to look for.
   if (!saved.empty()) tui::MessageBox(*this, SavedPicturesMessage(saved), tui::MfInformation | tui::MfOkButton);
+}
+
+OperationResult ReceiverApplication::Operate(OperationResult (ImageOperations::*driver)(),
+                                             std::vector<std::string>* saved) {
+  if (screens_ == nullptr) return ResultNoGraphics;
+  ImageOperations operations(state_.Reception(), state_.LastSavedName, screens_->Machine, screens_->Layer, clock_,
+                             *this);
+  const OperationResult result = (operations.*driver)();
+  if (saved != nullptr) *saved = operations.SavedNames();
+  return result;
+}
+
+std::string ReceiverApplication::ResultMessage(OperationResult result) const {
+  std::string message = ReceivingResultMessage(result);
+  if (result == ResultNoSignal) message += InputFault();
+  return message;
 }
 
 // When no signal came because the input could not even be opened (no such
@@ -144,20 +172,6 @@ std::string ReceiverApplication::InputFault() const {
   reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
   if (reason.back() != '.') reason += '.';
   return "\r\x03" + reason;
-}
-
-// Commands whose work this build does not have yet say so; false for any
-// other command.
-bool ReceiverApplication::ShowNotAvailableYet(tui::Command command) {
-  const char* name = nullptr;
-  switch (command) {
-    case CmSetSchedule: name = "Set schedule"; break;
-    case CmWaitImages: name = "Wait images"; break;
-    default: return false;
-  }
-  tui::MessageBox(*this, std::string("\x03") + name + "\r\x03" "is not available yet.",
-                  tui::MfInformation | tui::MfOkButton);
-  return true;
 }
 
 }  // namespace lumis

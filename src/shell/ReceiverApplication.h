@@ -4,6 +4,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "display/GraphicsLayer.h"
 #include "platform/host/ChildShell.h"
@@ -12,18 +14,11 @@
 #include "platform/machine/Machine.h"
 #include "platform/tui/Application.h"
 #include "receiver/ImageOperations.h"
+#include "schedule/WaitImages.h"
 #include "shell/ClockViews.h"
 #include "shell/ProgramState.h"
 
 namespace lumis {
-
-// A box whose countdown the idle hook keeps current while it is shown (the
-// wait for scheduled images).
-class ActiveWaitBox {
- public:
-  virtual ~ActiveWaitBox() = default;
-  virtual void UpdateCountdown() = 0;
-};
 
 // The image screens: the machine they run on and its graphics layer.
 struct ImageScreens {
@@ -31,7 +26,7 @@ struct ImageScreens {
   GraphicsLayer& Layer;
 };
 
-class ReceiverApplication : public tui::Application, public SuspendableDesktop {
+class ReceiverApplication : public tui::Application, public SuspendableDesktop, public WaitingDesktop {
  public:
   // The program's clock runs on the host's clock given here. Without image
   // screens the image operations report that no graphics screen could be
@@ -55,7 +50,10 @@ class ReceiverApplication : public tui::Application, public SuspendableDesktop {
   tui::FileSystem& Files() { return files_; }
   TimeView& Time() { return *timeView_; }
   DateView& Date() { return *dateView_; }
-  void SetActiveWaitBox(ActiveWaitBox* box) { activeWaitBox_ = box; }
+  void SetActiveWaitBox(ActiveWaitBox* box) override { activeWaitBox_ = box; }
+  OperationResult ScheduledReception() override { return Operate(&ImageOperations::ScheduledReception); }
+  // The text of the box for a receiving operation's non-zero result.
+  std::string ResultMessage(OperationResult result) const override;
 
  protected:
   std::unique_ptr<tui::MenuBar> InitMenuBar(const tui::Rect& bounds) override;
@@ -64,10 +62,12 @@ class ReceiverApplication : public tui::Application, public SuspendableDesktop {
  private:
   // Runs a command of the program; false for one it does not know.
   bool RunCommand(tui::Command command);
-  bool ShowNotAvailableYet(tui::Command command);
   // Capture, calibration and free show: the operation, the desktop
   // redrawn, and a message for what went wrong.
   void RunReceivingOperation(tui::Command command);
+  // One image operation on the image screens; the names of the pictures it
+  // saved go to `saved` when one is given.
+  OperationResult Operate(OperationResult (ImageOperations::*driver)(), std::vector<std::string>* saved = nullptr);
   std::string InputFault() const;
 
   tui::Terminal& terminal_;

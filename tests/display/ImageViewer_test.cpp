@@ -1,11 +1,13 @@
 #include "display/ImageViewer.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -360,6 +362,33 @@ TEST(ImageViewer, AScratchCopyThatCannotBeWrittenIsTheResultAndTheZoomStillRuns)
   v.View();
   EXPECT_EQ(v.result, host::DosPathNotFound);
   EXPECT_EQ(v.rig.Pixel(19, 49), Enlarged(v.picture, 19, 49));
+}
+
+TEST(ImageViewer, ACopyCutShortByAFullDiskBringsBackNoEarlierViewingsPicture) {
+  // An earlier viewing left its copy (a surface at level 7) in the buffer
+  // directory; this viewing's copy stops at 64 KB, as on a full disk.
+  Viewing v(600);
+  v.rig.machine.Graphics.SetFillStyle(vga::FillStyle::Solid, 7);
+  v.rig.machine.Graphics.Bar(0, 0, 639, 799);
+  ASSERT_EQ(v.rig.layer.SaveSurfaceToFile(v.dir.File("LUMIS.$$$")), 0);
+  v.rig.frontend.Keys("Z Enter H");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{64 * 1024, 64 * 1024};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
+    v.View();
+    if (v.result == 0) ::_exit(3);
+    // The enlarged part stays, as the zoom left it.
+    for (const auto& [x, y] : {std::pair{19, 49}, {300, 300}, {618, 448}})
+      if (v.rig.Pixel(x, y) != Enlarged(v.picture, x, y)) ::_exit(1);
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(ImageViewer, HardCopyChoosesThresholdForTheBwPaletteAndRestoresThePicture) {

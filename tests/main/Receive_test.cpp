@@ -81,7 +81,8 @@ TEST(Receive, EveryPictureOfARecordingThenOfAPipeNoneReplaced) {
   std::filesystem::create_directory(dir.File("pictures"));
   const std::string pictures = dir.File("pictures");
 
-  testing::LumisRun run = testing::RunLumis("receive --input wav:" + dir.File("two.wav") + ",fast --out " + pictures, dir);
+  testing::LumisRun run =
+      testing::RunLumis("receive --format gif --input wav:" + dir.File("two.wav") + ",fast --out " + pictures, dir);
   ASSERT_EQ(run.Exit, 0) << run.Err;
   const std::string out = run.Out;
   std::vector<std::string> log = Lines(out);
@@ -102,7 +103,7 @@ TEST(Receive, EveryPictureOfARecordingThenOfAPipeNoneReplaced) {
   for (const std::string& file : first) before.push_back(dir.Read("pictures/" + std::filesystem::path(file).filename().string()));
 
   // The same from a pipe: two more files, whatever their time stamps.
-  run = testing::RunLumis("receive --input raw:- --out " + pictures + " <" + dir.File("two.raw"), dir);
+  run = testing::RunLumis("receive --format gif --input raw:- --out " + pictures + " <" + dir.File("two.raw"), dir);
   ASSERT_EQ(run.Exit, 0) << run.Err;
   EXPECT_EQ(Lines(run.Out).size(), 2u) << run.Out;
   const std::set<std::string> all = FilesIn(pictures);
@@ -116,16 +117,35 @@ TEST(Receive, EveryPictureOfARecordingThenOfAPipeNoneReplaced) {
   }
 }
 
-TEST(Receive, CountStopsAfterThatManyPictures) {
+// --count stops after that many pictures, each saved in the format asked
+// for: PNG unless --format names another.
+TEST(Receive, CountStopsAfterThatManyPicturesInTheFormatAskedFor) {
   TempDir dir;
   ASSERT_TRUE(testing::WriteRecording(dir.File("two.wav"), HfSignal(), {testing::Wedge(60), testing::Wedge(60)}));
-  const testing::LumisRun run = testing::RunLumis(
-      "receive --count 1 --format tif --input wav:" + dir.File("two.wav") + ",fast --out " + dir.Dir(), dir);
-  ASSERT_EQ(run.Exit, 0) << run.Err;
-  EXPECT_EQ(Lines(run.Out).size(), 1u) << run.Out;
-  int tifs = 0;
-  for (const std::string& file : FilesIn(dir.Dir())) tifs += file.ends_with(".TIF");
-  EXPECT_EQ(tifs, 1);
+  const struct {
+    const char* Format;
+    const char* Extension;
+    std::vector<std::uint8_t> Signature;
+  } cases[] = {
+      {"", ".PNG", {0x89, 'P', 'N', 'G'}},
+      {"--format tif", ".TIF", {'I', 'I', 42, 0}},
+      {"--format fig", ".FIG", {'L', 'U', 'M', 'I'}},
+  };
+  for (const auto& c : cases) {
+    TempDir out;
+    const testing::LumisRun run = testing::RunLumis(
+        "receive --count 1 " + std::string(c.Format) + " --input wav:" + dir.File("two.wav") + ",fast --out " + out.Dir(),
+        dir);
+    ASSERT_EQ(run.Exit, 0) << run.Err;
+    EXPECT_EQ(Lines(run.Out).size(), 1u) << run.Out;
+    const std::set<std::string> files = FilesIn(out.Dir());
+    ASSERT_EQ(files.size(), 1u) << c.Format;
+    const std::string name = std::filesystem::path(*files.begin()).filename().string();
+    EXPECT_TRUE(name.ends_with(c.Extension)) << name;
+    const std::vector<std::uint8_t> bytes = out.Read(name);
+    ASSERT_GE(bytes.size(), c.Signature.size());
+    EXPECT_TRUE(std::equal(c.Signature.begin(), c.Signature.end(), bytes.begin())) << name;
+  }
 }
 
 // SIGTERM while a picture comes in through a pipe that stays open: the
@@ -138,7 +158,7 @@ TEST(Receive, SigtermDuringAPictureSavesIt) {
   const std::vector<std::uint8_t> raw = RawTransmissions(signal, {testing::Wedge(100)});
   int pipeEnds[2];
   ASSERT_EQ(::pipe(pipeEnds), 0);
-  const std::string command = "exec " + std::string(LUMIS_BINARY) + " receive --input raw:- --out " + dir.Dir() + " >" +
+  const std::string command = "exec " + std::string(LUMIS_BINARY) + " receive --format gif --input raw:- --out " + dir.Dir() + " >" +
                               dir.File("stdout.txt") + " 2>" + dir.File("stderr.txt");
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
@@ -201,7 +221,7 @@ TEST(Receive, AnInputThatCannotBeOpenedSaysWhyAndFails) {
       {"--input audio", 1, "cannot start the audio system"},
       {"--input raw:- --out " + dir.File("none"), 1, "cannot save into"},
       {"--input raw:-,rate=100", 2, "bad rate '100'"},
-      {"--format png", 2, "bad format 'png'"},
+      {"--format jpg", 2, "bad format 'jpg'"},
       {"--count 0", 2, "bad count '0'"},
       {"--stop 300", 2, "bad value '300' for --stop"},
       {"pictures", 2, "unknown option or argument 'pictures'"},

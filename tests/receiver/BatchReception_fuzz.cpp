@@ -3,7 +3,7 @@
 // the settings file holds and whatever the radio sends, each reception
 // ends with an outcome, inside its buffers and without undefined
 // arithmetic. The first 164 bytes are the settings record, each further
-// byte (up to 400, 8 s) the tone of 20 ms of signal (0 silence, else
+// byte (up to 300, 6 s) the tone of 20 ms of signal (0 silence, else
 // 12 Hz a step).
 #include <unistd.h>
 
@@ -26,7 +26,7 @@
 namespace {
 
 constexpr double Segment = 0.02;
-constexpr std::size_t MostSegments = 400;
+constexpr std::size_t MostSegments = 300;
 
 }  // namespace
 

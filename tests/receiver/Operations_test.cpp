@@ -42,17 +42,6 @@ class KeepingTerminal : public tui::Terminal {
   frontend::MachineTerminal inner_;
 };
 
-// A whole transmission at 240 lines per minute: start tone, phasing,
-// picture, stop tone, a little black.
-FaxSignal Transmission() {
-  FaxSignal s;
-  s.LinesPerMinute = 240;
-  s.StartSeconds = 4;
-  s.StopSeconds = 4;
-  s.TailSeconds = 1;
-  return s;
-}
-
 // The program's desktop on a headless machine, in a directory of its own,
 // on 31 December at 23:59, receiving from a recording (or from nothing).
 struct DesktopRun {
@@ -62,16 +51,7 @@ struct DesktopRun {
     layer.RegisterDisplayDriver();
     layer.DetectAdapter();
     clock.Set(2026, 12, 31, 23, 59, 0);
-    SettingsRecord& s = state.Settings;
-    s.SetLpmChoice(2);          // 240
-    s.SetCompressionChoice(0);  // 1:1
-    s.SetXAxisChoice(0);        // left to right
-    s.SetYAxisChoice(0);        // top down
-    s.SetStartToneChoice(1);    // 300 Hz
-    s.SetStopToneChoice(1);     // 450 Hz
-    s.SetPhasingChoice(1);      // black pulses
-    s.SetStoredBlackLevel(1500);
-    s.SetStoredWhiteLevel(2300);
+    testing::ReceiveWholeTransmissions(state.Settings);
   }
   ~DesktopRun() { std::filesystem::current_path(home); }
 
@@ -79,7 +59,7 @@ struct DesktopRun {
   // receiver switched off would leave it).
   void Send(const std::vector<GreyPicture>& pictures) {
     const std::string file = dir.File("signal.wav");
-    ASSERT_TRUE(testing::WriteRecording(file, Transmission(), pictures));
+    ASSERT_TRUE(testing::WriteRecording(file, testing::WholeTransmission(), pictures));
     auto recording = std::make_unique<edges::RecordingSource>(file, edges::Pacing::Fast);
     ASSERT_TRUE(recording->Open());
     state.Sampling.SetSource(std::make_unique<testing::StallsAtEnd>(std::move(recording)));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SettingsRecord.h"
 #include "display/PictureTransfer.h"
 #include "display/support/DisplayRig.h"
 #include "platform/edges/RecordingWriter.h"
@@ -27,6 +28,32 @@ inline GreyPicture Wedge(std::uint32_t rows, bool reversed = false) {
   for (std::uint32_t r = 0; r < rows; ++r)
     for (int c = 0; c < 640; ++c) p.Grey.push_back(static_cast<float>(WedgeLevel(c, reversed)) / 15.0f);
   return p;
+}
+
+// A whole transmission at 240 lines per minute: start tone, phasing,
+// picture, stop tone, a little black.
+inline FaxSignal WholeTransmission() {
+  FaxSignal s;
+  s.LinesPerMinute = 240;
+  s.StartSeconds = 4;
+  s.StopSeconds = 4;
+  s.TailSeconds = 1;
+  return s;
+}
+
+// Settings that receive a whole transmission as the desktop would: 240
+// lines a minute, 1:1, left to right, top down, start and stop tone,
+// phasing on black, and the test transmitter's levels.
+inline void ReceiveWholeTransmissions(SettingsRecord& s) {
+  s.SetLpmChoice(2);
+  s.SetCompressionChoice(0);
+  s.SetXAxisChoice(0);
+  s.SetYAxisChoice(0);
+  s.SetStartToneChoice(1);  // 300 Hz
+  s.SetStopToneChoice(1);   // 450 Hz
+  s.SetPhasingChoice(1);    // black pulses
+  s.SetStoredBlackLevel(1500);
+  s.SetStoredWhiteLevel(2300);
 }
 
 // HF radiofax as `lumis generate` sends it by default and as decode and

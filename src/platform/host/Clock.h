@@ -51,4 +51,8 @@ class ProgramClock : public Clock {
 // outside 1..12.
 int DaysInMonth(int year, int month);
 
+// The month's three-letter English abbreviation ("Jan" ... "Dec"); "???"
+// for a month outside 1..12.
+const char* MonthAbbreviation(int month);
+
 }  // namespace lumis::host

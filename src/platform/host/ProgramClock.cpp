@@ -69,6 +69,12 @@ int DaysInMonth(int year, int month) {
   return month == 2 && leap ? 29 : Days[month - 1];
 }
 
+const char* MonthAbbreviation(int month) {
+  static constexpr const char* Names[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  return month >= 1 && month <= 12 ? Names[month - 1] : "???";
+}
+
 DateTime ProgramClock::Now() const {
   const DateTime host = host_.Now();
   if (offset_ == 0) return host;

@@ -72,22 +72,24 @@ bool Application::ReadInput(Event& ev) {
 }
 
 void Application::GetEvent(Event& ev) {
-  if (!pending_.empty()) {
-    ev = pending_.front();
-    pending_.pop_front();
-    return;
-  }
-  for (;;) {
+  // Events that views put (a pressed button, a countdown that the idle hook
+  // ran out) come before input.
+  while (pending_.empty()) {
     Idle();
     Flush();
-    if (ReadInput(ev)) break;
+    if (!pending_.empty()) break;
+    if (ReadInput(ev)) {
+      // The status line turns its keys into commands, and takes clicks on
+      // itself, whichever view runs modally.
+      if (statusLine_ != nullptr &&
+          (ev.What == EventKind::KeyDown || (ev.What == EventKind::MouseDown && statusLine_->ContainsMouse(ev))))
+        statusLine_->HandleEvent(ev);
+      return;
+    }
     terminal_.WaitForInput();
   }
-  // The status line turns its keys into commands, and takes clicks on
-  // itself, whichever view runs modally.
-  if (statusLine_ != nullptr &&
-      (ev.What == EventKind::KeyDown || (ev.What == EventKind::MouseDown && statusLine_->ContainsMouse(ev))))
-    statusLine_->HandleEvent(ev);
+  ev = pending_.front();
+  pending_.pop_front();
 }
 
 void Application::PutEvent(const Event& ev) { pending_.push_back(ev); }
