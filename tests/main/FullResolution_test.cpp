@@ -184,6 +184,26 @@ TEST(FullResolutionPeer, TheWedgeComesBackOnItsLevels) {
   }
 }
 
+// lumis receive --full saves each picture as decode --full does, under a
+// time-stamp name.
+TEST(FullResolutionReceive, SavesFullPicturesUnderTimeStampNames) {
+  TempDir dir;
+  ASSERT_TRUE(testing::WriteRecording(dir.File("in.wav"), testing::HfSignal(), {testing::FineChart(Width)}));
+  std::filesystem::create_directory(dir.File("out"));
+  const auto run = testing::RunLumis("receive --full --input 'wav:" + dir.File("in.wav") + ",fast' --out '" +
+                                         dir.File("out") + "'",
+                                     dir);
+  ASSERT_EQ(run.Exit, 0) << run.Err;
+  std::vector<std::filesystem::path> saved;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.File("out"))) saved.push_back(entry.path());
+  ASSERT_EQ(saved.size(), 1u) << run.Out;
+  EXPECT_EQ(saved[0].filename().string().size(), 12u) << saved[0];  // DDMMHHMM.PNG
+  EXPECT_EQ(saved[0].extension(), ".PNG");
+  const GreyImage got = ReadGreyPng(saved[0].string());
+  EXPECT_EQ(got.Width, Width);
+  EXPECT_GE(got.Height, testing::FineChartRows - 3);
+}
+
 struct OptionCase {
   const char* Args;
   const char* Message;
@@ -198,7 +218,8 @@ TEST(FullResolutionOptions, WrongOnesAreRefused) {
                               OptionCase{"--width 1809 in.wav out.png", "--width is for --full"},
                               OptionCase{"--full --ioc 300 in.wav out.png", "bad value '300' for --ioc"},
                               OptionCase{"--full --width 100 in.wav out.png", "bad value '100' for --width"},
-                              OptionCase{"--full --ioc 288 --width 904 in.wav out.png", "exclude each other"}}) {
+                              OptionCase{"--full --ioc 288 --width 904 in.wav out.png", "exclude each other"},
+                              OptionCase{"--full --width 4097 in.wav out.png", "bad value '4097' for --width"}}) {
     std::string args = c.Args;
     for (const char* name : {"in.wav", "out.png", "out.gif"}) {
       if (const auto at = args.find(name); at != std::string::npos) args.replace(at, std::strlen(name), "'" + dir.File(name) + "'");

@@ -27,16 +27,18 @@ class Discriminator {
  public:
   Discriminator(double sampleRate, const DiscriminatorTuning& tuning);
 
-  // Feeds n frames; calls onAdvance(frame, cycles) for each, `cycles` being
-  // the tone's phase advance (in whole turns) over the frame that ends at
-  // `frame` frames since the discriminator began (the filter's delay
+  // Feeds n frames; calls onAdvance(frame, turns) for each, `turns` being
+  // the tone's phase advance from the frame before to the frame `frame`
+  // (counted from 0 since the discriminator began; the filter's delay
   // taken off, so that the advance is dated where it was sent).
   template <class OnAdvance>
   void Feed(const float* audio, std::size_t n, OnAdvance&& onAdvance) {
     while (n > 0) {
       const std::size_t k = n < Chunk ? n : Chunk;
       Advance(audio, k);
-      for (std::size_t i = 0; i < k; ++i) onAdvance(static_cast<double>(frame_ - k + i + 1) - delay_, advance_[i]);
+      // Frame n of the audio is its n-th sample; the advance is the turn
+      // from the one before to it.
+      for (std::size_t i = 0; i < k; ++i) onAdvance(static_cast<double>(frame_ - k + i) - delay_, advance_[i]);
       audio += k;
       n -= k;
     }
