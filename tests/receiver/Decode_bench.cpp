@@ -1,8 +1,11 @@
 // Batch reception as lumis decode runs it: a ten-minute transmission at
 // 240 lines per minute in an 11,025 Hz recording (start tone, phasing,
 // 2,340 lines of a chart at 5:12 so that the whole of it fits the
-// surface, stop tone), received and saved as a GIF. The counter
-// x_real_time is the recording's length over the time taken.
+// surface, stop tone), received and saved as a GIF; and as decode --full
+// runs it, ten minutes at 120 lines a minute (1,170 lines of the
+// fine-detail chart at 1809 columns) received at full resolution and
+// saved as a grey PNG. The counter x_real_time is the recording's length
+// over the time taken.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -14,6 +17,8 @@
 #include "platform/headless/HeadlessFrontend.h"
 #include "receiver/BatchReception.h"
 #include "shell/ProgramState.h"
+#include "receiver/ReceiverParams.h"
+#include "support/FineChart.h"
 #include "support/ManualClock.h"
 #include "support/WedgePictures.h"
 
@@ -75,6 +80,58 @@ void DecodeTenMinuteRecording(benchmark::State& state) {
       benchmark::Counter(RecordingSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(DecodeTenMinuteRecording)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const std::string& FullRecording() {
+  static const std::string file = [] {
+    const std::string name = (std::filesystem::temp_directory_path() / "lumis-bench-decode-full-10min.wav").string();
+    FaxSignal s = TenMinutes();
+    s.LinesPerMinute = 120;
+    s.PhasingWhite = true;
+    // 5 s, 20 lines (10 s), 1,170 lines (585 s), 5 s.
+    GreyPicture chart = testing::FineChart(1809);
+    const GreyPicture one = chart;
+    chart.Height = 1170;
+    chart.Grey.resize(std::size_t{chart.Width} * chart.Height);
+    for (std::size_t i = one.Grey.size(); i < chart.Grey.size(); ++i) chart.Grey[i] = one.Grey[i % one.Grey.size()];
+    testing::WriteRecording(name, s, {chart});
+    return name;
+  }();
+  return file;
+}
+
+void DecodeTenMinutesAtFullResolution(benchmark::State& state) {
+  const std::string out = (std::filesystem::temp_directory_path() / "lumis-bench-decode-full.png").string();
+  const std::string& recording = FullRecording();
+  testing::ManualClock clock;
+  std::uint16_t lines = 0;
+  for (auto _ : state) {
+    ProgramState program;
+    program.Settings.SetLpmChoice(1);      // 120
+    program.Settings.SetPhasingChoice(2);  // white pulses
+    program.Settings.SetXAxisChoice(0);
+    program.Settings.SetYAxisChoice(0);
+    program.Settings.SetStoredBlackLevel(LevelOfTrueHz(1500));
+    program.Settings.SetStoredWhiteLevel(LevelOfTrueHz(2300));
+    auto source = std::make_unique<edges::RecordingSource>(recording, edges::Pacing::Fast);
+    source->Open();
+    program.Sampling.SetSource(std::move(source));
+    frontend::HeadlessFrontend screenless;
+    frontend::Machine machine(screenless);
+    GraphicsLayer layer(machine, program.Display);
+    layer.RegisterDisplayDriver();
+    BatchRequest request;
+    request.FullWidth = 1809;
+    request.FileName = out;
+    const BatchResult result = ReceiveRecording(program.Reception(), machine, layer, clock, request);
+    if (result.Outcome != BatchOutcome::Saved) state.SkipWithError("the recording was not received");
+    lines = result.Lines;
+  }
+  std::filesystem::remove(out);
+  state.counters["rows"] = lines;
+  state.counters["x_real_time"] =
+      benchmark::Counter(RecordingSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(DecodeTenMinutesAtFullResolution)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace lumis

@@ -24,6 +24,24 @@ constexpr double KaiserBeta = 6.0;
 // that the filter's transition stays as many hertz wide.
 constexpr double TapsAt11025 = 25.0;
 
+// atan2(y, x) in turns (-0.5 .. 0.5), within 1e-6 of a turn: an odd
+// polynomial for the angle of the smaller over the larger part on 0..1,
+// then the octant. The library's atan2 would take a third of the time of a
+// full-resolution decode.
+float TurnsOf(float y, float x) {
+  const float ax = std::fabs(x), ay = std::fabs(y);
+  const float big = std::max(ax, ay), small = std::min(ax, ay);
+  if (big == 0.0f) return 0.0f;
+  const float t = small / big;
+  const float t2 = t * t;
+  // Least-squares coefficients of atan(t) / (2 pi) on 0..1.
+  float a = t * (0.15915173f + t2 * (-0.05294376f + t2 * (0.03082359f + t2 * (-0.01856560f +
+                                                                        t2 * (0.00840712f - t2 * 0.00187333f)))));
+  if (ay > ax) a = 0.25f - a;
+  if (x < 0.0f) a = 0.5f - a;
+  return y < 0.0f ? -a : a;
+}
+
 }  // namespace
 
 Discriminator::Discriminator(double sampleRate, const DiscriminatorTuning& tuning) {
@@ -62,18 +80,23 @@ Discriminator::Discriminator(double sampleRate, const DiscriminatorTuning& tunin
 
 void Discriminator::Advance(const float* audio, std::size_t n) {
   std::copy_n(audio, n, history_.begin() + static_cast<std::ptrdiff_t>(taps_ - 1));
+  // The filter a tap at a time over the whole chunk: each output's sum is
+  // its own, so the loop over the frames runs in vector registers.
+  std::fill_n(reOut_.begin(), n, 0.0f);
+  std::fill_n(imOut_.begin(), n, 0.0f);
+  for (std::size_t k = 0; k < taps_; ++k) {
+    const float hr = re_[k], hi = im_[k];
+    const float* x = history_.data() + k;
+    for (std::size_t i = 0; i < n; ++i) {
+      reOut_[i] += hr * x[i];
+      imOut_[i] += hi * x[i];
+    }
+  }
   float lastRe = lastRe_, lastIm = lastIm_;
   for (std::size_t i = 0; i < n; ++i) {
-    const float* x = history_.data() + i;
-    float re = 0, im = 0;
-    for (std::size_t k = 0; k < taps_; ++k) {
-      re += re_[k] * x[k];
-      im += im_[k] * x[k];
-    }
+    const float re = reOut_[i], im = imOut_[i];
     // w[n] conj(w[n-1]); its angle is the advance.
-    const float a = re * lastRe + im * lastIm;
-    const float b = im * lastRe - re * lastIm;
-    advance_[i] = std::atan2(b, a) * static_cast<float>(0.5 / std::numbers::pi);
+    advance_[i] = TurnsOf(im * lastRe - re * lastIm, re * lastRe + im * lastIm);
     lastRe = re;
     lastIm = im;
   }

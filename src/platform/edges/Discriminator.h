@@ -59,6 +59,7 @@ class Discriminator {
   double delay_ = 0;            // of the filter, in frames
   float lastRe_ = 0, lastIm_ = 0;
   std::uint64_t frame_ = 0;
+  std::array<float, Chunk> reOut_{}, imOut_{};  // the filter's outputs of a chunk
   std::array<float, Chunk> advance_{};
 };
 
