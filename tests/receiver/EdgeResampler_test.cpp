@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "platform/edges/EdgeSource.h"
-
 #include "receiver/EdgeResampler.h"
 #include "receiver/SampleRing.h"
 
@@ -125,6 +124,28 @@ TEST(EdgeResampler, ShiftedSlotsEndEarlier) {
   EXPECT_TRUE(ring.Empty());
   advance(1);
   EXPECT_EQ(ring.Count(), 1);
+
+TEST(EdgeResampler, AFinerPeriodKeepsItsFractionTo65536thsOfACount) {
+  // 466 + 1/65536 + 22/256: the settings' 22/256 alone gives 22 long slots
+  // in 256; the extra 1/65536 adds one more in every 65536.
+  SampleRing ring;
+  EdgeResampler resampler(ring);
+  resampler.Reset({466, 22});
+  resampler.Retune(466, static_cast<std::uint16_t>((22 << 8) + 1));
+  std::uint64_t count = 0;
+  std::uint64_t samples = 0;
+  while (samples < 65536) {
+    resampler.EdgeInterrupt(ReadingAt(count += 100));
+    while (!ring.Empty()) {
+      ring.Take();
+      ++samples;
+    }
+  }
+  // 65536 slots of 466 + 22/256 + 1/65536 counts, within the last edge's
+  // step.
+  const double period = 466 + 22 / 256.0 + 1 / 65536.0;
+  EXPECT_NEAR(static_cast<double>(count), 65536 * period, 101);
+  EXPECT_GT(static_cast<double>(count), 65536 * (466 + 22 / 256.0));
 }
 
 TEST(SampleRing, AnOverrunOverwritesUnreadSamplesAndKeepsCounting) {

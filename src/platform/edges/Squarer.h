@@ -1,6 +1,7 @@
 // The interface box in software: turns receiver audio into the DSR signal.
-// The audio is band-limited (to the fax band, or to the band of the signal
-// being received when the receiver says where it lies), compared with
+// The audio is band-limited by one second-order band-pass section (to the
+// fax band, or to the band of the signal being received when the receiver
+// says where it lies), compared with
 // hysteresis (so noise on a weak or absent signal does not chatter), and
 // each change is placed at the zero crossing interpolated between the two
 // samples around it. DSR is active while the audio is positive.
@@ -52,24 +53,32 @@ class Squarer {
  private:
   static constexpr std::size_t Chunk = 256;
 
-  // A second-order section in direct form I: the only step that waits for
-  // the one before is a single multiply-add on the last output.
+  // The band-pass section y = b0 (x[n] - x[n-2]) - a1 y[n-1] - a2 y[n-2],
+  // run four outputs at a time: each of the four is a fixed combination of
+  // the two outputs before the four and the four inputs' terms, so the four
+  // are worked out side by side and only the step from one group of four
+  // to the next waits on the one before.
+  using Four = float __attribute__((vector_size(16)));
   struct Section {
-    float b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
-    float x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    float b0 = 1, a1 = 0, a2 = 0;
+    Four FromY1{}, FromY2{};       // each output's share of y[n-1], y[n-2]
+    std::array<Four, 4> FromU{};   // ... and of the inputs' terms u[n..n+3]
   };
-  static Section Design(double cutoff, double rate, bool highPass);
+  static Section Design(double lowHz, double highHz, double rate);
 
   // Squares one chunk into changeAt_ (the first of them a change to
   // firstActive_, then alternating); returns how many.
   std::size_t Square(const float* audio, std::size_t n);
+  // The band filter of one chunk into filtered_[1..n].
+  void Filter(const float* audio, std::size_t n);
   // The fractional frame of the crossing between samples at-1 and at of
   // the chunk in filtered_ (index 0 holds the sample before the chunk).
   double CrossingAt(std::size_t at) const;
   // Dates a change, through the average of the last SmoothChanges.
   double Smoothed(double at);
 
-  Section high_, low_;
+  Section band_;
+  float x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;  // the filter's last inputs and outputs
   float decay_ = 1;  // of the envelope over one block
   float envelope_ = 0.0f;
   bool active_ = false;
@@ -82,9 +91,9 @@ class Squarer {
   double recentSum_ = 0.0;
   std::size_t recentCount_ = 0;
 
-  // Per chunk: the filtered audio (index 0 the sample before the chunk),
-  // and the changes found.
-  std::array<float, Chunk + 1> filtered_{};
+  // Per chunk: the filtered audio (index 0 the sample before the chunk,
+  // and room for a last group of four), and the changes found.
+  alignas(16) std::array<float, Chunk + 4> filtered_{};
   std::array<double, Chunk> changeAt_{};
   std::uint8_t firstActive_ = 0;
 };

@@ -35,20 +35,36 @@ ToneMeter::ToneMeter(double sampleRate)
 void ToneMeter::Feed(const float* audio, std::size_t n) {
   while (n > 0) {
     const std::size_t k = std::min(n, block_ - at_);
-    std::array<float, Lanes> bin = bin_;
-    float energy = energy_;
-    const float* basis = basis_.data() + at_ * Lanes;
-    for (std::size_t i = 0; i < k; ++i, basis += Lanes) {
-      const float x = audio[i];
-      for (std::size_t l = 0; l < Lanes; ++l) bin[l] += x * basis[l];
-      energy += x * x;
+    if (measuring_) {
+      std::array<float, 2 * Lanes> bin = bin_;
+      std::array<float, 4> energy = energy_;
+      const float* basis = basis_.data() + at_ * Lanes;
+      std::size_t i = 0;
+      for (; i + 1 < k; i += 2, basis += 2 * Lanes) {
+        const float x0 = audio[i], x1 = audio[i + 1];
+        for (std::size_t l = 0; l < Lanes; ++l) {
+          bin[l] += x0 * basis[l];
+          bin[Lanes + l] += x1 * basis[Lanes + l];
+        }
+        energy[(i / 2) & 1] += x0 * x0;
+        energy[2 + ((i / 2) & 1)] += x1 * x1;
+      }
+      if (i < k) {
+        const float x = audio[i];
+        for (std::size_t l = 0; l < Lanes; ++l) bin[l] += x * basis[l];
+        energy[0] += x * x;
+      }
+      bin_ = bin;
+      energy_ = energy;
     }
-    bin_ = bin;
-    energy_ = energy;
     at_ += k;
     audio += k;
     n -= k;
-    if (at_ == block_) Publish();
+    if (at_ == block_) {
+      if (measuring_) Publish();
+      at_ = 0;
+      measuring_ = !measuring_;
+    }
   }
 }
 
@@ -58,13 +74,12 @@ void ToneMeter::Publish() {
   // a frame.
   const double scale = 8.0 / static_cast<double>(block_);
   for (std::size_t t = 0; t < PlainToneHz.size(); ++t) {
-    const double c = bin_[2 * t], s = bin_[2 * t + 1];
+    const double c = bin_[2 * t] + bin_[Lanes + 2 * t], s = bin_[2 * t + 1] + bin_[Lanes + 2 * t + 1];
     sums_.Tone[t] += scale * (c * c + s * s);
   }
-  sums_.Total += energy_;
+  sums_.Total += static_cast<double>(energy_[0]) + energy_[1] + energy_[2] + energy_[3];
   bin_.fill(0.0f);
-  energy_ = 0.0f;
-  at_ = 0;
+  energy_.fill(0.0f);
   const std::uint32_t sequence = sequence_.load(std::memory_order_relaxed);
   sequence_.store(sequence + 1, std::memory_order_relaxed);
   std::atomic_thread_fence(std::memory_order_release);

@@ -5,7 +5,8 @@
 // the energy of each tone the program knows (a windowed DFT bin: about
 // 40 Hz wide, so a transmitter a few hertz off still counts) and of the
 // whole audio, and publishes the running sums for the consumer, who
-// compares the two over a line.
+// compares the two over a line. Every other block is measured: a tone
+// lasts seconds, and a line is ten blocks even at 240 lines a minute.
 #pragma once
 
 #include <array>
@@ -44,8 +45,11 @@ class ToneMeter {
   std::size_t block_;
   std::vector<float> basis_;  // per frame of a block: window x cosine, window x sine, per tone
   std::size_t at_ = 0;        // frames of the block so far
-  std::array<float, Lanes> bin_{};
-  float energy_ = 0.0f;
+  bool measuring_ = true;     // this block is measured, not skipped
+  // Two frames at a time into two sets of sums, so that each sum waits
+  // for the one before only every other frame.
+  std::array<float, 2 * Lanes> bin_{};
+  std::array<float, 4> energy_{};
   ToneEnergies sums_;
   // The published sums, written under an odd sequence number.
   std::atomic<std::uint32_t> sequence_{0};
