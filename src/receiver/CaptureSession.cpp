@@ -91,7 +91,7 @@ bool CaptureSession::Begin() {
   sampling_.UseDiscriminator(Full != nullptr ? std::optional(DiscriminatorTuningFor(params, fullWidth)) : std::nullopt);
   StartCaptureSampling(sampling_, params_, layer_, SquarerTuningFor(params_), fullWidth);
   samplingOn_ = true;
-  LineStartResidual = 0.0;
+  FineLineStart = 0.0;
   Phased = false;
   PhasingPulses = 0;
   SlantMeasured = false;
@@ -109,7 +109,7 @@ bool CaptureSession::Begin() {
     fineLine_.RightToLeft = params.RightToLeft != 0;
     // Lines wider than the detectors' 640 start where the phasing found
     // them, to a part of a sample.
-    fineLine_.FirstOffset = Phased && Full->Width() > SamplesPerLine ? sampling_.AlignFineLine(LineStartResidual) : 0;
+    fineLine_.FirstOffset = Phased && Full->Width() > SamplesPerLine ? sampling_.AlignFineLine(FineLineStart) : 0;
   }
   plainStop_ = PlainToneLines(params_.StopToneOn ? sampling_.Audio() : nullptr);
   stopRun_ = 0;

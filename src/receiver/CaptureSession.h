@@ -100,6 +100,9 @@ class CaptureSession {
   // After a plain start tone: whole lines while it lasts; 13 or 27 when
   // that key ended the wait, else 0.
   std::uint8_t WaitWhilePlainTone(const WaitingKeyReader& readKey);
+  // After phasing fired in a full-resolution run: the skip's lines
+  // measured on its own samples.
+  void MeasureFinePhasing();
 
   // Set before Begin.
   SlantCorrection Slant;
@@ -114,9 +117,9 @@ class CaptureSession {
   int PhasingPulses = 0;
   bool SlantMeasured = false;
   double CorrectedPpm = 0.0;
-  // Where the picture's first line starts beyond the sample the waits
-  // ended on, in parts of a sample (-0.5 .. 0.5).
-  double LineStartResidual = 0.0;
+  // A full-resolution run: where the picture's first line starts, in its
+  // samples since sampling started.
+  double FineLineStart = 0.0;
 
   // The view offset handed back to the caller: ImageLeft .. largest x + 1.
   std::int16_t PanOffset = 0;

@@ -53,6 +53,7 @@ void ReceiverSampling::StartSampling(double clockFrequency, double lineRate, std
   // period does not fit 16 bits) would emit samples for ever on one edge.
   if (Period.Integer == 0) Period.Integer = 1;
   Resampler.Reset(Period);
+  if (MaxX >= SamplesPerLine) CorrectClockError(0.0);
   Ring.Reset();
   ended_ = false;
   lost_ = false;
@@ -85,7 +86,11 @@ double ReceiverSampling::InputPosition() const {
 
 void ReceiverSampling::CorrectClockError(double ppm) {
   const double period = periodCounts_ / (1.0 + ppm * 1e-6);
-  if (ppm == 0.0 || !(period >= 1.0 && period < 65536.0)) {
+  // The settings' period keeps its fraction in 256ths, which is exact for
+  // 640-sample lines at the usual clock; wider lines take theirs to
+  // 65536ths (in 256ths a 1809-sample line at 120 lines a minute would be
+  // 2.5 millionths short, a column in 220 lines).
+  if (!(period >= 1.0 && period < 65536.0) || (ppm == 0.0 && MaxX < SamplesPerLine)) {
     Resampler.Retune(Period.Integer, static_cast<std::uint16_t>(Period.Fraction << 8));
     return;
   }
@@ -108,12 +113,7 @@ std::uint16_t ReceiverSampling::NextFineSample() {
   return hz;
 }
 
-long ReceiverSampling::AlignFineLine(double part) {
-  // The line start the phasing fit gives is the start of the last coarse
-  // sample's 640th of a line, `part` of it on. Fine sample k stands for
-  // [k, k+1).
-  const std::uint64_t from = FineStartOf(coarseTaken_ - 1), to = FineStartOf(coarseTaken_);
-  const double at = static_cast<double>(from) + part * static_cast<double>(to - from);
+long ReceiverSampling::AlignFineLine(double at) {
   const double first = std::ceil(at);
   // The slot that starts at `first` moves back to `at`.
   const auto counts = static_cast<long>(std::lround((first - at) * periodCounts_));

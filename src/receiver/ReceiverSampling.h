@@ -87,13 +87,14 @@ class ReceiverSampling {
     return Convert(Ring.Take());
   }
   std::uint16_t NextFineSample();
-  // Of a run with fine lines, once the waits have found a line start
-  // `part` of a 640th of a line after the last sample NextSample gave:
-  // the slots still to come are moved so that one of them starts on it,
-  // and the answer is how many fine samples from the next one that slot is
-  // (negative when it has passed: the samples in the ring are before the
-  // move).
-  long AlignFineLine(double part);
+  // Of a run with fine lines: the fine samples taken. Once the waits have
+  // found a line start at fine position `at` (sample k standing for
+  // [k, k + 1)), the slots still to come are moved so that one of them
+  // starts on it, and the answer is how many fine samples from the next
+  // one that slot is (negative when it has passed: the samples in the ring
+  // are before the move).
+  std::uint64_t FineTaken() const { return fineTaken_; }
+  long AlignFineLine(double at);
   // The input has ended: no more samples will come. Every loop over samples
   // looks at this, since NextSample no longer waits.
   bool InputEnded() const { return ended_; }

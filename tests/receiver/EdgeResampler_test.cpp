@@ -124,6 +124,7 @@ TEST(EdgeResampler, ShiftedSlotsEndEarlier) {
   EXPECT_TRUE(ring.Empty());
   advance(1);
   EXPECT_EQ(ring.Count(), 1);
+}
 
 TEST(EdgeResampler, AFinerPeriodKeepsItsFractionTo65536thsOfACount) {
   // 466 + 1/65536 + 22/256: the settings' 22/256 alone gives 22 long slots
