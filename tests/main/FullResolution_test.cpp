@@ -108,59 +108,72 @@ class FullResolution : public ::testing::TestWithParam<Case> {};
 TEST_P(FullResolution, TheChartComesBackAtItsOwnResolution) {
   const Case c = GetParam();
   TempDir dir;
-  FaxSignal signal = testing::HfSignal();
-  signal.LinesPerMinute = c.Lpm;
-  signal.SnrDb = c.SnrDb;
-  ASSERT_TRUE(testing::WriteRecording(dir.File("chart.wav"), signal, {testing::FineChart(Width)}));
-  const auto run = testing::RunLumis("decode --full --lpm " + std::to_string(static_cast<int>(c.Lpm)) + " '" +
-                                         dir.File("chart.wav") + "' '" + dir.File("chart.png") + "'",
-                                     dir);
-  ASSERT_EQ(run.Exit, 0) << run.Err;
-  const GreyImage got = ReadGreyPng(dir.File("chart.png"));
-  ASSERT_EQ(got.Width, Width);
-  // One row a line: the chart's rows, but for those the phasing and the
-  // stop tone take.
-  EXPECT_GE(got.Height, testing::FineChartRows - 3);
-  EXPECT_LE(got.Height, testing::FineChartRows + 3 + c.StopRows);
+  // Three noises, so that the figures are not one noise's.
+  const std::vector<std::uint32_t> seeds = std::isfinite(c.SnrDb) ? std::vector<std::uint32_t>{1, 2, 3}
+                                                                  : std::vector<std::uint32_t>{1};
+  double meanError = 0;
+  std::vector<double> bandError(testing::FineChartRows / FineBandRows, 0.0);
+  for (const std::uint32_t seed : seeds) {
+    FaxSignal signal = testing::HfSignal();
+    signal.LinesPerMinute = c.Lpm;
+    signal.SnrDb = c.SnrDb;
+    signal.NoiseSeed = seed;
+    ASSERT_TRUE(testing::WriteRecording(dir.File("chart.wav"), signal, {testing::FineChart(Width)}));
+    const auto run = testing::RunLumis("decode --full --lpm " + std::to_string(static_cast<int>(c.Lpm)) + " '" +
+                                           dir.File("chart.wav") + "' '" + dir.File("chart.png") + "'",
+                                       dir);
+    ASSERT_EQ(run.Exit, 0) << run.Err;
+    const GreyImage got = ReadGreyPng(dir.File("chart.png"));
+    ASSERT_EQ(got.Width, Width);
+    // One row a line: the chart's rows, but for those the phasing and the
+    // stop tone take.
+    EXPECT_GE(got.Height, testing::FineChartRows - 3);
+    EXPECT_LE(got.Height, testing::FineChartRows + 3 + c.StopRows);
 
-  const Score s = Compare(got);
-  std::printf("%g lpm, SNR %g dB: mean error %.2f of 255 (bands:", c.Lpm, c.SnrDb, s.MeanError);
-  for (double b : s.BandError) std::printf(" %.1f", b);
-  std::printf(")\n");
-  EXPECT_LE(s.MeanError, c.MostMeanError);
-  EXPECT_LE(s.BandError[testing::Wedge16], c.MostWedgeError);
-  EXPECT_LE(s.BandError[testing::Wedge256], c.MostWedgeError);
+    const Score s = Compare(got);
+    meanError += s.MeanError / static_cast<double>(seeds.size());
+    for (std::size_t b = 0; b < bandError.size(); ++b) bandError[b] += s.BandError[b] / static_cast<double>(seeds.size());
 
-  // Each one-pixel line, black on white and white on black, where it was
-  // sent: the middle of its contrast within a column of it.
-  for (const std::uint32_t band : {testing::BlackLines, testing::WhiteLines}) {
-    const std::uint32_t y = RowOf(s, band * FineBandRows + FineBandRows / 2);
-    ASSERT_LT(y, got.Height);
-    int lines = 0, placed = 0;
-    for (std::uint32_t sent = 8; sent + 8 < Width; sent += 16, ++lines) {
-      double mass = 0, moment = 0;
-      for (std::uint32_t x = sent - 6; x <= sent + 6; ++x) {
-        const double contrast = band == testing::BlackLines ? 255 - got.At(x, y) : got.At(x, y);
-        mass += contrast;
-        moment += contrast * x;
+    // Each one-pixel line, black on white and white on black, where it was
+    // sent: the middle of its contrast within a column of it.
+    for (const std::uint32_t band : {testing::BlackLines, testing::WhiteLines}) {
+      const std::uint32_t y = RowOf(s, band * FineBandRows + FineBandRows / 2);
+      ASSERT_LT(y, got.Height);
+      int lines = 0, placed = 0;
+      for (std::uint32_t sent = 8; sent + 8 < Width; sent += 16, ++lines) {
+        double mass = 0, moment = 0;
+        for (std::uint32_t x = sent - 6; x <= sent + 6; ++x) {
+          const double contrast = band == testing::BlackLines ? 255 - got.At(x, y) : got.At(x, y);
+          mass += contrast;
+          moment += contrast * x;
+        }
+        if (mass > 0 && std::fabs(moment / mass - sent) <= 1.0) ++placed;
       }
-      if (mass > 0 && std::fabs(moment / mass - sent) <= 1.0) ++placed;
+      // In noise a line here and there is pulled off its place.
+      EXPECT_GE(placed, c.LeastPlaced * lines) << "seed " << seed << " band " << band << ": " << placed << " of "
+                                               << lines;
     }
-    // In noise a line here and there is pulled off its place.
-    EXPECT_GE(placed, c.LeastPlaced * lines) << "band " << band << ": " << placed << " of " << lines;
   }
+  std::printf("%g lpm, SNR %g dB: mean error %.2f of 255 (bands:", c.Lpm, c.SnrDb, meanError);
+  for (double b : bandError) std::printf(" %.1f", b);
+  std::printf(")\n");
+  EXPECT_LE(meanError, c.MostMeanError);
+  EXPECT_LE(bandError[testing::Wedge16], c.MostWedgeError);
+  EXPECT_LE(bandError[testing::Wedge256], c.MostWedgeError);
 }
 
 // Bounds a little above what the reception measures (the note gives the
 // figures): the wedges are exact when clean and as good as the noise lets
 // them be in noise; fine lines and text lose contrast to the signal's
 // bandwidth whatever the receiver does, and their error grows with any
-// part of a column the slant measured on the phasing lines is off by.
+// part of a column the slant measured on the phasing lines is off by (at
+// 10 dB one noise in three leaves it some 10 millionths off at 60 lines a
+// minute: a column and a half by the chart's end).
 constexpr double Clean = std::numeric_limits<double>::infinity();
 INSTANTIATE_TEST_SUITE_P(LineRatesAndNoise, FullResolution,
-                         ::testing::Values(Case{120, Clean, 24, 1.5, 1.0, 0}, Case{120, 20, 30, 12, 0.98, 0},
-                                           Case{120, 10, 50, 32, 0.8, 0}, Case{60, Clean, 24, 1.5, 1.0, 5},
-                                           Case{60, 20, 24, 7, 1.0, 5}, Case{60, 10, 24, 18, 0.9, 5}));
+                         ::testing::Values(Case{120, Clean, 13, 1.5, 1.0, 0}, Case{120, 20, 19, 11, 0.98, 0},
+                                           Case{120, 10, 33, 31, 0.8, 0}, Case{60, Clean, 8, 1.5, 1.0, 5},
+                                           Case{60, 20, 14, 6, 0.98, 5}, Case{60, 10, 27, 17, 0.6, 5}));
 
 // Another program's WEFAX transmission at full resolution: its 16-step
 // wedge (grey 17k, 113 columns a step, rows 0-38 of the chart) comes back
