@@ -47,7 +47,7 @@ void FitLine(const std::vector<Line>& points, double& a, double& b) {
 PhasingFit::PhasingFit(std::uint16_t blackLevel, std::uint16_t whiteLevel, bool whitePulse,
                        std::uint16_t samplesPerLine)
     : w_(samplesPerLine),
-      black_(blackLevel), span_(whiteLevel != blackLevel ? whiteLevel - double{blackLevel} : 1.0),
+      black_(blackLevel), span_(whiteLevel != blackLevel ? whiteLevel - static_cast<double>(blackLevel) : 1.0),
       whitePulse_(whitePulse),
       window_(static_cast<std::size_t>(Lines * Window()), 0.0f) {}
 

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -48,29 +49,41 @@ const std::string& Recording() {
   return file;
 }
 
+// One reception of the recording with the settings as `set` leaves them
+// (from the built-in ones), as the request asks.
+BatchResult Receive(const std::string& recording, const std::function<void(SettingsRecord&)>& set,
+                    const BatchRequest& request, testing::ManualClock& clock) {
+  ProgramState program;
+  set(program.Settings);
+  auto source = std::make_unique<edges::RecordingSource>(recording, edges::Pacing::Fast);
+  source->Open();
+  program.Sampling.SetSource(std::move(source));
+  frontend::HeadlessFrontend screenless;
+  frontend::Machine machine(screenless);
+  GraphicsLayer layer(machine, program.Display);
+  layer.RegisterDisplayDriver();
+  return ReceiveRecording(program.Reception(), machine, layer, clock, request);
+}
+
 void DecodeTenMinuteRecording(benchmark::State& state) {
   const std::string out = (std::filesystem::temp_directory_path() / "lumis-bench-decode").string();
   const std::string& recording = Recording();  // written before the timing starts
   testing::ManualClock clock;
   std::uint16_t lines = 0;
+  BatchRequest request;
+  request.Format = FormatGif;
+  request.FileName = out + ".GIF";
   for (auto _ : state) {
-    ProgramState program;
-    program.Settings.SetCompressionChoice(2);  // 5:12
-    program.Settings.SetXAxisChoice(0);
-    program.Settings.SetYAxisChoice(0);
-    program.Settings.SetStoredBlackLevel(1500);
-    program.Settings.SetStoredWhiteLevel(2300);
-    auto source = std::make_unique<edges::RecordingSource>(recording, edges::Pacing::Fast);
-    source->Open();
-    program.Sampling.SetSource(std::move(source));
-    frontend::HeadlessFrontend screenless;
-    frontend::Machine machine(screenless);
-    GraphicsLayer layer(machine, program.Display);
-    layer.RegisterDisplayDriver();
-    BatchRequest request;
-    request.Format = FormatGif;
-    request.FileName = out + ".GIF";
-    const BatchResult result = ReceiveRecording(program.Reception(), machine, layer, clock, request);
+    const BatchResult result = Receive(
+        recording,
+        [](SettingsRecord& s) {
+          s.SetCompressionChoice(2);  // 5:12
+          s.SetXAxisChoice(0);
+          s.SetYAxisChoice(0);
+          s.SetStoredBlackLevel(1500);
+          s.SetStoredWhiteLevel(2300);
+        },
+        request, clock);
     if (result.Outcome != BatchOutcome::Saved) state.SkipWithError("the recording was not received");
     lines = result.Lines;
   }
@@ -104,25 +117,21 @@ void DecodeTenMinutesAtFullResolution(benchmark::State& state) {
   const std::string& recording = FullRecording();
   testing::ManualClock clock;
   std::uint16_t lines = 0;
+  BatchRequest request;
+  request.FullWidth = 1809;
+  request.FileName = out;
   for (auto _ : state) {
-    ProgramState program;
-    program.Settings.SetLpmChoice(1);      // 120
-    program.Settings.SetPhasingChoice(2);  // white pulses
-    program.Settings.SetXAxisChoice(0);
-    program.Settings.SetYAxisChoice(0);
-    program.Settings.SetStoredBlackLevel(LevelOfTrueHz(1500));
-    program.Settings.SetStoredWhiteLevel(LevelOfTrueHz(2300));
-    auto source = std::make_unique<edges::RecordingSource>(recording, edges::Pacing::Fast);
-    source->Open();
-    program.Sampling.SetSource(std::move(source));
-    frontend::HeadlessFrontend screenless;
-    frontend::Machine machine(screenless);
-    GraphicsLayer layer(machine, program.Display);
-    layer.RegisterDisplayDriver();
-    BatchRequest request;
-    request.FullWidth = 1809;
-    request.FileName = out;
-    const BatchResult result = ReceiveRecording(program.Reception(), machine, layer, clock, request);
+    const BatchResult result = Receive(
+        recording,
+        [](SettingsRecord& s) {
+          s.SetLpmChoice(1);      // 120
+          s.SetPhasingChoice(2);  // white pulses
+          s.SetXAxisChoice(0);
+          s.SetYAxisChoice(0);
+          s.SetStoredBlackLevel(LevelOfTrueHz(1500));
+          s.SetStoredWhiteLevel(LevelOfTrueHz(2300));
+        },
+        request, clock);
     if (result.Outcome != BatchOutcome::Saved) state.SkipWithError("the recording was not received");
     lines = result.Lines;
   }

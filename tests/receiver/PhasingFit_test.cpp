@@ -47,8 +47,12 @@ TEST(PhasingFit, TheLineStartIsInThePulsesMiddleAndTheSlopeGivesTheClockError) {
     // Line 20's start: twenty of the sender's lines on from the middle of
     // the pulse that fired.
     EXPECT_NEAR(r.LineStart, c.Lead + 16 + 20 * line, 0.25) << c.Ppm;
-    if (c.Ppm != 0) ASSERT_TRUE(r.SlantMeasured) << c.Ppm;
-    if (r.SlantMeasured) EXPECT_NEAR(r.Ppm, c.Ppm, 5) << c.Ppm;
+    if (c.Ppm != 0) {
+      ASSERT_TRUE(r.SlantMeasured) << c.Ppm;
+    }
+    if (r.SlantMeasured) {
+      EXPECT_NEAR(r.Ppm, c.Ppm, 5) << c.Ppm;
+    }
   }
 }
 
