@@ -43,11 +43,11 @@ constexpr const char* Usage =
     "                        ended it)\n"
     "  --auto-levels         estimate black and white from the recording's start\n"
     "                        as the calibration's Auto does\n"
-    "  --grey                write the PNG as 8-bit grey levels (level x 17)\n"
     "  --ppm N               the sender's clock runs N millionths fast (its lines\n"
     "                        that much short): straighten the picture by that\n"
     "                        instead of measuring it on the phasing lines\n"
-    "  --no-deslant          neither measure nor straighten the slant\n";
+    "  --no-deslant          neither measure nor straighten the slant\n"
+    "  --grey                write the PNG as 8-bit grey levels (level x 17)\n";
 
 constexpr const char* ExitStatus =
     "\n"

@@ -39,10 +39,9 @@ class ToneCorrelator {
     Step(QuadraturePhase, QuadratureReference, QuadratureCorrelation, rising);
     PreviousHz = hz;
     highSamples_ = static_cast<std::uint16_t>(highSamples_ + (hz > SwingLevel ? 1 : 0));
-    if (++lineSamples_ % QuarterLine == 0 && lineSamples_ < 4 * QuarterLine) {
-      const std::size_t q = lineSamples_ / QuarterLine - 1;
-      quarterSums_[q] = {ToneCorrelation, QuadratureCorrelation};
-    }
+    // Counted up to a whole line (the sums run on unread between waits).
+    if (lineSamples_ < 4 * QuarterLine && ++lineSamples_ % QuarterLine == 0 && lineSamples_ < 4 * QuarterLine)
+      quarterSums_[lineSamples_ / QuarterLine - 1] = {ToneCorrelation, QuadratureCorrelation};
   }
 
   // The sum of the line passes the threshold.

@@ -199,5 +199,56 @@ TEST_F(GeneratedSignal, GreyWedgeComesBackWithinOneLevelAt30Db) {
   }
 }
 
+// The audio the transmitter writes, counted in upward zero crossings per
+// second over [from, to) seconds.
+double CrossingsPerSecond(const FaxSignal& signal, const GreyPicture& picture, double from, double to) {
+  std::vector<float> audio;
+  GenerateFax(signal, picture, [&](const float* s, std::size_t n) {
+    audio.insert(audio.end(), s, s + n);
+    return true;
+  });
+  const auto a = static_cast<std::size_t>(from * signal.SampleRate), b = static_cast<std::size_t>(to * signal.SampleRate);
+  double first = -1, last = -1;
+  int crossings = 0;
+  for (std::size_t i = a + 1; i < b && i < audio.size(); ++i) {
+    if (audio[i - 1] < 0 && audio[i] >= 0) {
+      const double at = static_cast<double>(i) - 1 + audio[i - 1] / (audio[i - 1] - audio[i]);
+      if (first < 0) first = at;
+      last = at;
+      ++crossings;
+    }
+  }
+  return crossings > 1 ? (crossings - 1) * signal.SampleRate / (last - first) : 0;
+}
+
+TEST(FaxGenerator, PlainStartAndStopAreAudioTonesAtTheirFrequencies) {
+  FaxSignal signal;
+  signal.Apt = AptTones::Plain;
+  signal.StartToneHz = StartToneForIoc(288);
+  signal.PhasingLines = 0;
+  GreyPicture white;
+  white.Width = 1;
+  white.Height = 4;
+  white.Grey.assign(4, 1.0f);
+  // 5 s of start tone, 4 lines (2 s) of white, 5 s of stop tone.
+  EXPECT_NEAR(CrossingsPerSecond(signal, white, 0.1, 4.9), 675, 0.5);
+  EXPECT_NEAR(CrossingsPerSecond(signal, white, 5.1, 6.9), 2300, 1);
+  EXPECT_NEAR(CrossingsPerSecond(signal, white, 7.1, 11.9), 450, 0.5);
+}
+
+TEST(FaxGenerator, AClockErrorRunsTheTonesFastToo) {
+  // A recording whose clock is 1000 millionths slow holds everything that
+  // much fast: the lines, and the carrier with them.
+  FaxSignal signal;
+  signal.StartSeconds = 0;
+  signal.PhasingLines = 0;
+  signal.ClockPpm = 1000;
+  GreyPicture white;
+  white.Width = 1;
+  white.Height = 8;
+  white.Grey.assign(8, 1.0f);
+  EXPECT_NEAR(CrossingsPerSecond(signal, white, 0.1, 3.9), 2300 * 1.001, 0.5);
+}
+
 }  // namespace
 }  // namespace lumis
