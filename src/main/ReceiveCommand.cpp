@@ -119,9 +119,9 @@ class StoppableFrontend final : public frontend::HeadlessFrontend {
 
 void LogPicture(const BatchResult& result, const std::string& file) {
   const host::DateTime& t = result.StartTime;
-  std::printf("%04u-%02u-%02u %02u:%02u:%02u  %3u rows  %s  %s\n", unsigned{t.Year}, unsigned{t.Month},
+  std::printf("%04u-%02u-%02u %02u:%02u:%02u  %3u rows  %s  %s%s\n", unsigned{t.Year}, unsigned{t.Month},
               unsigned{t.Day}, unsigned{t.Hour}, unsigned{t.Minute}, unsigned{t.Second}, unsigned{result.Lines},
-              file.c_str(), PictureEndText(result.End));
+              file.c_str(), PictureEndText(result.End), SlantText(result).c_str());
   std::fflush(stdout);
 }
 
@@ -152,6 +152,7 @@ int ReceiveMain(int argc, char** argv) {
   BatchRequest batch;
   batch.Format = request.Format;
   batch.Directory = request.Directory;
+  batch.Slant = request.Receiver.Slant;
   batch.FullWidth = fullWidth;
   if (run.Receiver().Begin(batch, false) != BatchOutcome::Saved) {
     return Failure(Command, "the picture surface could not be opened");
