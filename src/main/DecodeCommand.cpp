@@ -2,15 +2,13 @@
 // desktop's capture on an unseen screen, as fast as the machine allows.
 #include "main/DecodeCommand.h"
 
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "imagefiles/RowIo.h"
 #include "main/BatchRun.h"
-#include "main/OptionValue.h"
+#include "main/FullOptions.h"
 #include "imagefiles/PictureFormat.h"
 #include "main/ReceiverOptions.h"
 #include "main/SubCommands.h"
@@ -42,10 +40,7 @@ constexpr const char* Usage =
     "                        ended it)\n"
     "  --auto-levels         estimate black and white from the recording's start\n"
     "                        as the calibration's Auto does\n"
-    "  --ppm N               the sender's clock runs N millionths fast (its lines\n"
-    "                        that much short): straighten the picture by that\n"
-    "                        instead of measuring it on the phasing lines\n"
-    "  --no-deslant          neither measure nor straighten the slant\n"
+
     "  --grey                write the PNG as 8-bit grey levels (level x 17)\n";
 
 constexpr const char* ExitStatus =
@@ -56,29 +51,12 @@ constexpr const char* ExitStatus =
 
 struct DecodeRequest {
   ReceiverChoice Receiver;
-  // The slant is measured on the phasing lines and straightened unless
-  // the command line says otherwise.
-  SlantCorrection Slant{true, 0.0};
-  bool SlantGiven = false, NoDeslant = false;
   bool AutoLevels = false;
   bool All = false;
   bool Grey = false;  // a grey PNG
+  FullChoice Full;
   std::string In, Out;
 };
-
-// A clock error beyond this is no slant but a wrong line rate.
-constexpr double MostGivenPpm = 100000.0;
-
-// What was done about the slant, for a picture's report: ", slant +98.7
-// ppm measured and straightened" or ", slant +100 ppm as given"; nothing
-// when it was left alone.
-std::string SlantText(const BatchResult& result) {
-  if (result.CorrectedPpm == 0.0 && !result.SlantMeasured) return "";
-  char text[80];
-  std::snprintf(text, sizeof text, result.SlantMeasured ? ", slant %+.1f ppm straightened" : ", slant %+g ppm as given",
-                result.CorrectedPpm);
-  return text;
-}
 
 // Reads the command line; -1 to go on, otherwise the exit code.
 int ParseDecode(int argc, char** argv, DecodeRequest& request) {
@@ -88,6 +66,7 @@ int ParseDecode(int argc, char** argv, DecodeRequest& request) {
     if (arg == "--help" || arg == "-h") {
       std::fputs(Usage, stdout);
       std::fputs(ReceiverOptionsHelp, stdout);
+      std::fputs(FullOptionsHelp, stdout);
       std::fputs(ExitStatus, stdout);
       return 0;
     }
@@ -95,22 +74,12 @@ int ParseDecode(int argc, char** argv, DecodeRequest& request) {
       if (r == OptionResult::Failed) return ExitUsage;
       continue;
     }
-    bool missing = false;
-    if (const char* ppm = OptionValue("--ppm", argc, argv, i, missing); ppm != nullptr || missing) {
-      char* end = nullptr;
-      const double value = missing ? 0.0 : std::strtod(ppm, &end);
-      if (missing || end == ppm || *end != '\0' || !(std::fabs(value) <= MostGivenPpm)) {
-        return UsageError(Command, missing ? "--ppm needs a value" : "bad value '" + std::string(ppm) + "' for --ppm");
-      }
-      request.Slant = {false, value};
-      request.SlantGiven = true;
+    if (const OptionResult r = TakeFullOption(argc, argv, i, request.Full, Command); r != OptionResult::NotMine) {
+      if (r == OptionResult::Failed) return ExitUsage;
       continue;
     }
     if (arg == "--auto-levels") {
       request.AutoLevels = true;
-    } else if (arg == "--no-deslant") {
-      request.Slant = {false, 0.0};
-      request.NoDeslant = true;
     } else if (arg == "--all") {
       request.All = true;
     } else if (arg == "--grey") {
@@ -123,7 +92,6 @@ int ParseDecode(int argc, char** argv, DecodeRequest& request) {
   }
   if (files.size() != 2) return UsageError(Command, "needs a recording and an output file");
   if (request.Receiver.Levels && request.AutoLevels) return UsageError(Command, "--levels and --auto-levels exclude each other");
-  if (request.SlantGiven && request.NoDeslant) return UsageError(Command, "--ppm and --no-deslant exclude each other");
   request.In = files[0];
   request.Out = files[1];
   return -1;
@@ -154,8 +122,11 @@ int DecodeMain(int argc, char** argv) {
   if (request.Grey && batch.Format != FormatPng)
     return UsageError(Command, "--grey is for a PNG picture ('" + request.Out + "' is none)");
   if (request.Grey) batch.Format = FormatGreyPng;
+  if (!FullWidthOf(request.Full, Command, batch.FullWidth)) return ExitUsage;
+  if (batch.FullWidth != 0 && batch.Format != FormatPng && batch.Format != FormatGreyPng)
+    return UsageError(Command, "--full writes a PNG picture ('" + request.Out + "' is none)");
   batch.AutoLevels = request.AutoLevels;
-  batch.Slant = request.Slant;
+  batch.Slant = request.Receiver.Slant;
 
   ProgramState state;
   bool usage = false;
@@ -189,7 +160,8 @@ int DecodeMain(int argc, char** argv) {
     // Someone at the terminal learns what came of the recording; a script
     // reading the exit status gets no chatter.
     if (host::StandardErrorIsTerminal())
-      std::fprintf(stderr, "saved %s (%zu x %u)%s\n", request.Out.c_str(), RowPixels, unsigned{result.Lines},
+      std::fprintf(stderr, "saved %s (%zu x %u)%s\n", request.Out.c_str(),
+                   batch.FullWidth != 0 ? std::size_t{batch.FullWidth} : RowPixels, unsigned{result.Lines},
                    SlantText(result).c_str());
     return 0;
   }

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "display/GraphicsLayer.h"
+#include "display/PictureTransfer.h"
+#include "imagefiles/PlainPicture.h"
 #include "imagefiles/FileResult.h"
 #include "imagefiles/PictureFormat.h"
 #include "platform/host/Clock.h"
@@ -32,6 +34,10 @@ struct BatchRequest {
   bool AutoLevels = false;
   // What the capture does about a sender whose line rate is off.
   SlantCorrection Slant;
+  // A full-resolution picture: every line one row of this many samples and
+  // 256 grey levels, saved as an 8-bit grey PNG whatever Format says; 0:
+  // the picture store's 640 columns.
+  std::uint16_t FullWidth = 0;
   // Called after every received line with the rows so far and the second
   // of the input it has reached.
   std::function<void(std::uint16_t rows, double seconds)> Progress;
@@ -51,7 +57,7 @@ enum class PictureEnd : std::uint8_t {
   StopTone,
   LostSignal,   // silence for LostSignalLines lines
   InputEnded,   // the recording or the pipe is over
-  SurfaceFull,  // the surface holds no more rows
+  SurfaceFull,  // the surface (or a full-resolution picture) holds no more rows
   Stopped,      // the machine closed: the program was asked to stop
 };
 const char* PictureEndText(PictureEnd end);
@@ -98,6 +104,10 @@ class BatchReceiver {
   BatchResult Next(const BatchRequest& request);
 
  private:
+  void SaveFull(const PlainPicture& picture, const BatchRequest& request, host::AtomicFile& file,
+                BatchResult& result) const;
+  static void TakeSaved(const SavedPicture& saved, BatchResult& result);
+
   ReceiverState state_;  // references to the program's instances
   frontend::Machine& machine_;
   GraphicsLayer& layer_;

@@ -7,10 +7,11 @@
 namespace lumis {
 
 void StartCaptureSampling(ReceiverSampling& sampling, const ReceiverParams& params, GraphicsLayer& layer,
-                          const edges::SquarerTuning& tuning) {
+                          const edges::SquarerTuning& tuning, std::uint16_t samplesPerLine) {
   const vga::GraphicsLibrary& lib = layer.Library();
+  const std::uint16_t maxX = samplesPerLine != 0 ? static_cast<std::uint16_t>(samplesPerLine - 1) : lib.MaxX();
   sampling.StartSampling(params.ClockFrequency, params.LinesPerMinute, params.HalfPeriods, params.PhasingWhite,
-                         params.ComPort, lib.MaxX(), static_cast<std::uint16_t>(lib.MaxY() - layer.Display().MaxViewY),
+                         params.ComPort, maxX, static_cast<std::uint16_t>(lib.MaxY() - layer.Display().MaxViewY),
                          tuning);
 }
 
@@ -84,8 +85,13 @@ bool CaptureSession::Begin() {
     Line.CurrentRow = static_cast<std::int16_t>(display.ImageTop - 1);
   }
 
-  StartCaptureSampling(sampling_, params_, layer_, SquarerTuningFor(params_));
+  const std::uint16_t fullWidth = Full != nullptr ? static_cast<std::uint16_t>(Full->Width()) : 0;
+  // The discriminator holds the detail of full-resolution lines that the
+  // edge timing loses; the desktop's capture keeps its edges.
+  sampling_.UseDiscriminator(Full != nullptr ? std::optional(DiscriminatorTuningFor(params, fullWidth)) : std::nullopt);
+  StartCaptureSampling(sampling_, params_, layer_, SquarerTuningFor(params_), fullWidth);
   samplingOn_ = true;
+  FineLineStart = 0.0;
   Phased = false;
   PhasingPulses = 0;
   SlantMeasured = false;
@@ -99,6 +105,12 @@ bool CaptureSession::Begin() {
   }
   // A recording that ends before the picture leaves nothing to draw.
   if (sampling_.InputEnded()) return false;
+  if (Full != nullptr) {
+    fineLine_.RightToLeft = params.RightToLeft != 0;
+    // Lines wider than the detectors' 640 start where the phasing found
+    // them, to a part of a sample.
+    fineLine_.FirstOffset = Phased && Full->Width() > SamplesPerLine ? sampling_.AlignFineLine(FineLineStart) : 0;
+  }
   plainStop_ = PlainToneLines(params_.StopToneOn ? sampling_.Audio() : nullptr);
   stopRun_ = 0;
   InstallKeyHook();
@@ -107,6 +119,7 @@ bool CaptureSession::Begin() {
 
 void CaptureSession::MarkLine(LineMark& mark) {
   mark.ImageLines = display_.ImageLines;
+  if (Full != nullptr) return;
   mark.Line = Line;
   mark.ViewRow = ViewRow;
   // A line that merges into the current row changes it: keep it as it was.
@@ -115,6 +128,11 @@ void CaptureSession::MarkLine(LineMark& mark) {
 }
 
 void CaptureSession::TakeBack(const LineMark& mark) {
+  if (Full != nullptr) {
+    Full->DropRows(Full->Rows() - mark.ImageLines);
+    display_.ImageLines = mark.ImageLines;
+    return;
+  }
   // The rows started since are cleared, the merged one put back.
   LineRecord blank;
   blank.WidthMinus1 = maxX_;
@@ -145,7 +163,13 @@ bool CaptureSession::NextLine() {
     MenuBarDrawn = true;
   }
   if (params_.StopToneOn) MarkLine(before_);
-  NewRow = DrawReceivedLine(sampling, params_, layer_, Line);
+  if (Full != nullptr) {
+    ReceiveFineLine(sampling, params_, *Full, fineLine_);
+    display.ImageLines = static_cast<std::uint16_t>(Full->Rows());
+    NewRow = true;
+  } else {
+    NewRow = DrawReceivedLine(sampling, params_, layer_, Line);
+  }
   if (params_.StopToneOn) {
     if (!StopToneHeard()) {
       stopRun_ = 0;
@@ -173,6 +197,7 @@ bool CaptureSession::NextLine() {
     Stop = true;  // the recording is over, and so is the picture
   }
 
+  if (Full != nullptr) return Full->Rows() < MostFullRows && !Stop;
   if (NewRow) {
     const bool follow = params_.BottomUp ? Line.CurrentRow < display.MaxViewY
                                                  : Line.CurrentRow >= display.SplitLine + display.ImageTop;

@@ -9,8 +9,10 @@
 
 #include "display/GraphicsLayer.h"
 #include "display/LineRecord.h"
+#include "imagefiles/PlainPicture.h"
 #include "platform/edges/Squarer.h"
 #include "platform/machine/Machine.h"
+#include "receiver/FullResolution.h"
 #include "receiver/PlainTones.h"
 #include "receiver/ReceivedLine.h"
 #include "receiver/ReceiverParams.h"
@@ -65,9 +67,10 @@ struct SlantCorrection {
 };
 
 // Starts sampling with the working values, as a capture does; an audio
-// input's squarer takes `tuning` (the whole fax band unless told).
+// input's squarer takes `tuning` (the whole fax band unless told). Lines
+// are as wide as the surface, or `samplesPerLine` wide when that is given.
 void StartCaptureSampling(ReceiverSampling& sampling, const ReceiverParams& params, GraphicsLayer& layer,
-                          const edges::SquarerTuning& tuning = {});
+                          const edges::SquarerTuning& tuning = {}, std::uint16_t samplesPerLine = 0);
 
 // One capture, step by step (CaptureImage runs it whole). Requires graphics
 // mode and a receiver that answered the probe. The state is open so a
@@ -97,9 +100,16 @@ class CaptureSession {
   // After a plain start tone: whole lines while it lasts; 13 or 27 when
   // that key ended the wait, else 0.
   std::uint8_t WaitWhilePlainTone(const WaitingKeyReader& readKey);
+  // After phasing fired in a full-resolution run: the skip's lines
+  // measured on its own samples.
+  void MeasureFinePhasing();
 
   // Set before Begin.
   SlantCorrection Slant;
+  // A full-resolution capture: every line one row of this picture, as many
+  // samples as it is wide, measured by the discriminator of an audio input;
+  // the surface is left alone. The waits and the stop tone are as ever.
+  PlainPicture* Full = nullptr;
   // What the waits found: phasing fired, on how many pulses of the phasing
   // lines the line start was placed, and the clock error the sample
   // period was corrected by (measured, or given).
@@ -107,6 +117,9 @@ class CaptureSession {
   int PhasingPulses = 0;
   bool SlantMeasured = false;
   double CorrectedPpm = 0.0;
+  // A full-resolution run: where the picture's first line starts, in its
+  // samples since sampling started.
+  double FineLineStart = 0.0;
 
   // The view offset handed back to the caller: ImageLeft .. largest x + 1.
   std::int16_t PanOffset = 0;
@@ -153,6 +166,7 @@ class CaptureSession {
   std::uint16_t maxY_ = 799;
   SampleWaitWatch watch_;
   PlainToneLines plainStop_{nullptr};
+  FineLineState fineLine_;
   LineMark before_, stopStart_;
   int stopRun_ = 0;
   bool samplingOn_ = false;

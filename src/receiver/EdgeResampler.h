@@ -7,6 +7,11 @@
 // (fraction in 1/256) gives the same slots as it always did, and a slant
 // correction can set the period finer than 1/256 count (4 millionths of it
 // at 240 lines a minute) while the edges come.
+//
+// An input with a discriminator delivers phase advances instead of edges;
+// then each slot receives the tone's mean frequency over the slot (the
+// turns in it over its length), in hertz as the edge timing reads them, so
+// that the foreground takes it as it takes a converted interval.
 #pragma once
 
 #include <atomic>
@@ -30,7 +35,14 @@ class EdgeResampler final : public edges::EdgeSink {
     TimeAccumulator = 0;
     FractionAccumulator = 0;
     PeriodNow = period.Integer;
+    slotTurns_ = 0.0;
+    shift_.store(0, std::memory_order_relaxed);
   }
+
+  // The slots from the next edge on end `counts` timer counts earlier
+  // (less than a period): a line start found between two slots becomes a
+  // slot's start. Any thread.
+  void ShiftSlots(std::uint16_t counts) { shift_.fetch_add(counts, std::memory_order_relaxed); }
 
   // A new period, integer part and 1/65536 counts, from the next slot on;
   // any thread.
@@ -39,20 +51,18 @@ class EdgeResampler final : public edges::EdgeSink {
   }
 
   void OnEdge(std::uint16_t t) override { EdgeInterrupt(t); }
+  void OnAdvance(std::uint16_t t, float turns) override;
 
   void EdgeInterrupt(std::uint16_t t) {
     // The counter counts down; the wrap is intended.
     const auto interval = static_cast<std::uint16_t>(LastTimerCount - t);
     LastTimerCount = t;
-    TimeAccumulator = static_cast<std::uint16_t>(TimeAccumulator + interval);  // 16-bit, may wrap
+    TimeAccumulator = static_cast<std::uint16_t>(TimeAccumulator + interval + TakeShift());  // 16-bit, may wrap
     const std::uint32_t period = period_.load(std::memory_order_relaxed);
-    const auto integer = static_cast<std::uint16_t>(period >> 16);
     while (TimeAccumulator >= PeriodNow) {
       TimeAccumulator = static_cast<std::uint16_t>(TimeAccumulator - PeriodNow);
       ring_.Store(interval);
-      const std::uint32_t fraction = FractionAccumulator + (period & 0xFFFFu);
-      FractionAccumulator = static_cast<std::uint16_t>(fraction & 0xFFFFu);
-      PeriodNow = fraction >= 0x10000u ? static_cast<std::uint16_t>(integer + 1) : integer;
+      NextPeriod(period);
     }
   }
 
@@ -62,7 +72,21 @@ class EdgeResampler final : public edges::EdgeSink {
   std::uint16_t FractionAccumulator = 0;  // in 1/65536 counts
 
  private:
+  void StoreHz(double hz);
+  std::uint16_t TakeShift() {
+    return shift_.load(std::memory_order_relaxed) == 0 ? 0 : shift_.exchange(0, std::memory_order_relaxed);
+  }
+  // The next slot's length, the fraction carried.
+  void NextPeriod(std::uint32_t period) {
+    const std::uint32_t fraction = FractionAccumulator + (period & 0xFFFFu);
+    FractionAccumulator = static_cast<std::uint16_t>(fraction & 0xFFFFu);
+    const auto integer = static_cast<std::uint16_t>(period >> 16);
+    PeriodNow = fraction >= 0x10000u ? static_cast<std::uint16_t>(integer + 1) : integer;
+  }
+
   SampleRing& ring_;
+  double slotTurns_ = 0.0;  // the tone's turns in the slot so far
+  std::atomic<std::uint16_t> shift_{0};
   std::atomic<std::uint32_t> period_{0};  // integer part << 16 | fraction in 1/65536 counts
 };
 

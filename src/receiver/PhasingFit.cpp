@@ -8,7 +8,6 @@ namespace lumis {
 
 namespace {
 
-constexpr int PulseWidth = 2 * static_cast<int>(PhasingFit::HalfPulse);
 // A phasing line is background but for its pulse; the pulse stands out of
 // it by at least this much (in parts of the black-to-white span).
 constexpr double MostBackground = 0.25;
@@ -45,21 +44,26 @@ void FitLine(const std::vector<Line>& points, double& a, double& b) {
 
 }  // namespace
 
-PhasingFit::PhasingFit(std::uint16_t blackLevel, std::uint16_t whiteLevel, bool whitePulse)
-    : black_(blackLevel), span_(whiteLevel != blackLevel ? whiteLevel - static_cast<double>(blackLevel) : 1.0),
-      whitePulse_(whitePulse) {}
+PhasingFit::PhasingFit(std::uint16_t blackLevel, std::uint16_t whiteLevel, bool whitePulse,
+                       std::uint16_t samplesPerLine)
+    : w_(samplesPerLine),
+      black_(blackLevel), span_(whiteLevel != blackLevel ? whiteLevel - static_cast<double>(blackLevel) : 1.0),
+      whitePulse_(whitePulse),
+      window_(static_cast<std::size_t>(Lines * Window()), 0.0f) {}
 
 void PhasingFit::Take(std::uint16_t hz) {
   const std::uint32_t at = ++taken_;
   const float white = static_cast<float>(std::clamp((hz - black_) / span_, 0.0, 1.0));
   const float pulse = whitePulse_ ? white : 1.0f - white;
+  const auto width = static_cast<std::uint32_t>(w_);
+  const auto margin = static_cast<std::uint32_t>(Margin());
   // Line j's window starts Margin before where its pulse would begin.
-  const std::uint32_t line = (at + Margin) / SamplesPerLine;
-  const std::uint32_t inWindow = at + Margin - line * SamplesPerLine;
-  if (line < Lines && inWindow < static_cast<std::uint32_t>(Window)) {
-    window_[line][inWindow] = pulse;
+  const std::uint32_t line = (at + margin) / width;
+  const std::uint32_t inWindow = at + margin - line * width;
+  if (line < Lines && inWindow < static_cast<std::uint32_t>(Window())) {
+    window_[line * static_cast<std::size_t>(Window()) + inWindow] = pulse;
   } else {
-    const std::uint32_t nearest = (at + SamplesPerLine / 2) / SamplesPerLine;
+    const std::uint32_t nearest = (at + width / 2) / width;
     if (nearest < Lines) {
       restSum_[nearest] += pulse;
       ++restCount_[nearest];
@@ -68,42 +72,44 @@ void PhasingFit::Take(std::uint16_t hz) {
 }
 
 bool PhasingFit::PulseCentre(int line, double& centre) const {
-  const auto& w = window_[static_cast<std::size_t>(line)];
+  const int window = Window(), pulseWidth = PulseWidth();
+  const float* w = window_.data() + static_cast<std::size_t>(line) * static_cast<std::size_t>(window);
   const auto count = restCount_[static_cast<std::size_t>(line)];
-  if (count < SamplesPerLine / 2) return false;
+  if (count < w_ / 2) return false;
   const double background = restSum_[static_cast<std::size_t>(line)] / count;
   if (background > MostBackground) return false;
   // The pulse-wide stretch that is most pulse-like.
   double sum = 0;
-  for (int i = 0; i < PulseWidth; ++i) sum += w[static_cast<std::size_t>(i)];
+  for (int i = 0; i < pulseWidth; ++i) sum += w[i];
   double best = sum;
   int start = 0;
-  for (int i = PulseWidth; i < Window; ++i) {
-    sum += w[static_cast<std::size_t>(i)] - w[static_cast<std::size_t>(i - PulseWidth)];
+  for (int i = pulseWidth; i < window; ++i) {
+    sum += w[i] - w[i - pulseWidth];
     if (sum > best) {
       best = sum;
-      start = i - PulseWidth + 1;
+      start = i - pulseWidth + 1;
     }
   }
-  const double level = best / PulseWidth;
+  const double level = best / pulseWidth;
   if (level < LeastPulse || level - background < LeastContrast) return false;
   // The centre of what stands above the background there, a little either
   // side included so that edges between samples count in part.
   double moment = 0, mass = 0;
-  for (int i = std::max(0, start - PulseWidth / 2); i < std::min(Window, start + PulseWidth + PulseWidth / 2); ++i) {
-    const double above = std::max(0.0, w[static_cast<std::size_t>(i)] - background);
+  for (int i = std::max(0, start - pulseWidth / 2); i < std::min(window, start + pulseWidth + pulseWidth / 2); ++i) {
+    const double above = std::max(0.0, w[i] - background);
     moment += above * i;
     mass += above;
   }
   if (mass <= 0) return false;
   // Sample i of the window; a pulse over samples s .. s + 31 has its
   // middle, the line start, at s + 16.
-  centre = static_cast<double>(line) * SamplesPerLine - Margin + moment / mass + 0.5;
+  centre = static_cast<double>(line) * w_ - Margin() + moment / mass + 0.5;
   return true;
 }
 
 PhasingFit::Result PhasingFit::Finish() const {
   Result r;
+  r.LineStart = Lines * w_ + HalfPulse();
   // Line 0 is the one that fired: its window began before the samples
   // taken.
   std::vector<Line> centres;
@@ -111,16 +117,16 @@ PhasingFit::Result PhasingFit::Finish() const {
     if (double c = 0; PulseCentre(line, c)) centres.push_back({static_cast<double>(line), c});
   }
   if (centres.size() < 3) return r;
-  double a = 0, b = SamplesPerLine;
+  double a = 0, b = w_;
   const bool sloped = static_cast<int>(centres.size()) >= PulsesForSlope;
   const auto fit = [&] {
     if (sloped) {
       FitLine(centres, a, b);
     } else {
       a = 0;
-      for (const Line& p : centres) a += p.Y - p.X * SamplesPerLine;
+      for (const Line& p : centres) a += p.Y - p.X * w_;
       a /= static_cast<double>(centres.size());
-      b = SamplesPerLine;
+      b = w_;
     }
   };
   fit();
@@ -142,9 +148,12 @@ PhasingFit::Result PhasingFit::Finish() const {
     sxx += (p.X - mean) * (p.X - mean);
     squares += (p.Y - a - b * p.X) * (p.Y - a - b * p.X);
   }
-  const double slopeErrorPpm = std::sqrt(squares / std::max(1.0, centres.size() - 2.0) / sxx) / SamplesPerLine * 1e6;
-  const double ppm = (SamplesPerLine / b - 1.0) * 1e6;
-  if (slopeErrorPpm <= SlopeSpreadPpm && std::fabs(ppm) >= 2 * slopeErrorPpm && std::fabs(ppm) <= MostPpm) {
+  const double slopeErrorPpm = std::sqrt(squares / std::max(1.0, centres.size() - 2.0) / sxx) / w_ * 1e6;
+  const double ppm = (w_ / b - 1.0) * 1e6;
+  // Wider lines need the slope pinned as well in samples: as many times
+  // finer in millionths.
+  const double pinned = SlopeSpreadPpm * SamplesPerLine / w_;
+  if (slopeErrorPpm <= pinned && std::fabs(ppm) >= 2 * slopeErrorPpm && std::fabs(ppm) <= MostPpm) {
     r.SlantMeasured = true;
     r.Ppm = ppm;
   }

@@ -34,6 +34,10 @@ void ReceiverSampling::StartSampling(double clockFrequency, double lineRate, std
   SamplesTaken = 0;
   LineRate = static_cast<std::uint8_t>(static_cast<unsigned>(lineRate));
   MaxX = maxX;
+  fineTaken_ = coarseTaken_ = 0;
+  nextCoarse_ = FineStartOf(1);
+  coarseSum_ = 0;
+  coarseHz_ = 0;
   MaxY = maxY;
   Calibration = CalibrationLayoutFor(maxY);
   const std::uint8_t portNumber = port == 2 ? 2 : 1;
@@ -49,11 +53,17 @@ void ReceiverSampling::StartSampling(double clockFrequency, double lineRate, std
   // period does not fit 16 bits) would emit samples for ever on one edge.
   if (Period.Integer == 0) Period.Integer = 1;
   Resampler.Reset(Period);
+  if (MaxX >= SamplesPerLine) CorrectClockError(0.0);
   Ring.Reset();
   ended_ = false;
   lost_ = false;
   lostAfter_ = 0.0;
-  if (edges::AudioInput* audio = Audio()) audio->Tune(tuning);
+  edges::AudioInput* audio = Audio();
+  if (audio != nullptr) {
+    audio->Tune(tuning);
+    audio->Discriminate(discriminate_);
+  }
+  hzInRing_ = audio != nullptr && discriminate_.has_value();
   if (source_ == nullptr ||
       !source_->Start(portNumber, halfPeriods ? edges::EdgeMode::HalfPeriods : edges::EdgeMode::WholePeriods,
                       Resampler)) {
@@ -76,12 +86,48 @@ double ReceiverSampling::InputPosition() const {
 
 void ReceiverSampling::CorrectClockError(double ppm) {
   const double period = periodCounts_ / (1.0 + ppm * 1e-6);
-  if (ppm == 0.0 || !(period >= 1.0 && period < 65536.0)) {
+  // The settings' period keeps its fraction in 256ths, which is exact for
+  // 640-sample lines at the usual clock; wider lines take theirs to
+  // 65536ths (in 256ths a 1809-sample line at 120 lines a minute would be
+  // 2.5 millionths short, a column in 220 lines).
+  if (!(period >= 1.0 && period < 65536.0) || (ppm == 0.0 && MaxX < SamplesPerLine)) {
     Resampler.Retune(Period.Integer, static_cast<std::uint16_t>(Period.Fraction << 8));
     return;
   }
   const double integer = std::floor(period);
   Resampler.Retune(static_cast<std::uint16_t>(integer), static_cast<std::uint16_t>((period - integer) * 65536.0));
+}
+
+std::uint16_t ReceiverSampling::NextFineSample() {
+  if (Ring.Empty() && !WaitForSample()) return 0;
+  ++SamplesTaken;
+  const std::uint16_t hz = HzOfSample(Ring.Take());
+  coarseSum_ += hz;
+  if (++fineTaken_ == nextCoarse_) {
+    const std::uint64_t n = nextCoarse_ - FineStartOf(coarseTaken_);
+    coarseHz_ = static_cast<std::uint16_t>((coarseSum_ + n / 2) / n);
+    Tone.Update(coarseHz_);
+    coarseSum_ = 0;
+    nextCoarse_ = FineStartOf(++coarseTaken_ + 1);
+  }
+  return hz;
+}
+
+long ReceiverSampling::AlignFineLine(double at) {
+  const double first = std::ceil(at);
+  // The slot that starts at `first` moves back to `at`.
+  const auto counts = static_cast<long>(std::lround((first - at) * periodCounts_));
+  if (counts > 0 && counts < Period.Integer) Resampler.ShiftSlots(static_cast<std::uint16_t>(counts));
+  return static_cast<long>(first) - static_cast<long>(fineTaken_);
+}
+
+std::uint16_t ReceiverSampling::NextCoarseSample() {
+  const std::uint64_t completed = coarseTaken_;
+  while (coarseTaken_ == completed) {
+    NextFineSample();
+    if (ended_) return 0;
+  }
+  return coarseHz_;
 }
 
 bool ReceiverSampling::WaitForSample() {

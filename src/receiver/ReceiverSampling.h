@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/edges/AudioInput.h"
 #include "platform/edges/EdgeSource.h"
@@ -72,11 +73,28 @@ class ReceiverSampling {
   bool WaitForSample();
   // One sample as a frequency in hertz (0 once the input has ended, see
   // InputEnded), with the tone correlator updated.
+  //
+  // Lines wider than SamplesPerLine (a full-resolution run, maxX + 1 above
+  // 640): the tone, phasing and calibration code works on 640-sample lines,
+  // so NextSample gives 640 samples a line, each the mean of the samples in
+  // its 640th of the line (the fine samples whose slots start there), and
+  // NextFineSample every one; the tone correlator takes the same 640 a
+  // line whichever is used.
   std::uint16_t NextSample() {
+    if (MaxX >= SamplesPerLine) return NextCoarseSample();
     if (Ring.Empty() && !WaitForSample()) return 0;
     ++SamplesTaken;
     return Convert(Ring.Take());
   }
+  std::uint16_t NextFineSample();
+  // Of a run with fine lines: the fine samples taken. Once the waits have
+  // found a line start at fine position `at` (sample k standing for
+  // [k, k + 1)), the slots still to come are moved so that one of them
+  // starts on it, and the answer is how many fine samples from the next
+  // one that slot is (negative when it has passed: the samples in the ring
+  // are before the move).
+  std::uint64_t FineTaken() const { return fineTaken_; }
+  long AlignFineLine(double at);
   // The input has ended: no more samples will come. Every loop over samples
   // looks at this, since NextSample no longer waits.
   bool InputEnded() const { return ended_; }
@@ -103,10 +121,25 @@ class ReceiverSampling {
   using WaitHook = std::function<bool(bool starved)>;
   void SetWaitHook(WaitHook hook) { waitHook_ = std::move(hook); }
 
-  // A sample interval in hertz; the tone correlator takes the result.
-  std::uint16_t Convert(std::uint16_t interval) {
+  // From the next StartSampling on, an audio input measures the tone with
+  // the discriminator (tuned so) instead of timing the squarer's edges, and
+  // the ring holds hertz; nullopt: the edges again, as the desktop
+  // receives. An input without audio (the serial interface) always gives
+  // edges.
+  void UseDiscriminator(const std::optional<edges::DiscriminatorTuning>& tuning) { discriminate_ = tuning; }
+  // The samples of this run come from the discriminator.
+  bool Discriminating() const { return hzInRing_; }
+
+  // A sample in hertz: an interval converted, or the discriminator's
+  // frequency as it is.
+  std::uint16_t HzOfSample(std::uint16_t sample) const {
+    if (hzInRing_) return sample;
     // Below 19 counts the quotient would not fit 16 bits.
-    const auto hz = interval >= 19 ? static_cast<std::uint16_t>(FrequencyNumerator / interval) : std::uint16_t{0};
+    return sample >= 19 ? static_cast<std::uint16_t>(FrequencyNumerator / sample) : std::uint16_t{0};
+  }
+  // The same, and the tone correlator takes it.
+  std::uint16_t Convert(std::uint16_t sample) {
+    const std::uint16_t hz = HzOfSample(sample);
     Tone.Update(hz);
     return hz;
   }
@@ -130,12 +163,27 @@ class ReceiverSampling {
   CalibrationLayout Calibration;
 
  private:
+  std::uint16_t NextCoarseSample();
+
   std::unique_ptr<edges::EdgeSource> source_;
+  // The fine sample that starts the 640th of a line `coarse`.
+  std::uint64_t FineStartOf(std::uint64_t coarse) const { return coarse * (MaxX + 1u) / SamplesPerLine; }
+
+  // Of a run with fine lines: the samples taken, the 640ths of a line
+  // completed, the fine sample that starts the next one, and the sum of
+  // the fine samples of the one under way.
+  std::uint64_t fineTaken_ = 0;
+  std::uint64_t coarseTaken_ = 0;
+  std::uint64_t nextCoarse_ = 0;
+  std::uint32_t coarseSum_ = 0;
+  std::uint16_t coarseHz_ = 0;  // the last 640th's mean
   double periodCounts_ = 0.0;  // the settings' sample period, unrounded
   WaitHook waitHook_;
   bool running_ = false;
   bool ended_ = false;
   bool lost_ = false;
+  std::optional<edges::DiscriminatorTuning> discriminate_;
+  bool hzInRing_ = false;
   double lostAfter_ = 0.0;
 };
 

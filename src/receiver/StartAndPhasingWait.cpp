@@ -20,6 +20,30 @@ std::uint8_t CaptureSession::WaitWhilePlainTone(const WaitingKeyReader& readKey)
   }
 }
 
+void CaptureSession::MeasureFinePhasing() {
+  // A full-resolution run measures the phasing lines on its own samples,
+  // nearly three times as many: the line start to a part of one of them
+  // and the slant well enough for lines 1809 wide.
+  ReceiverSampling& sampling = sampling_;
+  const auto width = static_cast<std::uint16_t>(sampling.MaxX + 1);
+  PhasingFit fit(params_.BlackLevel, params_.WhiteLevel, params_.PhasingWhite != 0, width);
+  // The fit counts the samples after the one that fired from 1, sample u
+  // standing for [u, u + 1).
+  const double origin = static_cast<double>(sampling.FineTaken()) - 1.0;
+  const std::uint32_t skip = PhasingFit::Lines * std::uint32_t{width} + 1;
+  for (std::uint32_t n = 0; n < skip && !sampling.InputEnded(); ++n) fit.Take(sampling.NextFineSample());
+  const PhasingFit::Result found = fit.Finish();
+  PhasingPulses = found.PulsesFound;
+  FineLineStart = origin + found.LineStart;
+  // That line start passed long ago: the next one.
+  if (FineLineStart < static_cast<double>(sampling.FineTaken()) - width / 2.0) FineLineStart += width;
+  if (Slant.Measure && found.SlantMeasured) {
+    SlantMeasured = true;
+    CorrectedPpm = found.Ppm;
+    sampling.CorrectClockError(CorrectedPpm);
+  }
+}
+
 std::uint8_t CaptureSession::WaitForStartAndPhasing() {
   const ReceiverParams& params = params_;
   ReceiverSampling& sampling = sampling_;
@@ -64,7 +88,11 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
           break;
         }
       }
-      if (fired) {
+      if (fired && Full != nullptr && sampling.MaxX >= SamplesPerLine) {
+        Phased = true;
+        layer_.DrawStatusBar(0, 0, PhasingSkipText);
+        MeasureFinePhasing();
+      } else if (fired) {
         Phased = true;
         layer_.DrawStatusBar(0, 0, PhasingSkipText);
         // The sample that fired is the leading edge of a pulse; the line

@@ -325,9 +325,11 @@ TEST(DecodeOptions, EachOptionChangesWhatItNamesAndNothingElse) {
     std::string err;
     ASSERT_EQ(Decode(c.Options + " " + dir.File("in.wav") + " " + dir.File("out.fig"), dir, &err), 0) << c.Name << err;
     const Received r = Measure(testing::ReadPicture(FormatFig, dir.File("out.fig")), c.Top, c.Bottom);
+    // Only the edges between wedge steps and between the halves, a pixel
+    // or two each, may differ.
     EXPECT_NEAR(r.Rows, c.Rows, 3) << c.Name;
-    EXPECT_LE(r.Top, 0.5) << c.Name;
-    EXPECT_LE(r.Bottom, 0.5) << c.Name;
+    EXPECT_LE(r.Top, 0.1) << c.Name;
+    EXPECT_LE(r.Bottom, 0.1) << c.Name;
   }
 }
 
@@ -429,8 +431,16 @@ TEST(DecodeOptions, WhatGenerateSendsDecodeReceivesUprightUnmirroredWithItsLevel
   const testing::ReadBack picture = testing::ReadPicture(FormatFig, dir.File("back.fig"));
   const Received r = Measure(picture, Band::Wedge, Band::Halves);
   EXPECT_NEAR(r.Rows, 120 * 80 / 256, 3);
-  EXPECT_LE(r.Top, 0.25);
-  EXPECT_LE(r.Bottom, 0.25);
+  EXPECT_LE(r.Top, 0.1);
+  EXPECT_LE(r.Bottom, 0.1);
+  // Each wedge step comes back as its own level: the most common value in
+  // the middle of the step, over the wedge's rows.
+  for (int step = 0; step < 16; ++step) {
+    int counts[16] = {};
+    for (int y = 2; y < r.Rows / 2 - 4; ++y)
+      for (int x = step * 40 + 5; x < step * 40 + 35; ++x) ++counts[picture.Rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] & 15];
+    EXPECT_EQ(std::max_element(counts, counts + 16) - counts, step);
+  }
 }
 
 // A recording started before the station: silence first, then the

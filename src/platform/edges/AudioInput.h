@@ -4,6 +4,9 @@
 // receiver can tune to the signal it expects, and the plain tones heard.
 #pragma once
 
+#include <optional>
+
+#include "platform/edges/Discriminator.h"
 #include "platform/edges/Squarer.h"
 #include "platform/edges/ToneMeter.h"
 
@@ -15,6 +18,10 @@ class AudioInput {
   virtual bool AudioArrives() = 0;
   // The squarer's band and smoothing from the next start of delivery on.
   virtual void Tune(const SquarerTuning& tuning) = 0;
+  // From the next start of delivery on, the tone's phase advance measured
+  // by the discriminator with this tuning instead of the squarer's edges;
+  // nullopt: the edges again.
+  virtual void Discriminate(const std::optional<DiscriminatorTuning>& tuning) = 0;
   // The plain tones' running sums since delivery started.
   virtual ToneEnergies PlainTones() const = 0;
 

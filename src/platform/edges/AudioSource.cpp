@@ -59,6 +59,7 @@ bool AudioSource::OpenDevice(void (*callback)(void*, std::uint8_t*, int)) {
   mono_.resize(static_cast<std::size_t>(have.samples) * 4 + 4096);
   front_ = std::make_unique<AudioFront>(rate_);
   front_->Tune(tuning_);
+  front_->Discriminate(discriminate_);
   front_->Restart();
   return true;
 }
@@ -83,15 +84,16 @@ void AudioSource::Capture(void* self, std::uint8_t* stream, int bytes) {
   const std::size_t n = source.Mono(stream, bytes);
   const double rate = source.rate_;
   source.frames_.fetch_add(n);
-  source.front_->Feed(source.mono_.data(), n,
-                      [&](double frame, bool active) { source.stamper_.Change(frame / rate, active); });
+  source.front_->Feed(
+      source.mono_.data(), n, [&](double frame, bool active) { source.stamper_.Change(frame / rate, active); },
+      [&](double frame, float turns) { source.stamper_.Advance(frame / rate, turns); });
 }
 
 void AudioSource::CountProbe(void* self, std::uint8_t* stream, int bytes) {
   auto& source = *static_cast<AudioSource*>(self);
   const std::size_t n = source.Mono(stream, bytes);
   std::uint32_t changes = 0;
-  source.front_->Feed(source.mono_.data(), n, [&](double, bool) { ++changes; });
+  source.front_->Feed(source.mono_.data(), n, [&](double, bool) { ++changes; }, [](double, float) {});
   source.probeChanges_.fetch_add(changes);
   source.probeFrames_.fetch_add(n);
 }

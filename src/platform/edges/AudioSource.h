@@ -31,6 +31,7 @@ class AudioSource final : public EdgeSource, public AudioInput {
   // The device opens and delivers audio within the probe's time.
   bool AudioArrives() override;
   void Tune(const SquarerTuning& tuning) override { tuning_ = tuning; }
+  void Discriminate(const std::optional<DiscriminatorTuning>& tuning) override { discriminate_ = tuning; }
   ToneEnergies PlainTones() const override { return front_ ? front_->Tones() : ToneEnergies{}; }
 
  private:
@@ -51,6 +52,7 @@ class AudioSource final : public EdgeSource, public AudioInput {
   int channels_ = 1;
   bool subsystem_ = false;
   SquarerTuning tuning_;
+  std::optional<DiscriminatorTuning> discriminate_;
   std::unique_ptr<AudioFront> front_;
   EdgeStamper stamper_;
   std::vector<float> mono_;

@@ -27,6 +27,10 @@ enum class EdgeMode : std::uint8_t {
 class EdgeSink {
  public:
   virtual void OnEdge(std::uint16_t timerReading) = 0;
+  // An input that measures the tone's frequency itself (the discriminator)
+  // delivers, instead of edges, how far the tone's phase turned (in whole
+  // turns) from the previous reading to this one.
+  virtual void OnAdvance(std::uint16_t timerReading, float turns) = 0;
 
  protected:
   ~EdgeSink() = default;

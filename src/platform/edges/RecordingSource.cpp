@@ -84,6 +84,10 @@ void RecordingSource::Tune(const SquarerTuning& tuning) {
   if (front_) front_->Tune(tuning);
 }
 
+void RecordingSource::Discriminate(const std::optional<DiscriminatorTuning>& tuning) {
+  if (front_) front_->Discriminate(tuning);
+}
+
 ToneEnergies RecordingSource::PlainTones() const { return front_ ? front_->Tones() : ToneEnergies{}; }
 
 bool RecordingSource::Start(std::uint8_t, EdgeMode mode, EdgeSink& sink) {
@@ -110,8 +114,10 @@ bool RecordingSource::Pull() {
   if (n == AudioReader::Ended) return false;
   const double secondsPerFrame = 1.0 / rate_;
   // The front's frames count from the start of this delivery.
-  front_->Feed(mono_.data(), static_cast<std::size_t>(n),
-               [&](double frame, bool active) { stamper_.Change(frame * secondsPerFrame, active); });
+  front_->Feed(
+      mono_.data(), static_cast<std::size_t>(n),
+      [&](double frame, bool active) { stamper_.Change(frame * secondsPerFrame, active); },
+      [&](double frame, float turns) { stamper_.Advance(frame * secondsPerFrame, turns); });
   frames_ += static_cast<std::uint64_t>(n);
   return true;
 }

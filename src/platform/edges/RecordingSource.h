@@ -42,6 +42,7 @@ class RecordingSource final : public EdgeSource, public AudioInput {
   // Audio comes next (a probe's look ahead kept for the reception).
   bool AudioArrives() override;
   void Tune(const SquarerTuning& tuning) override;
+  void Discriminate(const std::optional<DiscriminatorTuning>& tuning) override;
   ToneEnergies PlainTones() const override;
 
   int SampleRate() const { return rate_; }
