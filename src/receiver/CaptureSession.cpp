@@ -107,9 +107,8 @@ bool CaptureSession::Begin() {
   if (sampling_.InputEnded()) return false;
   if (Full != nullptr) {
     fineLine_.RightToLeft = params.RightToLeft != 0;
-    // Lines wider than the detectors' 640 start where the phasing found
-    // them, to a part of a sample.
-    fineLine_.FirstOffset = Phased && Full->Width() > SamplesPerLine ? sampling_.AlignFineLine(FineLineStart) : 0;
+    // The lines start where the phasing found them, to a part of a sample.
+    fineLine_.FirstOffset = Phased && sampling_.FineLines() ? sampling_.AlignFineLine(FineLineStart) : 0;
   }
   plainStop_ = PlainToneLines(params_.StopToneOn ? sampling_.Audio() : nullptr);
   stopRun_ = 0;

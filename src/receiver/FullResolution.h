@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 #include "imagefiles/PlainPicture.h"
 #include "platform/edges/Discriminator.h"

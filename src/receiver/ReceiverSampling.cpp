@@ -64,6 +64,8 @@ void ReceiverSampling::StartSampling(double clockFrequency, double lineRate, std
     audio->Discriminate(discriminate_);
   }
   hzInRing_ = audio != nullptr && discriminate_.has_value();
+  fineLines_ = MaxX >= SamplesPerLine || hzInRing_;
+  discriminate_.reset();  // asked for one run at a time
   if (source_ == nullptr ||
       !source_->Start(portNumber, halfPeriods ? edges::EdgeMode::HalfPeriods : edges::EdgeMode::WholePeriods,
                       Resampler)) {

@@ -74,19 +74,23 @@ class ReceiverSampling {
   // One sample as a frequency in hertz (0 once the input has ended, see
   // InputEnded), with the tone correlator updated.
   //
-  // Lines wider than SamplesPerLine (a full-resolution run, maxX + 1 above
-  // 640): the tone, phasing and calibration code works on 640-sample lines,
+  // Fine lines (FineLines: a full-resolution run): the tone, phasing and
+  // calibration code works on 640-sample lines,
   // so NextSample gives 640 samples a line, each the mean of the samples in
   // its 640th of the line (the fine samples whose slots start there), and
   // NextFineSample every one; the tone correlator takes the same 640 a
   // line whichever is used.
   std::uint16_t NextSample() {
-    if (MaxX >= SamplesPerLine) return NextCoarseSample();
+    if (fineLines_) return NextCoarseSample();
     if (Ring.Empty() && !WaitForSample()) return 0;
     ++SamplesTaken;
     return Convert(Ring.Take());
   }
   std::uint16_t NextFineSample();
+  // NextFineSample and the fine positions below are those of this run:
+  // its lines are wider than 640 samples, or a discriminator measures them
+  // (a full-resolution run at 640).
+  bool FineLines() const { return fineLines_; }
   // Of a run with fine lines: the fine samples taken. Once the waits have
   // found a line start at fine position `at` (sample k standing for
   // [k, k + 1)), the slots still to come are moved so that one of them
@@ -121,11 +125,11 @@ class ReceiverSampling {
   using WaitHook = std::function<bool(bool starved)>;
   void SetWaitHook(WaitHook hook) { waitHook_ = std::move(hook); }
 
-  // From the next StartSampling on, an audio input measures the tone with
-  // the discriminator (tuned so) instead of timing the squarer's edges, and
-  // the ring holds hertz; nullopt: the edges again, as the desktop
-  // receives. An input without audio (the serial interface) always gives
-  // edges.
+  // For the next StartSampling (that run only), an audio input measures
+  // the tone with the discriminator (tuned so) instead of timing the
+  // squarer's edges, and the ring holds hertz; otherwise, and with nullopt,
+  // the edges, as the desktop receives. An input without audio (the serial
+  // interface) always gives edges.
   void UseDiscriminator(const std::optional<edges::DiscriminatorTuning>& tuning) { discriminate_ = tuning; }
   // The samples of this run come from the discriminator.
   bool Discriminating() const { return hzInRing_; }
@@ -184,6 +188,7 @@ class ReceiverSampling {
   bool lost_ = false;
   std::optional<edges::DiscriminatorTuning> discriminate_;
   bool hzInRing_ = false;
+  bool fineLines_ = false;
   double lostAfter_ = 0.0;
 };
 

@@ -88,7 +88,7 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
           break;
         }
       }
-      if (fired && Full != nullptr && sampling.MaxX >= SamplesPerLine) {
+      if (fired && Full != nullptr && sampling.FineLines()) {
         Phased = true;
         layer_.DrawStatusBar(0, 0, PhasingSkipText);
         MeasureFinePhasing();
