@@ -97,9 +97,7 @@ double CaptureSession::PlaceLine(double at) {
   if (Full != nullptr) {
     fineLine_.FirstOffset = next;
   } else {
-    // The first pixel shows the sample before the line's first one: the
-    // one that starts on the line start.
-    for (long n = 0; n <= next && !sampling.InputEnded(); ++n) sampling.NextSample();
+    for (long n = 0; n < next && !sampling.InputEnded(); ++n) sampling.NextSample();
   }
   return moved;
 }
