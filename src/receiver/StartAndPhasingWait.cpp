@@ -61,8 +61,10 @@ void CaptureSession::MeasurePhasing() {
     return;
   }
   // Further phasing lines are measured while they come, the sweep now
-  // about the slant measured.
-  Sweep(sweepingLater_);
+  // about the slant measured and starting afresh from the line placed, so
+  // that later line starts fall after it.
+  nextTurn_ = 0;
+  Sweep(true);
   const double from = phasing_->Taken() + sampling.Waiting();
   phasing_->Resampled(from, phasingRatio_, PlaceLine(lineStart));
   trackedLines_ = PhasingFit::Lines - 1;
@@ -97,7 +99,10 @@ double CaptureSession::PlaceLine(double at) {
   if (Full != nullptr) {
     fineLine_.FirstOffset = next;
   } else {
-    for (long n = 0; n < next && !sampling.InputEnded(); ++n) sampling.NextSample();
+    // The first pixel shows the sample before the line's first one: the
+    // one that starts on the line start. (The sweep keeps a line start
+    // from falling further back than that.)
+    for (long n = 0; n <= next && !sampling.InputEnded(); ++n) sampling.NextSample();
   }
   return moved;
 }
