@@ -151,11 +151,6 @@ class CaptureSession {
   // After a line: the phasing lines that have come since measured; the
   // first that is no phasing line ends the measuring.
   void TrackPhasing();
-  // While phasing lines are measured: the period a little off the
-  // sender's, so that the line start moves later (or earlier).
-  void Sweep(bool later);
-  static constexpr double SweepPerLine = 1.0 / 8;
-  static constexpr int SweepLines = 16;
   // The slant and line start from all the phasing lines measured, and the
   // measuring ended.
   void EndPhasing();
@@ -188,11 +183,8 @@ class CaptureSession {
   PhasingFit::Result phasingFit_;
   double phasingOrigin_ = 0.0;
   int trackedLines_ = 0;
-  bool sweepingLater_ = false;
-  // The sample period when phasing fired, the sweep's against it, and
-  // where the sweep turns next (in the fit's samples).
-  double phasingPeriod_ = 0.0, phasingRatio_ = 1.0;
-  std::uint32_t nextTurn_ = 0;
+  // The sample period when phasing fired.
+  double phasingPeriod_ = 0.0;
   LineMark before_, stopStart_;
   int stopRun_ = 0;
   bool samplingOn_ = false;

@@ -35,9 +35,6 @@ void CaptureSession::MeasurePhasing() {
   phasingPeriod_ = sampling.PeriodCounts();
   sampling.SetTap([this](std::uint16_t hz) { phasing_->Take(hz); });
   const bool measure = Slant.Measure;
-  sweepingLater_ = false;
-  nextTurn_ = 0;
-  if (measure) Sweep(true);
   const std::uint32_t skip = PhasingFit::Lines * std::uint32_t{width} + 1;
   for (std::uint32_t n = 0; n < skip && !sampling.InputEnded(); ++n) {
     if (sampling.FineLines()) {
@@ -45,7 +42,6 @@ void CaptureSession::MeasurePhasing() {
     } else {
       sampling.NextSample();
     }
-    if (measure && phasing_->Taken() >= nextTurn_) Sweep(!sweepingLater_);
   }
   phasingFit_ = phasing_->Finish();
   PhasingPulses = phasingFit_.PulsesFound;
@@ -60,33 +56,18 @@ void CaptureSession::MeasurePhasing() {
     phasing_.reset();
     return;
   }
-  // Further phasing lines are measured while they come, the sweep now
-  // about the slant measured and starting afresh from the line placed, so
-  // that later line starts fall after it.
-  nextTurn_ = 0;
-  Sweep(true);
+  // Further phasing lines are measured while they come, in the period the
+  // skip's slant corrected (which reaches the samples after those waiting).
+  // Until they end the line is placed to the nearest sample only: a pulse
+  // is measured with a small error that depends on where its edges fall
+  // between the sample slots, the same in every line when the slant is
+  // none, and moving the slots by a part of a sample would change it
+  // between the skip's lines and the further ones.
   const double from = phasing_->Taken() + sampling.Waiting();
-  phasing_->Resampled(from, phasingRatio_, PlaceLine(lineStart));
+  sampling.CorrectClockError(CorrectedPpm);
+  PlaceLine(std::round(lineStart));
+  phasing_->Resampled(from, sampling.PeriodCounts() / phasingPeriod_, 0.0);
   trackedLines_ = PhasingFit::Lines - 1;
-}
-
-void CaptureSession::Sweep(bool later) {
-  // While the phasing lines are measured, the lines run a little long or
-  // short against the sender's (by SweepPerLine samples a line, turning
-  // every SweepLines), so that their pulses pass back and forth over the
-  // sample slots: a pulse that stood still against them would be measured
-  // with the same small error in every line, and a slow slant would carry
-  // it over them in steps. The new period reaches the samples after those
-  // waiting.
-  ReceiverSampling& sampling = sampling_;
-  const double sweep = SweepPerLine * 1e6 / phasing_->LineWidth();
-  const double from = phasing_->Taken() + sampling.Waiting();
-  sampling.CorrectClockError(CorrectedPpm + (later ? sweep : -sweep));
-  phasingRatio_ = sampling.PeriodCounts() / phasingPeriod_;
-  phasing_->Resampled(from, phasingRatio_, 0.0);
-  if (later != sweepingLater_ || nextTurn_ <= phasing_->Taken())
-    nextTurn_ = phasing_->Taken() + static_cast<std::uint32_t>(SweepLines * phasing_->LineWidth());
-  sweepingLater_ = later;
 }
 
 double CaptureSession::PlaceLine(double at) {
@@ -100,8 +81,8 @@ double CaptureSession::PlaceLine(double at) {
     fineLine_.FirstOffset = next;
   } else {
     // The first pixel shows the sample before the line's first one: the
-    // one that starts on the line start. (The sweep keeps a line start
-    // from falling further back than that.)
+    // one that starts on the line start (or, when that has passed, the
+    // first one still to come).
     for (long n = 0; n <= next && !sampling.InputEnded(); ++n) sampling.NextSample();
   }
   return moved;
@@ -116,7 +97,6 @@ void CaptureSession::TrackPhasing() {
       return;
     }
     trackedLines_ = line;
-    if (fit.Taken() >= nextTurn_) Sweep(!sweepingLater_);
     // The line compared with follows the lines as they come.
     if (line % 8 == 0) phasingFit_ = fit.Finish(line);
   }
