@@ -151,6 +151,11 @@ class CaptureSession {
   // After a line: the phasing lines that have come since measured; the
   // first that is no phasing line ends the measuring.
   void TrackPhasing();
+  // While the further phasing lines are measured: the period a little off
+  // the sender's, so that the line starts move later (or earlier).
+  void Sweep(bool later);
+  static constexpr double SweepPerLine = 1.0 / 8;
+  static constexpr int SweepLines = 16;
   // The slant and line start from all the phasing lines measured, and the
   // measuring ended.
   void EndPhasing();
@@ -183,8 +188,11 @@ class CaptureSession {
   PhasingFit::Result phasingFit_;
   double phasingOrigin_ = 0.0;
   int trackedLines_ = 0;
-  // The sample period when phasing fired.
+  // The sample period when phasing fired, the sweep's direction and where
+  // it turns next (in the fit's samples).
   double phasingPeriod_ = 0.0;
+  bool sweepingLater_ = true;
+  std::uint32_t nextTurn_ = 0;
   LineMark before_, stopStart_;
   int stopRun_ = 0;
   bool samplingOn_ = false;

@@ -1,6 +1,7 @@
 #include "receiver/PhasingFit.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -26,24 +27,13 @@ constexpr double MostPpm = 3000.0;
 // where the lines before put it (samples of 640).
 constexpr double ContinuesWithin = 2.0;
 
+// A pulse's centre on line X; the skip's lines are group 0, the further
+// ones group 1 (see Finish).
 struct Point {
   double X, Y;
+  int Group;
 };
-
-// y = a + b x by least squares.
-void FitLine(const std::vector<Point>& points, double& a, double& b) {
-  double sx = 0, sy = 0, sxx = 0, sxy = 0;
-  for (const Point& p : points) {
-    sx += p.X;
-    sy += p.Y;
-    sxx += p.X * p.X;
-    sxy += p.X * p.Y;
-  }
-  const double n = static_cast<double>(points.size());
-  const double d = n * sxx - sx * sx;
-  b = d != 0 ? (n * sxy - sx * sy) / d : 0.0;
-  a = (sy - b * sx) / n;
-}
+constexpr int Groups = 2;
 
 double Median(std::vector<double>& v) {
   const auto middle = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
@@ -51,17 +41,60 @@ double Median(std::vector<double>& v) {
   return *middle;
 }
 
-// y = a + b x by medians (the slope the median of the slopes between
-// pairs): a few centres that noise put far off do not tilt it.
-void MedianLine(const std::vector<Point>& points, double& a, double& b) {
+// y = a[group] + b x: one slope, an offset for each group.
+struct Line {
+  std::array<double, Groups> A{};
+  double B = 0;
+  double At(const Point& p) const { return A[static_cast<std::size_t>(p.Group)] + B * p.X; }
+};
+
+// The offsets of the groups for slope b, by their medians or means.
+void Offsets(const std::vector<Point>& points, Line& line, bool medians) {
+  for (int g = 0; g < Groups; ++g) {
+    std::vector<double> offsets;
+    for (const Point& p : points)
+      if (p.Group == g) offsets.push_back(p.Y - line.B * p.X);
+    if (offsets.empty()) continue;
+    double sum = 0;
+    for (const double o : offsets) sum += o;
+    line.A[static_cast<std::size_t>(g)] = medians ? Median(offsets) : sum / static_cast<double>(offsets.size());
+  }
+}
+
+// By least squares.
+Line FitLine(const std::vector<Point>& points) {
+  std::array<double, Groups> sx{}, sy{}, n{};
+  for (const Point& p : points) {
+    const auto g = static_cast<std::size_t>(p.Group);
+    sx[g] += p.X;
+    sy[g] += p.Y;
+    ++n[g];
+  }
+  double sxy = 0, sxx = 0;
+  for (const Point& p : points) {
+    const auto g = static_cast<std::size_t>(p.Group);
+    const double dx = p.X - sx[g] / n[g];
+    sxy += dx * (p.Y - sy[g] / n[g]);
+    sxx += dx * dx;
+  }
+  Line line;
+  line.B = sxx != 0 ? sxy / sxx : 0.0;
+  Offsets(points, line, false);
+  return line;
+}
+
+// By medians (the slope the median of the slopes between pairs of a
+// group): a few centres that noise put far off do not tilt it.
+Line MedianLine(const std::vector<Point>& points) {
   std::vector<double> slopes;
   for (std::size_t i = 0; i < points.size(); ++i)
     for (std::size_t j = i + 1; j < points.size(); ++j)
-      slopes.push_back((points[j].Y - points[i].Y) / (points[j].X - points[i].X));
-  b = Median(slopes);
-  std::vector<double> offsets;
-  for (const Point& p : points) offsets.push_back(p.Y - b * p.X);
-  a = Median(offsets);
+      if (points[i].Group == points[j].Group)
+        slopes.push_back((points[j].Y - points[i].Y) / (points[j].X - points[i].X));
+  Line line;
+  line.B = Median(slopes);
+  Offsets(points, line, true);
+  return line;
 }
 
 }  // namespace
@@ -170,50 +203,57 @@ PhasingFit::Result PhasingFit::Finish(int lines) const {
   Result r;
   r.LineStart = Lines * w_ + HalfPulse();
   // Line 0 is the one that fired: its window began before the samples
-  // taken.
+  // taken. The further lines are measured after the skip's have set the
+  // period and placed the line: their pulses' small errors (which depend
+  // on where the edges fall between the slots) need not match the skip's,
+  // so they have an offset of their own and share the slope.
   std::vector<Point> centres;
   for (int line = 1; line <= std::min(lines, LinesComplete()); ++line) {
-    if (double c = 0; PulseCentre(line, c)) centres.push_back({static_cast<double>(line), c});
+    if (double c = 0; PulseCentre(line, c)) centres.push_back({static_cast<double>(line), c, line < Lines ? 0 : 1});
   }
   if (centres.size() < 3) return r;
-  double a = 0, b = w_;
   const bool sloped = static_cast<int>(centres.size()) >= PulsesForSlope;
+  Line fit;
+  fit.B = w_;
   if (sloped) {
-    MedianLine(centres, a, b);
+    fit = MedianLine(centres);
   } else {
-    std::vector<double> offsets;
-    for (const Point& p : centres) offsets.push_back(p.Y - p.X * w_);
-    a = Median(offsets);
+    Offsets(centres, fit, true);
   }
   // Without the centres noise put far off the line (by more than three
   // times the residuals' spread, measured by their median).
   std::vector<double> residuals;
-  for (const Point& p : centres) residuals.push_back(std::fabs(p.Y - a - b * p.X));
+  for (const Point& p : centres) residuals.push_back(std::fabs(p.Y - fit.At(p)));
   const double spread = 1.4826 * Median(residuals);
   const double far = std::max(2.0 * w_ / SamplesPerLine, 3.0 * spread);
-  std::erase_if(centres, [&](const Point& p) { return std::fabs(p.Y - a - b * p.X) > far; });
+  std::erase_if(centres, [&](const Point& p) { return std::fabs(p.Y - fit.At(p)) > far; });
   if (centres.size() < 3 || (sloped && static_cast<int>(centres.size()) < PulsesForSlope)) return r;
   if (sloped) {
-    FitLine(centres, a, b);
+    fit = FitLine(centres);
   } else {
-    a = 0;
-    for (const Point& p : centres) a += p.Y - p.X * w_;
-    a /= static_cast<double>(centres.size());
+    Offsets(centres, fit, false);
   }
   r.PulsesFound = static_cast<int>(centres.size());
-  r.Start = a;
-  r.Length = b;
+  r.Start = fit.A[static_cast<std::size_t>(centres.back().Group)];
+  r.Length = fit.B;
   r.LineStart = LineStartOf(r, Lines);
   if (!sloped) return r;
-  double sxx = 0, mean = 0, squares = 0;
-  for (const Point& p : centres) mean += p.X;
-  mean /= static_cast<double>(centres.size());
+  std::array<double, Groups> mean{}, count{};
   for (const Point& p : centres) {
-    sxx += (p.X - mean) * (p.X - mean);
-    squares += (p.Y - a - b * p.X) * (p.Y - a - b * p.X);
+    mean[static_cast<std::size_t>(p.Group)] += p.X;
+    ++count[static_cast<std::size_t>(p.Group)];
   }
-  const double slopeErrorPpm = std::sqrt(squares / std::max(1.0, centres.size() - 2.0) / sxx) / w_ * 1e6;
-  const double ppm = (w_ / b - 1.0) * 1e6;
+  double sxx = 0, squares = 0;
+  int groups = 0;
+  for (int g = 0; g < Groups; ++g) groups += count[static_cast<std::size_t>(g)] > 0 ? 1 : 0;
+  for (const Point& p : centres) {
+    const auto g = static_cast<std::size_t>(p.Group);
+    sxx += (p.X - mean[g] / count[g]) * (p.X - mean[g] / count[g]);
+    squares += (p.Y - fit.At(p)) * (p.Y - fit.At(p));
+  }
+  const double freedom = std::max(1.0, static_cast<double>(centres.size()) - 1.0 - groups);
+  const double slopeErrorPpm = std::sqrt(squares / freedom / sxx) / w_ * 1e6;
+  const double ppm = (w_ / fit.B - 1.0) * 1e6;
   // Wider lines need the slope pinned as well in samples: as many times
   // finer in millionths.
   const double pinned = SlopeSpreadPpm * SamplesPerLine / w_;

@@ -56,18 +56,32 @@ void CaptureSession::MeasurePhasing() {
     phasing_.reset();
     return;
   }
-  // Further phasing lines are measured while they come, in the period the
-  // skip's slant corrected (which reaches the samples after those waiting).
-  // Until they end the line is placed to the nearest sample only: a pulse
-  // is measured with a small error that depends on where its edges fall
-  // between the sample slots, the same in every line when the slant is
-  // none, and moving the slots by a part of a sample would change it
-  // between the skip's lines and the further ones.
-  const double from = phasing_->Taken() + sampling.Waiting();
-  sampling.CorrectClockError(CorrectedPpm);
+  // Further phasing lines are measured while they come, about the period
+  // the skip's slant corrected. Until they end the line is placed to the
+  // nearest sample only (a move of the slots would only change the
+  // further lines' small errors).
   PlaceLine(std::round(lineStart));
-  phasing_->Resampled(from, sampling.PeriodCounts() / phasingPeriod_, 0.0);
+  sweepingLater_ = true;
+  nextTurn_ = 0;
+  Sweep(true);
   trackedLines_ = PhasingFit::Lines - 1;
+}
+
+void CaptureSession::Sweep(bool later) {
+  // Meanwhile the lines run a little long or short against the sender's
+  // (by SweepPerLine samples a line, turning every SweepLines), so that
+  // their pulses pass back and forth over the sample slots and the small
+  // errors average out; a pulse that stood still against them would be
+  // measured with the same error in every line, which tells nothing of
+  // the slope. Starting with long lines keeps the line starts from falling
+  // before the one placed.
+  ReceiverSampling& sampling = sampling_;
+  const double sweep = SweepPerLine * 1e6 / phasing_->LineWidth();
+  const double from = phasing_->Taken() + sampling.Waiting();
+  sampling.CorrectClockError(CorrectedPpm + (later ? sweep : -sweep));
+  phasing_->Resampled(from, sampling.PeriodCounts() / phasingPeriod_, 0.0);
+  nextTurn_ = phasing_->Taken() + static_cast<std::uint32_t>(SweepLines * phasing_->LineWidth());
+  sweepingLater_ = later;
 }
 
 double CaptureSession::PlaceLine(double at) {
@@ -97,6 +111,7 @@ void CaptureSession::TrackPhasing() {
       return;
     }
     trackedLines_ = line;
+    if (fit.Taken() >= nextTurn_) Sweep(!sweepingLater_);
     // The line compared with follows the lines as they come.
     if (line % 8 == 0) phasingFit_ = fit.Finish(line);
   }
