@@ -257,7 +257,7 @@ PhasingFit::Result PhasingFit::Finish(int lines) const {
   // Wider lines need the slope pinned as well in samples: as many times
   // finer in millionths.
   const double pinned = SlopeSpreadPpm * SamplesPerLine / w_;
-  if (slopeErrorPpm <= pinned && std::fabs(ppm) >= 2 * slopeErrorPpm && std::fabs(ppm) <= MostPpm) {
+  if (slopeErrorPpm <= pinned && std::fabs(ppm) > 2 * slopeErrorPpm && std::fabs(ppm) <= MostPpm) {
     r.SlantMeasured = true;
     r.Ppm = ppm;
   }
