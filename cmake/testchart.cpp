@@ -75,11 +75,11 @@ int main(int argc, char** argv) {
   Text(c, (Width - 22 * 8 * 2) / 2, 132, 2, "WEATHER FAX TEST CHART");
 
   // The grey wedge, black to white, outlined. The receiver maps the span
-  // between its levels onto 15 equal parts, level 15 being white itself:
-  // steps 0..14 are sent in the middle of their parts.
+  // between its levels onto 16 levels centred on black, 15 steps apart, up
+  // to white: each step is sent on its level.
   c.Fill(14, 166, 18 + 16 * 38, 230, Black);
   for (int k = 0; k < 16; ++k) {
-    const double part = k < 15 ? (k + 0.5) / 15.0 : 1.0;
+    const double part = k / 15.0;
     const double hz = BlackLevel + part * (WhiteLevel - BlackLevel);
     const double grey = std::clamp((hz - sentBlack) / (sentWhite - sentBlack), 0.0, 1.0);
     c.Fill(16 + k * 38, 168, 16 + (k + 1) * 38, 228, static_cast<std::uint8_t>(std::lround(grey * 255.0)));

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,14 @@ struct SavedPicture {
   FileResult Result = ResultOk;
   std::string Name;
 };
+
+// A picture file written through `file` and given its name: `fileName`
+// as it is, replacing an earlier file of it; or with `fileName` empty the
+// first free name of `stamp` (FreeNameCandidate), moving on to the next
+// whenever one is taken, so that nothing is replaced. `write` writes the
+// picture into the file; it is committed flushed.
+SavedPicture SavePictureFile(host::AtomicFile& file, const std::string& fileName, const std::string& stamp,
+                             std::string_view extension, const std::function<FileResult(host::DosFile&)>& write);
 
 // One transfer at a time. Loads take the name as it is; saves append the
 // format's extension to the name given (an empty one asks for the time

@@ -16,9 +16,8 @@ bool PictureTransfer::StartSave(std::uint16_t columnOffset, bool bottomUp) {
   return true;
 }
 
-SavedPicture PictureTransfer::WriteSaved(std::uint8_t format, host::AtomicFile& file, const std::string& fileName,
-                                         const std::string& stamp, std::string_view extension,
-                                         const Palette& palette) {
+SavedPicture SavePictureFile(host::AtomicFile& file, const std::string& fileName, const std::string& stamp,
+                             std::string_view extension, const std::function<FileResult(host::DosFile&)>& write) {
   SavedPicture saved;
   unsigned attempt = 0;
   // The next name of the stamp that nothing has yet (empty after the last).
@@ -34,15 +33,7 @@ SavedPicture PictureTransfer::WriteSaved(std::uint8_t format, host::AtomicFile& 
     while (saved.Result == host::DosAlreadyExists && nextFree()) saved.Result = file.Create(saved.Name, host::Existing::Keep);
   }
   if (saved.Result != ResultOk) return saved;
-
-  PictureLayout layout;
-  layout.Width = static_cast<std::uint16_t>(layer_.Library().MaxX() + 1);
-  layout.Lines = layer_.Display().ImageLines;
-  layout.VideoMode = layer_.CurrentVideoMode();
-  layout.Colours = layer_.Display().MaxColour + 1u;
-  saved.Result = WritePicture(
-      format, file.File(), layout, palette, [this] { PrepareCounter(); },
-      [this](RowBuffer& row) { FetchSavedRow(row); });
+  saved.Result = write(file.File());
   if (saved.Result != ResultOk) {
     file.Discard();
     return saved;
@@ -58,6 +49,20 @@ SavedPicture PictureTransfer::WriteSaved(std::uint8_t format, host::AtomicFile& 
     saved.Result = file.CommitAs(saved.Name, host::Durability::Flushed);
   }
   return saved;
+}
+
+SavedPicture PictureTransfer::WriteSaved(std::uint8_t format, host::AtomicFile& file, const std::string& fileName,
+                                         const std::string& stamp, std::string_view extension,
+                                         const Palette& palette) {
+  PictureLayout layout;
+  layout.Width = static_cast<std::uint16_t>(layer_.Library().MaxX() + 1);
+  layout.Lines = layer_.Display().ImageLines;
+  layout.VideoMode = layer_.CurrentVideoMode();
+  layout.Colours = layer_.Display().MaxColour + 1u;
+  return SavePictureFile(file, fileName, stamp, extension, [&](host::DosFile& out) {
+    return WritePicture(
+        format, out, layout, palette, [this] { PrepareCounter(); }, [this](RowBuffer& row) { FetchSavedRow(row); });
+  });
 }
 
 SavedPicture PictureTransfer::Save(std::uint8_t format, host::AtomicFile& file, const std::string& name,

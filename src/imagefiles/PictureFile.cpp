@@ -132,4 +132,9 @@ FileResult WritePicture(std::uint8_t format, host::DosFile& file, const PictureL
   }
 }
 
+FileResult WriteGreyPngFile(host::DosFile& file, const PlainPicture& picture, bool bottomUp) {
+  FileBytes bytes(file);
+  return bytes.ResultOf(WriteGreyPng(bytes, picture, bottomUp));
+}
+
 }  // namespace lumis

@@ -13,6 +13,7 @@
 #include "core/Palette.h"
 #include "imagefiles/FileResult.h"
 #include "imagefiles/PictureFormat.h"
+#include "imagefiles/PlainPicture.h"
 #include "imagefiles/RowIo.h"
 #include "platform/host/DosFile.h"
 
@@ -51,5 +52,8 @@ struct PictureLayout {
 // grey PNG store no palette.
 FileResult WritePicture(std::uint8_t format, host::DosFile& file, const PictureLayout& layout,
                         const Palette& palette, const std::function<void()>& beforeRows, const RowSource& source);
+
+// A plain picture as an 8-bit grey PNG file (bottomUp: from its last row).
+FileResult WriteGreyPngFile(host::DosFile& file, const PlainPicture& picture, bool bottomUp);
 
 }  // namespace lumis

@@ -46,6 +46,18 @@ CodecResult WritePngPicture(ByteSink& sink, std::uint16_t width, std::uint16_t l
   return ResultOf(outcome);
 }
 
+CodecResult WriteGreyPng(ByteSink& sink, const PlainPicture& picture, bool bottomUp) {
+  std::uint32_t written = 0;
+  const png::Outcome outcome = png::Write(
+      [&sink](const std::uint8_t* from, std::size_t count) { return sink.Write(from, count); }, picture.Width(),
+      picture.Rows(), {}, [&](std::uint8_t* out) {
+        const std::uint32_t y = bottomUp ? picture.Rows() - 1 - written : written;
+        ++written;
+        std::copy_n(picture.Row(y), picture.Width(), out);
+      });
+  return ResultOf(outcome);
+}
+
 CodecResult ReadPngPicture(ByteSource& source, const PngStart& start, const RowSink& sink, std::uint32_t& width,
                            std::uint32_t& height) {
   png::Reader reader([&source](std::uint8_t* to, std::size_t count) { return source.Read(to, count); });

@@ -10,6 +10,7 @@
 #include "core/Palette.h"
 #include "imagefiles/ByteStream.h"
 #include "imagefiles/CodecResult.h"
+#include "imagefiles/PlainPicture.h"
 #include "imagefiles/RowIo.h"
 
 namespace lumis {
@@ -23,6 +24,10 @@ constexpr std::uint8_t NarrowPngLevel(std::uint8_t v) { return static_cast<std::
 // 8-bit greys, level x 17 (0 black, 255 white).
 CodecResult WritePngPicture(ByteSink& sink, std::uint16_t width, std::uint16_t lines, const Palette& palette, bool grey,
                             const RowSource& source);
+
+// Writes a plain picture as an 8-bit grey PNG, its levels as they are;
+// bottomUp: its rows from the last (a picture that grew upward).
+CodecResult WriteGreyPng(ByteSink& sink, const PlainPicture& picture, bool bottomUp);
 
 // The size the header gave, and then the palette the picture is shown in:
 // a palette PNG of at most 16 colours keeps its colours (narrowed to 6

@@ -8,6 +8,7 @@
 
 #include "imagefiles/RowIo.h"
 #include "main/BatchRun.h"
+#include "main/FullOptions.h"
 #include "imagefiles/PictureFormat.h"
 #include "main/ReceiverOptions.h"
 #include "main/SubCommands.h"
@@ -39,6 +40,7 @@ constexpr const char* Usage =
     "                        ended it)\n"
     "  --auto-levels         estimate black and white from the recording's start\n"
     "                        as the calibration's Auto does\n"
+
     "  --grey                write the PNG as 8-bit grey levels (level x 17)\n";
 
 constexpr const char* ExitStatus =
@@ -52,6 +54,7 @@ struct DecodeRequest {
   bool AutoLevels = false;
   bool All = false;
   bool Grey = false;  // a grey PNG
+  FullChoice Full;
   std::string In, Out;
 };
 
@@ -63,10 +66,15 @@ int ParseDecode(int argc, char** argv, DecodeRequest& request) {
     if (arg == "--help" || arg == "-h") {
       std::fputs(Usage, stdout);
       std::fputs(ReceiverOptionsHelp, stdout);
+      std::fputs(FullOptionsHelp, stdout);
       std::fputs(ExitStatus, stdout);
       return 0;
     }
     if (const OptionResult r = TakeReceiverOption(argc, argv, i, request.Receiver, Command); r != OptionResult::NotMine) {
+      if (r == OptionResult::Failed) return ExitUsage;
+      continue;
+    }
+    if (const OptionResult r = TakeFullOption(argc, argv, i, request.Full, Command); r != OptionResult::NotMine) {
       if (r == OptionResult::Failed) return ExitUsage;
       continue;
     }
@@ -114,7 +122,11 @@ int DecodeMain(int argc, char** argv) {
   if (request.Grey && batch.Format != FormatPng)
     return UsageError(Command, "--grey is for a PNG picture ('" + request.Out + "' is none)");
   if (request.Grey) batch.Format = FormatGreyPng;
+  if (!FullWidthOf(request.Full, Command, batch.FullWidth)) return ExitUsage;
+  if (batch.FullWidth != 0 && batch.Format != FormatPng && batch.Format != FormatGreyPng)
+    return UsageError(Command, "--full writes a PNG picture ('" + request.Out + "' is none)");
   batch.AutoLevels = request.AutoLevels;
+  batch.Slant = request.Receiver.Slant;
 
   ProgramState state;
   bool usage = false;
@@ -148,7 +160,9 @@ int DecodeMain(int argc, char** argv) {
     // Someone at the terminal learns what came of the recording; a script
     // reading the exit status gets no chatter.
     if (host::StandardErrorIsTerminal())
-      std::fprintf(stderr, "saved %s (%zu x %u)\n", request.Out.c_str(), RowPixels, unsigned{result.Lines});
+      std::fprintf(stderr, "saved %s (%zu x %u)%s\n", request.Out.c_str(),
+                   batch.FullWidth != 0 ? std::size_t{batch.FullWidth} : RowPixels, unsigned{result.Lines},
+                   SlantText(result).c_str());
     return 0;
   }
 
@@ -161,8 +175,8 @@ int DecodeMain(int argc, char** argv) {
     if (result.Outcome == BatchOutcome::NoPicture) break;
     if (result.Outcome == BatchOutcome::Saved) {
       ++saved;
-      std::printf("%s: %u rows, from %s, %s\n", batch.FileName.c_str(), unsigned{result.Lines},
-                  RecordingTime(result.StartSeconds).c_str(), PictureEndText(result.End));
+      std::printf("%s: %u rows, from %s, %s%s\n", batch.FileName.c_str(), unsigned{result.Lines},
+                  RecordingTime(result.StartSeconds).c_str(), PictureEndText(result.End), SlantText(result).c_str());
     } else if (result.Outcome == BatchOutcome::TooSmall) {
       if (result.Lines == 0) continue;  // the signal was lost before a row came
       std::printf("(not saved): %u rows, from %s, %s: too small\n", unsigned{result.Lines},

@@ -25,6 +25,7 @@
 #include "platform/host/AtomicFile.h"
 #include "platform/host/DosFile.h"
 #include "receiver/FaxGenerator.h"
+#include "receiver/TestChart.h"
 
 namespace lumis::cli {
 
@@ -32,15 +33,22 @@ namespace {
 
 constexpr const char* Usage =
     "Usage: lumis generate [OPTIONS] PICTURE OUT.wav\n"
-    "Writes a fax transmission of PICTURE (FIG, GIF, TIF, PNG or a PGM grey map)\n"
-    "as a WAV recording: start tone, phasing lines, the picture, stop tone and a\n"
-    "black tail.\n"
+    "       lumis generate [OPTIONS] --test-chart OUT.wav\n"
+    "Writes a fax transmission of PICTURE (FIG, GIF, TIF, PNG or a PGM grey map),\n"
+    "or of the test transmitter's own chart, as a WAV recording: start tone,\n"
+    "phasing lines, the picture, stop tone and a black tail.\n"
     "\n"
+    "  --test-chart         the transmitter's own chart instead of a picture:\n"
+    "                       640 x 240, a grey wedge on the 16 levels, groups of\n"
+    "                       thin vertical lines, fine text, a grid with curves\n"
     "  --ioc 576|288        start tone 300 Hz (576, default) or 675 Hz (288)\n"
+    "  --apt keyed|plain    start and stop keyed between black and white at the\n"
+    "                       tone's rate (keyed, default), or plain audio tones\n"
     "  --start SECONDS      length of the start tone (5)\n"
     "  --phasing LINES      phasing lines (20)\n"
     "  --pulse black|white  phasing pulse on white or on black lines (white)\n"
-    "  --pulse-width PART   the pulse's part of a line (0.05)\n"
+    "  --pulse-width PART   the pulse's part of a line, centred on the line\n"
+    "                       start (0.05)\n"
     "  --lpm 60|120|240     lines per minute (120)\n"
     "  --right-left         send each row from its right end\n"
     "  --bottom-up          send the rows from the bottom\n"
@@ -51,7 +59,9 @@ constexpr const char* Usage =
     "  --white HZ           frequency of white (2300)\n"
     "  --rate HZ            sample rate of the recording (11025)\n"
     "  --snr DB             add white noise at this signal-to-noise ratio\n"
-    "  --ppm PPM            sample clock error, to slant the received picture\n"
+    "  --ppm PPM            the recording's clock error: everything (lines,\n"
+    "                       tones, carrier) that many millionths fast, which\n"
+    "                       slants the received picture\n"
     "  --seed N             seed of the noise (1)\n"
     "\n"
     "Exit status: 0 written; 1 nothing written; 3 PICTURE was damaged or\n"
@@ -138,11 +148,16 @@ int GenerateMain(int argc, char** argv) {
   // by default: a white pulse on black lines.
   signal.PhasingWhite = true;
   std::vector<std::string> files;
+  bool testChart = false;
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::fputs(Usage, stdout);
       return 0;
+    }
+    if (arg == "--test-chart") {
+      testChart = true;
+      continue;
     }
     if (arg == "--right-left") {
       signal.RightToLeft = true;
@@ -163,6 +178,9 @@ int GenerateMain(int argc, char** argv) {
     if (arg == "--ioc") {
       ok = Number(value, 288, 576, v) && (v == 288 || v == 576);
       signal.StartToneHz = StartToneForIoc(static_cast<int>(v));
+    } else if (arg == "--apt") {
+      ok = std::strcmp(value, "keyed") == 0 || std::strcmp(value, "plain") == 0;
+      signal.Apt = std::strcmp(value, "plain") == 0 ? AptTones::Plain : AptTones::Keyed;
     } else if (arg == "--pulse") {
       ok = std::strcmp(value, "black") == 0 || std::strcmp(value, "white") == 0;
       signal.PhasingWhite = std::strcmp(value, "white") == 0;
@@ -201,29 +219,38 @@ int GenerateMain(int argc, char** argv) {
     }
     if (!ok) return UsageError(Command, "bad value '" + std::string(value) + "' for " + arg);
   }
-  if (files.size() != 2) return UsageError(Command, "needs a picture and an output file");
+  if (files.size() != (testChart ? 1u : 2u)) {
+    return UsageError(Command, testChart ? "needs only the output file with --test-chart"
+                                         : "needs a picture and an output file");
+  }
   const double nyquist = signal.SampleRate / 2.0;
   if (signal.BlackHz >= nyquist || signal.WhiteHz >= nyquist)
     return UsageError(Command, "black and white must lie below half the sample rate (" + std::to_string(nyquist) + " Hz)");
 
   GreyPicture picture;
   std::string error;
-  const InputOutcome read = LoadPicture(files[0], picture, error);
-  if (read == InputOutcome::Unreadable) return Fail(error);
-  // A damaged picture is sent as far as it could be read, and the exit
-  // status says so.
-  if (read == InputOutcome::Incomplete) std::fprintf(stderr, "lumis generate: %s\n", error.c_str());
+  InputOutcome read = InputOutcome::Whole;
+  if (testChart) {
+    picture = TestChart();
+  } else {
+    read = LoadPicture(files[0], picture, error);
+    if (read == InputOutcome::Unreadable) return Fail(error);
+    // A damaged picture is sent as far as it could be read, and the exit
+    // status says so.
+    if (read == InputOutcome::Incomplete) std::fprintf(stderr, "lumis generate: %s\n", error.c_str());
+  }
+  const std::string& recording = files.back();
   // The recording takes its name only once it is complete: a failed write
   // leaves no partial file and an earlier one of the name as it was.
   host::AtomicFile out;
-  if (const std::uint16_t code = out.Create(files[1]); code != host::DosOk)
-    return Fail("cannot write the recording '" + files[1] + "': " + FileResultText(code));
+  if (const std::uint16_t code = out.Create(recording); code != host::DosOk)
+    return Fail("cannot write the recording '" + recording + "': " + FileResultText(code));
   edges::RecordingWriter writer;
-  if (!writer.Open(out.WritingName(), signal.SampleRate, files[1])) return Fail(writer.Error());
+  if (!writer.Open(out.WritingName(), signal.SampleRate, recording)) return Fail(writer.Error());
   const bool written = GenerateFax(signal, picture, [&](const float* s, std::size_t n) { return writer.Write(s, n); });
   if (!writer.Close() || !written) return Fail(writer.Error() + "; nothing was written");
   if (const std::uint16_t code = out.Commit(host::Durability::Renamed); code != host::DosOk)
-    return Fail("cannot write the recording '" + files[1] + "': " + FileResultText(code));
+    return Fail("cannot write the recording '" + recording + "': " + FileResultText(code));
   return read == InputOutcome::Incomplete ? ExitDamagedInput : 0;
 }
 

@@ -9,6 +9,7 @@
 
 #include "imagefiles/PictureFormat.h"
 #include "main/BatchRun.h"
+#include "main/FullOptions.h"
 #include "main/ReceiverOptions.h"
 #include "main/SubCommands.h"
 #include "platform/edges/InputChoice.h"
@@ -50,6 +51,8 @@ struct ReceiveRequest {
   std::string Directory;  // empty: the current one
   std::uint8_t Format = FormatPng;
   long Count = 0;  // 0: no limit
+  bool FormatGiven = false;
+  FullChoice Full;
 };
 
 // Reads the command line; -1 to go on, otherwise the exit code.
@@ -60,6 +63,7 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
       std::fputs(Usage, stdout);
       std::fputs(InputOptionsHelp, stdout);
       std::fputs(ReceiverOptionsHelp, stdout);
+      std::fputs(FullOptionsHelp, stdout);
       std::fputs(ExitStatus, stdout);
       return 0;
     }
@@ -72,6 +76,10 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
       if (r == OptionResult::Failed) return ExitUsage;
       continue;
     }
+    if (const OptionResult r = TakeFullOption(argc, argv, i, request.Full, Command); r != OptionResult::NotMine) {
+      if (r == OptionResult::Failed) return ExitUsage;
+      continue;
+    }
     const bool valued = arg == "--out" || arg == "--format" || arg == "--count";
     if (!valued) return UsageError(Command, "unknown option or argument '" + arg + "'");
     if (i + 1 >= argc) return UsageError(Command, arg + " needs a value");
@@ -79,6 +87,7 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
     if (arg == "--out") {
       request.Directory = value;
     } else if (arg == "--format") {
+      request.FormatGiven = true;
       if (value == "png") request.Format = FormatPng;
       else if (value == "gif") request.Format = FormatGif;
       else if (value == "tif") request.Format = FormatTif;
@@ -92,6 +101,8 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
       }
     }
   }
+  if (request.Full.Full && request.FormatGiven && request.Format != FormatPng)
+    return UsageError(Command, "--full saves PNG pictures");
   return -1;
 }
 
@@ -108,9 +119,9 @@ class StoppableFrontend final : public frontend::HeadlessFrontend {
 
 void LogPicture(const BatchResult& result, const std::string& file) {
   const host::DateTime& t = result.StartTime;
-  std::printf("%04u-%02u-%02u %02u:%02u:%02u  %3u rows  %s  %s\n", unsigned{t.Year}, unsigned{t.Month},
+  std::printf("%04u-%02u-%02u %02u:%02u:%02u  %3u rows  %s  %s%s\n", unsigned{t.Year}, unsigned{t.Month},
               unsigned{t.Day}, unsigned{t.Hour}, unsigned{t.Minute}, unsigned{t.Second}, unsigned{result.Lines},
-              file.c_str(), PictureEndText(result.End));
+              file.c_str(), PictureEndText(result.End), SlantText(result).c_str());
   std::fflush(stdout);
 }
 
@@ -119,6 +130,8 @@ void LogPicture(const BatchResult& result, const std::string& file) {
 int ReceiveMain(int argc, char** argv) {
   ReceiveRequest request;
   if (const int done = ParseReceive(argc, argv, request); done >= 0) return done;
+  std::uint16_t fullWidth = 0;
+  if (!FullWidthOf(request.Full, Command, fullWidth)) return ExitUsage;
   ProgramState state;
   bool usage = false;
   if (!ReceiverSettings(request.Receiver, state.Settings, Command, usage)) return usage ? ExitUsage : ExitFailure;
@@ -139,6 +152,8 @@ int ReceiveMain(int argc, char** argv) {
   BatchRequest batch;
   batch.Format = request.Format;
   batch.Directory = request.Directory;
+  batch.Slant = request.Receiver.Slant;
+  batch.FullWidth = fullWidth;
   if (run.Receiver().Begin(batch, false) != BatchOutcome::Saved) {
     return Failure(Command, "the picture surface could not be opened");
   }

@@ -1,6 +1,7 @@
 #include "main/ReceiverOptions.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -39,9 +40,11 @@ static_assert(std::size(PresetNames) == ReceiverPresets.size());
 // lines a minute, 5:12, whole periods, left to right, top down, the stored
 // palette, start tone on, stop tone 450 Hz, white phasing.
 constexpr std::array<std::uint16_t, 9> HfFaxChoices = {1, 2, 0, 0, 0, 0, 1, 1, 2};
-// Black and white of HF radiofax as the program reads them: it measures
-// frequencies 1190000 / 1193180 of their true value.
-constexpr std::uint16_t HfFaxBlack = 1496, HfFaxWhite = 2294;
+// Black and white of HF radiofax.
+constexpr std::uint16_t HfFaxBlackHz = 1500, HfFaxWhiteHz = 2300;
+
+// A clock error beyond this is no slant but a wrong line rate.
+constexpr double MostGivenPpm = 100000.0;
 
 bool Fail(const char* command, const std::string& message) {
   std::fprintf(stderr, "lumis %s: %s\n", command, message.c_str());
@@ -98,14 +101,18 @@ const char* const ReceiverOptionsHelp =
     "                        the picture's height: 5:12 keeps a chart's\n"
     "                        proportions at 640 columns [5:12]\n"
     "  --levels BLACK:WHITE  the frequencies (Hz) received as black and white\n"
-    "                        [1496:2294, which is 1500:2300 as the program\n"
-    "                        measures]\n";
+    "                        [1500:2300]\n"
+    "  --ppm N               the sender's clock runs N millionths fast (its lines\n"
+    "                        that much short): straighten the picture by that\n"
+    "                        instead of measuring it on the phasing lines\n"
+    "  --no-deslant          neither measure nor straighten the slant\n";
 
 SettingsRecord HfFaxSettings() {
   SettingsRecord settings;
   SetReceiverChoices(settings, HfFaxChoices);
-  settings.SetStoredBlackLevel(HfFaxBlack);
-  settings.SetStoredWhiteLevel(HfFaxWhite);
+  // The settings hold levels as the program measures frequencies.
+  settings.SetStoredBlackLevel(LevelOfTrueHz(HfFaxBlackHz));
+  settings.SetStoredWhiteLevel(LevelOfTrueHz(HfFaxWhiteHz));
   return settings;
 }
 
@@ -117,6 +124,23 @@ OptionResult TakeReceiverOption(int argc, char** argv, int& i, ReceiverChoice& c
     return missing ? OptionResult::Failed : text != nullptr ? OptionResult::Taken : OptionResult::NotMine;
   };
   const char* text = nullptr;
+  if (std::strcmp(argv[i], "--no-deslant") == 0) {
+    choice.Slant = {false, 0.0};
+    choice.NoDeslant = true;
+    return OptionResult::Taken;
+  }
+  if (const OptionResult r = value("--ppm", text); r != OptionResult::NotMine) {
+    if (r == OptionResult::Failed) return r;
+    char* end = nullptr;
+    const double ppm = std::strtod(text, &end);
+    if (end == text || *end != '\0' || !(std::fabs(ppm) <= MostGivenPpm)) {
+      Fail(command, "bad value '" + std::string(text) + "' for --ppm");
+      return OptionResult::Failed;
+    }
+    choice.Slant = {false, ppm};
+    choice.SlantGiven = true;
+    return r;
+  }
   if (const OptionResult r = value("--settings", text); r != OptionResult::NotMine) {
     if (text != nullptr) choice.SettingsFile = text;
     return r;
@@ -159,7 +183,8 @@ OptionResult TakeReceiverOption(int argc, char** argv, int& i, ReceiverChoice& c
 }
 
 bool ReceiverSettings(const ReceiverChoice& choice, SettingsRecord& settings, const char* command, bool& usage) {
-  usage = false;
+  usage = choice.SlantGiven && choice.NoDeslant;
+  if (usage) return Fail(command, "--ppm and --no-deslant exclude each other");
   settings = HfFaxSettings();
   if (std::string error; !choice.SettingsFile.empty() && !ReadSettingsFile(choice.SettingsFile, settings, error)) {
     return Fail(command, error);
@@ -167,20 +192,32 @@ bool ReceiverSettings(const ReceiverChoice& choice, SettingsRecord& settings, co
   if (choice.Preset >= 0) SetReceiverChoices(settings, ReceiverPresets[static_cast<std::size_t>(choice.Preset)].Choices);
   for (const auto& [at, index] : choice.Choices) settings.SetWord(at, index);
   if (choice.Levels) {
-    settings.SetStoredBlackLevel(choice.Levels->first);
-    settings.SetStoredWhiteLevel(choice.Levels->second);
-    settings.SetStoredLevelRange(LevelRangeOf(choice.Levels->first, choice.Levels->second));
+    // True frequencies on the command line; the program's own measure in
+    // the settings.
+    const std::uint16_t black = LevelOfTrueHz(choice.Levels->first), white = LevelOfTrueHz(choice.Levels->second);
+    settings.SetStoredBlackLevel(black);
+    settings.SetStoredWhiteLevel(white);
+    settings.SetStoredLevelRange(LevelRangeOf(black, white));
   }
   // A range of zero or less would give a picture of one colour: refused
   // wherever the levels came from.
   const std::uint16_t black = settings.StoredBlackLevel(), white = settings.StoredWhiteLevel();
   if (black >= white) {
     usage = true;
-    return Fail(command, "bad levels " + std::to_string(black) + ":" + std::to_string(white) +
+    const auto given = choice.Levels.value_or(std::pair(black, white));
+    return Fail(command, "bad levels " + std::to_string(given.first) + ":" + std::to_string(given.second) +
                              (choice.Levels ? std::string() : " from the settings file '" + choice.SettingsFile + "'") +
                              ": black must lie below white");
   }
   return true;
+}
+
+std::string SlantText(const BatchResult& result) {
+  if (result.CorrectedPpm == 0.0 && !result.SlantMeasured) return "";
+  char text[80];
+  std::snprintf(text, sizeof text, result.SlantMeasured ? ", slant %+.1f ppm straightened" : ", slant %+g ppm as given",
+                result.CorrectedPpm);
+  return text;
 }
 
 }  // namespace lumis::cli

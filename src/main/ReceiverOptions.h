@@ -9,6 +9,8 @@
 
 #include "core/SettingsRecord.h"
 #include "main/InputOptions.h"
+#include "receiver/BatchReception.h"
+#include "receiver/CaptureSession.h"
 
 namespace lumis::cli {
 
@@ -20,7 +22,11 @@ struct ReceiverChoice {
   int Preset = -1;           // an index of ReceiverPresets, or -1
   // Single choices: the settings record's offset of the word, its index.
   std::vector<std::pair<std::size_t, std::uint16_t>> Choices;
-  std::optional<std::pair<std::uint16_t, std::uint16_t>> Levels;  // black, white
+  std::optional<std::pair<std::uint16_t, std::uint16_t>> Levels;  // black, white: true Hz
+  // The slant is measured on the phasing lines and straightened unless
+  // --ppm gives the sender's clock error or --no-deslant leaves it alone.
+  SlantCorrection Slant{true, 0.0};
+  bool SlantGiven = false, NoDeslant = false;
 };
 
 // The settings a batch reception starts from: an HF radiofax chart as
@@ -37,10 +43,16 @@ OptionResult TakeReceiverOption(int argc, char** argv, int& i, ReceiverChoice& c
 
 // The settings the choice gives; false after a message naming `command`,
 // with `usage` set when the command line asked for something impossible
-// (black not below white, from whichever layer) rather than a file failing.
+// (black not below white, from whichever layer; --ppm with --no-deslant)
+// rather than a file failing.
 bool ReceiverSettings(const ReceiverChoice& choice, SettingsRecord& settings, const char* command, bool& usage);
 
 // The options' lines for --help.
 extern const char* const ReceiverOptionsHelp;
+
+// What was done about a picture's slant, for its report: ", slant +98.7
+// ppm straightened" or ", slant +100 ppm as given"; nothing when it was
+// left alone.
+std::string SlantText(const BatchResult& result);
 
 }  // namespace lumis::cli

@@ -1,5 +1,7 @@
 #include "receiver/BatchReception.h"
 
+#include <optional>
+
 #include "display/PictureTransfer.h"
 #include "receiver/CalibrationScreen.h"
 #include "receiver/CaptureSession.h"
@@ -8,6 +10,10 @@
 namespace lumis {
 
 namespace {
+
+// Pictures of this many rows or fewer are not saved, as the picture store
+// refuses them.
+constexpr std::uint32_t TooSmallRows = 10;
 
 // The calibration's "A" on the signal's first line: measured, then
 // narrowed.
@@ -64,16 +70,22 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
   layer_.Library().ClearDevice();
 
   std::int16_t panOffset = 0;
+  std::optional<PlainPicture> full;
+  if (request.FullWidth != 0) full.emplace(request.FullWidth);
   {
     CaptureSession session(params, sampling, layer_, machine_, display.ScreenAspect);
-    const double sampleRate = SampleRate(params.LinesPerMinute);
-    const auto position = [&] { return sampling.StartedAt() + sampling.SamplesTaken / sampleRate; };
+    session.Slant = request.Slant;
+    session.Full = full ? &*full : nullptr;
+    const auto position = [&] { return sampling.InputPosition(); };
     if (!session.Begin()) {
       session.End();
       result.Outcome = BatchOutcome::NoPicture;
       result.End = machine_.Closed() ? PictureEnd::Stopped : PictureEnd::InputEnded;
       return result;
     }
+    result.Phased = session.Phased;
+    result.SlantMeasured = session.SlantMeasured;
+    result.CorrectedPpm = session.CorrectedPpm;
     result.StartSeconds = position();
     result.StartTime = clock_.Now();
     sampling.EndOnLostSignal(LostSignalLines * 60.0 / params.LinesPerMinute);
@@ -95,8 +107,12 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
   }
   result.Lines = display.ImageLines;
 
-  PictureTransfer transfer(layer_, clock_);
   host::AtomicFile file;
+  if (full) {
+    SaveFull(*full, request, file, result);
+    return result;
+  }
+  PictureTransfer transfer(layer_, clock_);
   const auto column = static_cast<std::uint16_t>(panOffset);
   const bool bottomUp = params.BottomUp != 0;
   const Palette& palette = display.CurrentPalette;
@@ -104,6 +120,26 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
       request.FileName.empty()
           ? transfer.SaveStamped(request.Format, file, request.Directory, column, bottomUp, palette)
           : transfer.SaveUnder(request.Format, file, request.FileName, column, bottomUp, palette);
+  TakeSaved(saved, result);
+  return result;
+}
+
+void BatchReceiver::SaveFull(const PlainPicture& picture, const BatchRequest& request, host::AtomicFile& file,
+                             BatchResult& result) const {
+  // As small a picture as the store refuses is refused here too.
+  if (picture.Rows() <= TooSmallRows) {
+    TakeSaved({ResultTooSmall, ""}, result);
+    return;
+  }
+  const bool bottomUp = state_.Receiver.BottomUp != 0;
+  const auto write = [&](host::DosFile& out) { return WriteGreyPngFile(out, picture, bottomUp); };
+  const std::string folder =
+      request.Directory.empty() || request.Directory.ends_with('/') ? request.Directory : request.Directory + "/";
+  const std::string stamp = request.FileName.empty() ? folder + TimeStampName(clock_.Now()) : std::string();
+  TakeSaved(SavePictureFile(file, request.FileName, stamp, PictureExtension(FormatGreyPng), write), result);
+}
+
+void BatchReceiver::TakeSaved(const SavedPicture& saved, BatchResult& result) {
   result.Code = saved.Result;
   result.SavedName = saved.Name;
   if (result.Code == ResultTooSmall) {
@@ -111,7 +147,6 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
   } else if (result.Code != ResultOk) {
     result.Outcome = BatchOutcome::FileError;
   }
-  return result;
 }
 
 BatchResult ReceiveRecording(const ReceiverState& state, frontend::Machine& machine, GraphicsLayer& layer,

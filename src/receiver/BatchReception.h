@@ -8,10 +8,13 @@
 #include <string>
 
 #include "display/GraphicsLayer.h"
+#include "display/PictureTransfer.h"
+#include "imagefiles/PlainPicture.h"
 #include "imagefiles/FileResult.h"
 #include "imagefiles/PictureFormat.h"
 #include "platform/host/Clock.h"
 #include "platform/machine/Machine.h"
+#include "receiver/CaptureSession.h"
 #include "receiver/ReceiverState.h"
 
 namespace lumis {
@@ -29,6 +32,12 @@ struct BatchRequest {
   // Black and white estimated from the signal first, as the calibration's
   // "A" does, instead of the settings' levels.
   bool AutoLevels = false;
+  // What the capture does about a sender whose line rate is off.
+  SlantCorrection Slant;
+  // A full-resolution picture: every line one row of this many samples and
+  // 256 grey levels, saved as an 8-bit grey PNG whatever Format says; 0:
+  // the picture store's 640 columns.
+  std::uint16_t FullWidth = 0;
   // Called after every received line with the rows so far and the second
   // of the input it has reached.
   std::function<void(std::uint16_t rows, double seconds)> Progress;
@@ -48,7 +57,7 @@ enum class PictureEnd : std::uint8_t {
   StopTone,
   LostSignal,   // silence for LostSignalLines lines
   InputEnded,   // the recording or the pipe is over
-  SurfaceFull,  // the surface holds no more rows
+  SurfaceFull,  // the surface (or a full-resolution picture) holds no more rows
   Stopped,      // the machine closed: the program was asked to stop
 };
 const char* PictureEndText(PictureEnd end);
@@ -59,6 +68,12 @@ struct BatchResult {
   std::uint16_t Lines = 0;
   std::uint16_t BlackLevel = 0, WhiteLevel = 0;  // the levels received with
   PictureEnd End = PictureEnd::StopTone;
+  // Phasing fired before the picture; the sender's clock error the sample
+  // period was corrected by, and whether it was measured on the phasing
+  // lines (else given, or 0).
+  bool Phased = false;
+  bool SlantMeasured = false;
+  double CorrectedPpm = 0.0;
   // Where the picture's first line began in the input, and when.
   double StartSeconds = 0;
   host::DateTime StartTime;
@@ -89,6 +104,10 @@ class BatchReceiver {
   BatchResult Next(const BatchRequest& request);
 
  private:
+  void SaveFull(const PlainPicture& picture, const BatchRequest& request, host::AtomicFile& file,
+                BatchResult& result) const;
+  static void TakeSaved(const SavedPicture& saved, BatchResult& result);
+
   ReceiverState state_;  // references to the program's instances
   frontend::Machine& machine_;
   GraphicsLayer& layer_;

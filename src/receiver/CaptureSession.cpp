@@ -2,12 +2,17 @@
 
 #include <algorithm>
 
+#include "receiver/AudioTuning.h"
+
 namespace lumis {
 
-void StartCaptureSampling(ReceiverSampling& sampling, const ReceiverParams& params, GraphicsLayer& layer) {
+void StartCaptureSampling(ReceiverSampling& sampling, const ReceiverParams& params, GraphicsLayer& layer,
+                          const edges::SquarerTuning& tuning, std::uint16_t samplesPerLine) {
   const vga::GraphicsLibrary& lib = layer.Library();
+  const std::uint16_t maxX = samplesPerLine != 0 ? static_cast<std::uint16_t>(samplesPerLine - 1) : lib.MaxX();
   sampling.StartSampling(params.ClockFrequency, params.LinesPerMinute, params.HalfPeriods, params.PhasingWhite,
-                         params.ComPort, lib.MaxX(), static_cast<std::uint16_t>(lib.MaxY() - layer.Display().MaxViewY));
+                         params.ComPort, maxX, static_cast<std::uint16_t>(lib.MaxY() - layer.Display().MaxViewY),
+                         tuning);
 }
 
 CaptureSession::CaptureSession(const ReceiverParams& params, ReceiverSampling& sampling, GraphicsLayer& layer,
@@ -57,6 +62,7 @@ bool CaptureSession::Begin() {
 
   Line.LineStep = LineStep(screenAspect_, params.CompressionFactor);
   sampling_.Phasing.SetMidLevel(params.WhiteLevel, params.BlackLevel);
+  sampling_.Tone.SwingLevel = sampling_.Phasing.MidLevel;
   Line.LineAccumulator = 256;
   Line.HeldPixel = 0;
   display.ImageLines = 0;
@@ -79,8 +85,18 @@ bool CaptureSession::Begin() {
     Line.CurrentRow = static_cast<std::int16_t>(display.ImageTop - 1);
   }
 
-  StartCaptureSampling(sampling_, params_, layer_);
+  const std::uint16_t fullWidth = Full != nullptr ? static_cast<std::uint16_t>(Full->Width()) : 0;
+  // The discriminator holds the detail of full-resolution lines that the
+  // edge timing loses; the desktop's capture keeps its edges.
+  sampling_.UseDiscriminator(Full != nullptr ? std::optional(DiscriminatorTuningFor(params, fullWidth)) : std::nullopt);
+  StartCaptureSampling(sampling_, params_, layer_, SquarerTuningFor(params_), fullWidth);
   samplingOn_ = true;
+  FineLineStart = 0.0;
+  Phased = false;
+  PhasingPulses = 0;
+  SlantMeasured = false;
+  CorrectedPpm = Slant.Measure ? 0.0 : Slant.GivenPpm;
+  if (CorrectedPpm != 0.0) sampling_.CorrectClockError(CorrectedPpm);
   layer_.SetViewOrigin(static_cast<std::uint16_t>(PanOffset), ViewRow);
 
   if (WaitForStartAndPhasing() == KeyCode::Esc) {
@@ -89,8 +105,51 @@ bool CaptureSession::Begin() {
   }
   // A recording that ends before the picture leaves nothing to draw.
   if (sampling_.InputEnded()) return false;
+  if (Full != nullptr) {
+    fineLine_.RightToLeft = params.RightToLeft != 0;
+    // The lines start where the phasing found them, to a part of a sample.
+    fineLine_.FirstOffset = Phased && sampling_.FineLines() ? sampling_.AlignFineLine(FineLineStart) : 0;
+  }
+  plainStop_ = PlainToneLines(params_.StopToneOn ? sampling_.Audio() : nullptr);
+  stopRun_ = 0;
   InstallKeyHook();
   return true;
+}
+
+void CaptureSession::MarkLine(LineMark& mark) {
+  mark.ImageLines = display_.ImageLines;
+  if (Full != nullptr) return;
+  mark.Line = Line;
+  mark.ViewRow = ViewRow;
+  // A line that merges into the current row changes it: keep it as it was.
+  mark.RowSaved = Line.LineAccumulator + Line.LineStep <= 256 && display_.ImageLines > 0;
+  if (mark.RowSaved) layer_.ReadImageRow(0, static_cast<std::uint16_t>(Line.CurrentRow), maxX_, mark.Row);
+}
+
+void CaptureSession::TakeBack(const LineMark& mark) {
+  if (Full != nullptr) {
+    Full->DropRows(Full->Rows() - mark.ImageLines);
+    display_.ImageLines = mark.ImageLines;
+    return;
+  }
+  // The rows started since are cleared, the merged one put back.
+  LineRecord blank;
+  blank.WidthMinus1 = maxX_;
+  const int started = display_.ImageLines - mark.ImageLines;
+  for (int k = 0; k < started; ++k)
+    layer_.WriteImageRow(0, static_cast<std::uint16_t>(Line.CurrentRow - k * Line.RowDirection), blank);
+  if (mark.RowSaved) layer_.WriteImageRow(0, static_cast<std::uint16_t>(mark.Line.CurrentRow), mark.Row);
+  display_.ImageLines = mark.ImageLines;
+  Line = mark.Line;
+  ViewRow = mark.ViewRow;
+  layer_.SetViewOrigin(static_cast<std::uint16_t>(PanOffset), ViewRow);
+}
+
+bool CaptureSession::StopToneHeard() {
+  // Both tests look at every line, so that each starts afresh at the next.
+  const bool keyed = sampling_.Tone.LineToneHeard();
+  const bool plain = plainStop_.LineEnd({static_cast<double>(params_.StopToneHz)});
+  return keyed || plain;
 }
 
 bool CaptureSession::NextLine() {
@@ -102,8 +161,26 @@ bool CaptureSession::NextLine() {
     F10Allowed = true;
     MenuBarDrawn = true;
   }
-  NewRow = DrawReceivedLine(sampling, params_, layer_, Line);
-  if (params_.StopToneOn && sampling.Tone.LineToneCheck()) Stop = true;
+  if (params_.StopToneOn) MarkLine(before_);
+  if (Full != nullptr) {
+    ReceiveFineLine(sampling, params_, *Full, fineLine_);
+    display.ImageLines = static_cast<std::uint16_t>(Full->Rows());
+    NewRow = true;
+  } else {
+    NewRow = DrawReceivedLine(sampling, params_, layer_, Line);
+  }
+  if (params_.StopToneOn) {
+    if (!StopToneHeard()) {
+      stopRun_ = 0;
+    } else if (++stopRun_ == 1) {
+      stopStart_ = before_;
+    }
+    if (stopRun_ == StopToneLines) {
+      TakeBack(stopStart_);
+      NewRow = false;
+      Stop = true;
+    }
+  }
 
   // Key presses reach the hook here, once a line, as the loop looks at them.
   machine_.Pump();
@@ -119,6 +196,7 @@ bool CaptureSession::NextLine() {
     Stop = true;  // the recording is over, and so is the picture
   }
 
+  if (Full != nullptr) return Full->Rows() < MostFullRows && !Stop;
   if (NewRow) {
     const bool follow = params_.BottomUp ? Line.CurrentRow < display.MaxViewY
                                                  : Line.CurrentRow >= display.SplitLine + display.ImageTop;
@@ -171,6 +249,7 @@ void CaptureSession::ActOnKey(std::uint8_t scan) {
       // The next row drawn is the one after this: 798 or ImageTop + 1.
       Line.CurrentRow = static_cast<std::int16_t>(params_.BottomUp ? maxY_ : display.ImageTop);
       display_.ImageLines = 0;
+      stopRun_ = 0;  // the lines heard so far belong to the picture given up
       layer_.SetViewOrigin(static_cast<std::uint16_t>(PanOffset), ViewRow);
       break;
     default: break;

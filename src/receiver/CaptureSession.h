@@ -8,11 +8,17 @@
 #include <cstdint>
 
 #include "display/GraphicsLayer.h"
+#include "display/LineRecord.h"
+#include "imagefiles/PlainPicture.h"
+#include "platform/edges/Squarer.h"
 #include "platform/machine/Machine.h"
+#include "receiver/FullResolution.h"
+#include "receiver/PlainTones.h"
 #include "receiver/ReceivedLine.h"
 #include "receiver/ReceiverParams.h"
 #include "receiver/ReceiverSampling.h"
 #include "receiver/SampleWaitWatch.h"
+#include "receiver/ToneWait.h"
 
 namespace lumis {
 
@@ -44,8 +50,27 @@ inline constexpr std::uint16_t CaptureMenuRows = 17;
 inline constexpr std::uint32_t PhasingWaitSamples = 60u * SamplesPerLine;
 inline constexpr std::uint32_t PhasingSkipSamples = 20u * SamplesPerLine + 1u;
 
-// Starts sampling with the working values, as a capture does.
-void StartCaptureSampling(ReceiverSampling& sampling, const ReceiverParams& params, GraphicsLayer& layer);
+// A stop tone ends the picture once this many line ends in a row have heard
+// it: picture content (fine lines, text) can fool the test of one line,
+// while the stop signal lasts about five seconds (five lines at 60 lines a
+// minute, ten at 120). The lines heard are taken back, so the picture ends
+// where the tone began.
+inline constexpr int StopToneLines = 3;
+
+// How a capture meets a sender whose line rate is off. The desktop relies
+// on the clock setting alone, as the program always did; a capture can
+// also measure the sender's clock error over the phasing lines and correct
+// the sample period by it, or be given the error.
+struct SlantCorrection {
+  bool Measure = false;
+  double GivenPpm = 0.0;  // when not measuring: the sender's clock error in millionths
+};
+
+// Starts sampling with the working values, as a capture does; an audio
+// input's squarer takes `tuning` (the whole fax band unless told). Lines
+// are as wide as the surface, or `samplesPerLine` wide when that is given.
+void StartCaptureSampling(ReceiverSampling& sampling, const ReceiverParams& params, GraphicsLayer& layer,
+                          const edges::SquarerTuning& tuning = {}, std::uint16_t samplesPerLine = 0);
 
 // One capture, step by step (CaptureImage runs it whole). Requires graphics
 // mode and a receiver that answered the probe. The state is open so a
@@ -72,6 +97,29 @@ class CaptureSession {
   // The start tone and phasing waits: Esc (27) when the user aborted,
   // anything else means go on.
   std::uint8_t WaitForStartAndPhasing();
+  // After a plain start tone: whole lines while it lasts; 13 or 27 when
+  // that key ended the wait, else 0.
+  std::uint8_t WaitWhilePlainTone(const WaitingKeyReader& readKey);
+  // After phasing fired in a full-resolution run: the skip's lines
+  // measured on its own samples.
+  void MeasureFinePhasing();
+
+  // Set before Begin.
+  SlantCorrection Slant;
+  // A full-resolution capture: every line one row of this picture, as many
+  // samples as it is wide, measured by the discriminator of an audio input;
+  // the surface is left alone. The waits and the stop tone are as ever.
+  PlainPicture* Full = nullptr;
+  // What the waits found: phasing fired, on how many pulses of the phasing
+  // lines the line start was placed, and the clock error the sample
+  // period was corrected by (measured, or given).
+  bool Phased = false;
+  int PhasingPulses = 0;
+  bool SlantMeasured = false;
+  double CorrectedPpm = 0.0;
+  // A full-resolution run: where the picture's first line starts, in its
+  // samples since sampling started.
+  double FineLineStart = 0.0;
 
   // The view offset handed back to the caller: ImageLeft .. largest x + 1.
   std::int16_t PanOffset = 0;
@@ -88,6 +136,20 @@ class CaptureSession {
   std::uint8_t KeyScan = 0;
 
  private:
+  // What taking back the lines from one on restores: the state before it,
+  // and the row it was merged into, as it was.
+  struct LineMark {
+    std::uint16_t ImageLines = 0;
+    LineDrawState Line;
+    std::uint16_t ViewRow = 0;
+    bool RowSaved = false;
+    LineRecord Row;
+  };
+  void MarkLine(LineMark& mark);
+  void TakeBack(const LineMark& mark);
+  // The line just drawn heard the stop tone (keyed, or plain from audio).
+  bool StopToneHeard();
+
   void ActOnKey(std::uint8_t scan);
   void Pan(int step);
   bool EscapeWhileStalled();
@@ -103,6 +165,10 @@ class CaptureSession {
   std::uint16_t maxX_ = 639;
   std::uint16_t maxY_ = 799;
   SampleWaitWatch watch_;
+  PlainToneLines plainStop_{nullptr};
+  FineLineState fineLine_;
+  LineMark before_, stopStart_;
+  int stopRun_ = 0;
   bool samplingOn_ = false;
   bool hooked_ = false;
   input::RawKeyHook previousHook_;

@@ -11,8 +11,10 @@ namespace {
 
 constexpr double Amplitude = 0.5;
 constexpr std::size_t BlockSamples = 4096;
+// The parts a sample is divided into where the frequency changes within it.
+constexpr int ChangeSteps = 16;
 
-// The level (0 black .. 1 white) the transmission sends at time t.
+// What the transmission sends when.
 class Programme {
  public:
   Programme(const FaxSignal& s, const GreyPicture& p) : s_(s), p_(p), line_(60.0 / s.LinesPerMinute) {
@@ -24,11 +26,22 @@ class Programme {
 
   double Seconds() const { return end_; }
 
+  // The audio frequency sent at time t.
+  double Hz(double t) const {
+    if (s_.Apt == AptTones::Plain) {
+      if (t < s_.StartSeconds) return s_.StartToneHz;
+      if (t >= pictureEnd_ && t < stopEnd_) return s_.StopToneHz;
+    }
+    return s_.BlackHz + (s_.WhiteHz - s_.BlackHz) * Level(t);
+  }
+
+ private:
+  // The level (0 black .. 1 white) sent at time t.
   double Level(double t) const {
     if (t < s_.StartSeconds) return Keyed(t, s_.StartToneHz);
     if (t < phasingEnd_) {
       const double u = Position(t - s_.StartSeconds);
-      const bool pulse = u < s_.PulseWidth;
+      const bool pulse = u < s_.PulseWidth / 2 || u >= 1.0 - s_.PulseWidth / 2;
       return pulse == s_.PhasingWhite ? 1.0 : 0.0;
     }
     if (t < pictureEnd_) {
@@ -43,7 +56,6 @@ class Programme {
     return 0.0;
   }
 
- private:
   // Black and white alternating `hz` times a second, starting with white.
   static double Keyed(double t, double hz) { return std::fmod(t * hz, 1.0) < 0.5 ? 1.0 : 0.0; }
   double Position(double t) const { return std::fmod(t, line_) / line_; }
@@ -80,15 +92,23 @@ bool GenerateFax(const FaxSignal& signal, const GreyPicture& picture,
   const double sigma = noisy ? Amplitude / std::numbers::sqrt2 / std::pow(10.0, signal.SnrDb / 20.0) : 0.0;
   std::mt19937 random(signal.NoiseSeed);
   std::normal_distribution<double> noise(0.0, sigma > 0 ? sigma : 1.0);
-  const double span = signal.WhiteHz - signal.BlackHz;
   double phase = 0.0;
   std::vector<float> block(BlockSamples);
   for (std::uint64_t i = 0; i < total;) {
     const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(BlockSamples, total - i));
     for (std::size_t k = 0; k < n; ++k, ++i) {
       const double t = static_cast<double>(i) * step;
-      const double hz = signal.BlackHz + span * programme.Level(t);
-      phase += 2.0 * std::numbers::pi * hz / signal.SampleRate;
+      // The tone too runs fast with the clock. Where the frequency changes
+      // within the sample, its mean over the sample keeps the tone's phase
+      // true to the change's time (otherwise the phase would creep against
+      // the lines by where each change falls between samples).
+      double hz = programme.Hz(t);
+      if (const double end = programme.Hz(t + step * (1.0 - 1.0 / ChangeSteps)); end != hz) {
+        hz = 0.0;
+        for (int s = 0; s < ChangeSteps; ++s) hz += programme.Hz(t + step * (s + 0.5) / ChangeSteps);
+        hz /= ChangeSteps;
+      }
+      phase += 2.0 * std::numbers::pi * hz * step;
       if (phase > 2.0 * std::numbers::pi) phase -= 2.0 * std::numbers::pi;
       double y = Amplitude * std::sin(phase);
       if (noisy) y += noise(random);

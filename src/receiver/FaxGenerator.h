@@ -2,6 +2,9 @@
 // phasing lines, the picture, stop tone, black tail) as a frequency-modulated
 // tone, low frequency for black and high for white, with optional white
 // noise and a sample clock error that slants the received picture.
+// Start and stop are keyed between black and white at the tone's rate, as
+// WMO-style stations send them, or plain audio tones, as some software
+// transmitters do.
 #pragma once
 
 #include <cstddef>
@@ -23,14 +26,22 @@ struct GreyPicture {
 constexpr double StartToneForIoc(int ioc) { return ioc == 288 ? 675.0 : 300.0; }
 inline constexpr double StopToneHz = 450.0;
 
+enum class AptTones : std::uint8_t {
+  Keyed,  // black and white alternating at the tone's rate
+  Plain,  // an audio sine at the tone's frequency
+};
+
 struct FaxSignal {
   int SampleRate = 11025;
   double LinesPerMinute = 120;
-  double StartToneHz = 300;  // keying rate of the start signal
+  AptTones Apt = AptTones::Keyed;
+  double StartToneHz = 300;  // the start signal's keying rate or tone
   double StartSeconds = 5;
   int PhasingLines = 20;
   bool PhasingWhite = false;  // false: black pulses on white lines
-  double PulseWidth = 0.05;   // of a line, at its start
+  // The pulse's part of a line, centred on the line start (half of it ends
+  // a phasing line, half begins the next), as stations send it.
+  double PulseWidth = 0.05;
   double StopToneHz = lumis::StopToneHz;
   double StopSeconds = 5;
   double TailSeconds = 10;
@@ -38,7 +49,9 @@ struct FaxSignal {
   double WhiteHz = 2300;
   // Signal-to-noise ratio of the added white noise, dB; none when infinite.
   double SnrDb = std::numeric_limits<double>::infinity();
-  // The transmitter's sample clock runs fast by this many millionths.
+  // The recording's sample clock runs slow by this many millionths against
+  // its stated rate, so each sample holds that much more of the
+  // transmission: lines, tones and carrier alike come out faster.
   double ClockPpm = 0;
   bool RightToLeft = false;  // each line sends its row from the right
   bool BottomUp = false;     // the rows are sent from the bottom

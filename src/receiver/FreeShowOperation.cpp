@@ -1,5 +1,6 @@
 // Free show: pictures one after another, each left on the screen until
 // the next start tone, and saved as FIG when the user asks.
+#include "receiver/AudioTuning.h"
 #include "receiver/CaptureSession.h"
 #include "receiver/ImageOperations.h"
 #include "receiver/SampleWaitWatch.h"
@@ -23,7 +24,7 @@ OperationResult ImageOperations::FreeShowOperation() {
       if (!Capture(panOffset)) break;
       layer_.DrawStatusBar(0, 0, FreeShowWaitText);
 
-      StartCaptureSampling(sampling, params, layer_);
+      StartCaptureSampling(sampling, params, layer_, SquarerTuningFor(params));
       std::uint8_t key = 0;
       bool stalled = false;
       {
@@ -39,12 +40,16 @@ OperationResult ImageOperations::FreeShowOperation() {
           return typed != 0;
         });
         sampling.Tone.Set(params.StartToneHz, sampling.LineRate);
-        key = WaitForTone(sampling, {27, 'S'}, [&]() -> int {
+        const auto readKey = [&]() -> int {
           machine.Pump();
           if (typed != 0) return typed;
           if (machine.Closed() || watch.Abandoned()) return 27;
           return watch.CharWaiting() ? watch.TakeChar() : -1;
-        });
+        };
+        // A plain start tone starts the next picture too, when start tones
+        // are listened for at all.
+        key = params.StartToneOn ? WaitForTone(sampling, {27, 'S'}, readKey, PlainStartTones)
+                                 : WaitForTone(sampling, {27, 'S'}, readKey);
         stalled = watch.Abandoned();
       }
       // A recording that has ended brings no further picture.

@@ -12,7 +12,10 @@ std::uint8_t LevelFromHz(std::uint16_t hz, const ReceiverParams& params, std::ui
   // instead of dividing by zero.
   const std::uint32_t range = params.LevelRange == 0 ? 1 : params.LevelRange;
   const auto above = static_cast<std::uint16_t>(hz - params.BlackLevel);
-  return static_cast<std::uint8_t>(static_cast<std::uint32_t>(above) * maxColour / range);
+  // Rounded to the nearest level, so that black and white (and a step
+  // sent on a level's frequency) lie in the middle of their levels rather
+  // than on an edge where the measurement's jitter flips them.
+  return static_cast<std::uint8_t>((2 * static_cast<std::uint32_t>(above) * maxColour + range) / (2 * range));
 }
 
 }  // namespace lumis

@@ -1,5 +1,6 @@
 // From a sample to a grey level: the frequency clamped to the black and
-// white levels and mapped linearly onto 0..MaxColour, rounded down.
+// white levels and mapped linearly onto 0..MaxColour, rounded to the
+// nearest level.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "receiver/ReceiverParams.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace lumis {
@@ -86,6 +87,10 @@ std::uint16_t ToneStep(double hz, double sampleRate) {
 
 std::uint16_t LineStep(double screenAspect, double compressionFactor) {
   return static_cast<std::uint16_t>(std::lround(screenAspect * 256.0 / compressionFactor));
+}
+
+std::uint16_t LevelOfTrueHz(double hz) {
+  return static_cast<std::uint16_t>(std::lround(std::clamp(hz * MeasuredPerTrueHz, 0.0, 65535.0)));
 }
 
 }  // namespace lumis

@@ -79,6 +79,15 @@ std::uint16_t ResolutionMarkerHz(double sampleRate, std::uint8_t edgesPerPeriod)
 std::uint16_t ToneStep(double hz, double sampleRate);
 // Vertical step per line in 1/256 rows: round(aspect x 256 / compression).
 std::uint16_t LineStep(double screenAspect, double compressionFactor);
+// Levels are frequencies as the measurement reads them: the timer's
+// counts per period taken into 1190000 (not its 1193180 counts a second),
+// so they read 0.27 % below the true frequency of the audio.
+inline constexpr double MeasuredPerTrueHz = 1190000.0 / 1193180.0;
+// The level a true frequency reads as (rounded, within 0..65535).
+std::uint16_t LevelOfTrueHz(double hz);
+// The true frequency a level reads.
+constexpr double TrueHzOfLevel(std::uint16_t level) { return level / MeasuredPerTrueHz; }
+
 // The phasing threshold: the sum is a 16-bit word, so it wraps before the
 // halving, as the program always computed it.
 constexpr std::uint16_t MidLevel(std::uint16_t black, std::uint16_t white) {

@@ -22,37 +22,43 @@ class SampleRing {
     for (auto& w : words_) w.store(0, std::memory_order_relaxed);
     RingWrite = 0;
     RingRead = 0;
-    RingCount.store(0, std::memory_order_relaxed);
+    stored_.store(0, std::memory_order_relaxed);
+    taken_.store(0, std::memory_order_relaxed);
   }
 
   // Producer side.
   void Store(std::uint16_t sample) {
     words_[RingWrite / 2].store(sample, std::memory_order_relaxed);
     RingWrite = static_cast<std::uint16_t>((RingWrite + 2) & OffsetMask);
-    // 16-bit counter, wrapping like the word it was.
-    RingCount.fetch_add(1, std::memory_order_release);
+    stored_.store(stored_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
   }
 
-  // Either side: a single read of the count.
-  bool Empty() const { return RingCount.load(std::memory_order_acquire) == 0; }
-  std::uint16_t Count() const { return RingCount.load(std::memory_order_acquire); }
+  // RingCount, the samples written and not yet taken: each side counts its
+  // own in a word only it writes, so neither waits on a locked update.
+  // 16-bit, wrapping like the word it was.
+  std::uint16_t Count() const {
+    return static_cast<std::uint16_t>(stored_.load(std::memory_order_acquire) -
+                                      taken_.load(std::memory_order_acquire));
+  }
+  bool Empty() const { return Count() == 0; }
 
   // Consumer side; only when not Empty().
   std::uint16_t Take() {
     const std::uint16_t sample = words_[RingRead / 2].load(std::memory_order_relaxed);
-    RingCount.fetch_sub(1, std::memory_order_acq_rel);
     RingRead = static_cast<std::uint16_t>((RingRead + 2) & OffsetMask);
+    taken_.store(taken_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
     return sample;
   }
 
   std::uint16_t RingWrite = 0;  // touched by the producer only
   std::uint16_t RingRead = 0;   // touched by the consumer only
-  std::atomic<std::uint16_t> RingCount{0};
 
  private:
   // Atomic words, so a producer overwriting the word the consumer is taking
   // is a lost value and not a torn one.
   std::array<std::atomic<std::uint16_t>, Words> words_{};
+  std::atomic<std::uint16_t> stored_{0};  // written by the producer only
+  std::atomic<std::uint16_t> taken_{0};   // written by the consumer only
 };
 
 }  // namespace lumis

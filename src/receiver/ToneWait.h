@@ -17,7 +17,11 @@ using WaitingKeyReader = std::function<int()>;
 
 // 0 when the tone was detected, else the accepted key, upper-cased. Other
 // keys are read and ignored. Also 0 when the input ended (see InputEnded).
+// An input that hears the receiver's audio also ends the wait on a line
+// filled with one of `plainTones` sent as a plain audio tone (and says so
+// in *plainHeard).
 std::uint8_t WaitForTone(ReceiverSampling& sampling, std::initializer_list<std::uint8_t> keys,
-                         const WaitingKeyReader& readKey);
+                         const WaitingKeyReader& readKey, std::initializer_list<double> plainTones = {},
+                         bool* plainHeard = nullptr);
 
 }  // namespace lumis

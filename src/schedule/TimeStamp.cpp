@@ -1,5 +1,8 @@
 #include "schedule/TimeStamp.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace lumis {
 
 namespace {
@@ -28,10 +31,12 @@ TimeStamp TimeStampOf(const host::DateTime& t) {
 }
 
 std::int32_t SecondsBetween(const TimeStamp& from, const TimeStamp& to) {
-  // Wrapping 32-bit arithmetic made explicit.
-  const std::uint32_t days = static_cast<std::uint32_t>(to.Day) - static_cast<std::uint32_t>(from.Day);
-  const std::uint32_t seconds = static_cast<std::uint32_t>(to.Seconds) - static_cast<std::uint32_t>(from.Seconds);
-  return static_cast<std::int32_t>(seconds + days * 86400u);
+  // Entries may lie more than 68 years ahead, beyond 32 bits of seconds:
+  // such a count stays at the end of the range instead of turning round
+  // into one that has run out.
+  using Limits = std::numeric_limits<std::int32_t>;
+  const std::int64_t seconds = (std::int64_t{to.Day} - from.Day) * 86400 + (std::int64_t{to.Seconds} - from.Seconds);
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(seconds, Limits::min(), Limits::max()));
 }
 
 }  // namespace lumis

@@ -20,8 +20,8 @@ std::int32_t DayNumber(std::uint16_t year, std::uint16_t month, std::uint16_t da
 
 TimeStamp TimeStampOf(const host::DateTime& t);
 
-// Seconds from `from` to `to`, negative when `to` is earlier (32-bit
-// arithmetic, as the countdown has always used).
+// Seconds from `from` to `to`, negative when `to` is earlier; a span
+// beyond 32 bits gives the largest (or smallest) 32-bit number.
 std::int32_t SecondsBetween(const TimeStamp& from, const TimeStamp& to);
 
 }  // namespace lumis

@@ -16,6 +16,7 @@
 
 #include "core/SettingsRecord.h"
 #include "imagefiles/PictureFile.h"
+#include "platform/edges/RecordingWriter.h"
 #include "support/RunLumis.h"
 #include "support/TempDir.h"
 #include "support/WedgePictures.h"
@@ -181,6 +182,7 @@ TEST(DecodeOptions, FailuresEndWithAMessageAndNoPicture) {
   FaxSignal silent = signal;
   silent.BlackHz = silent.WhiteHz = 1;  // a tone too low to give edges
   ASSERT_TRUE(testing::WriteRecording(dir.File("silent.wav"), silent, {testing::Wedge(4)}));
+  ASSERT_TRUE(testing::WriteRecording(dir.File("empty.wav"), signal, {}));
   const std::string chart = dir.File("chart.wav"), out = dir.File("out.gif");
   SettingsRecord level;
   level.SetStoredBlackLevel(1000);
@@ -194,7 +196,9 @@ TEST(DecodeOptions, FailuresEndWithAMessageAndNoPicture) {
     int Code;
     const char* Says;
   } cases[] = {
-      {dir.File("silent.wav") + " " + out, 1, "holds no receiver signal"},
+      {dir.File("empty.wav") + " " + out, 1, "holds no receiver signal"},
+      // Silence is a radio with no station on: the start tone never comes.
+      {dir.File("silent.wav") + " " + out, 1, "no start tone before the end"},
       {dir.File("notone.wav") + " " + out, 1, "no start tone before the end"},
       {"--levels 1500:2300 " + dir.File("short.wav") + " " + out, 1, "too small to save"},
       {chart + " " + dir.File("no/such/dir/out.gif"), 1, "cannot write"},
@@ -306,7 +310,7 @@ TEST(DecodeOptions, EachOptionChangesWhatItNamesAndNothingElse) {
       {"stop 200", [](FaxSignal& s) { s.StopToneHz = 200; }, "--stop 200", Band::Wedge, Band::Halves, base},
       {"start off, no tone sent", [](FaxSignal& s) { s.StartSeconds = 0; s.PhasingLines = 0; }, "--start off",
        Band::Wedge, Band::Halves, base},
-      {"levels", [](FaxSignal& s) { s.BlackHz = 1200; s.WhiteHz = 2600; }, "--levels 1197:2593", Band::Wedge,
+      {"levels", [](FaxSignal& s) { s.BlackHz = 1200; s.WhiteHz = 2600; }, "--levels 1200:2600", Band::Wedge,
        Band::Halves, base},
       {"compression 1:1", same, "--compression 1:1", Band::Wedge, Band::Halves, Lines * 192 / 256},
       {"compression 3:4", same, "--compression 3:4", Band::Wedge, Band::Halves, Lines * 144 / 256},
@@ -321,9 +325,11 @@ TEST(DecodeOptions, EachOptionChangesWhatItNamesAndNothingElse) {
     std::string err;
     ASSERT_EQ(Decode(c.Options + " " + dir.File("in.wav") + " " + dir.File("out.fig"), dir, &err), 0) << c.Name << err;
     const Received r = Measure(testing::ReadPicture(FormatFig, dir.File("out.fig")), c.Top, c.Bottom);
+    // Only the edges between wedge steps and between the halves, a pixel
+    // or two each, may differ.
     EXPECT_NEAR(r.Rows, c.Rows, 3) << c.Name;
-    EXPECT_LE(r.Top, 0.5) << c.Name;
-    EXPECT_LE(r.Bottom, 0.5) << c.Name;
+    EXPECT_LE(r.Top, 0.1) << c.Name;
+    EXPECT_LE(r.Bottom, 0.1) << c.Name;
   }
 }
 
@@ -425,8 +431,156 @@ TEST(DecodeOptions, WhatGenerateSendsDecodeReceivesUprightUnmirroredWithItsLevel
   const testing::ReadBack picture = testing::ReadPicture(FormatFig, dir.File("back.fig"));
   const Received r = Measure(picture, Band::Wedge, Band::Halves);
   EXPECT_NEAR(r.Rows, 120 * 80 / 256, 3);
-  EXPECT_LE(r.Top, 0.25);
-  EXPECT_LE(r.Bottom, 0.25);
+  EXPECT_LE(r.Top, 0.1);
+  EXPECT_LE(r.Bottom, 0.1);
+  // Each wedge step comes back as its own level: the most common value in
+  // the middle of the step, over the wedge's rows.
+  for (int step = 0; step < 16; ++step) {
+    int counts[16] = {};
+    for (int y = 2; y < r.Rows / 2 - 4; ++y)
+      for (int x = step * 40 + 5; x < step * 40 + 35; ++x) ++counts[picture.Rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] & 15];
+    EXPECT_EQ(std::max_element(counts, counts + 16) - counts, step);
+  }
+}
+
+// A recording started before the station: silence first, then the
+// transmission. The probe used to count DSR changes in the first 0.2 s of
+// it and gave up on a silent start; any audio is a radio now.
+TEST(DecodeSilence, ARecordingThatStartsWithSilenceIsReceived) {
+  for (const double silence : {0.3, 3.0}) {
+    TempDir dir;
+    {
+      edges::RecordingWriter writer;
+      ASSERT_TRUE(writer.Open(dir.File("in.wav"), 11025));
+      const std::vector<float> quiet(static_cast<std::size_t>(silence * 11025), 0.0f);
+      ASSERT_TRUE(writer.Write(quiet.data(), quiet.size()));
+      FaxSignal signal = testing::HfSignal();
+      ASSERT_TRUE(GenerateFax(signal, Chart(40), [&](const float* s, std::size_t n) { return writer.Write(s, n); }));
+      ASSERT_TRUE(writer.Close());
+    }
+    std::string err;
+    ASSERT_EQ(Decode(dir.File("in.wav") + " " + dir.File("out.gif"), dir, &err), 0) << silence << " s: " << err;
+    EXPECT_NEAR(static_cast<int>(testing::ReadPicture(FormatGif, dir.File("out.gif")).Rows.size()), 40 * 80 / 256, 2);
+  }
+}
+
+// A grey wedge sent on its levels' own frequencies, black 1500 and white
+// 2300 Hz, with --levels in true hertz: every step comes back as its level
+// in every pixel. (The levels used to be taken in the program's own
+// measure, 0.27 % low, and the mapping rounded down, so a step on its
+// frequency sat on the edge between two levels and came out speckled.)
+TEST(DecodeLevels, AWedgeOnItsLevelsComesBackExactly) {
+  TempDir dir;
+  FaxSignal signal = testing::HfSignal();
+  ASSERT_TRUE(testing::WriteRecording(dir.File("in.wav"), signal, {testing::Wedge(60)}));
+  std::string err;
+  ASSERT_EQ(Decode("--levels 1500:2300 --compression 1:1 " + dir.File("in.wav") + " " + dir.File("out.tif"), dir, &err),
+            0)
+      << err;
+  const testing::ReadBack picture = testing::ReadPicture(FormatTif, dir.File("out.tif"));
+  ASSERT_GE(picture.Rows.size(), 40u);
+  long off = 0, all = 0;
+  for (std::size_t y = 2; y + 4 < picture.Rows.size(); ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if (x % 40 < 4 || x % 40 >= 36) continue;  // each step's edges
+      off += picture.Rows[y][static_cast<std::size_t>(x)] != testing::WedgeLevel(x, false);
+      ++all;
+    }
+  }
+  EXPECT_LE(static_cast<double>(off) / static_cast<double>(all), 0.001) << off << " of " << all << " pixels off";
+}
+
+// The slant: measured on the phasing lines and straightened by default,
+// reported with the picture; --ppm gives it, --no-deslant leaves it.
+TEST(DecodeSlant, TheMeasuredSlantIsStraightenedAndReported) {
+  TempDir dir;
+  FaxSignal signal = testing::HfSignal();
+  signal.ClockPpm = 100;
+  ASSERT_TRUE(testing::WriteRecording(dir.File("in.wav"), signal, {Chart(80)}));
+  const auto run = [&](const std::string& options) {
+    const testing::LumisRun r = testing::RunLumis("decode --all " + options + " " + dir.File("in.wav") + " " +
+                                                  dir.File("out.gif"), dir);
+    EXPECT_EQ(r.Exit, 0) << options << r.Err;
+    return r.Out;
+  };
+  const std::string measured = run("");
+  double ppm = 0;
+  const std::size_t at = measured.find("slant ");
+  ASSERT_NE(at, std::string::npos) << measured;
+  ASSERT_EQ(std::sscanf(measured.c_str() + at, "slant %lf ppm straightened", &ppm), 1) << measured;
+  EXPECT_NEAR(ppm, 100, 10) << measured;
+  EXPECT_NE(run("--ppm 100").find(", slant +100 ppm as given"), std::string::npos);
+  EXPECT_EQ(run("--no-deslant").find("slant"), std::string::npos);
+  std::string err;
+  EXPECT_EQ(Decode("--ppm 100 --no-deslant " + dir.File("in.wav") + " " + dir.File("out.gif"), dir, &err), 2);
+  EXPECT_NE(err.find("exclude each other"), std::string::npos) << err;
+  EXPECT_EQ(Decode("--ppm fast " + dir.File("in.wav") + " " + dir.File("out.gif"), dir, &err), 2);
+  EXPECT_NE(err.find("bad value 'fast' for --ppm"), std::string::npos) << err;
+}
+
+// Start and stop as plain audio tones, as some software transmitters send
+// them: the picture starts, phases and ends as after keyed ones.
+TEST(DecodePlainTones, APlainStartAndStopAreRecognised) {
+  for (const AptTones apt : {AptTones::Keyed, AptTones::Plain}) {
+    TempDir dir;
+    FaxSignal signal = testing::HfSignal();
+    signal.Apt = apt;
+    signal.TailSeconds = 10;
+    ASSERT_TRUE(testing::WriteRecording(dir.File("in.wav"), signal, {Chart(80)}));
+    const testing::LumisRun r = testing::RunLumis("decode --all " + dir.File("in.wav") + " " + dir.File("out.gif"), dir);
+    ASSERT_EQ(r.Exit, 0) << r.Err;
+    EXPECT_NE(r.Out.find(", stop tone"), std::string::npos) << r.Out;
+    const Received got = Measure(testing::ReadPicture(FormatGif, dir.File("out-1.gif")), Band::Wedge, Band::Halves);
+    EXPECT_NEAR(got.Rows, 80 * 80 / 256, 2);
+    EXPECT_LE(got.Top, 0.5);
+    EXPECT_LE(got.Bottom, 0.5);
+  }
+}
+
+// The recording made by another program's transmitter (see the fixtures'
+// notes): plain 300 Hz start and 450 Hz stop tones, 20 phasing lines with
+// a white pulse centred on the line start, a line rate of 120.011, and the
+// 1809-column test chart stretched over each line. It used to give no
+// picture at all (no start tone); now it comes out whole, in phase and
+// straight.
+TEST(DecodePeer, AnotherProgramsTransmissionComesOutWholeInPhaseAndStraight) {
+  const std::string fixture = std::string(LUMIS_SHARED_FIXTURES) + "/peer-wefax576-120lpm.wav";
+  if (!std::filesystem::exists(fixture)) GTEST_SKIP() << "fixture " << fixture << " is not there";
+  TempDir dir;
+  const testing::LumisRun r =
+      testing::RunLumis("decode --all --compression 1:1 " + fixture + " " + dir.File("peer.gif"), dir);
+  ASSERT_EQ(r.Exit, 0) << r.Err;
+  double ppm = 0;
+  const std::size_t at = r.Out.find("stop tone, slant ");
+  ASSERT_NE(at, std::string::npos) << r.Out;
+  ASSERT_EQ(std::sscanf(r.Out.c_str() + at, "stop tone, slant %lf", &ppm), 1) << r.Out;
+  // 120.011 lines a minute are 91.7 millionths short of 120.
+  EXPECT_NEAR(ppm, 91.7, 10) << r.Out;
+  const testing::ReadBack picture = testing::ReadPicture(FormatGif, dir.File("peer-1.gif"));
+  // 120 lines at 3/4 of a row each.
+  ASSERT_NEAR(static_cast<int>(picture.Rows.size()), 90, 2);
+  // Rows 0-38 of the chart: the wedge, grey 17k in step k of 113 columns
+  // (40 of 640), which the levels read as k exactly.
+  for (std::size_t y = 3; y < 26; ++y) {
+    for (int k = 0; k < 16; ++k) {
+      for (int x = 40 * k + 6; x < 40 * k + 34; ++x)
+        ASSERT_EQ(picture.Rows[y][static_cast<std::size_t>(x)], k) << "row " << y << ", column " << x;
+    }
+  }
+  // Chart row 60 (row 45): black bars at chart columns 434-470 and 886-922,
+  // the same in the last rows of the bars as in the first (no slant), and
+  // the thin line at the left edge in column 0 or 1 (in phase).
+  for (const std::size_t y : {std::size_t{40}, std::size_t{55}}) {
+    const auto& row = picture.Rows[y];
+    for (const int column : {452, 904}) {
+      const int x = column * 640 / 1809;
+      EXPECT_LE(row[static_cast<std::size_t>(x)], 1) << "row " << y << ", bar at column " << column;
+      EXPECT_GE(row[static_cast<std::size_t>(x - 12)], 14) << "row " << y << ", white left of " << column;
+      EXPECT_GE(row[static_cast<std::size_t>(x + 12)], 14) << "row " << y << ", white right of " << column;
+    }
+    EXPECT_LE(std::min(row[0], row[1]), 3) << "row " << y << ": the left edge's line";
+    EXPECT_GE(row[4], 14) << "row " << y;
+  }
 }
 
 }  // namespace

@@ -87,6 +87,16 @@ TEST_P(Generate, WritesASignalTheReceiverDecodesBackIntoThePicture) {
   EXPECT_EQ(lines, 8);
 }
 
+TEST(Generate, TheTestChartGoesOutWithPlainTones) {
+  testing::TempDir dir;
+  ASSERT_EQ(Lumis("generate --test-chart --apt plain --lpm 240 " + dir.File("chart.wav"), dir), 0);
+  edges::RecordingSource source(dir.File("chart.wav"), edges::Pacing::Fast);
+  ASSERT_TRUE(source.Open());
+  // 5 s of start tone, 20 phasing lines (5 s), the chart's 240 lines
+  // (60 s), 5 s of stop tone, 10 s of black.
+  EXPECT_NEAR(static_cast<double>(std::filesystem::file_size(dir.File("chart.wav")) - 44) / 2 / 11025, 85, 0.1);
+}
+
 TEST(GenerateArguments, RefusesBadArgumentsWithAMessage) {
   testing::TempDir dir;
   WriteWedge(dir);
@@ -111,6 +121,8 @@ TEST(GenerateArguments, RefusesBadArgumentsWithAMessage) {
       {"generate " + dir.File("missing.gif") + " " + out, 1},
       {"generate " + dir.File("folder.pgm") + " " + out, 1},
       {"generate " + wedge + " " + dir.File("no/such/dir/out.wav"), 1},
+      {"generate --apt loud " + wedge + " " + out, 2},
+      {"generate --test-chart " + wedge + " " + out, 2},
   };
   for (const auto& [args, code] : cases) {
     std::string err;

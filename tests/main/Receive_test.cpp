@@ -224,6 +224,7 @@ TEST(Receive, AnInputThatCannotBeOpenedSaysWhyAndFails) {
       {"--format jpg", 2, "bad format 'jpg'"},
       {"--count 0", 2, "bad count '0'"},
       {"--stop 300", 2, "bad value '300' for --stop"},
+      {"--ppm 20 --no-deslant", 2, "--ppm and --no-deslant exclude each other"},
       {"pictures", 2, "unknown option or argument 'pictures'"},
   };
   const testing::ScopedEnvironment noSoundCard("SDL_AUDIODRIVER", testing::NoSoundCardDriver);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "receiver/AudioTuning.h"
 #include "receiver/CaptureSession.h"
 #include "receiver/ToneWait.h"
 #include "receiver/support/CaptureRig.h"
@@ -17,9 +18,8 @@ namespace {
 
 using testing::CaptureRig;
 
-// Grey that maps onto the middle of level L (so the receiver's rounding
-// down does not decide).
-float LevelGrey(int level) { return (static_cast<float>(level) + 0.5f) / 15.0f; }
+// Grey that maps onto the middle of level L.
+float LevelGrey(int level) { return static_cast<float>(level) / 15.0f; }
 
 // A test chart, 640 wide: a 16-step grey wedge in 40-pixel steps, in bands
 // of 16 rows that alternate between the wedge, the wedge reversed, and a
@@ -151,7 +151,7 @@ TEST_F(CaptureGenerated, EscAtTheStartWaitAborts) {
   EXPECT_FALSE(rig.machine.Keys.Hooked());
 }
 
-TEST_F(CaptureGenerated, PhasingDrops12801SamplesAndThePictureStartsAtTheLeftEdge) {
+TEST_F(CaptureGenerated, PhasingPlacesTheLineStartInThePulsesMiddleAndThePictureAtTheLeftEdge) {
   FaxSignal signal = Bare();
   signal.StartSeconds = 5;
   signal.PhasingLines = 21;
@@ -163,7 +163,7 @@ TEST_F(CaptureGenerated, PhasingDrops12801SamplesAndThePictureStartsAtTheLeftEdg
     CaptureRig rig;
     Send(rig, signal, Chart(48));
     ReceiverSampling& sampling = rig.Sampling();
-    sampling.StartSampling(1193180, 240, 0, 0, 1, 639, 479);
+    sampling.StartSampling(1193180, 240, 0, 0, 1, 639, 479, SquarerTuningFor(rig.Params()));
     sampling.Tone.Set(300, sampling.LineRate);
     ASSERT_EQ(WaitForTone(sampling, {13, 27}, nullptr), 0);
     sampling.Phasing.SetMidLevel(2300, 1500);
@@ -178,7 +178,12 @@ TEST_F(CaptureGenerated, PhasingDrops12801SamplesAndThePictureStartsAtTheLeftEdg
   Send(rig, signal, Chart(48));
   CaptureSession s(rig.params, rig.sampling, rig.layer, rig.machine, 0.75);
   ASSERT_TRUE(s.Begin());
-  EXPECT_EQ(rig.Sampling().SamplesTaken, firedAfter + 12801);
+  // Fired on the leading edge of a 4 % pulse (25.6 samples) centred on the
+  // line start: twenty lines and half a pulse on, the first pixel shows
+  // the line start.
+  EXPECT_TRUE(s.Phased);
+  EXPECT_GE(s.PhasingPulses, 15);
+  EXPECT_NEAR(static_cast<double>(rig.Sampling().SamplesTaken) - firedAfter, 20 * 640 + 12.8, 1.5);
   EXPECT_TRUE(rig.BarShows("Skipping phasing lines."));
   EXPECT_EQ(rig.machine.Vga.LineCompare(), NoSplit);
   for (int n = 0; n < 48; ++n) ASSERT_TRUE(s.NextLine());
@@ -204,7 +209,7 @@ TEST_F(CaptureGenerated, WithoutAPhasingPulseTheWaitEndsAfterSixtyLinesUnaligned
     CaptureRig rig;
     Send(rig, signal, white);
     ReceiverSampling& sampling = rig.Sampling();
-    sampling.StartSampling(1193180, 240, 0, 0, 1, 639, 479);
+    sampling.StartSampling(1193180, 240, 0, 0, 1, 639, 479, SquarerTuningFor(rig.Params()));
     sampling.Tone.Set(300, sampling.LineRate);
     ASSERT_EQ(WaitForTone(sampling, {13, 27}, nullptr), 0);
     toneAfter = sampling.SamplesTaken;

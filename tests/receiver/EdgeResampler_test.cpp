@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/edges/EdgeSource.h"
 #include "receiver/EdgeResampler.h"
 #include "receiver/SampleRing.h"
 
@@ -71,6 +72,81 @@ TEST(EdgeResampler, IntervalsWrapAtTheCounterLength) {
   resampler.EdgeInterrupt(ReadingAt(66500));
   ASSERT_FALSE(ring.Empty());
   EXPECT_EQ(ring.Take(), 1500);
+}
+
+// A discriminating input's phase advances: each slot gets the tone's mean
+// frequency over it, in hertz as the edge timing reads them (1190000 /
+// 1193180 of the true ones), whatever the advances' spacing.
+TEST(EdgeResampler, AdvancesGiveEachSlotItsMeanFrequency) {
+  SampleRing ring;
+  EdgeResampler resampler(ring);
+  resampler.Reset({300, 0});
+  // 2000 Hz for 3000 counts in steps of 108 or 109 counts (an 11,025 Hz
+  // recording's frames), then 1000 Hz for 3000.
+  std::uint16_t t = 0xFFFF;
+  std::uint32_t elapsed = 0;
+  for (const double hz : {2000.0, 1000.0}) {
+    for (std::uint32_t end = elapsed + 3000; elapsed < end;) {
+      const std::uint32_t step = elapsed % 2 == 0 ? 108 : 109;
+      elapsed += step;
+      t = static_cast<std::uint16_t>(t - step);
+      resampler.OnAdvance(t, static_cast<float>(hz * step / edges::TimerHz));
+    }
+  }
+  std::vector<std::uint16_t> got;
+  while (!ring.Empty()) got.push_back(ring.Take());
+  ASSERT_EQ(got.size(), elapsed / 300);
+  for (std::size_t i = 0; i < 10; ++i) EXPECT_NEAR(got[i], 2000 * 1190000.0 / 1193180, 1) << i;
+  // (Slot 10 holds the change.)
+  for (std::size_t i = 11; i < got.size(); ++i) EXPECT_NEAR(got[i], 1000 * 1190000.0 / 1193180, 1) << i;
+}
+
+// Moving the slots: from the next advance on they end that many counts
+// earlier, the slot under way cut short with its own mean.
+TEST(EdgeResampler, ShiftedSlotsEndEarlier) {
+  SampleRing ring;
+  EdgeResampler resampler(ring);
+  resampler.Reset({300, 0});
+  std::uint16_t t = 0xFFFF;
+  const auto advance = [&](std::uint16_t counts) {
+    t = static_cast<std::uint16_t>(t - counts);
+    resampler.OnAdvance(t, static_cast<float>(1500.0 * counts / edges::TimerHz));
+  };
+  advance(250);
+  EXPECT_TRUE(ring.Empty());
+  resampler.ShiftSlots(100);  // the slot under way is over by then
+  advance(10);
+  ASSERT_EQ(ring.Count(), 1);
+  EXPECT_NEAR(ring.Take(), 1500 * 1190000.0 / 1193180, 1);
+  // The next slot ends 300 counts after the shifted end: 250 + 100 - 300 = 50
+  // counts into it were already past, so 250 more.
+  advance(239);
+  EXPECT_TRUE(ring.Empty());
+  advance(1);
+  EXPECT_EQ(ring.Count(), 1);
+}
+
+TEST(EdgeResampler, AFinerPeriodKeepsItsFractionTo65536thsOfACount) {
+  // 466 + 1/65536 + 22/256: the settings' 22/256 alone gives 22 long slots
+  // in 256; the extra 1/65536 adds one more in every 65536.
+  SampleRing ring;
+  EdgeResampler resampler(ring);
+  resampler.Reset({466, 22});
+  resampler.Retune(466, static_cast<std::uint16_t>((22 << 8) + 1));
+  std::uint64_t count = 0;
+  std::uint64_t samples = 0;
+  while (samples < 65536) {
+    resampler.EdgeInterrupt(ReadingAt(count += 100));
+    while (!ring.Empty()) {
+      ring.Take();
+      ++samples;
+    }
+  }
+  // 65536 slots of 466 + 22/256 + 1/65536 counts, within the last edge's
+  // step.
+  const double period = 466 + 22 / 256.0 + 1 / 65536.0;
+  EXPECT_NEAR(static_cast<double>(count), 65536 * period, 101);
+  EXPECT_GT(static_cast<double>(count), 65536 * (466 + 22 / 256.0));
 }
 
 TEST(SampleRing, AnOverrunOverwritesUnreadSamplesAndKeepsCounting) {

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
 #include "platform/edges/RecordingSource.h"
 #include "platform/edges/RecordingWriter.h"
+#include "receiver/AudioTuning.h"
 #include "receiver/FaxGenerator.h"
 #include "receiver/PixelMapping.h"
 #include "receiver/ReceiverSampling.h"
@@ -75,6 +77,46 @@ TEST_F(GeneratedSignal, StartToneIsDetectedAtEveryLineRate) {
   }
 }
 
+TEST_F(GeneratedSignal, AStartToneMetInQuadratureIsHeard) {
+  // At 120 lines a minute the reference turns 169 degrees a line against a
+  // 300 Hz tone, nearly half a cycle: a tone met near quadrature stays near
+  // it. After 2955 samples of black the specified test (one sum alone) hears
+  // none of this three-second start tone's six lines; either sum does.
+  testing::TempDir dir;
+  {
+    edges::RecordingWriter writer;
+    ASSERT_TRUE(writer.Open(dir.File("start.wav"), 11025));
+    std::vector<float> black(2955);
+    for (std::size_t i = 0; i < black.size(); ++i)
+      black[i] = static_cast<float>(0.5 * std::sin(2 * std::numbers::pi * 1500 * static_cast<double>(i) / 11025));
+    ASSERT_TRUE(writer.Write(black.data(), black.size()));
+    FaxSignal signal;
+    signal.StartSeconds = 3;
+    signal.PhasingLines = 0;
+    signal.StopSeconds = 0;
+    signal.TailSeconds = 0;
+    signal.SnrDb = 30;
+    GreyPicture dark;
+    dark.Width = 1;
+    dark.Height = 4;
+    dark.Grey.assign(4, 0.0f);
+    ASSERT_TRUE(GenerateFax(signal, dark, [&](const float* x, std::size_t n) { return writer.Write(x, n); }));
+    ASSERT_TRUE(writer.Close());
+  }
+  auto source = std::make_unique<edges::RecordingSource>(dir.File("start.wav"), edges::Pacing::Fast);
+  ASSERT_TRUE(source->Open());
+  sampling_.SetSource(std::move(source));
+  ReceiverParams params;
+  params.LinesPerMinute = 120;
+  params.BlackLevel = LevelOfTrueHz(1500);
+  params.WhiteLevel = LevelOfTrueHz(2300);
+  sampling_.StartSampling(1193180, 120, 0, 0, 1, 639, 479, SquarerTuningFor(params));
+  sampling_.Tone.Set(300, sampling_.LineRate);
+  EXPECT_EQ(WaitForTone(sampling_, {13, 27}, nullptr), 0);
+  EXPECT_FALSE(sampling_.InputEnded());
+  EXPECT_LT(Seconds(), 2955 / 11025.0 + 3.0);
+}
+
 TEST_F(GeneratedSignal, StopToneEndsThePictureAndThePictureDoesNot) {
   // (At 60 lpm 450 Hz lies above half the sample rate: the correlator's
   // reference then changes sign at every sample and cannot follow it.)
@@ -103,10 +145,11 @@ TEST_F(GeneratedSignal, StopToneEndsThePictureAndThePictureDoesNot) {
   }
 }
 
-TEST_F(GeneratedSignal, PhasingFiresAtTheLineStartOnEitherPolarity) {
+TEST_F(GeneratedSignal, PhasingFiresAtThePulsesLeadingEdgeOnEitherPolarity) {
   // A pulse of 5 % of a line is at the detector's limit (the background
   // must be more than 18 times the pulse), so it fires on some lines; one
-  // of 4 % on nearly all.
+  // of 4 % on nearly all. The pulse is centred on the line start, so its
+  // leading edge comes half a pulse before it.
   struct Case {
     bool White;
     double Width;
@@ -130,11 +173,11 @@ TEST_F(GeneratedSignal, PhasingFiresAtTheLineStartOnEitherPolarity) {
       if (sampling_.Phasing.Detect(sampling_.NextSample())) fired.push_back(n);
     }
     ASSERT_GE(fired.size(), c.AtLeast) << "white " << white << ", width " << c.Width;
+    const auto lead = static_cast<std::uint32_t>(640 - std::lround(c.Width * 320));
     for (std::uint32_t n : fired) {
-      // The pulse starts each 640-sample line; the measured period lags the
-      // change by a sample or two.
+      // The measured period lags the change by a sample or two.
       const std::uint32_t offset = n % 640;
-      EXPECT_TRUE(offset <= 3 || offset >= 638) << "white " << white << ": fired at " << n;
+      EXPECT_TRUE(offset + 1 >= lead && offset <= lead + 3) << "white " << white << ": fired at " << n;
     }
   }
 }
@@ -196,6 +239,57 @@ TEST_F(GeneratedSignal, GreyWedgeComesBackWithinOneLevelAt30Db) {
       }
     }
   }
+}
+
+// The audio the transmitter writes, counted in upward zero crossings per
+// second over [from, to) seconds.
+double CrossingsPerSecond(const FaxSignal& signal, const GreyPicture& picture, double from, double to) {
+  std::vector<float> audio;
+  GenerateFax(signal, picture, [&](const float* s, std::size_t n) {
+    audio.insert(audio.end(), s, s + n);
+    return true;
+  });
+  const auto a = static_cast<std::size_t>(from * signal.SampleRate), b = static_cast<std::size_t>(to * signal.SampleRate);
+  double first = -1, last = -1;
+  int crossings = 0;
+  for (std::size_t i = a + 1; i < b && i < audio.size(); ++i) {
+    if (audio[i - 1] < 0 && audio[i] >= 0) {
+      const double at = static_cast<double>(i) - 1 + audio[i - 1] / (audio[i - 1] - audio[i]);
+      if (first < 0) first = at;
+      last = at;
+      ++crossings;
+    }
+  }
+  return crossings > 1 ? (crossings - 1) * signal.SampleRate / (last - first) : 0;
+}
+
+TEST(FaxGenerator, PlainStartAndStopAreAudioTonesAtTheirFrequencies) {
+  FaxSignal signal;
+  signal.Apt = AptTones::Plain;
+  signal.StartToneHz = StartToneForIoc(288);
+  signal.PhasingLines = 0;
+  GreyPicture white;
+  white.Width = 1;
+  white.Height = 4;
+  white.Grey.assign(4, 1.0f);
+  // 5 s of start tone, 4 lines (2 s) of white, 5 s of stop tone.
+  EXPECT_NEAR(CrossingsPerSecond(signal, white, 0.1, 4.9), 675, 0.5);
+  EXPECT_NEAR(CrossingsPerSecond(signal, white, 5.1, 6.9), 2300, 1);
+  EXPECT_NEAR(CrossingsPerSecond(signal, white, 7.1, 11.9), 450, 0.5);
+}
+
+TEST(FaxGenerator, AClockErrorRunsTheTonesFastToo) {
+  // A recording whose clock is 1000 millionths slow holds everything that
+  // much fast: the lines, and the carrier with them.
+  FaxSignal signal;
+  signal.StartSeconds = 0;
+  signal.PhasingLines = 0;
+  signal.ClockPpm = 1000;
+  GreyPicture white;
+  white.Width = 1;
+  white.Height = 8;
+  white.Grey.assign(8, 1.0f);
+  EXPECT_NEAR(CrossingsPerSecond(signal, white, 0.1, 3.9), 2300 * 1.001, 0.5);
 }
 
 }  // namespace

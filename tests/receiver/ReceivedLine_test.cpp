@@ -11,7 +11,7 @@ namespace lumis {
 namespace {
 
 // At 240 lpm a line lasts 0.25 s; line n is sent at the frequency of grey
-// level levels[n] (half a level up, clear of the rounding).
+// level levels[n], the middle of that level.
 struct LineRig {
   explicit LineRig(std::vector<int> levels) {
     rig.layer.EnterGraphics();
@@ -20,7 +20,7 @@ struct LineRig {
     params.LevelRange = 4000;
     sampling.SetSource(std::make_unique<edges::SyntheticSource>([levels](double t) {
       const auto n = static_cast<std::size_t>(t / 0.25);
-      return 1000 + 4000 * (levels[std::min(n, levels.size() - 1)] + 0.5) / 15;
+      return 1000 + 4000 * levels[std::min(n, levels.size() - 1)] / 15.0;
     }));
     sampling.StartSampling(1193180, 240, 0, 0, 1, 639, 479);
   }

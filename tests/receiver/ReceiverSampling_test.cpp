@@ -157,9 +157,12 @@ TEST(PixelFromSample, LevelsMapLinearlyBetweenBlackAndWhite) {
     std::uint16_t Black, White, Hz;
     std::uint8_t Level;
   };
-  for (const Case c : {Case{1000, 5000, 1000, 0}, Case{1000, 5000, 5000, 15}, Case{1000, 5000, 3000, 7},
-                       Case{1000, 5000, 500, 0}, Case{1000, 5000, 62631, 15}, Case{1000, 5000, 0, 0},
-                       Case{1500, 2300, 1553, 0}, Case{1500, 2300, 1554, 1}, Case{2000, 2000, 2500, 0},
+  // Rounded to the nearest level: level k is centred on black + k/15 of the
+  // span, and the halfway points between levels round up.
+  for (const Case c : {Case{1000, 5000, 1000, 0}, Case{1000, 5000, 5000, 15}, Case{1000, 5000, 2999, 7},
+                       Case{1000, 5000, 3000, 8}, Case{1000, 5000, 500, 0}, Case{1000, 5000, 62631, 15},
+                       Case{1000, 5000, 0, 0}, Case{1500, 2300, 1526, 0}, Case{1500, 2300, 1527, 1},
+                       Case{1500, 2300, 2273, 14}, Case{1500, 2300, 2274, 15}, Case{2000, 2000, 2500, 0},
                        Case{2000, 2000, 1000, 0}}) {
     params.BlackLevel = c.Black;
     params.WhiteLevel = c.White;

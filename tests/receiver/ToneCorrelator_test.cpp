@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "receiver/ToneCorrelator.h"
@@ -78,6 +79,54 @@ TEST(ToneCorrelator, LineCheckResetsTheSumAndJumpsThePhaseUnmasked) {
   tone.Update(0);
   EXPECT_EQ(tone.TonePhase, (500 + 60) & 0xFF);
   EXPECT_EQ(tone.ToneReference, -1);
+}
+
+// A line of keyed tone at 450 Hz, 240 lines a minute (5.7 samples a
+// cycle), starting `phase` cycles in; frequencies the way a measured period
+// gives them, a rise spread over two samples.
+void KeyedLine(ToneCorrelator& tone, double phase, int from = 0, int to = 640) {
+  bool wasWhite = false;
+  for (int i = 0; i < 640; ++i) {
+    const bool keyed = i >= from && i < to;
+    const bool white = keyed && std::fmod(phase + i * 450.0 / 2560.0, 1.0) < 0.5;
+    tone.Update(white ? (wasWhite ? 2300 : 1900) : (keyed ? 1500 : 2300));
+    wasWhite = white;
+  }
+}
+
+TEST(ToneCorrelator, ALineHearsAKeyedToneInEitherPhaseWhereTheFirstSumAloneMissesIt) {
+  int missed = 0;
+  for (double phase = 0; phase < 1; phase += 0.05) {
+    ToneCorrelator tone;
+    tone.Set(450, 240);
+    tone.SwingLevel = 1900;
+    KeyedLine(tone, phase);
+    missed += tone.Detected() ? 0 : 1;
+    EXPECT_TRUE(tone.Heard()) << phase;
+    EXPECT_TRUE(tone.LineToneHeard()) << phase;
+    EXPECT_EQ(tone.ToneCorrelation, 0);
+    EXPECT_EQ(tone.QuadratureCorrelation, 0);
+  }
+  // Near quadrature the specified test alone hears nothing.
+  EXPECT_GT(missed, 0);
+}
+
+TEST(ToneCorrelator, ALineIsNotHeardWhenTheToneFillsOnlyPartOfIt) {
+  // A group of fine bars swinging at the tone's rate over a quarter of the
+  // line, on white: the whole line's sum may pass, but not every quarter.
+  for (double phase = 0; phase < 1; phase += 0.1) {
+    ToneCorrelator tone;
+    tone.Set(450, 240);
+    tone.SwingLevel = 1900;
+    KeyedLine(tone, phase, 100, 420);
+    EXPECT_FALSE(tone.Heard()) << phase;
+  }
+  // Nor a white whose measured periods wobble in a steady pattern.
+  ToneCorrelator tone;
+  tone.Set(450, 240);
+  tone.SwingLevel = 1900;
+  for (int i = 0; i < 640; ++i) tone.Update(i % 3 == 0 ? 2310 : 2284);
+  EXPECT_FALSE(tone.Heard());
 }
 
 }  // namespace

@@ -119,6 +119,8 @@ TEST(WaitImages, TheCountdownRunsOnDayNumbersAcrossMidnightMonthAndYearEnds) {
       {{2028, 2, 28, 1, 23, 58, 0, 0}, Entry(2028, 2, 29, 0, 0), "120 sec "},
       {{2027, 2, 28, 0, 23, 58, 0, 0}, Entry(2027, 3, 1, 0, 0), "120 sec "},
       {{2000, 2, 29, 2, 23, 59, 0, 0}, Entry(2000, 3, 1, 0, 0), " 60 sec "},
+      // More seconds than 32 bits hold (about 68 years): still far ahead.
+      {{2026, 12, 25, 5, 12, 0, 0, 0}, Entry(2100, 1, 1, 0, 0), "        "},
   };
   for (const Case& c : cases) {
     WaitDesk d;
@@ -127,6 +129,7 @@ TEST(WaitImages, TheCountdownRunsOnDayNumbersAcrossMidnightMonthAndYearEnds) {
     d.NoteCountdown();
     d.terminal.Key(Key::Esc);
     d.Wait();
+    EXPECT_TRUE(d.receptions.empty()) << c.now.Year << "-" << c.now.Month << "-" << c.now.Day;
     ASSERT_EQ(d.countdowns.size(), 1u);
     EXPECT_EQ(d.countdowns[0], c.shown) << c.now.Year << "-" << c.now.Month << "-" << c.now.Day;
   }

@@ -20,14 +20,13 @@ namespace lumis::testing {
 // Levels 0..15 across the row in 40-pixel steps (reversed: 15..0).
 inline int WedgeLevel(int column, bool reversed) { return reversed ? 15 - column / 40 : column / 40; }
 
-// Each step's grey in the middle of its level, so that rounding does not
-// decide.
+// Each step's grey on its level's frequency, the middle of the level.
 inline GreyPicture Wedge(std::uint32_t rows, bool reversed = false) {
   GreyPicture p;
   p.Width = 640;
   p.Height = rows;
   for (std::uint32_t r = 0; r < rows; ++r)
-    for (int c = 0; c < 640; ++c) p.Grey.push_back((static_cast<float>(WedgeLevel(c, reversed)) + 0.5f) / 15.0f);
+    for (int c = 0; c < 640; ++c) p.Grey.push_back(static_cast<float>(WedgeLevel(c, reversed)) / 15.0f);
   return p;
 }
 

@@ -57,7 +57,10 @@ bool AudioSource::OpenDevice(void (*callback)(void*, std::uint8_t*, int)) {
   rate_ = have.freq;
   channels_ = have.channels > 0 ? have.channels : 1;
   mono_.resize(static_cast<std::size_t>(have.samples) * 4 + 4096);
-  squarer_ = std::make_unique<Squarer>(rate_);
+  front_ = std::make_unique<AudioFront>(rate_);
+  front_->Tune(tuning_);
+  front_->Discriminate(discriminate_);
+  front_->Restart();
   return true;
 }
 
@@ -81,29 +84,36 @@ void AudioSource::Capture(void* self, std::uint8_t* stream, int bytes) {
   const std::size_t n = source.Mono(stream, bytes);
   const double rate = source.rate_;
   source.frames_.fetch_add(n);
-  source.squarer_->Feed(source.mono_.data(), n,
-                        [&](double frame, bool active) { source.stamper_.Change(frame / rate, active); });
+  source.front_->Feed(
+      source.mono_.data(), n, [&](double frame, bool active) { source.stamper_.Change(frame / rate, active); },
+      [&](double frame, float turns) { source.stamper_.Advance(frame / rate, turns); });
 }
 
 void AudioSource::CountProbe(void* self, std::uint8_t* stream, int bytes) {
   auto& source = *static_cast<AudioSource*>(self);
   const std::size_t n = source.Mono(stream, bytes);
   std::uint32_t changes = 0;
-  source.squarer_->Feed(source.mono_.data(), n, [&](double, bool) { ++changes; });
+  source.front_->Feed(source.mono_.data(), n, [&](double, bool) { ++changes; }, [](double, float) {});
   source.probeChanges_.fetch_add(changes);
+  source.probeFrames_.fetch_add(n);
 }
 
-std::uint32_t AudioSource::ProbeChanges(std::uint8_t) {
-  if (stamper_.Running()) return 0;
+bool AudioSource::RunProbe() {
+  if (stamper_.Running()) return false;
   error_.clear();
-  if (!OpenDevice(&AudioSource::CountProbe)) return 0;
+  if (!OpenDevice(&AudioSource::CountProbe)) return false;
   probeChanges_.store(0);
+  probeFrames_.store(0);
   SDL_PauseAudioDevice(id_, 0);
   std::this_thread::sleep_for(std::chrono::duration<double>(ProbeSeconds));
   SDL_PauseAudioDevice(id_, 1);
   CloseDevice();
-  return probeChanges_.load();
+  return true;
 }
+
+std::uint32_t AudioSource::ProbeChanges(std::uint8_t) { return RunProbe() ? probeChanges_.load() : 0; }
+
+bool AudioSource::AudioArrives() { return RunProbe() && probeFrames_.load() > 0; }
 
 bool AudioSource::Start(std::uint8_t, EdgeMode mode, EdgeSink& sink) {
   Stop();

@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/edges/AudioFront.h"
+#include "platform/edges/AudioInput.h"
 #include "platform/edges/EdgeSource.h"
 #include "platform/edges/EdgeStamper.h"
-#include "platform/edges/Squarer.h"
 
 namespace lumis::edges {
 
-class AudioSource final : public EdgeSource {
+class AudioSource final : public EdgeSource, public AudioInput {
  public:
   // An empty name is the system's default capture device.
   explicit AudioSource(std::string device);
@@ -25,10 +26,20 @@ class AudioSource final : public EdgeSource {
   bool Pull() override;
   void Stop() override;
   double InputSeconds() const override;
+  AudioInput* Audio() override { return this; }
+
+  // The device opens and delivers audio within the probe's time.
+  bool AudioArrives() override;
+  void Tune(const SquarerTuning& tuning) override { tuning_ = tuning; }
+  void Discriminate(const std::optional<DiscriminatorTuning>& tuning) override { discriminate_ = tuning; }
+  ToneEnergies PlainTones() const override { return front_ ? front_->Tones() : ToneEnergies{}; }
 
  private:
   // Opens the device with `callback`; false with error_ set.
   bool OpenDevice(void (*callback)(void*, std::uint8_t*, int));
+  // Runs the probe's callback for its time; false when the device cannot
+  // be opened.
+  bool RunProbe();
   void CloseDevice();
   static void Capture(void* self, std::uint8_t* stream, int bytes);
   static void CountProbe(void* self, std::uint8_t* stream, int bytes);
@@ -40,13 +51,16 @@ class AudioSource final : public EdgeSource {
   int rate_ = 0;
   int channels_ = 1;
   bool subsystem_ = false;
-  std::unique_ptr<Squarer> squarer_;
+  SquarerTuning tuning_;
+  std::optional<DiscriminatorTuning> discriminate_;
+  std::unique_ptr<AudioFront> front_;
   EdgeStamper stamper_;
   std::vector<float> mono_;
   std::atomic<std::uint32_t> probeChanges_{0};
   // Frames captured by earlier runs and by this one, for InputSeconds.
   double secondsBefore_ = 0.0;
   std::atomic<std::uint64_t> frames_{0};
+  std::atomic<std::uint64_t> probeFrames_{0};
 };
 
 // The names of the capture devices SDL finds, for --list-audio; empty with

@@ -8,6 +8,8 @@
 
 namespace lumis::edges {
 
+class AudioInput;
+
 // The count rate of the timer the readings come from: the PC interval
 // timer's nominal input clock. It is fixed, like the hardware was; the
 // program's clock setting tells the program what this rate is, so changing
@@ -25,6 +27,10 @@ enum class EdgeMode : std::uint8_t {
 class EdgeSink {
  public:
   virtual void OnEdge(std::uint16_t timerReading) = 0;
+  // An input that measures the tone's frequency itself (the discriminator)
+  // delivers, instead of edges, how far the tone's phase turned (in whole
+  // turns) from the previous reading to this one.
+  virtual void OnAdvance(std::uint16_t timerReading, float turns) = 0;
 
  protected:
   ~EdgeSink() = default;
@@ -53,6 +59,10 @@ class EdgeSource {
 
   // Stops delivering; afterwards the sink is no longer called.
   virtual void Stop() = 0;
+
+  // The audio side of an input that hears the receiver's audio; none for
+  // the serial interface, which only sees DSR.
+  virtual AudioInput* Audio() { return nullptr; }
 
   // Seconds of input the source has taken in since it was made, whether it
   // held edges or silence: a recording's position, a live input's running

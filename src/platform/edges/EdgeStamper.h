@@ -22,12 +22,21 @@ class EdgeStamper {
   void Change(double seconds, bool dsrActive) {
     if (sink_ == nullptr || seconds < 0.0) return;
     if (mode_ == EdgeMode::WholePeriods && !dsrActive) return;
-    const auto counts = static_cast<std::uint64_t>(seconds * TimerHz);
-    // The counter started at 65535 and counts down, wrapping every 65536.
-    sink_->OnEdge(static_cast<std::uint16_t>(0xFFFFu - (counts & 0xFFFFu)));
+    sink_->OnEdge(Reading(seconds));
+  }
+
+  // The tone's phase turned by `turns` up to `seconds` after the start.
+  void Advance(double seconds, float turns) {
+    if (sink_ != nullptr && seconds >= 0.0) sink_->OnAdvance(Reading(seconds), turns);
   }
 
  private:
+  static std::uint16_t Reading(double seconds) {
+    const auto counts = static_cast<std::uint64_t>(seconds * TimerHz);
+    // The counter started at 65535 and counts down, wrapping every 65536.
+    return static_cast<std::uint16_t>(0xFFFFu - (counts & 0xFFFFu));
+  }
+
   EdgeMode mode_ = EdgeMode::WholePeriods;
   EdgeSink* sink_ = nullptr;
 };

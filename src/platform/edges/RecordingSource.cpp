@@ -30,7 +30,7 @@ bool RecordingSource::Open() {
   }
   open_ = true;
   rate_ = reader_->Rate();
-  squarer_ = std::make_unique<Squarer>(rate_);
+  front_ = std::make_unique<AudioFront>(rate_);
   mono_.resize(PullFrames);
   return true;
 }
@@ -51,26 +51,44 @@ std::ptrdiff_t RecordingSource::NextFrames() {
   return n;
 }
 
-std::uint32_t RecordingSource::ProbeChanges(std::uint8_t) {
-  if (!open_) return 0;
-  error_.clear();
-  // A copy of the squarer, so the look ahead leaves the real one as it was.
-  Squarer look = *squarer_;
-  std::uint32_t changes = 0;
-  look.Feed(ahead_.data() + aheadAt_, ahead_.size() - aheadAt_, [&](double, bool) { ++changes; });
-  auto want = static_cast<std::size_t>(ProbeSeconds * rate_);
-  want -= std::min(want, ahead_.size() - aheadAt_);
+void RecordingSource::LookAhead(std::size_t frames) {
+  std::size_t want = frames - std::min(frames, ahead_.size() - aheadAt_);
   while (want > 0) {
     // A pipe with nothing for now ends the look: what came is what counts.
     const std::ptrdiff_t n = reader_->Read(mono_.data(), std::min(want, PullFrames));
     if (n <= 0) break;
-    const auto got = static_cast<std::size_t>(n);
-    look.Feed(mono_.data(), got, [&](double, bool) { ++changes; });
     ahead_.insert(ahead_.end(), mono_.begin(), mono_.begin() + n);
-    want -= got;
+    want -= static_cast<std::size_t>(n);
   }
+}
+
+std::uint32_t RecordingSource::ProbeChanges(std::uint8_t) {
+  if (!open_) return 0;
+  error_.clear();
+  LookAhead(static_cast<std::size_t>(ProbeSeconds * rate_));
+  // A squarer of its own, so the look ahead leaves the real one as it was.
+  Squarer look(rate_);
+  std::uint32_t changes = 0;
+  look.Feed(ahead_.data() + aheadAt_, ahead_.size() - aheadAt_, [&](double, bool) { ++changes; });
   return changes;
 }
+
+bool RecordingSource::AudioArrives() {
+  if (!open_) return false;
+  error_.clear();
+  LookAhead(static_cast<std::size_t>(ProbeSeconds * rate_));
+  return ahead_.size() > aheadAt_;
+}
+
+void RecordingSource::Tune(const SquarerTuning& tuning) {
+  if (front_) front_->Tune(tuning);
+}
+
+void RecordingSource::Discriminate(const std::optional<DiscriminatorTuning>& tuning) {
+  if (front_) front_->Discriminate(tuning);
+}
+
+ToneEnergies RecordingSource::PlainTones() const { return front_ ? front_->Tones() : ToneEnergies{}; }
 
 bool RecordingSource::Start(std::uint8_t, EdgeMode mode, EdgeSink& sink) {
   if (!open_) {
@@ -78,7 +96,8 @@ bool RecordingSource::Start(std::uint8_t, EdgeMode mode, EdgeSink& sink) {
     return false;
   }
   error_.clear();
-  startFrame_ = squarer_->Frames();
+  front_->Restart();
+  startFrame_ = frames_;
   startTime_ = std::chrono::steady_clock::now();
   stamper_.Begin(mode, sink);
   return true;
@@ -87,23 +106,26 @@ bool RecordingSource::Start(std::uint8_t, EdgeMode mode, EdgeSink& sink) {
 bool RecordingSource::Pull() {
   if (!open_ || !stamper_.Running()) return false;
   if (pacing_ == Pacing::RealTime) {
-    const double seconds = static_cast<double>(squarer_->Frames() - startFrame_) / rate_;
+    const double seconds = static_cast<double>(frames_ - startFrame_) / rate_;
     std::this_thread::sleep_until(startTime_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                    std::chrono::duration<double>(seconds)));
   }
   const std::ptrdiff_t n = NextFrames();
   if (n == AudioReader::Ended) return false;
-  const double origin = static_cast<double>(startFrame_);
   const double secondsPerFrame = 1.0 / rate_;
-  squarer_->Feed(mono_.data(), static_cast<std::size_t>(n),
-                 [&](double frame, bool active) { stamper_.Change((frame - origin) * secondsPerFrame, active); });
+  // The front's frames count from the start of this delivery.
+  front_->Feed(
+      mono_.data(), static_cast<std::size_t>(n),
+      [&](double frame, bool active) { stamper_.Change(frame * secondsPerFrame, active); },
+      [&](double frame, float turns) { stamper_.Advance(frame * secondsPerFrame, turns); });
+  frames_ += static_cast<std::uint64_t>(n);
   return true;
 }
 
 void RecordingSource::Stop() { stamper_.End(); }
 
 double RecordingSource::InputSeconds() const {
-  return squarer_ ? static_cast<double>(squarer_->Frames()) / rate_ : 0.0;
+  return rate_ > 0 ? static_cast<double>(frames_) / rate_ : 0.0;
 }
 
 }  // namespace lumis::edges

@@ -9,17 +9,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/edges/AudioFront.h"
+#include "platform/edges/AudioInput.h"
 #include "platform/edges/AudioReader.h"
 #include "platform/edges/EdgeSource.h"
 #include "platform/edges/EdgeStamper.h"
 #include "platform/edges/SoundFileReader.h"
-#include "platform/edges/Squarer.h"
 
 namespace lumis::edges {
 
 enum class Pacing : std::uint8_t { RealTime, Fast };
 
-class RecordingSource final : public EdgeSource {
+class RecordingSource final : public EdgeSource, public AudioInput {
  public:
   RecordingSource(std::unique_ptr<AudioReader> reader, Pacing pacing);
   // A sound file.
@@ -36,20 +37,32 @@ class RecordingSource final : public EdgeSource {
   bool Pull() override;
   void Stop() override;
   double InputSeconds() const override;
+  AudioInput* Audio() override { return this; }
+
+  // Audio comes next (a probe's look ahead kept for the reception).
+  bool AudioArrives() override;
+  void Tune(const SquarerTuning& tuning) override;
+  void Discriminate(const std::optional<DiscriminatorTuning>& tuning) override;
+  ToneEnergies PlainTones() const override;
 
   int SampleRate() const { return rate_; }
 
  private:
   // Up to PullFrames frames into mono_, those looked at by a probe first.
   std::ptrdiff_t NextFrames();
+  // Reads what comes next into ahead_ (keeping what is already there) up to
+  // `frames` frames, fewer when a pipe has nothing for now or the input
+  // ends.
+  void LookAhead(std::size_t frames);
 
   std::unique_ptr<AudioReader> reader_;
   Pacing pacing_;
   bool open_ = false;
   int rate_ = 0;
-  std::unique_ptr<Squarer> squarer_;
+  std::unique_ptr<AudioFront> front_;
   EdgeStamper stamper_;
-  std::uint64_t startFrame_ = 0;
+  std::uint64_t frames_ = 0;     // frames squared since the recording was opened
+  std::uint64_t startFrame_ = 0;  // where the current delivery began
   std::chrono::steady_clock::time_point startTime_;
   std::vector<float> mono_;
   std::vector<float> ahead_;  // read by a probe, not yet squared

@@ -43,6 +43,26 @@ TEST(RecordingSource, DeliversWholePeriodsAtTheTimerRateAndEnds) {
   }
 }
 
+TEST(RecordingSource, AudioArrivesFromSilenceTooButNotPastTheEnd) {
+  // A recording started before the station: silence is audio all the same.
+  testing::TempDir dir;
+  WriteTone(dir.File("quiet.wav"), 11025, 1000, 0.0);
+  {
+    RecordingWriter writer;
+    ASSERT_TRUE(writer.Open(dir.File("silence.wav"), 11025));
+    const std::vector<float> zeros(11025, 0.0f);
+    ASSERT_TRUE(writer.Write(zeros.data(), zeros.size()));
+    ASSERT_TRUE(writer.Close());
+  }
+  RecordingSource silence(dir.File("silence.wav"), Pacing::Fast);
+  ASSERT_TRUE(silence.Open());
+  EXPECT_EQ(silence.ProbeChanges(1), 0u);
+  EXPECT_TRUE(silence.AudioArrives());
+  RecordingSource empty(dir.File("quiet.wav"), Pacing::Fast);
+  ASSERT_TRUE(empty.Open());
+  EXPECT_FALSE(empty.AudioArrives());
+}
+
 TEST(RecordingSource, RefusesRatesBelow8000AndFilesItCannotRead) {
   testing::TempDir dir;
   WriteTone(dir.File("low.wav"), 6000, 1000, 0.1);

@@ -15,8 +15,8 @@ struct Change {
   bool Active;
 };
 
-std::vector<Change> Square(const std::vector<float>& audio, double rate) {
-  Squarer squarer(rate);
+std::vector<Change> Square(const std::vector<float>& audio, double rate, const SquarerTuning& tuning = {}) {
+  Squarer squarer(rate, tuning);
   std::vector<Change> changes;
   // In uneven pieces, as a sound card or a file delivers them.
   for (std::size_t at = 0; at < audio.size();) {
@@ -70,6 +70,42 @@ TEST(Squarer, HysteresisKeepsNoiseFromChatteringOnAStrongTone) {
   // the hysteresis lets through only the tone's own changes.
   const auto changes = Square(Tone(1800, 11025, 2.0, 0.5, 0.5 / std::sqrt(2.0) / 10), 11025);
   EXPECT_NEAR(static_cast<double>(changes.size()), 2 * 1800 * 2.0, 20);
+}
+
+TEST(Squarer, TunedToTheSignalsBandItIgnoresToneOutsideIt) {
+  // Tuned to 1200..2600 Hz (black 1500 and white 2300 with room): a 300 Hz
+  // tone as loud as the signal is held below the hysteresis, while the
+  // whole fax band lets it through.
+  const SquarerTuning fax{1200, 2600, 1};
+  std::vector<float> audio = Tone(1900, 11025, 1.0, 0.5);
+  const std::vector<float> low = Tone(300, 11025, 1.0, 0.5);
+  for (std::size_t i = 0; i < audio.size(); ++i) audio[i] = 0.2f * audio[i] + low[i];
+  const auto tuned = Square(audio, 11025, fax);
+  EXPECT_NEAR(static_cast<double>(tuned.size()), 2 * 1900, 20);
+  EXPECT_LT(Square(audio, 11025).size(), 2 * 1900u / 2);
+}
+
+TEST(Squarer, SmoothingAveragesThePeriodsAndKeepsTheirCount) {
+  // On a noisy tone the spread of whole periods shrinks with the number of
+  // changes averaged, and none is added or lost. (Over three changes a
+  // period's error is four crossings' in thirds, against two crossings'
+  // whole: 0.67 of the spread.)
+  const std::vector<float> audio = Tone(1900, 11025, 2.0, 0.5, 0.5 / std::sqrt(2.0) / std::pow(10.0, 10 / 20.0));
+  const auto spread = [&](int smooth) {
+    const auto changes = Square(audio, 11025, {1200, 2600, smooth});
+    double sum = 0, squares = 0;
+    int n = 0;
+    for (std::size_t i = 100; i + 2 < changes.size(); i += 2) {
+      const double period = changes[i + 2].Frame - changes[i].Frame;
+      sum += period;
+      squares += period * period;
+      ++n;
+    }
+    EXPECT_NEAR(static_cast<double>(changes.size()), 2 * 1900 * 2.0, 40) << smooth;
+    EXPECT_NEAR(sum / n, 11025 / 1900.0, 0.05) << smooth;
+    return std::sqrt(squares / n - (sum / n) * (sum / n));
+  };
+  EXPECT_LT(spread(3), 0.75 * spread(1));
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+// The part the audio inputs share: the squarer (or the discriminator) and
+// the tone meter fed the same audio, remade at every start with the tuning
+// asked for.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "platform/edges/Discriminator.h"
+#include "platform/edges/Squarer.h"
+#include "platform/edges/ToneMeter.h"
+
+namespace lumis::edges {
+
+class AudioFront {
+ public:
+  explicit AudioFront(double sampleRate) : rate_(sampleRate) { Restart(); }
+
+  void Tune(const SquarerTuning& tuning) { tuning_ = tuning; }
+  // The discriminator with this tuning instead of the squarer, or the
+  // squarer again (nullopt), from the next Restart on.
+  void Discriminate(const std::optional<DiscriminatorTuning>& tuning) { discriminate_ = tuning; }
+  // Filters and sums start afresh (only while nothing is fed).
+  void Restart() {
+    squarer_ = std::make_unique<Squarer>(rate_, tuning_);
+    discriminator_ = discriminate_ ? std::make_unique<Discriminator>(rate_, *discriminate_) : nullptr;
+    meter_ = std::make_unique<ToneMeter>(rate_);
+  }
+
+  // onChange(frame, dsrActive) from the squarer, or onAdvance(frame, turns)
+  // from the discriminator; frame counted from the last Restart.
+  template <class OnChange, class OnAdvance>
+  void Feed(const float* audio, std::size_t n, OnChange&& onChange, OnAdvance&& onAdvance) {
+    meter_->Feed(audio, n);
+    if (discriminator_) {
+      discriminator_->Feed(audio, n, onAdvance);
+    } else {
+      squarer_->Feed(audio, n, onChange);
+    }
+  }
+
+  ToneEnergies Tones() const { return meter_->Read(); }
+
+ private:
+  double rate_;
+  SquarerTuning tuning_;
+  std::optional<DiscriminatorTuning> discriminate_;
+  std::unique_ptr<Squarer> squarer_;
+  std::unique_ptr<Discriminator> discriminator_;
+  std::unique_ptr<ToneMeter> meter_;
+};
+
+}  // namespace lumis::edges

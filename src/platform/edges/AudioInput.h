@@ -1,0 +1,32 @@
+// What an input that hears the receiver's audio (a recording, the sound
+// card) offers beside its edges: a probe that asks only whether audio
+// arrives (silence is a quiet radio, not a missing one), a squarer the
+// receiver can tune to the signal it expects, and the plain tones heard.
+#pragma once
+
+#include <optional>
+
+#include "platform/edges/Discriminator.h"
+#include "platform/edges/Squarer.h"
+#include "platform/edges/ToneMeter.h"
+
+namespace lumis::edges {
+
+class AudioInput {
+ public:
+  // Audio can be had from where the input stands.
+  virtual bool AudioArrives() = 0;
+  // The squarer's band and smoothing from the next start of delivery on.
+  virtual void Tune(const SquarerTuning& tuning) = 0;
+  // From the next start of delivery on, the tone's phase advance measured
+  // by the discriminator with this tuning instead of the squarer's edges;
+  // nullopt: the edges again.
+  virtual void Discriminate(const std::optional<DiscriminatorTuning>& tuning) = 0;
+  // The plain tones' running sums since delivery started.
+  virtual ToneEnergies PlainTones() const = 0;
+
+ protected:
+  ~AudioInput() = default;
+};
+
+}  // namespace lumis::edges

@@ -1,0 +1,102 @@
+#include "platform/edges/ToneMeter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace lumis::edges {
+
+namespace {
+
+constexpr double BlockSeconds = 0.025;
+
+}  // namespace
+
+double ToneEnergies::ShareSince(const ToneEnergies& earlier, std::size_t tone) const {
+  const double total = Total - earlier.Total;
+  // Silence (or nothing new) holds no tone.
+  if (!(total > 1e-9)) return 0.0;
+  return std::clamp((Tone[tone] - earlier.Tone[tone]) / total, 0.0, 1.0);
+}
+
+ToneMeter::ToneMeter(double sampleRate)
+    : block_(std::max<std::size_t>(16, static_cast<std::size_t>(std::lround(BlockSeconds * sampleRate)))),
+      basis_(block_ * Lanes) {
+  for (std::size_t n = 0; n < block_; ++n) {
+    const double window = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(n) / block_);
+    for (std::size_t t = 0; t < PlainToneHz.size(); ++t) {
+      const double w = 2.0 * std::numbers::pi * PlainToneHz[t] / sampleRate * static_cast<double>(n);
+      basis_[n * Lanes + 2 * t] = static_cast<float>(window * std::cos(w));
+      basis_[n * Lanes + 2 * t + 1] = static_cast<float>(window * std::sin(w));
+    }
+  }
+}
+
+void ToneMeter::Feed(const float* audio, std::size_t n) {
+  while (n > 0) {
+    const std::size_t k = std::min(n, block_ - at_);
+    if (measuring_) {
+      std::array<float, 2 * Lanes> bin = bin_;
+      std::array<float, 4> energy = energy_;
+      const float* basis = basis_.data() + at_ * Lanes;
+      std::size_t i = 0;
+      for (; i + 1 < k; i += 2, basis += 2 * Lanes) {
+        const float x0 = audio[i], x1 = audio[i + 1];
+        for (std::size_t l = 0; l < Lanes; ++l) {
+          bin[l] += x0 * basis[l];
+          bin[Lanes + l] += x1 * basis[Lanes + l];
+        }
+        energy[(i / 2) & 1] += x0 * x0;
+        energy[2 + ((i / 2) & 1)] += x1 * x1;
+      }
+      if (i < k) {
+        const float x = audio[i];
+        for (std::size_t l = 0; l < Lanes; ++l) bin[l] += x * basis[l];
+        energy[0] += x * x;
+      }
+      bin_ = bin;
+      energy_ = energy;
+    }
+    at_ += k;
+    audio += k;
+    n -= k;
+    if (at_ == block_) {
+      if (measuring_) Publish();
+      at_ = 0;
+      measuring_ = !measuring_;
+    }
+  }
+}
+
+void ToneMeter::Publish() {
+  // A sine of amplitude A fills its bin to A x (window sum) / 2 = A x
+  // block / 4, so 8 |bin|^2 / block is its energy over the block, A^2 / 2
+  // a frame.
+  const double scale = 8.0 / static_cast<double>(block_);
+  for (std::size_t t = 0; t < PlainToneHz.size(); ++t) {
+    const double c = bin_[2 * t] + bin_[Lanes + 2 * t], s = bin_[2 * t + 1] + bin_[Lanes + 2 * t + 1];
+    sums_.Tone[t] += scale * (c * c + s * s);
+  }
+  sums_.Total += static_cast<double>(energy_[0]) + energy_[1] + energy_[2] + energy_[3];
+  bin_.fill(0.0f);
+  energy_.fill(0.0f);
+  const std::uint32_t sequence = sequence_.load(std::memory_order_relaxed);
+  sequence_.store(sequence + 1, std::memory_order_relaxed);
+  std::atomic_thread_fence(std::memory_order_release);
+  for (std::size_t t = 0; t < PlainToneHz.size(); ++t) published_[t].store(sums_.Tone[t], std::memory_order_relaxed);
+  published_.back().store(sums_.Total, std::memory_order_relaxed);
+  sequence_.store(sequence + 2, std::memory_order_release);
+}
+
+ToneEnergies ToneMeter::Read() const {
+  ToneEnergies e;
+  for (;;) {
+    const std::uint32_t before = sequence_.load(std::memory_order_acquire);
+    for (std::size_t t = 0; t < PlainToneHz.size(); ++t) e.Tone[t] = published_[t].load(std::memory_order_relaxed);
+    e.Total = published_.back().load(std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_acquire);
+    if ((before & 1u) == 0 && sequence_.load(std::memory_order_relaxed) == before) return e;
+  }
+}
+
+}  // namespace lumis::edges

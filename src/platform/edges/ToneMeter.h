@@ -1,0 +1,59 @@
+// Listens for plain audio tones beside the squarer. Some transmitters send
+// the start and stop signals as unkeyed sine tones rather than black and
+// white keyed at the tone's rate; the squarer's band (and the edges) do
+// not show them, the audio does. In blocks of about 25 ms the meter takes
+// the energy of each tone the program knows (a windowed DFT bin: about
+// 40 Hz wide, so a transmitter a few hertz off still counts) and of the
+// whole audio, and publishes the running sums for the consumer, who
+// compares the two over a line. Every other block is measured: a tone
+// lasts seconds, and a line is ten blocks even at 240 lines a minute.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace lumis::edges {
+
+// The start tones of the two index-of-cooperation services (300, 675) and
+// the two stop tones (450, 200).
+inline constexpr std::array<double, 4> PlainToneHz = {200.0, 300.0, 450.0, 675.0};
+
+struct ToneEnergies {
+  std::array<double, PlainToneHz.size()> Tone{};  // each tone's energy
+  double Total = 0.0;                              // the audio's energy
+  // The tone's part of the audio between an earlier reading and this one.
+  double ShareSince(const ToneEnergies& earlier, std::size_t tone) const;
+};
+
+class ToneMeter {
+ public:
+  explicit ToneMeter(double sampleRate);
+
+  // Producer side.
+  void Feed(const float* audio, std::size_t n);
+  // Any thread: the sums over the whole blocks fed so far.
+  ToneEnergies Read() const;
+
+ private:
+  static constexpr std::size_t Lanes = 2 * PlainToneHz.size();  // cosine and sine of each
+
+  void Publish();
+
+  std::size_t block_;
+  std::vector<float> basis_;  // per frame of a block: window x cosine, window x sine, per tone
+  std::size_t at_ = 0;        // frames of the block so far
+  bool measuring_ = true;     // this block is measured, not skipped
+  // Two frames at a time into two sets of sums, so that each sum waits
+  // for the one before only every other frame.
+  std::array<float, 2 * Lanes> bin_{};
+  std::array<float, 4> energy_{};
+  ToneEnergies sums_;
+  // The published sums, written under an odd sequence number.
+  std::atomic<std::uint32_t> sequence_{0};
+  std::array<std::atomic<double>, PlainToneHz.size() + 1> published_{};
+};
+
+}  // namespace lumis::edges

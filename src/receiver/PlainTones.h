@@ -1,0 +1,31 @@
+// Plain start and stop tones, line by line: from an input that hears the
+// receiver's audio, the share of the audio since the last line end that
+// one of the tones filled. (The serial interface shows DSR only and hears
+// keyed tones alone.)
+#pragma once
+
+#include <initializer_list>
+
+#include "platform/edges/AudioInput.h"
+
+namespace lumis {
+
+// The plain start tones of the two index-of-cooperation services.
+inline constexpr std::initializer_list<double> PlainStartTones = {300.0, 675.0};
+
+class PlainToneLines {
+ public:
+  // A tone heard fills at least this share of a line's audio.
+  static constexpr double LeastShare = 0.5;
+
+  explicit PlainToneLines(const edges::AudioInput* audio);
+
+  // At a line end: one of the tones filled the audio since the last look.
+  bool LineEnd(std::initializer_list<double> tones);
+
+ private:
+  const edges::AudioInput* audio_;
+  edges::ToneEnergies last_;
+};
+
+}  // namespace lumis
