@@ -48,9 +48,9 @@ inline constexpr std::uint16_t PanRingLimit = SampleRing::Words / 2;
 // The menu bar appears once the picture has this many rows.
 inline constexpr std::uint16_t CaptureMenuRows = 17;
 // The phasing wait lasts at most sixty lines; after phasing fired, twenty
-// lines and one sample are dropped so the picture starts at a line start.
+// lines and one sample are dropped (and measured, see PhasingFit) and the
+// picture starts at a line start.
 inline constexpr std::uint32_t PhasingWaitSamples = 60u * SamplesPerLine;
-inline constexpr std::uint32_t PhasingSkipSamples = 20u * SamplesPerLine + 1u;
 
 // A stop tone ends the picture once this many line ends in a row have heard
 // it: picture content (fine lines, text) can fool the test of one line,
@@ -146,8 +146,7 @@ class CaptureSession {
   };
   // The next line starts at sample position `at` (as the sampling counts
   // them): the slots are moved onto it and the samples before it dropped.
-  // Returns by how much of a sample the slots moved.
-  double PlaceLine(double at);
+  void PlaceLine(double at);
   // After a line: the phasing lines that have come since measured; the
   // first that is no phasing line ends the measuring.
   void TrackPhasing();

@@ -131,9 +131,7 @@ void PhasingFit::Take(std::uint16_t hz) {
   }
 }
 
-void PhasingFit::Resampled(double at, double ratio, double shift) {
-  segments_.push_back({at, FirstPeriod(at) - shift * ratio, ratio});
-}
+void PhasingFit::Resampled(double at, double ratio) { segments_.push_back({at, FirstPeriod(at), ratio}); }
 
 double PhasingFit::FirstPeriod(double at) const {
   const auto s = std::find_if(segments_.rbegin(), segments_.rend(), [&](const Segment& g) { return at >= g.At; });

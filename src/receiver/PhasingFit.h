@@ -12,9 +12,13 @@
 // The skip's twenty lines give a first answer; stations send thirty
 // seconds of phasing or more, and every further phasing line that arrives
 // can be measured too (Continues, Finish again): the longer the line of
-// centres, the finer its slope. A centre moves in small steps, not
-// smoothly, as a slow slant carries the pulse's edges across the sample
-// slots, so twenty lines pin the slope to a few millionths at best.
+// centres, the finer its slope. A centre is measured with a small error
+// that depends on where the pulse's edges fall between the sample slots:
+// it moves in steps as a slow slant carries them across, so twenty lines
+// pin the slope to a few millionths at best, and it stays the same from
+// line to line where nothing moves them. The further lines are measured
+// in a period of their own (see Resampled) and keep an offset of their own
+// in the fit.
 #pragma once
 
 #include <cstdint>
@@ -41,9 +45,8 @@ class PhasingFit {
   std::uint32_t Taken() const { return taken_; }
 
   // The sampling changed after sample `at`: from there on a sample lasts
-  // `ratio` of the first period's (a new period), and the slots were moved
-  // `shift` samples earlier (what comes is seen that much later).
-  void Resampled(double at, double ratio, double shift);
+  // `ratio` of the first period's.
+  void Resampled(double at, double ratio);
 
   struct Result {
     // Samples after the fired one at which the line Lines on begins; the

@@ -79,18 +79,17 @@ void CaptureSession::Sweep(bool later) {
   const double sweep = SweepPerLine * 1e6 / phasing_->LineWidth();
   const double from = phasing_->Taken() + sampling.Waiting();
   sampling.CorrectClockError(CorrectedPpm + (later ? sweep : -sweep));
-  phasing_->Resampled(from, sampling.PeriodCounts() / phasingPeriod_, 0.0);
+  phasing_->Resampled(from, sampling.PeriodCounts() / phasingPeriod_);
   nextTurn_ = phasing_->Taken() + static_cast<std::uint32_t>(SweepLines * phasing_->LineWidth());
   sweepingLater_ = later;
 }
 
-double CaptureSession::PlaceLine(double at) {
+void CaptureSession::PlaceLine(double at) {
   ReceiverSampling& sampling = sampling_;
   const double width = sampling.FineLines() ? sampling.MaxX + 1.0 : SamplesPerLine;
   // That line start passed long ago: the next one.
   if (at < static_cast<double>(sampling.Taken()) - width / 2) at += width;
   const long next = sampling.AlignLine(at);
-  const double moved = std::ceil(at) - at;
   if (Full != nullptr) {
     fineLine_.FirstOffset = next;
   } else {
@@ -99,7 +98,6 @@ double CaptureSession::PlaceLine(double at) {
     // first one still to come).
     for (long n = 0; n <= next && !sampling.InputEnded(); ++n) sampling.NextSample();
   }
-  return moved;
 }
 
 void CaptureSession::TrackPhasing() {

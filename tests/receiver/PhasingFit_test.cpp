@@ -102,20 +102,19 @@ struct Sender {
   }
 };
 
-TEST(PhasingFit, FurtherLinesAreMeasuredAcrossANewPeriodAndAMoveOfTheSlots) {
-  // After the skip the period is set a little short and the slots moved;
-  // the further phasing lines are measured all the same, and the line of
-  // all of them gives the sender's clock error and where its lines start.
+TEST(PhasingFit, FurtherLinesAreMeasuredAcrossANewPeriod) {
+  // After the skip the period is set a little short; the further phasing
+  // lines are measured all the same, and the line of all of them gives the
+  // sender's clock error and where its lines start.
   const double ppm = 250;
   const Sender sender{640 / (1 + ppm * 1e-6), 0.3};
   PhasingFit fit(static_cast<std::uint16_t>(Black), static_cast<std::uint16_t>(White), true);
   for (int n = 1; n <= 20 * 640 + 1; ++n) fit.Take(sender.Hz(n, n + 1));
-  // Samples after `at` last `ratio` of the first ones and show what comes
-  // `shift` samples later.
-  const double at = fit.Taken() + 37.0, ratio = 1 / (1 + 240e-6), shift = 0.4;
-  fit.Resampled(at, ratio, shift);
-  const auto time = [&](double n) { return n <= at ? n : at + (n - at - shift) * ratio; };
-  const auto stream = [&](double t) { return t <= at ? t : at + shift + (t - at) / ratio; };
+  // Samples after `at` last `ratio` of the first ones.
+  const double at = fit.Taken() + 37.0, ratio = 1 / (1 + 240e-6);
+  fit.Resampled(at, ratio);
+  const auto time = [&](double n) { return n <= at ? n : at + (n - at) * ratio; };
+  const auto stream = [&](double t) { return t <= at ? t : at + (t - at) / ratio; };
   const PhasingFit::Result skip = fit.Finish();
   ASSERT_TRUE(skip.SlantMeasured);
   int line = PhasingFit::Lines;
