@@ -145,7 +145,8 @@ void CaptureSession::TakeBack(const LineMark& mark) {
 bool CaptureSession::StopToneHeard() {
   // Both tests look at every line, so that each starts afresh at the next.
   const bool keyed = sampling_.Tone.LineToneHeard();
-  const bool plain = plainStop_.LineEnd({static_cast<double>(params_.StopToneHz)});
+  const auto stopHz = static_cast<double>(params_.StopToneHz);
+  const bool plain = plainStop_.LineEnd({stopHz}, stopHz);
   return keyed || plain;
 }
 

@@ -149,7 +149,8 @@ TEST_F(Reception, NoPictureEndsEarlyAndEachEndsWhereTheStopToneBegan) {
       {120, 30, -100, AptTones::Plain, 0},      {120, 20, 0, AptTones::Keyed, 40},
       {120, 10, 0, AptTones::Plain, -40},       {120, 5, 0, AptTones::Keyed, 0},
       {240, 30, 0, AptTones::Keyed, -40},       {240, 10, 100, AptTones::Plain, 0},
-      {60, 20, 0, AptTones::Plain, 40},
+      {60, 20, 0, AptTones::Plain, 40},         {60, 20, -100, AptTones::Keyed, 0},
+      {60, 5, 0, AptTones::Keyed, 0},
   };
   for (const Conditions& c : cases) {
     const std::string what = std::to_string(static_cast<int>(c.Lpm)) + " lpm, " + std::to_string(c.SnrDb) + " dB, " +
