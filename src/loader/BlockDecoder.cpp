@@ -1,6 +1,7 @@
 #include "loader/BlockDecoder.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -49,31 +50,58 @@ std::size_t DecodeNearEnd(const std::uint8_t* const inStart, const std::uint8_t*
 }
 
 // The caller has made sure that 16 bytes may be read behind any input byte
-// of the block and written behind any output byte of it. Then a literal run
-// and a match of distance 8 or more are both the same two 8-byte copies,
-// from the input or from the output (the second piece of a match may read
-// what the first wrote), chosen without a branch: which item comes next
-// follows no pattern a branch predictor could learn. Bytes written past an
-// item's end are overwritten by the items and blocks that follow.
+// of the block and written behind any output byte of it.
+//
+// The control word with position i at bit i, by bytes reversed bit for bit.
+constexpr std::array<std::uint8_t, 256> ReversedBytes = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (unsigned byte = 0; byte < 256; ++byte)
+    for (unsigned bit = 0; bit < 8; ++bit)
+      if (byte & (1u << bit)) table[byte] = static_cast<std::uint8_t>(table[byte] | (0x80u >> bit));
+  return table;
+}();
+
+// The whole parse follows from the control word at once: its 1 bits
+// alternate, one opening a match and the next closing it, so a position
+// lies within a match after its opening bit exactly when an odd number of
+// 1 bits stand before it. Every other position starts an item that takes
+// one input byte (a literal, or a match's distance). The items' places
+// therefore never wait on the copies, and stepping from one item to the
+// next is clearing the lowest bit of a mask.
+//
+// A literal run and a match of distance 8 or more are then the same two
+// 8-byte copies, from the input or from the output (the second piece of a
+// match may read what the first wrote), chosen without a branch: which item
+// comes next follows no pattern a branch predictor could learn. Bytes
+// written past an item's end are overwritten by the items and blocks that
+// follow.
 std::size_t DecodeRoomy(const std::uint8_t* const inStart, std::uint8_t* const block, std::size_t history) {
+  const std::uint32_t word = ReversedBytes[inStart[1]] | (std::uint32_t{ReversedBytes[inStart[0]]} << 8);
+  std::uint32_t parity = word;  // bit i: parity of the bits up to i
+  parity ^= parity << 1;
+  parity ^= parity << 2;
+  parity ^= parity << 4;
+  parity ^= parity << 8;
+  const std::uint32_t starts = ~(parity << 1) & 0xFFFFu;  // even parity before the position
+  const std::uint32_t literals = starts & ~word;
+  const std::uint32_t matches = starts & word;
+  // Where a copy starts: each match, and the first byte of each literal run
+  // (position 0 always starts an item).
+  std::uint32_t copies = matches | (literals & ~(literals << 1));
   const std::uint8_t* in = inStart + 2;
-  std::uint32_t bits = std::uint32_t{ReadWord(inStart)} << 16;  // as in DecodeNearEnd
-  std::uint32_t produced = 0;
-  while (produced < BlockBytes) {
-    const std::uint32_t remaining = BlockBytes - produced;
-    std::uint8_t* const dst = block + produced;
-    const std::uint32_t match = bits >> 31;  // 1 for a match, 0 for a literal run
-    const auto run = static_cast<std::uint32_t>(std::countl_zero(bits | (1u << (31 - remaining))));
-    const auto zeros = static_cast<std::uint32_t>(std::countl_zero((bits << 1) | (1u << (32 - remaining))));
-    const std::uint32_t matchLength = std::min(zeros + 2, remaining);
+  for (std::uint32_t position = 0; position < BlockBytes;) {
+    copies &= copies - 1;
+    const auto next = static_cast<std::uint32_t>(std::countr_zero(copies | (1u << BlockBytes)));
+    const std::uint32_t run = next - position;
+    std::uint8_t* const dst = block + position;
+    const std::uint32_t match = (matches >> position) & 1u;  // 1 for a match, 0 for a literal run
     const std::size_t distance = *in;  // a literal byte when this is a literal run
-    if (match & ((distance < 8) | (distance > history + produced))) [[unlikely]] {
-      if (distance == 0 || distance > history + produced) return 0;
+    if (match & ((distance < 8) | (distance > history + position))) [[unlikely]] {
+      if (distance == 0 || distance > history + position) return 0;
       const std::uint8_t* const src = dst - distance;
-      for (std::uint32_t i = 0; i < matchLength; ++i) dst[i] = src[i];  // repeats the pattern
+      for (std::uint32_t i = 0; i < run; ++i) dst[i] = src[i];  // repeats the pattern
       ++in;
-      produced += matchLength;
-      bits <<= matchLength;
+      position = next;
       continue;
     }
     // The selections by mask, so that no compiler turns them into branches.
@@ -82,12 +110,10 @@ std::size_t DecodeRoomy(const std::uint8_t* const inStart, std::uint8_t* const b
     const auto fromInput = reinterpret_cast<std::uintptr_t>(in);
     const std::uintptr_t fromOutput = reinterpret_cast<std::uintptr_t>(dst) - distance;
     const auto* const src = reinterpret_cast<const std::uint8_t*>(fromInput ^ ((fromInput ^ fromOutput) & select64));
-    const std::uint32_t length = run ^ ((run ^ matchLength) & select);
-    in += run ^ ((run ^ 1u) & select);
     std::memcpy(dst, src, 8);
     std::memcpy(dst + 8, src + 8, 8);
-    produced += length;
-    bits <<= length;
+    in += run ^ ((run ^ 1u) & select);  // a literal run takes its length, a match one byte
+    position = next;
   }
   return static_cast<std::size_t>(in - inStart);
 }

@@ -6,8 +6,10 @@
 #include <string_view>
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include "platform/vga/Frame.h"
+#include "platform/window/LateXErrors.h"
 #include "platform/window/SdlKeys.h"
 #include "platform/window/TextPainter.h"
 
@@ -68,14 +70,18 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Open(std::string* error) {
   // the self-extracting lumis, a memory file's. A class the user set stays.
   SDL_setenv("SDL_VIDEO_X11_WMCLASS", ClassName, 0);
   SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", ClassName, 0);
+  PassLateErrorsOfClosedWindow();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot open the display");
 
   SDL_Rect usable{0, 0, ScreenWidth, ScreenHeight};
   SDL_GetDisplayUsableBounds(0, &usable);
   // Leave room for the window's frame.
   const int scale = StartScale(usable.w * 9 / 10, usable.h * 9 / 10);
-  SDL_Window* window = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        ScreenWidth * scale, ScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+  // Hidden until the renderer is chosen: an OpenGL renderer makes SDL
+  // replace the window with one that can take OpenGL, and the desktop
+  // would see a window come and go before the one that stays.
+  SDL_Window* window = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * scale,
+                                        ScreenHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (window == nullptr) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return fail("cannot open a window");
@@ -96,6 +102,7 @@ std::unique_ptr<WindowFrontend> WindowFrontend::Open(std::string* error) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return fail("cannot draw into the window");
   }
+  SDL_ShowWindow(window);
   return std::unique_ptr<WindowFrontend>(new WindowFrontend(window, renderer));
 }
 
@@ -111,6 +118,10 @@ WindowFrontend::~WindowFrontend() {
   if (whole_ != nullptr) SDL_DestroyTexture(whole_);
   if (picture_ != nullptr) SDL_DestroyTexture(picture_);
   SDL_DestroyRenderer(renderer_);
+  SDL_SysWMinfo wm;
+  SDL_VERSION(&wm.version);
+  if (SDL_GetWindowWMInfo(window_, &wm) == SDL_TRUE && wm.subsystem == SDL_SYSWM_X11)
+    ClosingXWindow(wm.info.x11.window);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

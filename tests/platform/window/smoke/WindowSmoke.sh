@@ -5,14 +5,15 @@
 # ends it with exit code 0 after writing the settings file; so does
 # closing the window.
 #
-#   WindowSmoke.sh LUMIS WINDOW_GRAB SAMPLE.wav OUTDIR
-#
 # With the sample recording as the receiver, F4 builds the test chart in
-# the window: its grey wedge shows all 16 levels.
+# the window: its grey wedge shows all 16 levels. An X error that comes
+# back for the window after it closed does not end the program.
+#
+#   WindowSmoke.sh LUMIS WINDOW_GRAB LATE_ERROR SAMPLE.wav OUTDIR
 #
 # Exit code 77 (skipped) when Xvfb or xdotool is missing.
 set -uo pipefail
-lumis=$1 grab=$2 sample=$3 out=$4
+lumis=$1 grab=$2 late_error=$3 sample=$4 out=$5
 
 rm -rf "$out"
 mkdir -p "$out/no-display"
@@ -47,7 +48,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1400x1100x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
+# -noreset: otherwise the server starts afresh whenever its last client
+# leaves (one program run ends, an xdotool call ends before the next program
+# has connected) and drops the connections being made meanwhile, so that a
+# program starting then finds no display.
+Xvfb -displayfd 3 -screen 0 1400x1100x24 -nolisten tcp -noreset 3>"$out/display" 2>"$out/xvfb.log" &
 pids+=($!)
 for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
 if [ ! -s "$out/display" ]; then
@@ -70,7 +75,9 @@ fail() {
 
 # Starts the program from a folder of its own (the settings file lives
 # beside the executable), with any options after the folder's name, and
-# waits for its window.
+# waits for its window: the one this process shows. (The last run's window
+# may not be gone from the server yet, and the ids of a program's windows
+# come again in the next run.)
 start() {
   run="$out/$1"
   shift
@@ -81,7 +88,7 @@ start() {
   pids+=("$lumis_pid")
   window=""
   for _ in $(seq 300); do
-    window=$(xdotool search --name '^LUMIS$' 2>/dev/null | head -n1)
+    window=$(xdotool search --all --onlyvisible --pid "$lumis_pid" --name '^LUMIS$' 2>/dev/null | head -n1)
     [ -n "$window" ] && break
     kill -0 "$lumis_pid" 2>/dev/null || fail "the program ended before its window opened"
     sleep 0.1
@@ -209,5 +216,18 @@ xdotool key F4
 await_colours chart 16
 "$grab" --close "$window" || fail "cannot ask the window to close"
 ended_well "closing the window on the picture"
+
+# An event sent to the window just before it closed that the X server
+# takes after (SDL's wake-up messages, over its second connection) comes
+# back as BadWindow: the program lives on. Any other X error still ends it
+# as Xlib does.
+if ! "$late_error" >"$out/late-error.log" 2>&1; then
+  echo "FAIL: an X error for the closed window ended the program:"; cat "$out/late-error.log"; exit 1
+fi
+"$late_error" --other >"$out/late-error-other.log" 2>&1
+code=$?
+if [ "$code" -ne 1 ] || ! grep -q BadWindow "$out/late-error-other.log"; then
+  echo "FAIL: another X error: exit code $code, output:"; cat "$out/late-error-other.log"; exit 1
+fi
 
 echo "window smoke test passed: screenshots in $out"
