@@ -1,6 +1,8 @@
 #include "loader/Loader.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace lumis {
 
@@ -11,22 +13,39 @@ std::string RuntimeErrorReport(const LoaderResult& result) {
   return text;
 }
 
+namespace {
+
+// Where an entry's word lies in an image of imageBytes loaded at the load
+// segment; none when it lies outside.
+std::optional<std::size_t> RelocationAddress(const RelocationEntry& e, std::uint16_t loadSegment,
+                                             std::size_t imageBytes) {
+  // Segment arithmetic as on the 8086: the paragraph wraps at 64K.
+  const std::uint16_t paragraph = static_cast<std::uint16_t>(loadSegment + e.Segment);
+  const std::int64_t address = std::int64_t{paragraph} * 16 + e.Offset - std::int64_t{loadSegment} * 16;
+  if (address < 0 || static_cast<std::uint64_t>(address) + 2 > imageBytes) return std::nullopt;
+  return static_cast<std::size_t>(address);
+}
+
+}  // namespace
+
 bool RelocateImage(std::span<std::uint8_t> image, std::span<const RelocationEntry> entries,
                    std::uint16_t loadSegment) {
   bool inside = true;
   for (const RelocationEntry& e : entries) {
-    // Segment arithmetic as on the 8086: the paragraph wraps at 64K.
-    const std::uint16_t paragraph = static_cast<std::uint16_t>(loadSegment + e.Segment);
-    const std::int64_t address =
-        std::int64_t{paragraph} * 16 + e.Offset - std::int64_t{loadSegment} * 16;
-    if (address < 0 || static_cast<std::uint64_t>(address) + 2 > image.size()) {
+    const auto address = RelocationAddress(e, loadSegment, image.size());
+    if (!address) {
       inside = false;
       continue;
     }
-    std::uint8_t* word = image.data() + address;
+    std::uint8_t* word = image.data() + *address;
     WriteWord(word, static_cast<std::uint16_t>(ReadWord(word) + loadSegment));  // 16-bit wrap
   }
   return inside;
+}
+
+bool RelocationsInside(std::size_t imageBytes, std::span<const RelocationEntry> entries) {
+  return std::all_of(entries.begin(), entries.end(),
+                     [&](const RelocationEntry& e) { return RelocationAddress(e, 0, imageBytes).has_value(); });
 }
 
 LoaderRun RunLoader(PackedFile& file, std::uint16_t loadSegment, const TextOutput& output, bool showBanner,
@@ -42,9 +61,13 @@ LoaderRun RunLoader(PackedFile& file, std::uint16_t loadSegment, const TextOutpu
     run.ExitCode = NotStartedExitCode;
     return run;
   }
-  if (run.Result.Outcome == LoaderOutcome::Verified &&
-      !RelocateImage(program.Decoded, program.Relocations, loadSegment))
-    run.Result.Outcome = LoaderOutcome::Damaged;
+  if (run.Result.Outcome == LoaderOutcome::Verified) {
+    const bool inside =
+        memory == nullptr
+            ? RelocateImage(program.Image, program.Relocations, loadSegment)
+            : RelocationsInside(std::size_t{ImageBlockCount(program.StreamLength)} * BlockBytes, program.Relocations);
+    if (!inside) run.Result.Outcome = LoaderOutcome::Damaged;
+  }
 
   if (showBanner) output(LoaderBanner);
   if (run.Result.Outcome == LoaderOutcome::Damaged) {

@@ -28,6 +28,10 @@ std::string RuntimeErrorReport(const LoaderResult& result);
 bool RelocateImage(std::span<std::uint8_t> image, std::span<const RelocationEntry> entries,
                    std::uint16_t loadSegment);
 
+// What RelocateImage finds for an image of imageBytes at segment 0, where
+// relocating changes no word: whether every entry points inside it.
+bool RelocationsInside(std::size_t imageBytes, std::span<const RelocationEntry> entries);
+
 // The Linux executable's exit statuses when the program does not start: its
 // file is damaged (the DOS loader ended with 0, which a script reads as
 // success), or the unpacked program could not be started.
@@ -44,7 +48,8 @@ struct LoaderRun {
 
 // Everything before the hand-over. The banner goes to output only when
 // showBanner is set; the error report always does. The image is decoded
-// into memory when that is given (see ReadPackedProgram).
+// into memory when that is given (see ReadPackedProgram); it is then started
+// as it stands, as at load segment 0 (the Linux program).
 LoaderRun RunLoader(PackedFile& file, std::uint16_t loadSegment, const TextOutput& output, bool showBanner,
                     UnpackedProgram& program, ImageMemory* memory = nullptr);
 

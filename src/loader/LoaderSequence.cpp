@@ -16,10 +16,12 @@ constexpr std::size_t InputBufferBytes = 1024;
 constexpr std::uint16_t ImageRefillBelow = MaxBlockInput;          // the largest block
 constexpr std::uint16_t RelocationRefillBelow = MaxBlockInput + 2;  // ... and the checksum word
 
-// The image grows as it is decoded, so a header that promises more than the
-// file holds costs little more memory than the file can fill; a program of
-// up to this size takes one allocation.
-constexpr std::size_t ImageGrowth = 1024 * 1024;
+// The image is decoded a slice at a time into a window that keeps in front
+// of the slice the bytes a match may reach back to (a distance is one byte),
+// and is handed on slice by slice: the window stays in the cache, and the
+// image takes memory only as the file fills it (a header may promise more).
+constexpr std::size_t MatchReach = 256;
+constexpr std::size_t ImageSlice = 64 * 1024;
 
 class StreamReader {
  public:
@@ -42,9 +44,10 @@ class StreamReader {
   }
 
   // One block; the checksum is added when one is given.
-  std::size_t Decode(std::span<std::uint8_t> output, std::size_t outPos, std::uint16_t* checksum) {
-    const std::size_t consumed = checksum ? DecodeBlock(buffer_, position_, output, outPos, 0, *checksum)
-                                          : DecodeBlockUnsummed(buffer_, position_, output, outPos, 0);
+  std::size_t Decode(std::span<std::uint8_t> output, std::size_t outPos, std::size_t windowStart,
+                     std::uint16_t* checksum) {
+    const std::size_t consumed = checksum ? DecodeBlock(buffer_, position_, output, outPos, windowStart, *checksum)
+                                          : DecodeBlockUnsummed(buffer_, position_, output, outPos, windowStart);
     position_ += consumed;
     // After a cut end the count wraps, as the DOS loader's did, and decoding
     // runs on over stale bytes until the buffer's end stops it.
@@ -103,27 +106,31 @@ LoaderResult DecodeStreams(PackedFile& file, UnpackedProgram& program, ImageMemo
   std::uint16_t checksum = ChecksumStart;
   std::uint16_t error = 0;
   const std::size_t imageBytes = std::size_t{ImageBlockCount(program.StreamLength)} * BlockBytes;
-  const auto grow = [&](std::size_t bytes) -> std::span<std::uint8_t> {
-    if (memory != nullptr) return memory->Grow(bytes);
-    program.Image.resize(bytes);
-    return program.Image;
-  };
   program.Image.clear();
-  program.Decoded = {};
-  std::span<std::uint8_t> image;
+  if (memory != nullptr && !memory->Reserve(imageBytes)) return {LoaderOutcome::NoMemory};
+  const auto handOn = [&](std::span<const std::uint8_t> slice) {
+    checksum = AddToChecksum(checksum, slice);
+    if (memory != nullptr) return memory->Append(slice);
+    program.Image.insert(program.Image.end(), slice.begin(), slice.end());
+    return true;
+  };
+  // Behind the slice, the 16 bytes the decoder may use as scratch.
+  std::vector<std::uint8_t> window(MatchReach + ImageSlice + BlockBytes);
+  const std::size_t sliceEnd = MatchReach + ImageSlice;
+  std::size_t at = MatchReach;
+  std::size_t windowStart = MatchReach;  // nothing before the image's start
   for (std::size_t produced = 0; produced < imageBytes; produced += BlockBytes) {
     if (reader.Unconsumed() < ImageRefillBelow && !reader.Refill(error))
       return Failed(error, LoaderStep::ReadImageStream);
-    if (produced == image.size()) {
-      const std::size_t room = std::min(imageBytes, std::max(2 * produced, ImageGrowth));
-      image = grow(room);
-      if (image.size() < room) return {LoaderOutcome::NoMemory};
-      image = image.first(room);
+    if (reader.Decode(window, at, windowStart, nullptr) == 0) return {LoaderOutcome::Damaged};
+    at += BlockBytes;
+    if (at == sliceEnd || produced + BlockBytes == imageBytes) {
+      if (!handOn({window.data() + MatchReach, at - MatchReach})) return {LoaderOutcome::NoMemory};
+      std::memmove(window.data(), window.data() + at - MatchReach, MatchReach);
+      at = MatchReach;
+      windowStart = 0;
     }
-    if (reader.Decode(image, produced, nullptr) == 0) return {LoaderOutcome::Damaged};
   }
-  program.Decoded = image;
-  checksum = AddToChecksum(checksum, image);
 
   program.Relocations.clear();
   std::array<std::uint8_t, BlockBytes> scratch{};
@@ -132,7 +139,7 @@ LoaderResult DecodeStreams(PackedFile& file, UnpackedProgram& program, ImageMemo
       return Failed(error, LoaderStep::ReadRelocationStream);
     // Each block decodes on its own into the scratch area: matches reach
     // only into the same block.
-    if (reader.Decode(scratch, 0, &checksum) == 0) return {LoaderOutcome::Damaged};
+    if (reader.Decode(scratch, 0, 0, &checksum) == 0) return {LoaderOutcome::Damaged};
     const std::uint16_t n = std::min<std::uint16_t>(remaining, EntriesPerBlock);
     for (std::uint16_t i = 0; i < n; ++i) {
       const std::uint8_t* entry = scratch.data() + i * RelocationEntryBytes;

@@ -39,24 +39,26 @@ struct RelocationEntry {
   bool operator==(const RelocationEntry&) const = default;
 };
 
-// Memory for the decoded image other than UnpackedProgram::Image: the
-// self-extracting executable decodes straight into the memory file it then
+// Where the decoded image goes other than UnpackedProgram::Image: the
+// self-extracting executable writes it straight into the memory file it then
 // starts the program from.
 class ImageMemory {
  public:
   virtual ~ImageMemory() = default;
-  // Room for bytes, with what was written before kept; empty when there is
-  // none.
-  virtual std::span<std::uint8_t> Grow(std::size_t bytes) = 0;
+  // Room for an image of bytes, before any of it is decoded (a header may
+  // promise more than the file holds: nothing is to be filled yet); false
+  // when there is none.
+  virtual bool Reserve(std::size_t bytes) = 0;
+  // The image's next bytes, in order; false when they cannot be kept.
+  virtual bool Append(std::span<const std::uint8_t> bytes) = 0;
 };
 
 struct UnpackedProgram {
   AppHeader Header;
   std::uint32_t StreamLength = 0;           // S
-  // Every image block, the last one's surplus too: in Image, or in the
-  // ImageMemory given; Decoded shows it wherever it is.
+  // Every image block, the last one's surplus too; empty when an
+  // ImageMemory took them.
   std::vector<std::uint8_t> Image;
-  std::span<std::uint8_t> Decoded;
   std::vector<RelocationEntry> Relocations; // the R entries that count
 };
 

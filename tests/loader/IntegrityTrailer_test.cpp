@@ -23,6 +23,13 @@ TEST(Crc32, MatchesTheCheckValueAndZlibOverEveryTailLength) {
     const std::span<const std::uint8_t> part(data.data(), n);
     EXPECT_EQ(Crc32(part), ::crc32(0, data.data(), static_cast<uInt>(n))) << n;
   }
+  // Long runs are folded 64 and 16 bytes at a time: every length and
+  // starting place around those steps.
+  for (std::size_t start = 0; start < 17; ++start)
+    for (std::size_t n = 48; n < 300; ++n) {
+      const std::span<const std::uint8_t> part(data.data() + start, n);
+      ASSERT_EQ(Crc32(part), ::crc32(0, part.data(), static_cast<uInt>(n))) << start << " " << n;
+    }
   // Continued in two pieces, as in one.
   EXPECT_EQ(Crc32(std::span(data).subspan(300), Crc32(std::span(data).first(300))), Crc32(data));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -228,6 +229,54 @@ TEST(Packer, TheBuildsSelfExtractingLumisUnpacksToTheProgram) {
   } else {
     UnpackedProgram fullDecoded;
     EXPECT_TRUE(RoundTrip(full, loader, fullDecoded) == full);
+  }
+}
+
+// The self-extracting lumis hands the image to its memory file a slice at a
+// time, after asking room for all of it; the slices must make up the same
+// image the loader keeps for itself, across every slice's edge.
+struct CollectedImage final : ImageMemory {
+  std::size_t Reserved = 0;
+  bool AppendedFirst = false;
+  bool RefuseRoom = false;
+  std::size_t RefuseAfter = SIZE_MAX;  // appended bytes that may be kept
+  Bytes Image;
+  bool Reserve(std::size_t bytes) override {
+    Reserved = bytes;
+    return !RefuseRoom;
+  }
+  bool Append(std::span<const std::uint8_t> bytes) override {
+    if (Reserved == 0) AppendedFirst = true;
+    if (Image.size() + bytes.size() > RefuseAfter) return false;
+    Image.insert(Image.end(), bytes.begin(), bytes.end());
+    return true;
+  }
+};
+
+TEST(Packer, AnImageMemoryGetsTheImageTheLoaderWouldKeep) {
+  const std::filesystem::path program = LUMIS_BINARY;
+  const Bytes packed = ReadFile(program.parent_path() / "lumis");
+  UnpackedProgram kept;
+  MemoryPackedFile keptFile(packed);
+  ASSERT_EQ(ReadPackedProgram(keptFile, kept).Outcome, LoaderOutcome::Verified);
+  ASSERT_GT(kept.Image.size(), 200000u);  // many slices
+
+  CollectedImage memory;
+  UnpackedProgram handed;
+  MemoryPackedFile file(packed);
+  ASSERT_EQ(ReadPackedProgram(file, handed, &memory).Outcome, LoaderOutcome::Verified);
+  EXPECT_FALSE(memory.AppendedFirst);
+  EXPECT_EQ(memory.Reserved, kept.Image.size());
+  EXPECT_TRUE(memory.Image == kept.Image);
+  EXPECT_TRUE(handed.Image.empty());
+
+  // No room, or a slice that cannot be kept: nothing is verified.
+  for (const bool refuseRoom : {true, false}) {
+    CollectedImage refusing;
+    refusing.RefuseRoom = refuseRoom;
+    refusing.RefuseAfter = refuseRoom ? SIZE_MAX : 100000;
+    MemoryPackedFile again(packed);
+    EXPECT_EQ(ReadPackedProgram(again, handed, &refusing).Outcome, LoaderOutcome::NoMemory) << refuseRoom;
   }
 }
 

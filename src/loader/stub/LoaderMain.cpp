@@ -28,10 +28,11 @@ lumis::LoaderResult MapOwnFile(const std::string& path, lumis::host::MappedBytes
   return {};
 }
 
-// The program is decoded straight into the memory file it is started from.
+// The program is decoded into the memory file it is started from.
 struct ImageInMemoryFile final : lumis::ImageMemory {
   lumis::host::MemoryFile File;
-  std::span<std::uint8_t> Grow(std::size_t bytes) override { return File.Grow(bytes); }
+  bool Reserve(std::size_t bytes) override { return File.Reserve(bytes); }
+  bool Append(std::span<const std::uint8_t> bytes) override { return File.Append(bytes); }
 };
 
 int Damaged(const std::string& self, const char* why, bool afterBanner) {

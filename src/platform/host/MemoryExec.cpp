@@ -43,40 +43,46 @@ int Resize(int fd, std::size_t bytes) {
 }  // namespace
 
 MemoryFile::~MemoryFile() {
-  if (map_ != nullptr) ::munmap(map_, mapped_);
   if (fd_ >= 0) ::close(fd_);
 }
 
-std::span<std::uint8_t> MemoryFile::Grow(std::size_t bytes) {
-  if (bytes <= mapped_) return {map_, mapped_};
+bool MemoryFile::Reserve(std::size_t bytes) {
   // Close-on-exec: the started program does not inherit the descriptor;
   // sealable, so that nothing can change the image once it is complete.
   if (fd_ < 0) fd_ = ::memfd_create("lumis", MFD_CLOEXEC | MFD_ALLOW_SEALING);
   if (fd_ < 0) {
     error_ = std::string("cannot create the memory file: ") + std::strerror(errno);
-    return {};
+    return false;
   }
   if (const int error = Resize(fd_, bytes)) {
     error_ = SizeFailure(error, bytes);
-    return {};
+    return false;
   }
-  // All pages at once: faulting each in as it is first written costs more.
-  void* map = map_ == nullptr
-                  ? ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, fd_, 0)
-                  : ::mremap(map_, mapped_, bytes, MREMAP_MAYMOVE);
-  if (map == MAP_FAILED) {
-    error_ = std::string("cannot map the memory file: ") + std::strerror(errno);
-    return {};
+  return true;
+}
+
+// Written, not mapped: a page written whole is taken without being cleared
+// first, and there is no mapping to fill and take down.
+bool MemoryFile::Append(std::span<const std::uint8_t> bytes) {
+  if (fd_ < 0) {
+    error_ = "cannot write the program into memory: no room was reserved";
+    return false;
   }
-  map_ = static_cast<std::uint8_t*>(map);
-  mapped_ = bytes;
-  return {map_, mapped_};
+  for (std::size_t done = 0; done < bytes.size();) {
+    const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(written_));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error_ = std::string("cannot write the program into memory: ") + std::strerror(n < 0 ? errno : ENOSPC);
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+    written_ += static_cast<std::size_t>(n);
+  }
+  return true;
 }
 
 std::string MemoryFile::Execute(std::size_t size, char** argv, const std::string& programPath) {
-  if (map_ == nullptr || size > mapped_) return "cannot start the unpacked program: it is not in memory";
-  ::munmap(map_, mapped_);
-  map_ = nullptr;
+  if (fd_ < 0 || size > written_) return "cannot start the unpacked program: it is not in memory";
   if (const int error = Resize(fd_, size)) return SizeFailure(error, size);
   ::fcntl(fd_, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL);
   if (::setenv(PackedProgramVariable, programPath.c_str(), 1) != 0) return "cannot pass on the program's path";

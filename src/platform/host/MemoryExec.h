@@ -9,8 +9,8 @@
 
 namespace lumis::host {
 
-// A memory file the program image is written into directly (it is decoded
-// there, never copied), then started from.
+// A memory file the program image is written into as it is decoded, then
+// started from.
 class MemoryFile {
  public:
   MemoryFile() = default;
@@ -18,9 +18,11 @@ class MemoryFile {
   MemoryFile(const MemoryFile&) = delete;
   MemoryFile& operator=(const MemoryFile&) = delete;
 
-  // Room for bytes, mapped for writing, with what was written before kept;
-  // empty on failure, with the reason in Error().
-  std::span<std::uint8_t> Grow(std::size_t bytes);
+  // Sets the file's size to bytes (no memory is taken until written); false
+  // on failure, with the reason in Error().
+  bool Reserve(std::size_t bytes);
+  // Writes the next bytes; false on failure, with the reason in Error().
+  bool Append(std::span<const std::uint8_t> bytes);
   const std::string& Error() const { return error_; }
 
   // Replaces the running process with the program made of the file's first
@@ -31,8 +33,7 @@ class MemoryFile {
 
  private:
   int fd_ = -1;
-  std::uint8_t* map_ = nullptr;
-  std::size_t mapped_ = 0;
+  std::size_t written_ = 0;
   std::string error_;
 };
 
