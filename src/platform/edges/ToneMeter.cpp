@@ -33,7 +33,7 @@ double ToneEnergies::KeyedShareSince(const ToneEnergies& earlier) const {
 ToneMeter::ToneMeter(double sampleRate)
     : block_(std::max<std::size_t>(16, static_cast<std::size_t>(std::lround(BlockSeconds * sampleRate)))),
       basis_(block_ * Lanes),
-      rate_(sampleRate) {
+      keyedBasis_(3 * block_) {
   for (std::size_t n = 0; n < block_; ++n) {
     const double window = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(n) / block_);
     for (std::size_t t = 0; t < PlainToneHz.size(); ++t) {
@@ -41,6 +41,10 @@ ToneMeter::ToneMeter(double sampleRate)
       basis_[n * Lanes + 2 * t] = static_cast<float>(window * std::cos(w));
       basis_[n * Lanes + 2 * t + 1] = static_cast<float>(window * std::sin(w));
     }
+    const double k = 2.0 * std::numbers::pi * KeyedStopHz / sampleRate * static_cast<double>(n);
+    keyedBasis_[3 * n] = static_cast<float>(window);
+    keyedBasis_[3 * n + 1] = static_cast<float>(std::cos(k));
+    keyedBasis_[3 * n + 2] = static_cast<float>(std::sin(k));
   }
 }
 
@@ -81,9 +85,8 @@ void ToneMeter::Feed(const float* audio, std::size_t n) {
 }
 
 void ToneMeter::Frequency(double frame, double hz) {
-  const auto block = static_cast<std::int64_t>(std::floor(frame / static_cast<double>(block_)));
-  if (block != keyedBlock_) {
-    if (keyedBlock_ >= 0 && weight_ > 0) {
+  if (frame >= keyedEnd_) {
+    if (weight_ > 0) {
       // With a Hann window a sine of amplitude A fills the bin to A x
       // (window sum) / 2, and its swing is A^2 / 2 x (window sum).
       const double swing = squares_ - weighted_ * weighted_ / weight_;
@@ -93,22 +96,28 @@ void ToneMeter::Frequency(double frame, double hz) {
       ++sums_.KeyedBlocks;
       Store();
     }
-    keyedBlock_ = block;
+    // The sums are taken about the last block's mean frequency: the
+    // window's frame steps would let a steady tone's whole frequency leak
+    // into the bin.
+    if (weight_ > 0) reference_ += weighted_ / weight_;
+    keyedStart_ = std::floor(frame / static_cast<double>(block_)) * static_cast<double>(block_);
+    keyedEnd_ = keyedStart_ + static_cast<double>(block_);
     keyedCos_ = keyedSin_ = weight_ = weighted_ = squares_ = 0.0;
   }
   // The frequency held over the frames since the last call: weighted by
-  // their number and the window at their middle.
+  // their number and the window at their middle (to the nearest frame).
   const double frames = frame - lastFrame_, centre = frame - frames / 2;
   lastFrame_ = frame;
   if (!(frames > 0) || !(hz > 0)) return;
-  const double inBlock = centre / static_cast<double>(block_) - static_cast<double>(block);
-  const double w = frames * (0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * inBlock));
-  const double phase = 2.0 * std::numbers::pi * KeyedStopHz * centre / rate_;
-  keyedCos_ += w * hz * std::cos(phase);
-  keyedSin_ += w * hz * std::sin(phase);
+  if (reference_ == 0.0) reference_ = hz;
+  const double at = std::clamp(centre - keyedStart_ + 0.5, 0.0, static_cast<double>(block_ - 1));
+  const float* basis = keyedBasis_.data() + 3 * static_cast<std::size_t>(at);
+  const double w = frames * basis[0], wf = w * (hz - reference_);
+  keyedCos_ += wf * basis[1];
+  keyedSin_ += wf * basis[2];
   weight_ += w;
-  weighted_ += w * hz;
-  squares_ += w * hz * hz;
+  weighted_ += wf;
+  squares_ += wf * (hz - reference_);
 }
 
 void ToneMeter::Publish() {

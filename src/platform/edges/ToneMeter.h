@@ -72,12 +72,15 @@ class ToneMeter {
   std::array<float, 2 * Lanes> bin_{};
   std::array<float, 4> energy_{};
   ToneEnergies sums_;
-  // The frequency's block under way (its index), the frame it was last
-  // measured to, and its sums: keying bin (cosine, sine) and the weights,
-  // weighted frequencies and their squares.
-  double rate_;
-  std::int64_t keyedBlock_ = -1;
+  // Per frame of a block: the window, and the keying rate's cosine and
+  // sine. The frequency's block under way (its first frame and the one
+  // after it), the frame it was last measured to, and its sums: keying
+  // bin (cosine, sine) and the weights, weighted frequencies (less the
+  // reference) and their squares.
+  std::vector<float> keyedBasis_;
+  double keyedStart_ = 0.0, keyedEnd_ = 0.0;
   double lastFrame_ = 0.0;
+  double reference_ = 0.0;  // the frequency the sums are taken about
   double keyedCos_ = 0, keyedSin_ = 0, weight_ = 0, weighted_ = 0, squares_ = 0;
   // The published sums, written under an odd sequence number.
   std::atomic<std::uint32_t> sequence_{0};

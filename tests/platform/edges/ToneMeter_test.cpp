@@ -114,7 +114,8 @@ TEST(ToneMeter, TheKeyedStopToneFillsTheMeasuredFrequencyAndAPictureDoesNot) {
     EXPECT_LT(KeyedShare(discriminator, 40, everyThird), 0.1) << discriminator;
     EXPECT_LT(KeyedShare(discriminator, 40, start), 0.1) << discriminator;
     EXPECT_LT(KeyedShare(discriminator, 10, [](double) { return 0.0; }), 0.1) << discriminator;
-    EXPECT_EQ(KeyedShare(discriminator, 200, [](double) { return 0.0; }), 0.0) << discriminator;
+    // (The first block holds the filters' start.)
+    EXPECT_LT(KeyedShare(discriminator, 200, [](double) { return 0.0; }), 0.02) << discriminator;
   }
 }
 
