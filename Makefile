@@ -1,5 +1,7 @@
 # LUMIS — top-level commands. The build lives in build/ (build-asan/ with
 # SANITIZE=1, build-bench/ and build-fuzz/ for the others).
+# The build's own makes need not announce every directory they enter.
+MAKEFLAGS += --no-print-directory
 JOBS ?= $(shell nproc)
 SANITIZE ?= 0
 WERROR ?= 0

@@ -26,6 +26,7 @@ CaptureSession::CaptureSession(const ReceiverParams& params, ReceiverSampling& s
       watch_(sampling, machine, [this] { return EscapeWhileStalled(); }) {}
 
 CaptureSession::~CaptureSession() {
+  sampling_.SetTap(nullptr);
   RemoveKeyHook();
   if (samplingOn_) sampling_.StopSampling();
 }
@@ -91,7 +92,7 @@ bool CaptureSession::Begin() {
   sampling_.UseDiscriminator(Full != nullptr ? std::optional(DiscriminatorTuningFor(params, fullWidth)) : std::nullopt);
   StartCaptureSampling(sampling_, params_, layer_, SquarerTuningFor(params_), fullWidth);
   samplingOn_ = true;
-  FineLineStart = 0.0;
+  fineLine_.FirstOffset = 0;
   Phased = false;
   PhasingPulses = 0;
   SlantMeasured = false;
@@ -105,11 +106,7 @@ bool CaptureSession::Begin() {
   }
   // A recording that ends before the picture leaves nothing to draw.
   if (sampling_.InputEnded()) return false;
-  if (Full != nullptr) {
-    fineLine_.RightToLeft = params.RightToLeft != 0;
-    // The lines start where the phasing found them, to a part of a sample.
-    fineLine_.FirstOffset = Phased && sampling_.FineLines() ? sampling_.AlignFineLine(FineLineStart) : 0;
-  }
+  fineLine_.RightToLeft = params.RightToLeft != 0;
   plainStop_ = PlainToneLines(params_.StopToneOn ? sampling_.Audio() : nullptr);
   stopRun_ = 0;
   InstallKeyHook();
@@ -148,7 +145,8 @@ void CaptureSession::TakeBack(const LineMark& mark) {
 bool CaptureSession::StopToneHeard() {
   // Both tests look at every line, so that each starts afresh at the next.
   const bool keyed = sampling_.Tone.LineToneHeard();
-  const bool plain = plainStop_.LineEnd({static_cast<double>(params_.StopToneHz)});
+  const auto stopHz = static_cast<double>(params_.StopToneHz);
+  const bool plain = plainStop_.LineEnd({stopHz}, stopHz);
   return keyed || plain;
 }
 
@@ -169,6 +167,7 @@ bool CaptureSession::NextLine() {
   } else {
     NewRow = DrawReceivedLine(sampling, params_, layer_, Line);
   }
+  if (phasing_) TrackPhasing();
   if (params_.StopToneOn) {
     if (!StopToneHeard()) {
       stopRun_ = 0;
@@ -265,6 +264,8 @@ CaptureResult CaptureSession::End() {
     sampling_.StopSampling();
     samplingOn_ = false;
   }
+  sampling_.SetTap(nullptr);
+  phasing_.reset();
   layer_.SetSplitLine(display_.SplitLine);
   return Result;
 }

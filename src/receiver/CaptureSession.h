@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "display/GraphicsLayer.h"
 #include "display/LineRecord.h"
@@ -13,6 +14,7 @@
 #include "platform/edges/Squarer.h"
 #include "platform/machine/Machine.h"
 #include "receiver/FullResolution.h"
+#include "receiver/PhasingFit.h"
 #include "receiver/PlainTones.h"
 #include "receiver/ReceivedLine.h"
 #include "receiver/ReceiverParams.h"
@@ -46,9 +48,9 @@ inline constexpr std::uint16_t PanRingLimit = SampleRing::Words / 2;
 // The menu bar appears once the picture has this many rows.
 inline constexpr std::uint16_t CaptureMenuRows = 17;
 // The phasing wait lasts at most sixty lines; after phasing fired, twenty
-// lines and one sample are dropped so the picture starts at a line start.
+// lines and one sample are dropped (and measured, see PhasingFit) and the
+// picture starts at a line start.
 inline constexpr std::uint32_t PhasingWaitSamples = 60u * SamplesPerLine;
-inline constexpr std::uint32_t PhasingSkipSamples = 20u * SamplesPerLine + 1u;
 
 // A stop tone ends the picture once this many line ends in a row have heard
 // it: picture content (fine lines, text) can fool the test of one line,
@@ -100,9 +102,9 @@ class CaptureSession {
   // After a plain start tone: whole lines while it lasts; 13 or 27 when
   // that key ended the wait, else 0.
   std::uint8_t WaitWhilePlainTone(const WaitingKeyReader& readKey);
-  // After phasing fired in a full-resolution run: the skip's lines
-  // measured on its own samples.
-  void MeasureFinePhasing();
+  // After phasing fired: the skip's lines measured, the first line placed
+  // on them, and the further phasing lines measured as they come.
+  void MeasurePhasing();
 
   // Set before Begin.
   SlantCorrection Slant;
@@ -117,9 +119,6 @@ class CaptureSession {
   int PhasingPulses = 0;
   bool SlantMeasured = false;
   double CorrectedPpm = 0.0;
-  // A full-resolution run: where the picture's first line starts, in its
-  // samples since sampling started.
-  double FineLineStart = 0.0;
 
   // The view offset handed back to the caller: ImageLeft .. largest x + 1.
   std::int16_t PanOffset = 0;
@@ -145,6 +144,20 @@ class CaptureSession {
     bool RowSaved = false;
     LineRecord Row;
   };
+  // The next line starts at sample position `at` (as the sampling counts
+  // them): the slots are moved onto it and the samples before it dropped.
+  void PlaceLine(double at);
+  // After a line: the phasing lines that have come since measured; the
+  // first that is no phasing line ends the measuring.
+  void TrackPhasing();
+  // While the further phasing lines are measured: the period a little off
+  // the sender's, so that the line starts move later (or earlier).
+  void Sweep(bool later);
+  static constexpr double SweepPerLine = 1.0 / 8;
+  static constexpr int SweepLines = 16;
+  // The slant and line start from all the phasing lines measured, and the
+  // measuring ended.
+  void EndPhasing();
   void MarkLine(LineMark& mark);
   void TakeBack(const LineMark& mark);
   // The line just drawn heard the stop tone (keyed, or plain from audio).
@@ -167,6 +180,18 @@ class CaptureSession {
   SampleWaitWatch watch_;
   PlainToneLines plainStop_{nullptr};
   FineLineState fineLine_;
+  // The phasing lines measured while they come (while the fit is set), the
+  // line start and slant they gave so far, the position of the fit's
+  // sample 0 and the last line found to be phasing.
+  std::optional<PhasingFit> phasing_;
+  PhasingFit::Result phasingFit_;
+  double phasingOrigin_ = 0.0;
+  int trackedLines_ = 0;
+  // The sample period when phasing fired, the sweep's direction and where
+  // it turns next (in the fit's samples).
+  double phasingPeriod_ = 0.0;
+  bool sweepingLater_ = true;
+  std::uint32_t nextTurn_ = 0;
   LineMark before_, stopStart_;
   int stopRun_ = 0;
   bool samplingOn_ = false;

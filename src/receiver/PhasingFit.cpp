@@ -1,6 +1,7 @@
 #include "receiver/PhasingFit.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -22,24 +23,78 @@ constexpr int PulsesForSlope = 10;
 constexpr double SlopeSpreadPpm = 15.0;
 // Beyond this the pulses do not belong to one straight line of lines.
 constexpr double MostPpm = 3000.0;
+// A further line belongs to the phasing while its pulse lies this close to
+// where the lines before put it (samples of 640).
+constexpr double ContinuesWithin = 2.0;
 
-struct Line {
+// A pulse's centre on line X; the skip's lines are group 0, the further
+// ones group 1 (see Finish).
+struct Point {
   double X, Y;
+  int Group;
+};
+constexpr int Groups = 2;
+
+double Median(std::vector<double>& v) {
+  const auto middle = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+  std::nth_element(v.begin(), middle, v.end());
+  return *middle;
+}
+
+// y = a[group] + b x: one slope, an offset for each group.
+struct Line {
+  std::array<double, Groups> A{};
+  double B = 0;
+  double At(const Point& p) const { return A[static_cast<std::size_t>(p.Group)] + B * p.X; }
 };
 
-// y = a + b x by least squares.
-void FitLine(const std::vector<Line>& points, double& a, double& b) {
-  double sx = 0, sy = 0, sxx = 0, sxy = 0;
-  for (const Line& p : points) {
-    sx += p.X;
-    sy += p.Y;
-    sxx += p.X * p.X;
-    sxy += p.X * p.Y;
+// The offsets of the groups for slope b, by their medians or means.
+void Offsets(const std::vector<Point>& points, Line& line, bool medians) {
+  for (int g = 0; g < Groups; ++g) {
+    std::vector<double> offsets;
+    for (const Point& p : points)
+      if (p.Group == g) offsets.push_back(p.Y - line.B * p.X);
+    if (offsets.empty()) continue;
+    double sum = 0;
+    for (const double o : offsets) sum += o;
+    line.A[static_cast<std::size_t>(g)] = medians ? Median(offsets) : sum / static_cast<double>(offsets.size());
   }
-  const double n = static_cast<double>(points.size());
-  const double d = n * sxx - sx * sx;
-  b = d != 0 ? (n * sxy - sx * sy) / d : 0.0;
-  a = (sy - b * sx) / n;
+}
+
+// By least squares.
+Line FitLine(const std::vector<Point>& points) {
+  std::array<double, Groups> sx{}, sy{}, n{};
+  for (const Point& p : points) {
+    const auto g = static_cast<std::size_t>(p.Group);
+    sx[g] += p.X;
+    sy[g] += p.Y;
+    ++n[g];
+  }
+  double sxy = 0, sxx = 0;
+  for (const Point& p : points) {
+    const auto g = static_cast<std::size_t>(p.Group);
+    const double dx = p.X - sx[g] / n[g];
+    sxy += dx * (p.Y - sy[g] / n[g]);
+    sxx += dx * dx;
+  }
+  Line line;
+  line.B = sxx != 0 ? sxy / sxx : 0.0;
+  Offsets(points, line, false);
+  return line;
+}
+
+// By medians (the slope the median of the slopes between pairs of a
+// group): a few centres that noise put far off do not tilt it.
+Line MedianLine(const std::vector<Point>& points) {
+  std::vector<double> slopes;
+  for (std::size_t i = 0; i < points.size(); ++i)
+    for (std::size_t j = i + 1; j < points.size(); ++j)
+      if (points[i].Group == points[j].Group)
+        slopes.push_back((points[j].Y - points[i].Y) / (points[j].X - points[i].X));
+  Line line;
+  line.B = Median(slopes);
+  Offsets(points, line, true);
+  return line;
 }
 
 }  // namespace
@@ -48,8 +103,7 @@ PhasingFit::PhasingFit(std::uint16_t blackLevel, std::uint16_t whiteLevel, bool 
                        std::uint16_t samplesPerLine)
     : w_(samplesPerLine),
       black_(blackLevel), span_(whiteLevel != blackLevel ? whiteLevel - static_cast<double>(blackLevel) : 1.0),
-      whitePulse_(whitePulse),
-      window_(static_cast<std::size_t>(Lines * Window()), 0.0f) {}
+      whitePulse_(whitePulse) {}
 
 void PhasingFit::Take(std::uint16_t hz) {
   const std::uint32_t at = ++taken_;
@@ -57,21 +111,47 @@ void PhasingFit::Take(std::uint16_t hz) {
   const float pulse = whitePulse_ ? white : 1.0f - white;
   const auto width = static_cast<std::uint32_t>(w_);
   const auto margin = static_cast<std::uint32_t>(Margin());
+  const auto window = static_cast<std::uint32_t>(Window());
   // Line j's window starts Margin before where its pulse would begin.
   const std::uint32_t line = (at + margin) / width;
   const std::uint32_t inWindow = at + margin - line * width;
-  if (line < Lines && inWindow < static_cast<std::uint32_t>(Window())) {
-    window_[line * static_cast<std::size_t>(Window()) + inWindow] = pulse;
+  const std::uint32_t nearest = (at + width / 2) / width;
+  if (std::max(line, nearest) >= static_cast<std::uint32_t>(MostLines)) return;
+  if (restSum_.size() <= std::max(line, nearest)) {
+    const std::size_t lines = std::size_t{std::max(line, nearest)} + 1;
+    window_.resize(lines * window, 0.0f);
+    restSum_.resize(lines, 0.0);
+    restCount_.resize(lines, 0);
+  }
+  if (inWindow < window) {
+    window_[line * std::size_t{window} + inWindow] = pulse;
   } else {
-    const std::uint32_t nearest = (at + width / 2) / width;
-    if (nearest < Lines) {
-      restSum_[nearest] += pulse;
-      ++restCount_[nearest];
-    }
+    restSum_[nearest] += pulse;
+    ++restCount_[nearest];
   }
 }
 
+void PhasingFit::Resampled(double at, double ratio) { segments_.push_back({at, FirstPeriod(at), ratio}); }
+
+double PhasingFit::FirstPeriod(double at) const {
+  const auto s = std::find_if(segments_.rbegin(), segments_.rend(), [&](const Segment& g) { return at >= g.At; });
+  return s->First + (at - s->At) * s->Ratio;
+}
+
+double PhasingFit::TakenAt(double first) const {
+  const auto s = std::find_if(segments_.rbegin(), segments_.rend(), [&](const Segment& g) { return first >= g.First; });
+  const Segment& g = s != segments_.rend() ? *s : segments_.front();
+  return g.At + (first - g.First) / g.Ratio;
+}
+
+int PhasingFit::LinesComplete() const {
+  // The rest of line j runs to half a line past its start.
+  const double complete = std::floor((taken_ - w_ / 2) / w_);
+  return static_cast<int>(std::clamp(complete, -1.0, MostLines - 1.0));
+}
+
 bool PhasingFit::PulseCentre(int line, double& centre) const {
+  if (line < 0 || static_cast<std::size_t>(line) >= restSum_.size()) return false;
   const int window = Window(), pulseWidth = PulseWidth();
   const float* w = window_.data() + static_cast<std::size_t>(line) * static_cast<std::size_t>(window);
   const auto count = restCount_[static_cast<std::size_t>(line)];
@@ -103,57 +183,79 @@ bool PhasingFit::PulseCentre(int line, double& centre) const {
   if (mass <= 0) return false;
   // Sample i of the window; a pulse over samples s .. s + 31 has its
   // middle, the line start, at s + 16.
-  centre = static_cast<double>(line) * w_ - Margin() + moment / mass + 0.5;
+  centre = FirstPeriod(static_cast<double>(line) * w_ - Margin() + moment / mass + 0.5);
   return true;
 }
 
-PhasingFit::Result PhasingFit::Finish() const {
+double PhasingFit::LineStartOf(const Result& fit, int line) const {
+  return TakenAt(fit.Start + fit.Length * line);
+}
+
+bool PhasingFit::Continues(int line, const Result& fit) const {
+  double c = 0;
+  return fit.Length > 0 && PulseCentre(line, c) &&
+         std::fabs(c - (fit.Start + fit.Length * line)) <= ContinuesWithin * w_ / SamplesPerLine;
+}
+
+PhasingFit::Result PhasingFit::Finish(int lines) const {
   Result r;
   r.LineStart = Lines * w_ + HalfPulse();
   // Line 0 is the one that fired: its window began before the samples
-  // taken.
-  std::vector<Line> centres;
-  for (int line = 1; line < Lines; ++line) {
-    if (double c = 0; PulseCentre(line, c)) centres.push_back({static_cast<double>(line), c});
+  // taken. The further lines are measured after the skip's have set the
+  // period and placed the line: their pulses' small errors (which depend
+  // on where the edges fall between the slots) need not match the skip's,
+  // so they have an offset of their own and share the slope.
+  std::vector<Point> centres;
+  for (int line = 1; line <= std::min(lines, LinesComplete()); ++line) {
+    if (double c = 0; PulseCentre(line, c)) centres.push_back({static_cast<double>(line), c, line < Lines ? 0 : 1});
   }
   if (centres.size() < 3) return r;
-  double a = 0, b = w_;
   const bool sloped = static_cast<int>(centres.size()) >= PulsesForSlope;
-  const auto fit = [&] {
-    if (sloped) {
-      FitLine(centres, a, b);
-    } else {
-      a = 0;
-      for (const Line& p : centres) a += p.Y - p.X * w_;
-      a /= static_cast<double>(centres.size());
-      b = w_;
-    }
-  };
-  fit();
-  // One pass without the centres noise put far off the line.
-  double squares = 0;
-  for (const Line& p : centres) squares += (p.Y - a - b * p.X) * (p.Y - a - b * p.X);
-  const double spread = std::sqrt(squares / static_cast<double>(centres.size()));
-  std::erase_if(centres, [&](const Line& p) { return std::fabs(p.Y - a - b * p.X) > std::max(2.0, 3.0 * spread); });
-  if (centres.size() < 3 || (sloped && static_cast<int>(centres.size()) < PulsesForSlope)) return r;
-  fit();
-  r.PulsesFound = static_cast<int>(centres.size());
-  r.LineStart = a + b * Lines;
-  if (!sloped) return r;
-  double sxx = 0, mean = 0;
-  squares = 0;
-  for (const Line& p : centres) mean += p.X;
-  mean /= static_cast<double>(centres.size());
-  for (const Line& p : centres) {
-    sxx += (p.X - mean) * (p.X - mean);
-    squares += (p.Y - a - b * p.X) * (p.Y - a - b * p.X);
+  Line fit;
+  fit.B = w_;
+  if (sloped) {
+    fit = MedianLine(centres);
+  } else {
+    Offsets(centres, fit, true);
   }
-  const double slopeErrorPpm = std::sqrt(squares / std::max(1.0, centres.size() - 2.0) / sxx) / w_ * 1e6;
-  const double ppm = (w_ / b - 1.0) * 1e6;
+  // Without the centres noise put far off the line (by more than three
+  // times the residuals' spread, measured by their median).
+  std::vector<double> residuals;
+  for (const Point& p : centres) residuals.push_back(std::fabs(p.Y - fit.At(p)));
+  const double spread = 1.4826 * Median(residuals);
+  const double far = std::max(2.0 * w_ / SamplesPerLine, 3.0 * spread);
+  std::erase_if(centres, [&](const Point& p) { return std::fabs(p.Y - fit.At(p)) > far; });
+  if (centres.size() < 3 || (sloped && static_cast<int>(centres.size()) < PulsesForSlope)) return r;
+  if (sloped) {
+    fit = FitLine(centres);
+  } else {
+    Offsets(centres, fit, false);
+  }
+  r.PulsesFound = static_cast<int>(centres.size());
+  r.Start = fit.A[static_cast<std::size_t>(centres.back().Group)];
+  r.Length = fit.B;
+  r.LineStart = LineStartOf(r, Lines);
+  if (!sloped) return r;
+  std::array<double, Groups> mean{}, count{};
+  for (const Point& p : centres) {
+    mean[static_cast<std::size_t>(p.Group)] += p.X;
+    ++count[static_cast<std::size_t>(p.Group)];
+  }
+  double sxx = 0, squares = 0;
+  int groups = 0;
+  for (int g = 0; g < Groups; ++g) groups += count[static_cast<std::size_t>(g)] > 0 ? 1 : 0;
+  for (const Point& p : centres) {
+    const auto g = static_cast<std::size_t>(p.Group);
+    sxx += (p.X - mean[g] / count[g]) * (p.X - mean[g] / count[g]);
+    squares += (p.Y - fit.At(p)) * (p.Y - fit.At(p));
+  }
+  const double freedom = std::max(1.0, static_cast<double>(centres.size()) - 1.0 - groups);
+  const double slopeErrorPpm = std::sqrt(squares / freedom / sxx) / w_ * 1e6;
+  const double ppm = (w_ / fit.B - 1.0) * 1e6;
   // Wider lines need the slope pinned as well in samples: as many times
   // finer in millionths.
   const double pinned = SlopeSpreadPpm * SamplesPerLine / w_;
-  if (slopeErrorPpm <= pinned && std::fabs(ppm) >= 2 * slopeErrorPpm && std::fabs(ppm) <= MostPpm) {
+  if (slopeErrorPpm <= pinned && std::fabs(ppm) > 2 * slopeErrorPpm && std::fabs(ppm) <= MostPpm) {
     r.SlantMeasured = true;
     r.Ppm = ppm;
   }

@@ -20,8 +20,14 @@ class PlainToneLines {
 
   explicit PlainToneLines(const edges::AudioInput* audio);
 
-  // At a line end: one of the tones filled the audio since the last look.
-  bool LineEnd(std::initializer_list<double> tones);
+  // The stop tone keyed between black and white fills at least this share
+  // of the measured frequency's swing over a line.
+  static constexpr double LeastKeyedShare = 0.4;
+
+  // At a line end: one of the tones filled the audio since the last look,
+  // or (when `keyed` is KeyedStopHz) that tone's keying filled the
+  // frequency's swing.
+  bool LineEnd(std::initializer_list<double> tones, double keyed = 0.0);
 
  private:
   const edges::AudioInput* audio_;

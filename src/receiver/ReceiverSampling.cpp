@@ -32,6 +32,7 @@ void ReceiverSampling::StartSampling(double clockFrequency, double lineRate, std
                                      std::uint16_t maxY, const edges::SquarerTuning& tuning) {
   StopSampling();
   SamplesTaken = 0;
+  ppm_ = 0.0;
   LineRate = static_cast<std::uint8_t>(static_cast<unsigned>(lineRate));
   MaxX = maxX;
   fineTaken_ = coarseTaken_ = 0;
@@ -87,6 +88,7 @@ double ReceiverSampling::InputPosition() const {
 }
 
 void ReceiverSampling::CorrectClockError(double ppm) {
+  ppm_ = ppm;
   const double period = periodCounts_ / (1.0 + ppm * 1e-6);
   // The settings' period keeps its fraction in 256ths, which is exact for
   // 640-sample lines at the usual clock; wider lines take theirs to
@@ -104,6 +106,7 @@ std::uint16_t ReceiverSampling::NextFineSample() {
   if (Ring.Empty() && !WaitForSample()) return 0;
   ++SamplesTaken;
   const std::uint16_t hz = HzOfSample(Ring.Take());
+  if (tap_) tap_(hz);
   coarseSum_ += hz;
   if (++fineTaken_ == nextCoarse_) {
     const std::uint64_t n = nextCoarse_ - FineStartOf(coarseTaken_);
@@ -115,12 +118,12 @@ std::uint16_t ReceiverSampling::NextFineSample() {
   return hz;
 }
 
-long ReceiverSampling::AlignFineLine(double at) {
+long ReceiverSampling::AlignLine(double at) {
   const double first = std::ceil(at);
   // The slot that starts at `first` moves back to `at`.
-  const auto counts = static_cast<long>(std::lround((first - at) * periodCounts_));
+  const auto counts = static_cast<long>(std::lround((first - at) * PeriodCounts()));
   if (counts > 0 && counts < Period.Integer) Resampler.ShiftSlots(static_cast<std::uint16_t>(counts));
-  return static_cast<long>(first) - static_cast<long>(fineTaken_);
+  return static_cast<long>(first) - static_cast<long>(Taken());
 }
 
 std::uint16_t ReceiverSampling::NextCoarseSample() {

@@ -84,21 +84,33 @@ class ReceiverSampling {
     if (fineLines_) return NextCoarseSample();
     if (Ring.Empty() && !WaitForSample()) return 0;
     ++SamplesTaken;
-    return Convert(Ring.Take());
+    const std::uint16_t hz = Convert(Ring.Take());
+    if (tap_) tap_(hz);
+    return hz;
   }
   std::uint16_t NextFineSample();
   // NextFineSample and the fine positions below are those of this run:
   // its lines are wider than 640 samples, or a discriminator measures them
   // (a full-resolution run at 640).
   bool FineLines() const { return fineLines_; }
-  // Of a run with fine lines: the fine samples taken. Once the waits have
-  // found a line start at fine position `at` (sample k standing for
-  // [k, k + 1)), the slots still to come are moved so that one of them
-  // starts on it, and the answer is how many fine samples from the next
-  // one that slot is (negative when it has passed: the samples in the ring
-  // are before the move).
-  std::uint64_t FineTaken() const { return fineTaken_; }
-  long AlignFineLine(double at);
+  // The samples taken (the fine ones of a run with fine lines), and those
+  // waiting in the ring, which a new period or a move of the slots reaches
+  // only after them.
+  std::uint64_t Taken() const { return fineLines_ ? fineTaken_ : SamplesTaken; }
+  std::uint16_t Waiting() const { return Ring.Count(); }
+  // Once a line start has been found at position `at` (sample k standing
+  // for [k, k + 1), k counted as Taken counts), the slots still to come
+  // are moved so that one of them starts on it, and the answer is how many
+  // samples from the next one that slot is (negative when it has passed:
+  // the samples in the ring are before the move).
+  long AlignLine(double at);
+  // The sample period now, in timer counts.
+  double PeriodCounts() const { return periodCounts_ / (1.0 + ppm_ * 1e-6); }
+
+  // Every sample taken (the fine ones of a run with fine lines) is also
+  // handed to `tap` while one is set; the phasing lines are measured so
+  // while the picture's lines are drawn.
+  void SetTap(std::function<void(std::uint16_t hz)> tap) { tap_ = std::move(tap); }
   // The input has ended: no more samples will come. Every loop over samples
   // looks at this, since NextSample no longer waits.
   bool InputEnded() const { return ended_; }
@@ -182,6 +194,8 @@ class ReceiverSampling {
   std::uint32_t coarseSum_ = 0;
   std::uint16_t coarseHz_ = 0;  // the last 640th's mean
   double periodCounts_ = 0.0;  // the settings' sample period, unrounded
+  double ppm_ = 0.0;            // the clock error it is corrected by
+  std::function<void(std::uint16_t)> tap_;
   WaitHook waitHook_;
   bool running_ = false;
   bool ended_ = false;

@@ -1,10 +1,10 @@
 // The waits before the first line: for the start tone, then for the
-// phasing pulse that marks the start of a line.
+// phasing pulse that marks the start of a line; and the phasing lines
+// measured, in the skip and while further ones come.
 #include "receiver/CaptureSession.h"
 
 #include <cmath>
 
-#include "receiver/PhasingFit.h"
 #include "receiver/ToneWait.h"
 
 namespace lumis {
@@ -20,28 +20,121 @@ std::uint8_t CaptureSession::WaitWhilePlainTone(const WaitingKeyReader& readKey)
   }
 }
 
-void CaptureSession::MeasureFinePhasing() {
-  // A full-resolution run measures the phasing lines on its own samples,
-  // nearly three times as many: the line start to a part of one of them
-  // and the slant well enough for lines 1809 wide.
+void CaptureSession::MeasurePhasing() {
+  // The sample that fired is the leading edge of a pulse; the line starts
+  // in the pulse's middle, which the skip's lines measure (a
+  // full-resolution run measures them on its own samples, nearly three
+  // times as many: the line start to a part of one of them and the slant
+  // well enough for lines 1809 wide).
   ReceiverSampling& sampling = sampling_;
-  const auto width = static_cast<std::uint16_t>(sampling.MaxX + 1);
-  PhasingFit fit(params_.BlackLevel, params_.WhiteLevel, params_.PhasingWhite != 0, width);
+  const auto width = static_cast<std::uint16_t>(sampling.FineLines() ? sampling.MaxX + 1 : SamplesPerLine);
+  phasing_.emplace(params_.BlackLevel, params_.WhiteLevel, params_.PhasingWhite != 0, width);
   // The fit counts the samples after the one that fired from 1, sample u
   // standing for [u, u + 1).
-  const double origin = static_cast<double>(sampling.FineTaken()) - 1.0;
+  phasingOrigin_ = static_cast<double>(sampling.Taken()) - 1.0;
+  phasingPeriod_ = sampling.PeriodCounts();
+  sampling.SetTap([this](std::uint16_t hz) { phasing_->Take(hz); });
+  const bool measure = Slant.Measure;
   const std::uint32_t skip = PhasingFit::Lines * std::uint32_t{width} + 1;
-  for (std::uint32_t n = 0; n < skip && !sampling.InputEnded(); ++n) fit.Take(sampling.NextFineSample());
-  const PhasingFit::Result found = fit.Finish();
-  PhasingPulses = found.PulsesFound;
-  FineLineStart = origin + found.LineStart;
-  // That line start passed long ago: the next one.
-  if (FineLineStart < static_cast<double>(sampling.FineTaken()) - width / 2.0) FineLineStart += width;
-  if (Slant.Measure && found.SlantMeasured) {
-    SlantMeasured = true;
-    CorrectedPpm = found.Ppm;
-    sampling.CorrectClockError(CorrectedPpm);
+  for (std::uint32_t n = 0; n < skip && !sampling.InputEnded(); ++n) {
+    if (sampling.FineLines()) {
+      sampling.NextFineSample();
+    } else {
+      sampling.NextSample();
+    }
   }
+  phasingFit_ = phasing_->Finish();
+  PhasingPulses = phasingFit_.PulsesFound;
+  SlantMeasured = measure && phasingFit_.SlantMeasured;
+  if (SlantMeasured) CorrectedPpm = phasingFit_.Ppm;
+  const double lineStart = phasingOrigin_ + phasingFit_.LineStart;
+  if (!(measure && phasingFit_.Length > 0)) {
+    // Nothing to compare further lines with, or the slant left as it is.
+    sampling.CorrectClockError(CorrectedPpm);
+    PlaceLine(lineStart);
+    sampling.SetTap(nullptr);
+    phasing_.reset();
+    return;
+  }
+  // Further phasing lines are measured while they come, about the period
+  // the skip's slant corrected. Until they end the line is placed to the
+  // nearest sample only (a move of the slots would only change the
+  // further lines' small errors).
+  PlaceLine(std::round(lineStart));
+  sweepingLater_ = true;
+  nextTurn_ = 0;
+  Sweep(true);
+  trackedLines_ = PhasingFit::Lines - 1;
+}
+
+void CaptureSession::Sweep(bool later) {
+  // Meanwhile the lines run a little long or short against the sender's
+  // (by SweepPerLine samples a line, turning every SweepLines), so that
+  // their pulses pass back and forth over the sample slots and the small
+  // errors average out; a pulse that stood still against them would be
+  // measured with the same error in every line, which tells nothing of
+  // the slope. Starting with long lines keeps the line starts from falling
+  // before the one placed.
+  ReceiverSampling& sampling = sampling_;
+  const double sweep = SweepPerLine * 1e6 / phasing_->LineWidth();
+  const double from = phasing_->Taken() + sampling.Waiting();
+  sampling.CorrectClockError(CorrectedPpm + (later ? sweep : -sweep));
+  phasing_->Resampled(from, sampling.PeriodCounts() / phasingPeriod_);
+  nextTurn_ = phasing_->Taken() + static_cast<std::uint32_t>(SweepLines * phasing_->LineWidth());
+  sweepingLater_ = later;
+}
+
+void CaptureSession::PlaceLine(double at) {
+  ReceiverSampling& sampling = sampling_;
+  const double width = sampling.FineLines() ? sampling.MaxX + 1.0 : SamplesPerLine;
+  // That line start passed long ago: the next one.
+  if (at < static_cast<double>(sampling.Taken()) - width / 2) at += width;
+  const long next = sampling.AlignLine(at);
+  if (Full != nullptr) {
+    fineLine_.FirstOffset = next;
+  } else {
+    // The first pixel shows the sample before the line's first one: the
+    // one that starts on the line start (or, when that has passed, the
+    // first one still to come).
+    for (long n = 0; n <= next && !sampling.InputEnded(); ++n) sampling.NextSample();
+  }
+}
+
+void CaptureSession::TrackPhasing() {
+  PhasingFit& fit = *phasing_;
+  while (trackedLines_ < fit.LinesComplete()) {
+    const int line = trackedLines_ + 1;
+    if (!fit.Continues(line, phasingFit_)) {
+      EndPhasing();
+      return;
+    }
+    trackedLines_ = line;
+    if (fit.Taken() >= nextTurn_) Sweep(!sweepingLater_);
+    // The line compared with follows the lines as they come.
+    if (line % 8 == 0) phasingFit_ = fit.Finish(line);
+  }
+  if (fit.LinesComplete() >= PhasingFit::MostLines - 1) EndPhasing();
+}
+
+void CaptureSession::EndPhasing() {
+  if (!phasing_) return;
+  sampling_.SetTap(nullptr);
+  // The slant from all the phasing lines, and the next line placed on
+  // their line.
+  const PhasingFit::Result found = phasing_->Finish(trackedLines_);
+  if (found.Length > 0) {
+    PhasingPulses = found.PulsesFound;
+    SlantMeasured = found.SlantMeasured;
+    CorrectedPpm = found.SlantMeasured ? found.Ppm : 0.0;
+    sampling_.CorrectClockError(CorrectedPpm);
+    // The line start nearest the samples taken, where a line has just
+    // ended.
+    const double taken = phasing_->Taken();
+    int line = trackedLines_;
+    while (phasing_->LineStartOf(found, line) < taken - found.Length / 2) ++line;
+    PlaceLine(phasingOrigin_ + phasing_->LineStartOf(found, line));
+  }
+  phasing_.reset();
 }
 
 std::uint8_t CaptureSession::WaitForStartAndPhasing() {
@@ -88,30 +181,10 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
           break;
         }
       }
-      if (fired && Full != nullptr && sampling.FineLines()) {
+      if (fired) {
         Phased = true;
         layer_.DrawStatusBar(0, 0, PhasingSkipText);
-        MeasureFinePhasing();
-      } else if (fired) {
-        Phased = true;
-        layer_.DrawStatusBar(0, 0, PhasingSkipText);
-        // The sample that fired is the leading edge of a pulse; the line
-        // starts in the pulse's middle, which the skip's lines measure.
-        // Twenty lines on, the first line's second sample is the one after
-        // a line start, so that the first pixel, which shows the sample
-        // before, shows the line start.
-        PhasingFit fit(params.BlackLevel, params.WhiteLevel, params.PhasingWhite != 0);
-        for (std::uint32_t n = 0; n < PhasingSkipSamples && !sampling.InputEnded(); ++n) fit.Take(sampling.NextSample());
-        const PhasingFit::Result found = fit.Finish();
-        PhasingPulses = found.PulsesFound;
-        auto more = std::lround(found.LineStart) - static_cast<long>(PhasingSkipSamples);
-        if (more < 0) more += SamplesPerLine;  // that line start has passed: the next one
-        for (long n = 0; n < more && !sampling.InputEnded(); ++n) sampling.NextSample();
-        if (Slant.Measure && found.SlantMeasured) {
-          SlantMeasured = true;
-          CorrectedPpm = found.Ppm;
-          sampling.CorrectClockError(CorrectedPpm);
-        }
+        MeasurePhasing();
       }
     }
     if (left()) key = 27;

@@ -51,6 +51,7 @@ struct Conditions {
   double Ppm = 0;
   AptTones Apt = AptTones::Keyed;
   int LevelsOffsetHz = 0;  // the receiver's levels against the sent ones
+  int PhasingLines = 30;
 };
 
 struct Received {
@@ -70,7 +71,7 @@ class Reception : public ::testing::Test {
     FaxSignal signal;
     signal.LinesPerMinute = c.Lpm;
     signal.PhasingWhite = true;
-    signal.PhasingLines = 30;
+    signal.PhasingLines = c.PhasingLines;
     signal.SnrDb = c.SnrDb;
     signal.ClockPpm = c.Ppm;
     signal.Apt = c.Apt;
@@ -148,7 +149,8 @@ TEST_F(Reception, NoPictureEndsEarlyAndEachEndsWhereTheStopToneBegan) {
       {120, 30, -100, AptTones::Plain, 0},      {120, 20, 0, AptTones::Keyed, 40},
       {120, 10, 0, AptTones::Plain, -40},       {120, 5, 0, AptTones::Keyed, 0},
       {240, 30, 0, AptTones::Keyed, -40},       {240, 10, 100, AptTones::Plain, 0},
-      {60, 20, 0, AptTones::Plain, 40},
+      {60, 20, 0, AptTones::Plain, 40},         {60, 20, -100, AptTones::Keyed, 0},
+      {60, 5, 0, AptTones::Keyed, 0},
   };
   for (const Conditions& c : cases) {
     const std::string what = std::to_string(static_cast<int>(c.Lpm)) + " lpm, " + std::to_string(c.SnrDb) + " dB, " +
@@ -182,19 +184,23 @@ TEST_F(Reception, AStopToneOfTwoLinesInAPictureDoesNotEndIt) {
   EXPECT_GE(r.Rows, 60);
 }
 
-TEST_F(Reception, PhasedLinesStartWithinAPixelOfTheTrueStart) {
+TEST_F(Reception, PhasedLinesStartOnTheTrueStart) {
   // The pulse is centred on the line start: the picture's column 320 edge
-  // comes out at column 320 (the capture shows each sample one pixel on,
-  // as it always did, and the phasing places the line start half a pulse
-  // after the leading edge to make up both).
-  for (const double snr : {30.0, 10.0}) {
-    const Received r = Receive({120, snr, 0, AptTones::Keyed, 0}, Halves(60));
-    ASSERT_TRUE(r.Phased) << snr;
-    ASSERT_GE(r.Rows, 60) << snr;
-    int found = 0;
-    const double edge = MeanEdge(r, 50, found);
-    ASSERT_GT(found, 30) << snr;
-    EXPECT_NEAR(edge, 320.0, 1.0) << snr << " dB";
+  // comes out at column 320, to a part of a pixel, at every line rate (the
+  // capture shows each sample one pixel on, as it always did, and the
+  // phasing places the slot that starts on the line start there).
+  for (const double lpm : {60.0, 120.0, 240.0}) {
+    for (const double snr : {30.0, 10.0}) {
+      // (A keyed stop at 60 lines a minute is not heard, and its lines
+      // would end the picture.)
+      const Received r = Receive({lpm, snr, 0, lpm == 60 ? AptTones::Plain : AptTones::Keyed, 0}, Halves(60));
+      ASSERT_TRUE(r.Phased) << lpm << " lpm, " << snr << " dB";
+      ASSERT_GE(r.Rows, 60) << lpm << " lpm, " << snr << " dB";
+      int found = 0;
+      const double edge = MeanEdge(r, 50, found);
+      ASSERT_GT(found, 30) << lpm << " lpm, " << snr << " dB";
+      EXPECT_NEAR(edge, 320.0, 0.4) << lpm << " lpm, " << snr << " dB";
+    }
   }
 }
 
@@ -221,6 +227,17 @@ TEST_F(Reception, AClockOff100PpmIsMeasuredAndStraightened) {
     ASSERT_GT(top, 0);
     ASSERT_GT(bottom, 0);
     EXPECT_LE(std::fabs(bottom - top), 10e-6 * 640 * 190 + 1.0) << ppm;
+  }
+  // Stations send thirty seconds of phasing: every phasing line is
+  // measured, not only the skip's twenty, and the clock error comes out
+  // finer, whichever tones start the transmission.
+  for (const AptTones apt : {AptTones::Keyed, AptTones::Plain}) {
+    for (const double ppm : {100.0, -100.0}) {
+      const Received r = Receive({120, 30, ppm, apt, 0, 60}, Halves(60));
+      ASSERT_TRUE(r.SlantMeasured) << ppm;
+      EXPECT_GE(r.Pulses, 50) << ppm;
+      EXPECT_NEAR(r.Ppm, ppm, 3.0) << ppm << (apt == AptTones::Plain ? " plain" : " keyed");
+    }
   }
   // Without measuring, the slant stays; a clock error given straightens it.
   const Received left = Receive({120, 30, 100, AptTones::Keyed, 0}, Halves(200), {false, 0.0});

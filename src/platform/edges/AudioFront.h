@@ -25,17 +25,30 @@ class AudioFront {
     squarer_ = std::make_unique<Squarer>(rate_, tuning_);
     discriminator_ = discriminate_ ? std::make_unique<Discriminator>(rate_, *discriminate_) : nullptr;
     meter_ = std::make_unique<ToneMeter>(rate_);
+    lastFrame_ = 0.0;
   }
 
   // onChange(frame, dsrActive) from the squarer, or onAdvance(frame, turns)
   // from the discriminator; frame counted from the last Restart.
+  // The meter hears the frequency they measure too: a whole period from
+  // one change to active to the next, or the phase advance.
   template <class OnChange, class OnAdvance>
   void Feed(const float* audio, std::size_t n, OnChange&& onChange, OnAdvance&& onAdvance) {
     meter_->Feed(audio, n);
     if (discriminator_) {
-      discriminator_->Feed(audio, n, onAdvance);
+      discriminator_->Feed(audio, n, [&](double frame, float turns) {
+        meter_->Frequency(frame, frame > lastFrame_ ? turns * rate_ / (frame - lastFrame_) : 0.0);
+        lastFrame_ = frame;
+        onAdvance(frame, turns);
+      });
     } else {
-      squarer_->Feed(audio, n, onChange);
+      squarer_->Feed(audio, n, [&](double frame, bool active) {
+        if (active) {
+          meter_->Frequency(frame, frame > lastFrame_ ? rate_ / (frame - lastFrame_) : 0.0);
+          lastFrame_ = frame;
+        }
+        onChange(frame, active);
+      });
     }
   }
 
@@ -48,6 +61,7 @@ class AudioFront {
   std::unique_ptr<Squarer> squarer_;
   std::unique_ptr<Discriminator> discriminator_;
   std::unique_ptr<ToneMeter> meter_;
+  double lastFrame_ = 0.0;  // of the last period's end, or advance
 };
 
 }  // namespace lumis::edges

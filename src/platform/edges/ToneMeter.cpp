@@ -9,6 +9,11 @@ namespace lumis::edges {
 namespace {
 
 constexpr double BlockSeconds = 0.025;
+// A block counts as keyed only where the keying swings the measured
+// frequency by at least this much (its fundamental's amplitude; a keyed
+// 800 Hz shift gives some 500 Hz, less behind the squarer's smoothing):
+// a steady tone swings by nothing, and a share of nothing is noise.
+constexpr double LeastKeyingHz = 50.0;
 
 }  // namespace
 
@@ -19,9 +24,16 @@ double ToneEnergies::ShareSince(const ToneEnergies& earlier, std::size_t tone) c
   return std::clamp((Tone[tone] - earlier.Tone[tone]) / total, 0.0, 1.0);
 }
 
+double ToneEnergies::KeyedShareSince(const ToneEnergies& earlier) const {
+  const double blocks = KeyedBlocks - earlier.KeyedBlocks;
+  if (!(blocks > 0)) return 0.0;
+  return std::clamp((Keyed - earlier.Keyed) / blocks, 0.0, 1.0);
+}
+
 ToneMeter::ToneMeter(double sampleRate)
     : block_(std::max<std::size_t>(16, static_cast<std::size_t>(std::lround(BlockSeconds * sampleRate)))),
-      basis_(block_ * Lanes) {
+      basis_(block_ * Lanes),
+      rate_(sampleRate) {
   for (std::size_t n = 0; n < block_; ++n) {
     const double window = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(n) / block_);
     for (std::size_t t = 0; t < PlainToneHz.size(); ++t) {
@@ -68,6 +80,37 @@ void ToneMeter::Feed(const float* audio, std::size_t n) {
   }
 }
 
+void ToneMeter::Frequency(double frame, double hz) {
+  const auto block = static_cast<std::int64_t>(std::floor(frame / static_cast<double>(block_)));
+  if (block != keyedBlock_) {
+    if (keyedBlock_ >= 0 && weight_ > 0) {
+      // With a Hann window a sine of amplitude A fills the bin to A x
+      // (window sum) / 2, and its swing is A^2 / 2 x (window sum).
+      const double swing = squares_ - weighted_ * weighted_ / weight_;
+      const double keyed = 2.0 * (keyedCos_ * keyedCos_ + keyedSin_ * keyedSin_) / weight_;
+      const bool swings = keyed >= LeastKeyingHz * LeastKeyingHz / 2 * weight_;
+      sums_.Keyed += swings && swing > 0 ? std::clamp(keyed / swing, 0.0, 1.0) : 0.0;
+      ++sums_.KeyedBlocks;
+      Store();
+    }
+    keyedBlock_ = block;
+    keyedCos_ = keyedSin_ = weight_ = weighted_ = squares_ = 0.0;
+  }
+  // The frequency held over the frames since the last call: weighted by
+  // their number and the window at their middle.
+  const double frames = frame - lastFrame_, centre = frame - frames / 2;
+  lastFrame_ = frame;
+  if (!(frames > 0) || !(hz > 0)) return;
+  const double inBlock = centre / static_cast<double>(block_) - static_cast<double>(block);
+  const double w = frames * (0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * inBlock));
+  const double phase = 2.0 * std::numbers::pi * KeyedStopHz * centre / rate_;
+  keyedCos_ += w * hz * std::cos(phase);
+  keyedSin_ += w * hz * std::sin(phase);
+  weight_ += w;
+  weighted_ += w * hz;
+  squares_ += w * hz * hz;
+}
+
 void ToneMeter::Publish() {
   // A sine of amplitude A fills its bin to A x (window sum) / 2 = A x
   // block / 4, so 8 |bin|^2 / block is its energy over the block, A^2 / 2
@@ -80,11 +123,17 @@ void ToneMeter::Publish() {
   sums_.Total += static_cast<double>(energy_[0]) + energy_[1] + energy_[2] + energy_[3];
   bin_.fill(0.0f);
   energy_.fill(0.0f);
+  Store();
+}
+
+void ToneMeter::Store() {
   const std::uint32_t sequence = sequence_.load(std::memory_order_relaxed);
   sequence_.store(sequence + 1, std::memory_order_relaxed);
   std::atomic_thread_fence(std::memory_order_release);
   for (std::size_t t = 0; t < PlainToneHz.size(); ++t) published_[t].store(sums_.Tone[t], std::memory_order_relaxed);
-  published_.back().store(sums_.Total, std::memory_order_relaxed);
+  published_[PlainToneHz.size()].store(sums_.Total, std::memory_order_relaxed);
+  published_[PlainToneHz.size() + 1].store(sums_.Keyed, std::memory_order_relaxed);
+  published_[PlainToneHz.size() + 2].store(sums_.KeyedBlocks, std::memory_order_relaxed);
   sequence_.store(sequence + 2, std::memory_order_release);
 }
 
@@ -93,7 +142,9 @@ ToneEnergies ToneMeter::Read() const {
   for (;;) {
     const std::uint32_t before = sequence_.load(std::memory_order_acquire);
     for (std::size_t t = 0; t < PlainToneHz.size(); ++t) e.Tone[t] = published_[t].load(std::memory_order_relaxed);
-    e.Total = published_.back().load(std::memory_order_relaxed);
+    e.Total = published_[PlainToneHz.size()].load(std::memory_order_relaxed);
+    e.Keyed = published_[PlainToneHz.size() + 1].load(std::memory_order_relaxed);
+    e.KeyedBlocks = published_[PlainToneHz.size() + 2].load(std::memory_order_relaxed);
     std::atomic_thread_fence(std::memory_order_acquire);
     if ((before & 1u) == 0 && sequence_.load(std::memory_order_relaxed) == before) return e;
   }

@@ -7,6 +7,12 @@
 // whole audio, and publishes the running sums for the consumer, who
 // compares the two over a line. Every other block is measured: a tone
 // lasts seconds, and a line is ten blocks even at 240 lines a minute.
+//
+// The meter also hears the stop tone keyed between black and white, from
+// the frequency the squarer (or the discriminator) measures: the share of
+// that frequency's swing at the keying rate. Received at 60 lines a
+// minute, 640 samples a second cannot show 450 keyings a second; the
+// tone's periods, some two thousand a second, can.
 #pragma once
 
 #include <array>
@@ -20,20 +26,33 @@ namespace lumis::edges {
 // The start tones of the two index-of-cooperation services (300, 675) and
 // the two stop tones (450, 200).
 inline constexpr std::array<double, 4> PlainToneHz = {200.0, 300.0, 450.0, 675.0};
+// The stop tone's keying rate heard in the frequency.
+inline constexpr double KeyedStopHz = 450.0;
 
 struct ToneEnergies {
   std::array<double, PlainToneHz.size()> Tone{};  // each tone's energy
   double Total = 0.0;                              // the audio's energy
   // The tone's part of the audio between an earlier reading and this one.
   double ShareSince(const ToneEnergies& earlier, std::size_t tone) const;
+  // Over the blocks of the measured frequency: the sum of the shares of
+  // its swing (its energy about its mean) at the keying rate KeyedStopHz,
+  // and the blocks.
+  double Keyed = 0.0;
+  double KeyedBlocks = 0.0;
+  // The keying's mean share between an earlier reading and this. (Block
+  // by block, so that a line whose end only is keyed counts for its end:
+  // the keying's swing is larger than a picture's.)
+  double KeyedShareSince(const ToneEnergies& earlier) const;
 };
 
 class ToneMeter {
  public:
   explicit ToneMeter(double sampleRate);
 
-  // Producer side.
+  // Producer side: the audio, and the frequency measured over the frames
+  // up to `frame` (counted as the audio is) since the last call.
   void Feed(const float* audio, std::size_t n);
+  void Frequency(double frame, double hz);
   // Any thread: the sums over the whole blocks fed so far.
   ToneEnergies Read() const;
 
@@ -41,6 +60,8 @@ class ToneMeter {
   static constexpr std::size_t Lanes = 2 * PlainToneHz.size();  // cosine and sine of each
 
   void Publish();
+  // The sums, for the consumer.
+  void Store();
 
   std::size_t block_;
   std::vector<float> basis_;  // per frame of a block: window x cosine, window x sine, per tone
@@ -51,9 +72,16 @@ class ToneMeter {
   std::array<float, 2 * Lanes> bin_{};
   std::array<float, 4> energy_{};
   ToneEnergies sums_;
+  // The frequency's block under way (its index), the frame it was last
+  // measured to, and its sums: keying bin (cosine, sine) and the weights,
+  // weighted frequencies and their squares.
+  double rate_;
+  std::int64_t keyedBlock_ = -1;
+  double lastFrame_ = 0.0;
+  double keyedCos_ = 0, keyedSin_ = 0, weight_ = 0, weighted_ = 0, squares_ = 0;
   // The published sums, written under an odd sequence number.
   std::atomic<std::uint32_t> sequence_{0};
-  std::array<std::atomic<double>, PlainToneHz.size() + 1> published_{};
+  std::array<std::atomic<double>, PlainToneHz.size() + 3> published_{};
 };
 
 }  // namespace lumis::edges

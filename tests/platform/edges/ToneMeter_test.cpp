@@ -1,6 +1,8 @@
 // The plain tones in the audio: a share near 1 of the audio for a plain
 // tone the meter knows, even a few hertz off and under noise; near 0 for
-// a fax signal or another tone; nothing at all for silence.
+// a fax signal or another tone; nothing at all for silence. And the stop
+// tone keyed between black and white, in the frequency the squarer or the
+// discriminator measures.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/edges/AudioFront.h"
 #include "platform/edges/ToneMeter.h"
 
 namespace lumis::edges {
@@ -68,6 +71,50 @@ TEST(ToneMeter, AFaxSignalOrSilenceHoldsNoPlainTone) {
     EXPECT_LT(keyed[t], 0.05) << PlainToneHz[t];
     EXPECT_LT(grey[t], 0.05) << PlainToneHz[t];
     EXPECT_EQ(silence[t], 0.0) << PlainToneHz[t];
+  }
+}
+
+// The keying's share over `seconds` of a fax signal whose level (0 black,
+// 1 white) at time s is `level(s)`, with noise at `snrDb`, through the
+// squarer tuned as for 60 lines a minute (or the discriminator).
+template <class Level>
+double KeyedShare(bool discriminator, double snrDb, Level level) {
+  constexpr double Rate = 11025;
+  AudioFront front(Rate);
+  front.Tune({1200, 2600, 6});
+  if (discriminator) front.Discriminate(DiscriminatorTuning{1500, 2300, 640});
+  front.Restart();
+  std::mt19937 random(7);
+  std::normal_distribution<double> noise(0, 0.5 / std::numbers::sqrt2 / std::pow(10.0, snrDb / 20.0));
+  std::vector<float> audio(static_cast<std::size_t>(Rate * 2));
+  double phase = 0;
+  for (std::size_t i = 0; i < audio.size(); ++i) {
+    phase += 2 * std::numbers::pi * (1500 + 800 * level(static_cast<double>(i) / Rate)) / Rate;
+    audio[i] = static_cast<float>(0.5 * std::sin(phase) + noise(random));
+  }
+  const ToneEnergies start = front.Tones();
+  for (std::size_t at = 0; at < audio.size(); at += 1024)
+    front.Feed(audio.data() + at, std::min<std::size_t>(1024, audio.size() - at), [](double, bool) {}, [](double, float) {});
+  return front.Tones().KeyedShareSince(start);
+}
+
+TEST(ToneMeter, TheKeyedStopToneFillsTheMeasuredFrequencyAndAPictureDoesNot) {
+  const auto keyed = [](double s) { return std::fmod(s * KeyedStopHz, 1.0) < 0.5 ? 1.0 : 0.0; };
+  // At 60 lines a minute (640 pixels a second): a grey wedge, lines one
+  // pixel wide two and three pixels apart, the start tone keyed, black.
+  const auto wedge = [](double s) { return std::floor(std::fmod(s * 16, 16.0)) / 15; };
+  const auto everyOther = [](double s) { return std::fmod(s * 320, 1.0) < 0.5 ? 1.0 : 0.0; };
+  const auto everyThird = [](double s) { return std::fmod(s * 640 / 3, 1.0) < 1.0 / 3 ? 1.0 : 0.0; };
+  const auto start = [](double s) { return std::fmod(s * 300, 1.0) < 0.5 ? 1.0 : 0.0; };
+  for (const bool discriminator : {false, true}) {
+    EXPECT_GT(KeyedShare(discriminator, 40, keyed), 0.55) << discriminator;
+    EXPECT_GT(KeyedShare(discriminator, 10, keyed), 0.5) << discriminator;
+    EXPECT_LT(KeyedShare(discriminator, 40, wedge), 0.1) << discriminator;
+    EXPECT_LT(KeyedShare(discriminator, 40, everyOther), 0.1) << discriminator;
+    EXPECT_LT(KeyedShare(discriminator, 40, everyThird), 0.1) << discriminator;
+    EXPECT_LT(KeyedShare(discriminator, 40, start), 0.1) << discriminator;
+    EXPECT_LT(KeyedShare(discriminator, 10, [](double) { return 0.0; }), 0.1) << discriminator;
+    EXPECT_EQ(KeyedShare(discriminator, 200, [](double) { return 0.0; }), 0.0) << discriminator;
   }
 }
 
