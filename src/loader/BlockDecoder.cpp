@@ -11,6 +11,8 @@ namespace lumis {
 
 namespace {
 
+constexpr std::size_t MaxDistance = 255;  // a distance is one byte
+
 // The careful path, for the blocks near the end of a buffer: every input
 // byte and every match is checked before it is used.
 std::size_t DecodeNearEnd(const std::uint8_t* const inStart, const std::uint8_t* const inEnd,
@@ -74,7 +76,9 @@ constexpr std::array<std::uint8_t, 256> ReversedBytes = [] {
 // match may read what the first wrote), chosen without a branch: which item
 // comes next follows no pattern a branch predictor could learn. Bytes
 // written past an item's end are overwritten by the items and blocks that
-// follow.
+// follow. With at least 255 bytes of history (every block but the first
+// few) no distance can reach too far, and that check drops out.
+template <bool FullHistory>
 std::size_t DecodeRoomy(const std::uint8_t* const inStart, std::uint8_t* const block, std::size_t history) {
   const std::uint32_t word = ReversedBytes[inStart[1]] | (std::uint32_t{ReversedBytes[inStart[0]]} << 8);
   std::uint32_t parity = word;  // bit i: parity of the bits up to i
@@ -96,7 +100,8 @@ std::size_t DecodeRoomy(const std::uint8_t* const inStart, std::uint8_t* const b
     std::uint8_t* const dst = block + position;
     const std::uint32_t match = (matches >> position) & 1u;  // 1 for a match, 0 for a literal run
     const std::size_t distance = *in;  // a literal byte when this is a literal run
-    if (match & ((distance < 8) | (distance > history + position))) [[unlikely]] {
+    const bool reachesTooFar = !FullHistory && distance > history + position;
+    if (match & ((distance < 8) | reachesTooFar)) [[unlikely]] {
       if (distance == 0 || distance > history + position) return 0;
       const std::uint8_t* const src = dst - distance;
       for (std::uint32_t i = 0; i < run; ++i) dst[i] = src[i];  // repeats the pattern
@@ -128,8 +133,9 @@ std::size_t DecodeChecked(std::span<const std::uint8_t> input, std::size_t inPos
   std::uint8_t* block = output.data() + outPos;
   const std::size_t history = outPos - windowStart;  // bytes a distance may reach before the block
   const bool roomy = input.size() - inPos >= MaxBlockInput + 16 && output.size() - outPos >= 2 * BlockBytes;
-  const std::size_t consumed = roomy ? DecodeRoomy(inStart, block, history)
-                                     : DecodeNearEnd(inStart, inEnd, block, history);
+  const std::size_t consumed = !roomy               ? DecodeNearEnd(inStart, inEnd, block, history)
+                               : history >= MaxDistance ? DecodeRoomy<true>(inStart, block, history)
+                                                        : DecodeRoomy<false>(inStart, block, history);
   if constexpr (Summed)
     if (consumed != 0) checksum = AddToChecksum(checksum, {block, BlockBytes});
   return consumed;
