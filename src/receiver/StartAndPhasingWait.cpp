@@ -126,7 +126,10 @@ void CaptureSession::EndPhasing() {
     PhasingPulses = found.PulsesFound;
     SlantMeasured = found.SlantMeasured;
     CorrectedPpm = found.SlantMeasured ? found.Ppm : 0.0;
-    sampling_.CorrectClockError(CorrectedPpm);
+  }
+  // The sweep ends in any case.
+  sampling_.CorrectClockError(CorrectedPpm);
+  if (found.Length > 0) {
     // The line start nearest the samples taken, where a line has just
     // ended.
     const double taken = phasing_->Taken();
