@@ -84,8 +84,6 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
       return result;
     }
     result.Phased = session.Phased;
-    result.SlantMeasured = session.SlantMeasured;
-    result.CorrectedPpm = session.CorrectedPpm;
     result.StartSeconds = position();
     result.StartTime = clock_.Now();
     sampling.EndOnLostSignal(LostSignalLines * 60.0 / params.LinesPerMinute);
@@ -93,6 +91,10 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
       if (request.Progress) request.Progress(display.ImageLines, position());
     }
     const bool full = !session.Stop;
+    // The slant as finally corrected: phasing lines after the skip refine it
+    // while the first picture lines are read.
+    result.SlantMeasured = session.SlantMeasured;
+    result.CorrectedPpm = session.CorrectedPpm;
     session.End();
     panOffset = session.PanOffset;
     if (machine_.Closed()) {
