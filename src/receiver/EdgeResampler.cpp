@@ -17,16 +17,15 @@ void EdgeResampler::StoreHz(double hz) {
   ring_.Store(static_cast<std::uint16_t>(std::lround(std::clamp(hz, 0.0, 65535.0))));
 }
 
-void EdgeResampler::OnAdvance(std::uint16_t t, float turns) {
-  const auto interval = static_cast<std::uint16_t>(LastTimerCount - t);
-  LastTimerCount = t;
+template <class Store>
+void EdgeResampler::Spread(std::uint16_t interval, double turns, Store&& store) {
   if (const std::uint16_t shift = TakeShift(); shift != 0) {
     // The slot under way is that much further on; one that is over by
     // that is given what it had.
     const std::uint16_t elapsed = TimeAccumulator;
     TimeAccumulator = static_cast<std::uint16_t>(TimeAccumulator + shift);
     if (TimeAccumulator >= PeriodNow) {
-      StoreHz(elapsed != 0 ? slotTurns_ * MeasuredNumerator / elapsed : 0.0);
+      store(slotTurns_, elapsed);
       slotTurns_ = 0.0;
       TimeAccumulator = static_cast<std::uint16_t>(TimeAccumulator - PeriodNow);
       NextPeriod(period_.load(std::memory_order_relaxed));
@@ -45,13 +44,31 @@ void EdgeResampler::OnAdvance(std::uint16_t t, float turns) {
     const std::uint32_t part = PeriodNow - TimeAccumulator;
     slotTurns_ += perCount * part;
     left -= part;
-    StoreHz(slotTurns_ * MeasuredNumerator / PeriodNow);
+    store(slotTurns_, PeriodNow);
     slotTurns_ = 0.0;
     TimeAccumulator = 0;
     NextPeriod(period);
   }
   slotTurns_ += perCount * left;
   TimeAccumulator = static_cast<std::uint16_t>(TimeAccumulator + left);
+}
+
+void EdgeResampler::OnAdvance(std::uint16_t t, float turns) {
+  const auto interval = static_cast<std::uint16_t>(LastTimerCount - t);
+  LastTimerCount = t;
+  Spread(interval, turns, [this](double slotTurns, std::uint16_t counts) {
+    StoreHz(counts != 0 ? slotTurns * MeasuredNumerator / counts : 0.0);
+  });
+}
+
+void EdgeResampler::IntegrateEdge(std::uint16_t interval) {
+  // The slot under way so far as if the interval had run through it.
+  if (!integrating_ && interval != 0) slotTurns_ = static_cast<double>(TimeAccumulator) / interval;
+  integrating_ = true;
+  Spread(interval, 1.0, [this](double slotTurns, std::uint16_t counts) {
+    const double mean = slotTurns > 0.0 ? counts / slotTurns : 65535.0;
+    ring_.Store(static_cast<std::uint16_t>(std::lround(std::clamp(mean, 0.0, 65535.0))));
+  });
 }
 
 }  // namespace lumis

@@ -12,6 +12,12 @@
 // then each slot receives the tone's mean frequency over the slot (the
 // turns in it over its length), in hertz as the edge timing reads them, so
 // that the foreground takes it as it takes a converted interval.
+//
+// Edges can be taken so too (Integrate): each slot then receives the mean
+// interval over it, its length over the periods (and parts of periods) in
+// it. That is what the phasing lines are measured on: a pulse's centre
+// found from it does not depend on where the tone's periods fall against
+// the slots, as it does from the last interval of each slot.
 #pragma once
 
 #include <atomic>
@@ -36,8 +42,15 @@ class EdgeResampler final : public edges::EdgeSink {
     FractionAccumulator = 0;
     PeriodNow = period.Integer;
     slotTurns_ = 0.0;
+    integrating_ = false;
     shift_.store(0, std::memory_order_relaxed);
+    integrate_.store(false, std::memory_order_relaxed);
   }
+
+  // Edges give each slot the mean interval over it (true) or the interval
+  // that had just ended when it closed (false, as always), from the next
+  // edge on; any thread.
+  void Integrate(bool on) { integrate_.store(on, std::memory_order_relaxed); }
 
   // The slots from the next edge on end `counts` timer counts earlier
   // (less than a period): a line start found between two slots becomes a
@@ -57,6 +70,11 @@ class EdgeResampler final : public edges::EdgeSink {
     // The counter counts down; the wrap is intended.
     const auto interval = static_cast<std::uint16_t>(LastTimerCount - t);
     LastTimerCount = t;
+    if (integrate_.load(std::memory_order_relaxed)) {
+      IntegrateEdge(interval);
+      return;
+    }
+    integrating_ = false;
     TimeAccumulator = static_cast<std::uint16_t>(TimeAccumulator + interval + TakeShift());  // 16-bit, may wrap
     const std::uint32_t period = period_.load(std::memory_order_relaxed);
     while (TimeAccumulator >= PeriodNow) {
@@ -73,6 +91,11 @@ class EdgeResampler final : public edges::EdgeSink {
 
  private:
   void StoreHz(double hz);
+  void IntegrateEdge(std::uint16_t interval);
+  // Spreads `turns` evenly over the `interval` counts that just ended; each
+  // slot that closes takes store(turns in it, its length in counts).
+  template <class Store>
+  void Spread(std::uint16_t interval, double turns, Store&& store);
   std::uint16_t TakeShift() {
     return shift_.load(std::memory_order_relaxed) == 0 ? 0 : shift_.exchange(0, std::memory_order_relaxed);
   }
@@ -86,6 +109,8 @@ class EdgeResampler final : public edges::EdgeSink {
 
   SampleRing& ring_;
   double slotTurns_ = 0.0;  // the tone's turns in the slot so far
+  bool integrating_ = false;  // the last edge was integrated
+  std::atomic<bool> integrate_{false};
   std::atomic<std::uint16_t> shift_{0};
   std::atomic<std::uint32_t> period_{0};  // integer part << 16 | fraction in 1/65536 counts
 };

@@ -111,6 +111,10 @@ class ReceiverSampling {
   // handed to `tap` while one is set; the phasing lines are measured so
   // while the picture's lines are drawn.
   void SetTap(std::function<void(std::uint16_t hz)> tap) { tap_ = std::move(tap); }
+  // From the edges still to come, each sample is the mean over its slot
+  // (true) rather than the period that ended last in it; see
+  // EdgeResampler::Integrate. A discriminator's samples are means anyway.
+  void MeanSlots(bool on) { Resampler.Integrate(on); }
   // The input has ended: no more samples will come. Every loop over samples
   // looks at this, since NextSample no longer waits.
   bool InputEnded() const { return ended_; }

@@ -34,6 +34,15 @@ void CaptureSession::MeasurePhasing() {
   phasingOrigin_ = static_cast<double>(sampling.Taken()) - 1.0;
   phasingPeriod_ = sampling.PeriodCounts();
   sampling.SetTap([this](std::uint16_t hz) { phasing_->Take(hz); });
+  // The pulses' centres are found on the slots' means: the period that
+  // ends last in a slot puts them off by a part of a sample that depends on
+  // where the tone's periods fall, the same in every line of a sender whose
+  // tones keep step with its lines.
+  sampling.MeanSlots(true);
+  // A picture's sample is the period under way when its slot ends, so it
+  // stands for the slot's end; a mean for its middle. The line start is
+  // put where the picture's samples place the pulse.
+  if (!sampling.Discriminating()) phasingOrigin_ -= 0.5;
   const bool measure = Slant.Measure;
   const std::uint32_t skip = PhasingFit::Lines * std::uint32_t{width} + 1;
   for (std::uint32_t n = 0; n < skip && !sampling.InputEnded(); ++n) {
@@ -51,6 +60,7 @@ void CaptureSession::MeasurePhasing() {
   if (!(measure && phasingFit_.Length > 0)) {
     // Nothing to compare further lines with, or the slant left as it is.
     sampling.CorrectClockError(CorrectedPpm);
+    sampling.MeanSlots(false);
     PlaceLine(lineStart);
     sampling.SetTap(nullptr);
     phasing_.reset();
@@ -119,6 +129,7 @@ void CaptureSession::TrackPhasing() {
 void CaptureSession::EndPhasing() {
   if (!phasing_) return;
   sampling_.SetTap(nullptr);
+  sampling_.MeanSlots(false);
   // The slant from all the phasing lines, and the next line placed on
   // their line.
   const PhasingFit::Result found = phasing_->Finish(trackedLines_);

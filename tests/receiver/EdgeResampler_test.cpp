@@ -62,6 +62,34 @@ TEST(EdgeResampler, EverySlotEndedSinceTheLastEdgeGetsTheIntervalJustEnded) {
   EXPECT_TRUE(ring.Empty());
 }
 
+TEST(EdgeResampler, IntegratedEdgesGiveEachSlotItsMeanInterval) {
+  SampleRing ring;
+  EdgeResampler resampler(ring);
+  resampler.Reset({100, 0});
+  resampler.Integrate(true);
+  // Periods of 50 counts, then of 80 from count 150 on.
+  for (const std::uint64_t at : {50, 100, 150, 230, 310, 390, 470}) resampler.EdgeInterrupt(ReadingAt(at));
+  // Slot 0-100 holds 2 periods; 100-200 one and 50/80; 200-300 30/80 and
+  // 70/80; 300-400 10/80, one and 10/80.
+  ASSERT_EQ(ring.Count(), 4);
+  EXPECT_EQ(ring.Take(), 50);
+  EXPECT_EQ(ring.Take(), 62);  // 100 / 1.625
+  EXPECT_EQ(ring.Take(), 80);
+  EXPECT_EQ(ring.Take(), 80);
+  // Back to the period under way when each slot ends: slot 400-500 ends in
+  // the period that ends at 550.
+  resampler.Integrate(false);
+  resampler.EdgeInterrupt(ReadingAt(550));
+  ASSERT_EQ(ring.Count(), 1);
+  EXPECT_EQ(ring.Take(), 80);
+  // Integrating again, what passed of the slot under way counts at the
+  // rate of the period that ends first: 500-600 as two periods of 50.
+  resampler.Integrate(true);
+  resampler.EdgeInterrupt(ReadingAt(600));
+  ASSERT_EQ(ring.Count(), 1);
+  EXPECT_EQ(ring.Take(), 50);
+}
+
 TEST(EdgeResampler, IntervalsWrapAtTheCounterLength) {
   SampleRing ring;
   EdgeResampler resampler(ring);

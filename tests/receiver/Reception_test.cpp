@@ -239,6 +239,23 @@ TEST_F(Reception, AClockOff100PpmIsMeasuredAndStraightened) {
       EXPECT_NEAR(r.Ppm, ppm, 3.0) << ppm << (apt == AptTones::Plain ? " plain" : " keyed");
     }
   }
+  // A station that sends only twenty or thirty phasing lines: the pulses'
+  // centres, found on the slots' means, do not depend on where the tone's
+  // periods fall. (The test transmitter's tones keep step with its lines,
+  // which on the last period of each slot put every line's pulse off by
+  // the same part of a sample, and the slope 10 to 20 millionths off.)
+  const Conditions shortPhasing[] = {
+      {120, 20, 100, AptTones::Plain, 0, 20}, {120, 20, -100, AptTones::Keyed, 0, 20},
+      {120, 30, 50, AptTones::Keyed, 0, 30},  {240, 20, 100, AptTones::Keyed, 0, 20},
+      {240, 30, -100, AptTones::Plain, 0, 30}, {60, 20, -50, AptTones::Plain, 0, 20},
+  };
+  for (const Conditions& c : shortPhasing) {
+    const Received r = Receive(c, Halves(60));
+    const std::string what = std::to_string(static_cast<int>(c.Lpm)) + " lpm, " + std::to_string(c.Ppm) + " ppm, " +
+                             std::to_string(c.PhasingLines) + " phasing lines";
+    ASSERT_TRUE(r.SlantMeasured) << what;
+    EXPECT_NEAR(r.Ppm, c.Ppm, 5.0) << what;
+  }
   // Without measuring, the slant stays; a clock error given straightens it.
   const Received left = Receive({120, 30, 100, AptTones::Keyed, 0}, Halves(200), {false, 0.0});
   EXPECT_FALSE(left.SlantMeasured);
