@@ -13,9 +13,10 @@
 // seconds of phasing or more, and every further phasing line that arrives
 // can be measured too (Continues, Finish again): the longer the line of
 // centres, the finer its slope. A centre is measured with a small error
-// that depends on where the pulse's edges fall between the sample slots:
-// it moves in steps as a slow slant carries them across, so twenty lines
-// pin the slope to a few millionths at best, and it stays the same from
+// that depends on where the pulse's edges fall between the sample slots
+// (on samples that are each slot's last tone period, up to a fifth of a
+// sample, which is why the capture measures on the slots' means): it moves
+// in steps as a slow slant carries them across, and it stays the same from
 // line to line where nothing moves them. The further lines are measured
 // in a period of their own (see Resampled) and keep an offset of their own
 // in the fit.

@@ -510,20 +510,23 @@ TEST(DecodeSlant, TheMeasuredSlantIsStraightenedAndReported) {
   ASSERT_EQ(std::sscanf(measured.c_str() + at, "slant %lf ppm straightened", &ppm), 1) << measured;
   EXPECT_NEAR(ppm, 100, 10) << measured;
   // Thirty seconds of phasing refine the skip's first estimate; the report
-  // gives the slant that was finally corrected.
-  for (const double truth : {50.0, -50.0}) {
-    FaxSignal longer = testing::HfSignal();
-    longer.ClockPpm = truth;
-    longer.PhasingLines = 60;
-    longer.SnrDb = 30;
-    ASSERT_TRUE(testing::WriteRecording(dir.File("long.wav"), longer, {Chart(40)}));
-    const testing::LumisRun r =
-        testing::RunLumis("decode --all " + dir.File("long.wav") + " " + dir.File("long.gif"), dir);
-    ASSERT_EQ(r.Exit, 0) << r.Err;
-    const std::size_t from = r.Out.find("slant ");
-    ASSERT_NE(from, std::string::npos) << r.Out;
-    ASSERT_EQ(std::sscanf(r.Out.c_str() + from, "slant %lf ppm straightened", &ppm), 1) << r.Out;
-    EXPECT_NEAR(ppm, truth, 3) << r.Out;
+  // gives the slant that was finally corrected. Ten seconds give it nearly
+  // as well.
+  for (const int lines : {60, 20}) {
+    for (const double truth : {50.0, -50.0}) {
+      FaxSignal longer = testing::HfSignal();
+      longer.ClockPpm = truth;
+      longer.PhasingLines = lines;
+      longer.SnrDb = 30;
+      ASSERT_TRUE(testing::WriteRecording(dir.File("long.wav"), longer, {Chart(40)}));
+      const testing::LumisRun r =
+          testing::RunLumis("decode --all " + dir.File("long.wav") + " " + dir.File("long.gif"), dir);
+      ASSERT_EQ(r.Exit, 0) << r.Err;
+      const std::size_t from = r.Out.find("slant ");
+      ASSERT_NE(from, std::string::npos) << r.Out;
+      ASSERT_EQ(std::sscanf(r.Out.c_str() + from, "slant %lf ppm straightened", &ppm), 1) << r.Out;
+      EXPECT_NEAR(ppm, truth, lines == 60 ? 3 : 5) << lines << " phasing lines: " << r.Out;
+    }
   }
   EXPECT_NE(run("--ppm 100").find(", slant +100 ppm as given"), std::string::npos);
   EXPECT_EQ(run("--no-deslant").find("slant"), std::string::npos);
