@@ -1,16 +1,18 @@
 #include "loader/Loader.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 
 namespace lumis {
 
+// Formatted by hand: the self-extracting executable's loader has no C
+// library's printing.
 std::string RuntimeErrorReport(const LoaderResult& result) {
-  char text[64];
-  std::snprintf(text, sizeof text, "Runtime error %u at 0000:%04X.\n", unsigned{result.ErrorCode},
-                static_cast<unsigned>(result.FailedStep));
-  return text;
+  static constexpr char hex[] = "0123456789ABCDEF";
+  const auto step = static_cast<unsigned>(result.FailedStep);
+  std::string text = "Runtime error " + std::to_string(result.ErrorCode) + " at 0000:";
+  for (int shift = 12; shift >= 0; shift -= 4) text += hex[(step >> shift) & 0xF];
+  return text + ".\n";
 }
 
 namespace {

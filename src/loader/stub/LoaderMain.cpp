@@ -2,8 +2,8 @@
 // checks its whole file, unpacks the program behind itself into memory,
 // verifies it and starts it in its own place with the same arguments and
 // environment.
-#include <cstdio>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "loader/IntegrityTrailer.h"
@@ -36,19 +36,18 @@ struct ImageInMemoryFile final : lumis::ImageMemory {
 };
 
 int Damaged(const std::string& self, const char* why, bool afterBanner) {
-  std::fprintf(stderr, "%slumis: '%s' is damaged (%s); the program was not started\n", afterBanner ? "\n" : "",
-               self.c_str(), why);
+  lumis::host::WriteToStandardError(std::string(afterBanner ? "\n" : "") + "lumis: '" + self + "' is damaged (" +
+                                    why + "); the program was not started\n");
   return lumis::DamagedFileExitCode;
 }
+
+void Failed(const std::string& reason) { lumis::host::WriteToStandardError("lumis: " + reason + "\n"); }
 
 }  // namespace
 
 int main(int, char** argv) {
   const std::string self = lumis::host::RunningProgramPath(argv[0]);
-  const auto write = [](std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
-  };
+  const auto write = [](std::string_view text) { lumis::host::WriteToStandardOutput(text); };
   lumis::host::MappedBytes mapped;
   if (const lumis::LoaderResult read = MapOwnFile(self, mapped); read.Outcome == lumis::LoaderOutcome::FileError) {
     write(lumis::RuntimeErrorReport(read));
@@ -70,11 +69,10 @@ int main(int, char** argv) {
     // The banner stays above the message.
     if (run.Result.Outcome == lumis::LoaderOutcome::Damaged) return Damaged(self, "checksum mismatch", banner);
     if (run.Result.Outcome == lumis::LoaderOutcome::NoMemory)
-      std::fprintf(stderr, "lumis: %s\n", memory.File.Error().c_str());
+      Failed(memory.File.Error());
     return run.ExitCode;
   }
 
-  const std::string error = memory.File.Execute(program.StreamLength, argv, self);
-  std::fprintf(stderr, "lumis: %s\n", error.c_str());
+  Failed(memory.File.Execute(program.StreamLength, argv, self));
   return lumis::NotStartedExitCode;
 }
