@@ -128,7 +128,8 @@ char** environ = nullptr;
 
 int* __errno_location() noexcept { return &errorNumber; }
 
-// Plain loops here, which the compiler is told not to turn back into calls.
+// The compiler may call these four anywhere. Plain loops here, which it is
+// told not to turn back into calls.
 void* memcpy(void* to, const void* from, std::size_t n) noexcept {
   void* start = to;
   __asm__ volatile("rep movsb" : "+D"(to), "+S"(from), "+c"(n) : : "memory");
@@ -406,11 +407,8 @@ void __cxa_pure_virtual() { ExitGroup(126); }
 }  // extern "C"
 
 void* operator new(std::size_t bytes) { return Allocate(bytes); }
-void* operator new[](std::size_t bytes) { return Allocate(bytes); }
 void operator delete(void*) noexcept {}
 void operator delete(void*, std::size_t) noexcept {}
-void operator delete[](void*) noexcept {}
-void operator delete[](void*, std::size_t) noexcept {}
 
 // What the standard containers call where they would throw: without
 // exceptions the stub cannot go on.
