@@ -4,10 +4,10 @@
 // white at the tone's rate gives a large sum; a picture, noise or a steady
 // tone a small one.
 //
-// Beside it runs a second reference a quarter cycle on. The specified test
-// looks at the first sum alone, so a tone that meets it near quadrature
-// goes unheard for that line (with the phase jump at every line end, one
-// line in three of a stop tone at 240 lines a minute). A line hears the
+// Beside it runs a second reference a quarter cycle on: with the first
+// sum alone, a tone that meets it near quadrature goes unheard for that
+// line (with the phase jump at every line end, one line in three of a stop
+// tone at 240 lines a minute). A line hears the
 // tone when the tone fills it: in each quarter of the line one of the two
 // sums passes a quarter of the threshold, and the line swings between
 // black and white (between a quarter and three quarters of its samples

@@ -541,20 +541,20 @@ testing::Palette48 Narrowed(const std::vector<std::uint8_t>& colours8) {
 TEST(GifReader, AnInterlacedGif87aLoadsInDisplayOrder) {
   testing::TempDir dir;
   for (const std::uint16_t rows : {1, 2, 3, 5, 8, 9, 37, 300}) {
-    testing::GiflibFileSpec spec;
-    spec.Gif89 = false;
-    spec.GlobalColours = Colours(16, 1);
-    spec.Images.push_back({testing::RandomPicture(rows, 333, rows), {}, true, false, "", false});
-    ASSERT_TRUE(testing::GiflibWrite(dir.File("pillow.gif"), spec));
+    testing::GiflibFileLayout layout;
+    layout.Gif89 = false;
+    layout.GlobalColours = Colours(16, 1);
+    layout.Images.push_back({testing::RandomPicture(rows, 333, rows), {}, true, false, "", false});
+    ASSERT_TRUE(testing::GiflibWrite(dir.File("pillow.gif"), layout));
     const testing::GiflibImage theirs = testing::GiflibDecode(dir.File("pillow.gif"));
     ASSERT_EQ(theirs.Version, "GIF87a");
-    ASSERT_EQ(theirs.Pixels, spec.Images[0].Pixels) << "giflib reads its own file back in order";
+    ASSERT_EQ(theirs.Pixels, layout.Images[0].Pixels) << "giflib reads its own file back in order";
     const testing::Loaded ours = testing::LoadPictureFile(FormatGif, dir.File("pillow.gif"));
     ASSERT_EQ(ours.HeaderResult, 0) << rows;
     EXPECT_EQ(ours.RowsResult, 0) << rows;
     EXPECT_EQ(ours.Lines, rows);
-    EXPECT_EQ(ours.Rows, spec.Images[0].Pixels) << rows;
-    EXPECT_EQ(ours.Palette, Narrowed(spec.GlobalColours));
+    EXPECT_EQ(ours.Rows, layout.Images[0].Pixels) << rows;
+    EXPECT_EQ(ours.Palette, Narrowed(layout.GlobalColours));
   }
 }
 
@@ -564,11 +564,11 @@ TEST(GifReader, AnInterlacedGif87aLoadsInDisplayOrder) {
 TEST(GifReader, AGif89aWithExtensionsAndALocalTableLoadsWithItsLocalColours) {
   testing::TempDir dir;
   for (const bool global : {true, false}) {
-    testing::GiflibFileSpec spec;
-    if (global) spec.GlobalColours = Colours(16, 2);
-    testing::GiflibImageSpec image{testing::ChartPicture(120), Colours(16, 3), false, true, "made with giflib", true};
-    spec.Images.push_back(image);
-    ASSERT_TRUE(testing::GiflibWrite(dir.File("89a.gif"), spec));
+    testing::GiflibFileLayout layout;
+    if (global) layout.GlobalColours = Colours(16, 2);
+    testing::GiflibImageLayout image{testing::ChartPicture(120), Colours(16, 3), false, true, "made with giflib", true};
+    layout.Images.push_back(image);
+    ASSERT_TRUE(testing::GiflibWrite(dir.File("89a.gif"), layout));
     ASSERT_EQ(testing::GiflibDecode(dir.File("89a.gif")).Version, "GIF89a");
     const testing::Loaded ours = testing::LoadPictureFile(FormatGif, dir.File("89a.gif"));
     ASSERT_EQ(ours.HeaderResult, 0) << global;
@@ -580,16 +580,16 @@ TEST(GifReader, AGif89aWithExtensionsAndALocalTableLoadsWithItsLocalColours) {
 
 TEST(GifReader, OnlyTheFirstImageOfAnAnimationIsRead) {
   testing::TempDir dir;
-  testing::GiflibFileSpec spec;
-  spec.GlobalColours = Colours(16, 4);
-  spec.Images.push_back({testing::NoisyPicture(40), {}, false, true, "", true});
-  spec.Images.push_back({testing::RandomPicture(40, 640, 9), Colours(16, 5), true, true, "", false});
-  ASSERT_TRUE(testing::GiflibWrite(dir.File("animation.gif"), spec));
+  testing::GiflibFileLayout layout;
+  layout.GlobalColours = Colours(16, 4);
+  layout.Images.push_back({testing::NoisyPicture(40), {}, false, true, "", true});
+  layout.Images.push_back({testing::RandomPicture(40, 640, 9), Colours(16, 5), true, true, "", false});
+  ASSERT_TRUE(testing::GiflibWrite(dir.File("animation.gif"), layout));
   const testing::Loaded ours = testing::LoadPictureFile(FormatGif, dir.File("animation.gif"));
   EXPECT_EQ(ours.RowsResult, 0);
   EXPECT_EQ(ours.Lines, 40);
-  EXPECT_EQ(ours.Rows, spec.Images[0].Pixels);
-  EXPECT_EQ(ours.Palette, Narrowed(spec.GlobalColours));
+  EXPECT_EQ(ours.Rows, layout.Images[0].Pixels);
+  EXPECT_EQ(ours.Palette, Narrowed(layout.GlobalColours));
 }
 
 // The level by luminance (ITU-R BT.601 weights), worked out here in
@@ -604,30 +604,30 @@ TEST(GifReader, MoreThan16ColoursBecomeGreyLevelsByLuminance) {
   for (const std::size_t entries : {32u, 256u}) {
     Picture picture = testing::FlatPicture(30, 0, 200);
     for (std::size_t i = 0; i < picture.Pixels.size(); ++i) picture.Pixels[i] = static_cast<std::uint8_t>((i * 7 + i / 200) % entries);
-    testing::GiflibFileSpec spec;
-    spec.GlobalColours = Colours(entries, 6);
-    spec.GlobalColours[0] = spec.GlobalColours[1] = spec.GlobalColours[2] = 255;  // white
-    spec.GlobalColours[3] = spec.GlobalColours[4] = spec.GlobalColours[5] = 0;    // black
-    spec.Images.push_back({picture, {}, false, false, "", false});
-    ASSERT_TRUE(testing::GiflibWrite(dir.File("many.gif"), spec));
+    testing::GiflibFileLayout layout;
+    layout.GlobalColours = Colours(entries, 6);
+    layout.GlobalColours[0] = layout.GlobalColours[1] = layout.GlobalColours[2] = 255;  // white
+    layout.GlobalColours[3] = layout.GlobalColours[4] = layout.GlobalColours[5] = 0;    // black
+    layout.Images.push_back({picture, {}, false, false, "", false});
+    ASSERT_TRUE(testing::GiflibWrite(dir.File("many.gif"), layout));
     const testing::Loaded ours = testing::LoadPictureFile(FormatGif, dir.File("many.gif"));
     ASSERT_EQ(ours.RowsResult, 0);
     ASSERT_EQ(ours.Rows.Pixels.size(), picture.Pixels.size());
     for (std::size_t i = 0; i < picture.Pixels.size(); ++i)
-      ASSERT_EQ(ours.Rows.Pixels[i], Luminance(spec.GlobalColours, picture.Pixels[i])) << entries << " " << i;
-    EXPECT_EQ(Luminance(spec.GlobalColours, 0), 15);
-    EXPECT_EQ(Luminance(spec.GlobalColours, 1), 0);
+      ASSERT_EQ(ours.Rows.Pixels[i], Luminance(layout.GlobalColours, picture.Pixels[i])) << entries << " " << i;
+    EXPECT_EQ(Luminance(layout.GlobalColours, 0), 15);
+    EXPECT_EQ(Luminance(layout.GlobalColours, 1), 0);
     EXPECT_EQ(PaletteOfBytes(ours.Palette.data()), GreyRampPalette());
   }
 }
 
 TEST(GifReader, AnInterlacedFileCutShortDeliversTheRowsCompleteFromTheTop) {
   testing::TempDir dir;
-  testing::GiflibFileSpec spec;
-  spec.Gif89 = false;
-  spec.GlobalColours = Colours(16, 7);
-  spec.Images.push_back({testing::NoisyPicture(64), {}, true, false, "", false});
-  ASSERT_TRUE(testing::GiflibWrite(dir.File("whole.gif"), spec));
+  testing::GiflibFileLayout layout;
+  layout.Gif89 = false;
+  layout.GlobalColours = Colours(16, 7);
+  layout.Images.push_back({testing::NoisyPicture(64), {}, true, false, "", false});
+  ASSERT_TRUE(testing::GiflibWrite(dir.File("whole.gif"), layout));
   const Bytes whole = dir.Read("whole.gif");
   // Cut inside the last pass, which holds the odd rows (the second half of
   // the data): the even rows are all there, the odd ones only down to
@@ -637,7 +637,7 @@ TEST(GifReader, AnInterlacedFileCutShortDeliversTheRowsCompleteFromTheTop) {
   EXPECT_EQ(cut.RowsResult, 100);
   EXPECT_GT(cut.Rows.Rows, 16);
   EXPECT_LT(cut.Rows.Rows, 48);
-  EXPECT_TRUE(std::equal(cut.Rows.Pixels.begin(), cut.Rows.Pixels.end(), spec.Images[0].Pixels.Row(0)));
+  EXPECT_TRUE(std::equal(cut.Rows.Pixels.begin(), cut.Rows.Pixels.end(), layout.Images[0].Pixels.Row(0)));
 }
 
 // Neither a global nor a local table: nothing says what the pixels are.

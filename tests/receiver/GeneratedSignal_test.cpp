@@ -80,7 +80,7 @@ TEST_F(GeneratedSignal, StartToneIsDetectedAtEveryLineRate) {
 TEST_F(GeneratedSignal, AStartToneMetInQuadratureIsHeard) {
   // At 120 lines a minute the reference turns 169 degrees a line against a
   // 300 Hz tone, nearly half a cycle: a tone met near quadrature stays near
-  // it. After 2955 samples of black the specified test (one sum alone) hears
+  // it. After 2955 samples of black a test of one sum alone hears
   // none of this three-second start tone's six lines; either sum does.
   testing::TempDir dir;
   {

@@ -107,7 +107,7 @@ TEST(ToneCorrelator, ALineHearsAKeyedToneInEitherPhaseWhereTheFirstSumAloneMisse
     EXPECT_EQ(tone.ToneCorrelation, 0);
     EXPECT_EQ(tone.QuadratureCorrelation, 0);
   }
-  // Near quadrature the specified test alone hears nothing.
+  // Near quadrature a test of the first sum alone hears nothing.
   EXPECT_GT(missed, 0);
 }
 

@@ -79,15 +79,15 @@ std::vector<std::size_t> StoredRowOrder(std::size_t rows, bool interlaced) {
 
 }  // namespace
 
-bool GiflibWrite(const std::string& path, const GiflibFileSpec& spec) {
+bool GiflibWrite(const std::string& path, const GiflibFileLayout& layout) {
   int error = 0;
   GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
-  if (gif == nullptr || spec.Images.empty()) return false;
-  EGifSetGifVersion(gif, spec.Gif89);
-  ColorMapObject* global = MapOf(spec.GlobalColours);
-  const Picture& first = spec.Images[0].Pixels;
+  if (gif == nullptr || layout.Images.empty()) return false;
+  EGifSetGifVersion(gif, layout.Gif89);
+  ColorMapObject* global = MapOf(layout.GlobalColours);
+  const Picture& first = layout.Images[0].Pixels;
   bool ok = EGifPutScreenDesc(gif, first.Width, first.Rows, 8, 0, global) == GIF_OK;
-  for (const GiflibImageSpec& image : spec.Images) {
+  for (const GiflibImageLayout& image : layout.Images) {
     if (ok && image.LoopingApplication) {
       const GifByteType netscape[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
       const GifByteType loop[] = {1, 0, 0};

@@ -23,7 +23,7 @@ bool GiflibEncode(const std::string& path, const Picture& picture, const std::ve
 // A GIF as other programs write them, through giflib's own writer: GIF89a
 // or GIF87a, with or without a global table, each image with its own
 // table or none, interlaced or not, extension blocks before it.
-struct GiflibImageSpec {
+struct GiflibImageLayout {
   Picture Pixels;
   std::vector<std::uint8_t> LocalColours;  // 3 bytes per entry; none when empty
   bool Interlaced = false;
@@ -31,12 +31,12 @@ struct GiflibImageSpec {
   std::string Comment;          // a comment extension before it, when not empty
   bool LoopingApplication = false;  // the NETSCAPE2.0 application extension of animations
 };
-struct GiflibFileSpec {
+struct GiflibFileLayout {
   bool Gif89 = true;
   std::vector<std::uint8_t> GlobalColours;  // 3 bytes per entry; none when empty
-  std::vector<GiflibImageSpec> Images;
+  std::vector<GiflibImageLayout> Images;
 };
-bool GiflibWrite(const std::string& path, const GiflibFileSpec& spec);
+bool GiflibWrite(const std::string& path, const GiflibFileLayout& layout);
 
 // PNG through libpng's own reader and writer. Samples are the file's, one
 // value per sample (channels per pixel: 1 grey or index, 2 grey and
