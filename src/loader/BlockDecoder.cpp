@@ -5,7 +5,9 @@
 #include <bit>
 #include <cstring>
 
+#include "loader/BlockItems.h"
 #include "loader/PackedLayout.h"
+#include "loader/VectorBlockDecoder.h"
 
 namespace lumis {
 
@@ -54,24 +56,9 @@ std::size_t DecodeNearEnd(const std::uint8_t* const inStart, const std::uint8_t*
 // The caller has made sure that 16 bytes may be read behind any input byte
 // of the block and written behind any output byte of it.
 //
-// The control word with position i at bit i, by bytes reversed bit for bit.
-constexpr std::array<std::uint8_t, 256> ReversedBytes = [] {
-  std::array<std::uint8_t, 256> table{};
-  for (unsigned byte = 0; byte < 256; ++byte)
-    for (unsigned bit = 0; bit < 8; ++bit)
-      if (byte & (1u << bit)) table[byte] = static_cast<std::uint8_t>(table[byte] | (0x80u >> bit));
-  return table;
-}();
-
-// The whole parse follows from the control word at once: its 1 bits
-// alternate, one opening a match and the next closing it, so a position
-// lies within a match after its opening bit exactly when an odd number of
-// 1 bits stand before it. Every other position starts an item that takes
-// one input byte (a literal, or a match's distance). The items' places
-// therefore never wait on the copies, and stepping from one item to the
-// next is clearing the lowest bit of a mask.
-//
-// A literal run and a match of distance 8 or more are then the same two
+// The items' places come from the control word at once, and stepping from
+// one item to the next is clearing the lowest bit of a mask. A literal run
+// and a match of distance 8 or more are then the same two
 // 8-byte copies, from the input or from the output (the second piece of a
 // match may read what the first wrote), chosen without a branch: which item
 // comes next follows no pattern a branch predictor could learn. Bytes
@@ -80,15 +67,9 @@ constexpr std::array<std::uint8_t, 256> ReversedBytes = [] {
 // few) no distance can reach too far, and that check drops out.
 template <bool FullHistory>
 std::size_t DecodeRoomy(const std::uint8_t* const inStart, std::uint8_t* const block, std::size_t history) {
-  const std::uint32_t word = ReversedBytes[inStart[1]] | (std::uint32_t{ReversedBytes[inStart[0]]} << 8);
-  std::uint32_t parity = word;  // bit i: parity of the bits up to i
-  parity ^= parity << 1;
-  parity ^= parity << 2;
-  parity ^= parity << 4;
-  parity ^= parity << 8;
-  const std::uint32_t starts = ~(parity << 1) & 0xFFFFu;  // even parity before the position
-  const std::uint32_t literals = starts & ~word;
-  const std::uint32_t matches = starts & word;
+  const BlockItems items = ParseBlockItems(inStart);
+  const std::uint32_t literals = items.Starts & ~items.Word;
+  const std::uint32_t matches = items.Matches;
   // Where a copy starts: each match, and the first byte of each literal run
   // (position 0 always starts an item).
   std::uint32_t copies = matches | (literals & ~(literals << 1));
@@ -167,6 +148,35 @@ std::uint16_t AddToChecksum(std::uint16_t checksum, std::span<const std::uint8_t
 std::size_t DecodeBlock(std::span<const std::uint8_t> input, std::size_t inPos, std::span<std::uint8_t> output,
                         std::size_t outPos, std::size_t windowStart, std::uint16_t& checksum) {
   return DecodeChecked<true>(input, inPos, output, outPos, windowStart, checksum);
+}
+
+BlockRun DecodeBlockRun(std::span<const std::uint8_t> input, std::size_t inPos, std::span<std::uint8_t> output,
+                        std::size_t outPos, std::size_t windowStart, std::size_t count) {
+  BlockRun run;
+  const bool vector = CanDecodeVector();
+  while (run.Blocks < count) {
+    const std::size_t in = inPos + run.Consumed;
+    if (in > input.size() || input.size() - in < MaxBlockInput + BlockBytes) break;
+    const std::size_t at = outPos + run.Blocks * BlockBytes;
+    if (vector && at >= windowStart + MaxDistance + 1 && at <= output.size()) {
+      const std::size_t room = (output.size() - at) / BlockBytes;
+      const std::size_t n = DecodeVectorBlocks(input.data() + in, input.size() - in, output.data() + at,
+                                               std::min(count - run.Blocks, room), run.Consumed);
+      run.Blocks += n;
+      if (n != 0) continue;
+    }
+    // The first blocks of a window, and whatever the vectors left: a block
+    // to refuse, or one without room behind it.
+    std::uint16_t unused = 0;
+    const std::size_t taken = DecodeChecked<false>(input, in, output, at, windowStart, unused);
+    if (taken == 0) {
+      run.Refused = true;
+      break;
+    }
+    run.Consumed += taken;
+    ++run.Blocks;
+  }
+  return run;
 }
 
 std::size_t DecodeBlockUnsummed(std::span<const std::uint8_t> input, std::size_t inPos,

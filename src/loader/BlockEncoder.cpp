@@ -1,6 +1,7 @@
 #include "loader/BlockEncoder.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -11,6 +12,11 @@ namespace lumis {
 namespace {
 
 constexpr std::size_t MaxDistance = 255;
+// A two-byte match saves one input byte over two literals, but the decoder
+// takes about as long for it as for a whole block of literals: at every
+// start of the packed program, two-byte matches cost far more time than
+// their bytes save.
+constexpr std::size_t MinMatch = 3;
 constexpr std::int32_t None = -1;
 
 std::uint64_t Load64(const std::uint8_t* p) {
@@ -88,26 +94,43 @@ void EncodeBlocks(std::span<const std::uint8_t> data, MatchWindow window, std::v
   const std::uint8_t* bytes = finder.Data();
   std::uint32_t sum = checksum;
   for (std::size_t block = 0; block + BlockBytes <= data.size(); block += BlockBytes) {
+    const std::size_t lowest = window == MatchWindow::OwnBlock ? block : 0;
+    // The longest match at every position; any shorter one of at least
+    // MinMatch bytes is there at the same distance.
+    std::array<std::size_t, BlockBytes> distance{};
+    std::array<std::size_t, BlockBytes> longest{};
+    for (std::size_t i = 0; i < BlockBytes; ++i) {
+      longest[i] = 1;
+      if (BlockBytes - i >= MinMatch) finder.Longest(block + i, BlockBytes - i, lowest, distance[i], longest[i]);
+      finder.Insert(block + i);
+    }
+    // The fewest items from each position to the block's end, and the
+    // length of the first of them; on a tie a literal, which the decoder
+    // takes faster.
+    std::array<std::size_t, BlockBytes + 1> items{};
+    std::array<std::size_t, BlockBytes> take{};
+    for (std::size_t i = BlockBytes; i-- > 0;) {
+      items[i] = 1 + items[i + 1];
+      take[i] = 1;
+      for (std::size_t length = MinMatch; length <= longest[i]; ++length)
+        if (1 + items[i + length] < items[i]) {
+          items[i] = 1 + items[i + length];
+          take[i] = length;
+        }
+    }
     const std::size_t controlAt = out.size();
     out.push_back(0);
     out.push_back(0);
     std::uint16_t control = 0;
-    const std::size_t lowest = window == MatchWindow::OwnBlock ? block : 0;
-    for (std::size_t pos = block; pos < block + BlockBytes;) {
-      const std::size_t limit = block + BlockBytes - pos;
-      std::size_t distance = 0;
-      std::size_t length = 1;
-      if (limit >= 2) finder.Longest(pos, limit, lowest, distance, length);
-      const unsigned bit = static_cast<unsigned>(15 - (pos - block));
-      if (distance == 0) {
-        out.push_back(bytes[pos]);  // literal: a 0 bit
+    for (std::size_t i = 0; i < BlockBytes; i += take[i]) {
+      const unsigned bit = static_cast<unsigned>(15 - i);
+      if (take[i] == 1) {
+        out.push_back(bytes[block + i]);  // literal: a 0 bit
       } else {
         // Opening 1 bit, zeros, closing 1 bit on the match's last byte.
-        control = static_cast<std::uint16_t>(control | (1u << bit) | (1u << (bit + 1 - length)));
-        out.push_back(static_cast<std::uint8_t>(distance));
+        control = static_cast<std::uint16_t>(control | (1u << bit) | (1u << (bit + 1 - take[i])));
+        out.push_back(static_cast<std::uint8_t>(distance[i]));
       }
-      for (std::size_t i = 0; i < length; ++i) finder.Insert(pos + i);
-      pos += length;
     }
     WriteWord(out.data() + controlAt, control);
     for (std::size_t i = block; i < block + BlockBytes; ++i) sum += bytes[i];

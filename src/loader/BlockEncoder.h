@@ -2,10 +2,8 @@
 //
 // A block costs its control word, one byte per literal and one per match,
 // whatever the match's length, and matches end at the block's end. So each
-// block is parsed on its own, and taking the longest match at every item
-// (a literal where none of two bytes or more exists) gives the fewest items:
-// a match that starts one byte later with the same distance is at most one
-// byte shorter, so no earlier choice can ever reach further.
+// block is parsed on its own, into the fewest items that code it with
+// matches of three bytes or more (see MinMatch).
 #pragma once
 
 #include <cstdint>

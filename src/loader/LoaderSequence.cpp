@@ -55,6 +55,19 @@ class StreamReader {
     return consumed;
   }
 
+  // Blocks in a row, as many of count as the buffer holds whole; none when
+  // the next must be decoded on its own. False when one is refused.
+  bool DecodeRun(std::span<std::uint8_t> output, std::size_t outPos, std::size_t windowStart, std::size_t count,
+                 std::size_t& blocks) {
+    const std::size_t filled = std::min<std::size_t>(buffer_.size(), position_ + unconsumed_);
+    const BlockRun run = DecodeBlockRun(std::span<const std::uint8_t>(buffer_).first(filled), position_, output,
+                                        outPos, windowStart, count);
+    position_ += run.Consumed;
+    unconsumed_ = static_cast<std::uint16_t>(unconsumed_ - run.Consumed);
+    blocks = run.Blocks;
+    return !run.Refused;
+  }
+
   std::uint16_t Unconsumed() const { return unconsumed_; }
 
   // The word at the input position; empty when that lies past the buffer.
@@ -119,12 +132,21 @@ LoaderResult DecodeStreams(PackedFile& file, UnpackedProgram& program, ImageMemo
   const std::size_t sliceEnd = MatchReach + ImageSlice;
   std::size_t at = MatchReach;
   std::size_t windowStart = MatchReach;  // nothing before the image's start
-  for (std::size_t produced = 0; produced < imageBytes; produced += BlockBytes) {
+  for (std::size_t produced = 0; produced < imageBytes;) {
     if (reader.Unconsumed() < ImageRefillBelow && !reader.Refill(error))
       return Failed(error, LoaderStep::ReadImageStream);
-    if (reader.Decode(window, at, windowStart, nullptr) == 0) return {LoaderOutcome::Damaged};
-    at += BlockBytes;
-    if (at == sliceEnd || produced + BlockBytes == imageBytes) {
+    // The blocks the buffer holds whole in one run, the last ones before a
+    // refill one by one: the same blocks the block-by-block loop decodes.
+    std::size_t blocks = 0;
+    const std::size_t wanted = std::min(sliceEnd - at, imageBytes - produced) / BlockBytes;
+    if (!reader.DecodeRun(window, at, windowStart, wanted, blocks)) return {LoaderOutcome::Damaged};
+    if (blocks == 0) {
+      if (reader.Decode(window, at, windowStart, nullptr) == 0) return {LoaderOutcome::Damaged};
+      blocks = 1;
+    }
+    at += blocks * BlockBytes;
+    produced += blocks * BlockBytes;
+    if (at == sliceEnd || produced == imageBytes) {
       if (!handOn({window.data() + MatchReach, at - MatchReach})) return {LoaderOutcome::NoMemory};
       std::memmove(window.data(), window.data() + at - MatchReach, MatchReach);
       at = MatchReach;

@@ -63,10 +63,21 @@ void BM_DecodeBlocks(benchmark::State& state) {
   const std::span<const std::uint8_t> input(p.File.data() + p.StreamStart, p.File.size() - p.StreamStart);
   Bytes output(p.Decoded.Image.size());
   for (auto _ : state) {
-    std::uint16_t checksum = lumis::ChecksumStart;
+    // In runs, as the loader decodes the image stream, the last blocks one
+    // by one.
     std::size_t in = 0;
-    for (std::size_t out = 0; out < output.size(); out += 16) in += lumis::DecodeBlock(input, in, output, out, 0, checksum);
-    benchmark::DoNotOptimize(checksum);
+    std::size_t out = 0;
+    while (out < output.size()) {
+      const lumis::BlockRun run = lumis::DecodeBlockRun(input, in, output, out, 0, (output.size() - out) / 16);
+      in += run.Consumed;
+      out += run.Blocks * 16;
+      if (run.Blocks == 0) {
+        std::uint16_t unused = 0;
+        in += lumis::DecodeBlock(input, in, output, out, 0, unused);
+        out += 16;
+      }
+    }
+    benchmark::DoNotOptimize(lumis::AddToChecksum(lumis::ChecksumStart, output));
     benchmark::DoNotOptimize(output.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * output.size()));
@@ -154,23 +165,34 @@ double Median(std::vector<double> values) {
 }
 
 // Start-up of the packed lumis against the unpacked program, run pair by
-// pair so that both meet the same load on the machine; the ratio of the
-// medians is the figure to read on any machine.
+// pair so that both meet the same load on the machine, the one that goes
+// first taking turns; the median of the pairs' ratios is the figure to read
+// on any machine (the medians of each side drift with the machine's load
+// during the run, and a pair's ratio does not).
 void BM_StartPackedAgainstUnpacked(benchmark::State& state) {
   constexpr int Pairs = 200;
   std::vector<double> unpacked;
   std::vector<double> packed;
+  std::vector<double> ratios;
   for (auto _ : state) {
     for (int i = 0; i < Pairs; ++i) {
-      unpacked.push_back(RunVersion(Unpacked));
-      packed.push_back(RunVersion(Packed));
+      double u = 0;
+      double p = 0;
+      if (i % 2 == 0) {
+        u = RunVersion(Unpacked);
+        p = RunVersion(Packed);
+      } else {
+        p = RunVersion(Packed);
+        u = RunVersion(Unpacked);
+      }
+      unpacked.push_back(u);
+      packed.push_back(p);
+      ratios.push_back(p / u);
     }
   }
-  const double u = Median(unpacked);
-  const double p = Median(packed);
-  state.counters["unpacked_ms"] = u;
-  state.counters["packed_ms"] = p;
-  state.counters["packed/unpacked"] = p / u;
+  state.counters["unpacked_ms"] = Median(unpacked);
+  state.counters["packed_ms"] = Median(packed);
+  state.counters["packed/unpacked"] = Median(ratios);
 }
 BENCHMARK(BM_StartPackedAgainstUnpacked)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
