@@ -1,6 +1,7 @@
 // Arbitrary bytes as a run of blocks: the decoder must refuse or decode,
-// never touch memory outside its buffers, and its fast path (room behind
-// the block) must give what its careful path (no room) gives.
+// never touch memory outside its buffers, its fast path (room behind the
+// block) must give what its careful path (no room) gives, and decoding in
+// runs must give what decoding block by block gives, up to the same block.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) return 0;
   // The first byte places the window start, the second the output start.
   const std::size_t windowStart = data[0] % 64;
-  std::size_t out = windowStart + data[1] % 64;
+  const std::size_t first = windowStart + data[1] % 64;
+  std::size_t out = first;
   const std::span<const std::uint8_t> input(data + 2, size - 2);
   std::vector<std::uint8_t> output(out + 16 * 64);
   std::vector<std::uint8_t> careful(output.size());
@@ -31,5 +33,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     in += consumed;
     out += 16;
   }
+  std::vector<std::uint8_t> runs(output.size());
+  std::size_t runIn = 0;
+  std::size_t runOut = first;
+  while (true) {
+    const lumis::BlockRun run = lumis::DecodeBlockRun(input, runIn, runs, runOut, windowStart, runs.size() / 16);
+    runIn += run.Consumed;
+    runOut += 16 * run.Blocks;
+    if (run.Refused) break;
+    if (run.Blocks == 0) {
+      std::uint16_t unused = 0;
+      const std::size_t consumed = lumis::DecodeBlock(input, runIn, runs, runOut, windowStart, unused);
+      if (consumed == 0) break;
+      runIn += consumed;
+      runOut += 16;
+    }
+  }
+  if (runOut != out || runIn != in || !std::equal(runs.begin() + first, runs.begin() + out, output.begin() + first))
+    __builtin_trap();
   return 0;
 }

@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
+#include <random>
+#include <span>
 #include <vector>
+
+#include "loader/PackedLayout.h"
 
 namespace lumis {
 namespace {
@@ -146,6 +150,127 @@ TEST(BlockDecoder, RefusesAnInputPositionPastTheInput) {
   EXPECT_EQ(DecodeBlock(input, 2, output, 16, 0, checksum), 0u);
   EXPECT_EQ(DecodeBlock(input, 7, output, 16, 0, checksum), 0u);
   EXPECT_EQ(DecodeBlock(input, 0, output, 40, 0, checksum), 0u);
+}
+
+
+// Blocks of random control words and item bytes, decoded the way the
+// format describes it, one bit per output byte: the reference the runs are
+// held to. Distances reach up to 255 bytes back (no further than the
+// history bytes before the first block and the bytes since); one in three
+// is under 16 (within the block's own reach), one in three 16 to 31.
+struct RandomStream {
+  Bytes Input;
+  Bytes Output;  // history, then the decoded blocks
+  std::vector<std::size_t> BlockStarts;
+};
+
+RandomStream MakeRandomStream(std::size_t blocks, std::size_t history, std::uint32_t seed) {
+  std::mt19937 random(seed);
+  RandomStream stream;
+  stream.Output.resize(history);
+  for (auto& byte : stream.Output) byte = static_cast<std::uint8_t>(random());
+  const auto distance = [&] {
+    const std::uint32_t kind = random() % 3;
+    const std::size_t wanted = kind == 0 ? 1 + random() % 15 : kind == 1 ? 16 + random() % 16 : 32 + random() % 224;
+    return static_cast<std::uint8_t>(std::max<std::size_t>(1, std::min(wanted, stream.Output.size())));
+  };
+  for (std::size_t b = 0; b < blocks; ++b) {
+    stream.BlockStarts.push_back(stream.Input.size());
+    auto control = static_cast<std::uint16_t>(random());
+    if (stream.Output.empty()) control &= 0x7FFF;  // nothing to copy yet: a literal first
+    stream.Input.push_back(static_cast<std::uint8_t>(control & 0xFF));
+    stream.Input.push_back(static_cast<std::uint8_t>(control >> 8));
+    bool inMatch = false;
+    std::size_t source = 0;
+    for (int bit = 15; bit >= 0; --bit) {
+      const bool one = (control >> bit) & 1;
+      if (!inMatch) {
+        if (!one) {
+          stream.Input.push_back(static_cast<std::uint8_t>(random()));
+          stream.Output.push_back(stream.Input.back());
+          continue;
+        }
+        stream.Input.push_back(distance());
+        source = stream.Output.size() - stream.Input.back();
+        stream.Output.push_back(stream.Output[source++]);
+        inMatch = true;
+        continue;
+      }
+      stream.Output.push_back(stream.Output[source++]);
+      if (one) inMatch = false;
+    }
+  }
+  stream.Input.resize(stream.Input.size() + 40, 0);  // room behind the last block
+  return stream;
+}
+
+// Runs over the whole stream, the last blocks one by one, as the loader
+// decodes the image stream.
+Bytes DecodeInRuns(const RandomStream& stream, std::size_t history, std::size_t& blocksInRuns) {
+  Bytes output(stream.Output.begin(), stream.Output.begin() + static_cast<std::ptrdiff_t>(history));
+  output.resize(stream.Output.size() + 16, 0xEE);
+  std::size_t in = 0;
+  std::size_t out = history;
+  blocksInRuns = 0;
+  for (std::size_t left = (stream.Output.size() - history) / 16; left > 0;) {
+    const BlockRun run = DecodeBlockRun(stream.Input, in, output, out, 0, left);
+    EXPECT_FALSE(run.Refused);
+    in += run.Consumed;
+    out += 16 * run.Blocks;
+    left -= run.Blocks;
+    blocksInRuns += run.Blocks;
+    if (run.Blocks == 0) {
+      std::uint16_t unused = 0;
+      const std::size_t consumed = DecodeBlock(stream.Input, in, output, out, 0, unused);
+      if (consumed == 0) break;
+      in += consumed;
+      out += 16;
+      --left;
+    }
+  }
+  output.resize(stream.Output.size());
+  return output;
+}
+
+TEST(BlockDecoder, RunsDecodeEveryDistanceAsTheFormatSays) {
+  for (std::uint32_t seed : {1u, 2u, 3u}) {
+    for (std::size_t history : {std::size_t{0}, std::size_t{40}, std::size_t{300}}) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << ", history " << history);
+      const RandomStream stream = MakeRandomStream(600, history, seed);
+      std::size_t blocksInRuns = 0;
+      EXPECT_EQ(DecodeInRuns(stream, history, blocksInRuns), stream.Output);
+      EXPECT_GT(blocksInRuns, 590u);
+    }
+  }
+}
+
+TEST(BlockDecoder, ARunStopsAtARefusedBlock) {
+  RandomStream stream = MakeRandomStream(400, 256, 7);
+  // Block 300 becomes a match at distance 0.
+  const std::size_t at = stream.BlockStarts[300];
+  stream.Input[at] = 0x00;
+  stream.Input[at + 1] = 0x80;
+  stream.Input[at + 2] = 0x00;
+  Bytes output(stream.Output.begin(), stream.Output.begin() + 256);
+  output.resize(256 + 400 * 16);
+  const BlockRun run = DecodeBlockRun(stream.Input, 0, output, 256, 0, 400);
+  EXPECT_TRUE(run.Refused);
+  EXPECT_EQ(run.Blocks, 300u);
+  EXPECT_EQ(run.Consumed, at);
+  EXPECT_TRUE(std::equal(output.begin(), output.begin() + 256 + 300 * 16, stream.Output.begin()));
+}
+
+TEST(BlockDecoder, ARunLeavesTheLastBlocksOfItsInputToTheBlockDecoder) {
+  RandomStream stream = MakeRandomStream(50, 256, 9);
+  const std::span<const std::uint8_t> cut(stream.Input.data(), stream.BlockStarts[40] + 33);
+  Bytes output(stream.Output.begin(), stream.Output.begin() + 256);
+  output.resize(256 + 50 * 16);
+  const BlockRun run = DecodeBlockRun(cut, 0, output, 256, 0, 50);
+  EXPECT_FALSE(run.Refused);
+  EXPECT_LE(run.Blocks, 40u);
+  EXPECT_GE(cut.size() - run.Consumed, MaxBlockInput);
+  EXPECT_TRUE(std::equal(output.begin(), output.begin() + 256 + static_cast<std::ptrdiff_t>(run.Blocks) * 16,
+                         stream.Output.begin()));
 }
 
 }  // namespace
