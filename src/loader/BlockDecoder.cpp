@@ -104,24 +104,6 @@ std::size_t DecodeRoomy(const std::uint8_t* const inStart, std::uint8_t* const b
   return static_cast<std::size_t>(in - inStart);
 }
 
-template <bool Summed>
-std::size_t DecodeChecked(std::span<const std::uint8_t> input, std::size_t inPos, std::span<std::uint8_t> output,
-                          std::size_t outPos, std::size_t windowStart, std::uint16_t& checksum) {
-  if (inPos > input.size() || input.size() - inPos < 2) return 0;
-  if (outPos > output.size() || output.size() - outPos < BlockBytes || windowStart > outPos) return 0;
-  const std::uint8_t* inStart = input.data() + inPos;
-  const std::uint8_t* inEnd = input.data() + input.size();
-  std::uint8_t* block = output.data() + outPos;
-  const std::size_t history = outPos - windowStart;  // bytes a distance may reach before the block
-  const bool roomy = input.size() - inPos >= MaxBlockInput + 16 && output.size() - outPos >= 2 * BlockBytes;
-  const std::size_t consumed = !roomy               ? DecodeNearEnd(inStart, inEnd, block, history)
-                               : history >= MaxDistance ? DecodeRoomy<true>(inStart, block, history)
-                                                        : DecodeRoomy<false>(inStart, block, history);
-  if constexpr (Summed)
-    if (consumed != 0) checksum = AddToChecksum(checksum, {block, BlockBytes});
-  return consumed;
-}
-
 }  // namespace
 
 std::uint16_t AddToChecksum(std::uint16_t checksum, std::span<const std::uint8_t> bytes) {
@@ -147,13 +129,26 @@ std::uint16_t AddToChecksum(std::uint16_t checksum, std::span<const std::uint8_t
 
 std::size_t DecodeBlock(std::span<const std::uint8_t> input, std::size_t inPos, std::span<std::uint8_t> output,
                         std::size_t outPos, std::size_t windowStart, std::uint16_t& checksum) {
-  return DecodeChecked<true>(input, inPos, output, outPos, windowStart, checksum);
+  if (inPos > input.size() || input.size() - inPos < 2) return 0;
+  if (outPos > output.size() || output.size() - outPos < BlockBytes || windowStart > outPos) return 0;
+  const std::uint8_t* inStart = input.data() + inPos;
+  const std::uint8_t* inEnd = input.data() + input.size();
+  std::uint8_t* block = output.data() + outPos;
+  const std::size_t history = outPos - windowStart;  // bytes a distance may reach before the block
+  const bool roomy = input.size() - inPos >= MaxBlockInput + 16 && output.size() - outPos >= 2 * BlockBytes;
+  const std::size_t consumed = !roomy               ? DecodeNearEnd(inStart, inEnd, block, history)
+                               : history >= MaxDistance ? DecodeRoomy<true>(inStart, block, history)
+                                                        : DecodeRoomy<false>(inStart, block, history);
+  if (consumed != 0) checksum = AddToChecksum(checksum, {block, BlockBytes});
+  return consumed;
 }
 
+
 BlockRun DecodeBlockRun(std::span<const std::uint8_t> input, std::size_t inPos, std::span<std::uint8_t> output,
-                        std::size_t outPos, std::size_t windowStart, std::size_t count) {
+                        std::size_t outPos, std::size_t windowStart, std::size_t count, std::uint16_t& checksum) {
   BlockRun run;
   const bool vector = CanDecodeVector();
+  std::uint64_t sum = checksum;  // wraps at 2^64, a multiple of 65536
   while (run.Blocks < count) {
     const std::size_t in = inPos + run.Consumed;
     if (in > input.size() || input.size() - in < MaxBlockInput + BlockBytes) break;
@@ -161,28 +156,24 @@ BlockRun DecodeBlockRun(std::span<const std::uint8_t> input, std::size_t inPos, 
     if (vector && at >= windowStart + MaxDistance + 1 && at <= output.size()) {
       const std::size_t room = (output.size() - at) / BlockBytes;
       const std::size_t n = DecodeVectorBlocks(input.data() + in, input.size() - in, output.data() + at,
-                                               std::min(count - run.Blocks, room), run.Consumed);
+                                               std::min(count - run.Blocks, room), run.Consumed, sum);
       run.Blocks += n;
       if (n != 0) continue;
     }
     // The first blocks of a window, and whatever the vectors left: a block
     // to refuse, or one without room behind it.
-    std::uint16_t unused = 0;
-    const std::size_t taken = DecodeChecked<false>(input, in, output, at, windowStart, unused);
+    std::uint16_t added = 0;
+    const std::size_t taken = DecodeBlock(input, in, output, at, windowStart, added);
     if (taken == 0) {
       run.Refused = true;
       break;
     }
+    sum += added;
     run.Consumed += taken;
     ++run.Blocks;
   }
+  checksum = static_cast<std::uint16_t>(sum);  // mod 65536
   return run;
-}
-
-std::size_t DecodeBlockUnsummed(std::span<const std::uint8_t> input, std::size_t inPos,
-                                std::span<std::uint8_t> output, std::size_t outPos, std::size_t windowStart) {
-  std::uint16_t unused = 0;
-  return DecodeChecked<false>(input, inPos, output, outPos, windowStart, unused);
 }
 
 }  // namespace lumis

@@ -12,11 +12,11 @@ namespace lumis {
 namespace {
 
 constexpr std::size_t MaxDistance = 255;
-// A two-byte match saves one input byte over two literals, but the decoder
-// takes about as long for it as for a whole block of literals: at every
-// start of the packed program, two-byte matches cost far more time than
-// their bytes save.
-constexpr std::size_t MinMatch = 3;
+// A match of two or three bytes saves one or two input bytes over
+// literals, but the decoder takes about as long for one match as for a
+// whole block of literals: at every start of the packed program, short
+// matches cost more time than their bytes save.
+constexpr std::size_t MinMatch = 4;
 constexpr std::int32_t None = -1;
 
 std::uint64_t Load64(const std::uint8_t* p) {

@@ -3,7 +3,7 @@
 // A block costs its control word, one byte per literal and one per match,
 // whatever the match's length, and matches end at the block's end. So each
 // block is parsed on its own, into the fewest items that code it with
-// matches of three bytes or more (see MinMatch).
+// matches of four bytes or more (see MinMatch).
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace lumis {
@@ -26,6 +27,24 @@ inline constexpr std::array<std::uint8_t, 256> ReversedBytes = [] {
   return table;
 }();
 
+
+// For a byte of the control word, its bit 7 the first position: in bits 0
+// to 3, how many of its 8 positions start an item when an even number of 1
+// bits stand before the byte; in bit 4, whether the byte's own count of 1
+// bits is odd. After an odd count the other positions start one.
+inline constexpr std::array<std::uint8_t, 256> ByteItems = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (unsigned byte = 0; byte < 256; ++byte) {
+    unsigned ones = 0;
+    unsigned starts = 0;
+    for (int bit = 7; bit >= 0; --bit) {
+      if (ones % 2 == 0) ++starts;
+      ones += (byte >> bit) & 1u;
+    }
+    table[byte] = static_cast<std::uint8_t>(starts | ((ones % 2) << 4));
+  }
+  return table;
+}();
 }  // namespace detail
 
 // The control word as it stands in the file, little-endian; its bit 15
@@ -40,6 +59,15 @@ constexpr BlockItems ParseBlockItems(const std::uint8_t* control) {
   parity ^= parity << 8;
   const std::uint32_t starts = ~(parity << 1) & 0xFFFFu;  // even parity before the position
   return {word, starts, starts & word};
+}
+
+// The input bytes the block takes, its control word and one per item, by
+// two table lookups: where the next block starts is what each block of a
+// run waits for, so it is found without the whole parse.
+constexpr std::size_t BlockInputBytes(const std::uint8_t* control) {
+  const unsigned first = detail::ByteItems[control[1]];
+  const unsigned second = detail::ByteItems[control[0]] & 15u;
+  return 2 + (first & 15u) + ((first & 16u) != 0 ? 8 - second : second);
 }
 
 }  // namespace lumis

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "loader/ProcessorFeatures.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 #endif
@@ -67,10 +69,7 @@ __m128i Load(const std::uint8_t* at) { return _mm_loadu_si128(reinterpret_cast<c
   return static_cast<std::uint32_t>(_mm_extract_epi32(_mm_xor_si128(x0, t), 1));
 }
 
-bool CanFold() {
-  static const bool can = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
-  return can;
-}
+bool CanFold() { return Processor().CarrylessMultiply && Processor().Sse41; }
 #endif
 
 }  // namespace

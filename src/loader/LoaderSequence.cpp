@@ -43,11 +43,10 @@ class StreamReader {
     return true;
   }
 
-  // One block; the checksum is added when one is given.
+  // One block, added to the checksum.
   std::size_t Decode(std::span<std::uint8_t> output, std::size_t outPos, std::size_t windowStart,
-                     std::uint16_t* checksum) {
-    const std::size_t consumed = checksum ? DecodeBlock(buffer_, position_, output, outPos, windowStart, *checksum)
-                                          : DecodeBlockUnsummed(buffer_, position_, output, outPos, windowStart);
+                     std::uint16_t& checksum) {
+    const std::size_t consumed = DecodeBlock(buffer_, position_, output, outPos, windowStart, checksum);
     position_ += consumed;
     // After a cut end the count wraps, as the DOS loader's did, and decoding
     // runs on over stale bytes until the buffer's end stops it.
@@ -58,10 +57,10 @@ class StreamReader {
   // Blocks in a row, as many of count as the buffer holds whole; none when
   // the next must be decoded on its own. False when one is refused.
   bool DecodeRun(std::span<std::uint8_t> output, std::size_t outPos, std::size_t windowStart, std::size_t count,
-                 std::size_t& blocks) {
+                 std::uint16_t& checksum, std::size_t& blocks) {
     const std::size_t filled = std::min<std::size_t>(buffer_.size(), position_ + unconsumed_);
     const BlockRun run = DecodeBlockRun(std::span<const std::uint8_t>(buffer_).first(filled), position_, output,
-                                        outPos, windowStart, count);
+                                        outPos, windowStart, count, checksum);
     position_ += run.Consumed;
     unconsumed_ = static_cast<std::uint16_t>(unconsumed_ - run.Consumed);
     blocks = run.Blocks;
@@ -122,7 +121,6 @@ LoaderResult DecodeStreams(PackedFile& file, UnpackedProgram& program, ImageMemo
   program.Image.clear();
   if (memory != nullptr && !memory->Reserve(imageBytes)) return {LoaderOutcome::NoMemory};
   const auto handOn = [&](std::span<const std::uint8_t> slice) {
-    checksum = AddToChecksum(checksum, slice);
     if (memory != nullptr) return memory->Append(slice);
     program.Image.insert(program.Image.end(), slice.begin(), slice.end());
     return true;
@@ -139,9 +137,9 @@ LoaderResult DecodeStreams(PackedFile& file, UnpackedProgram& program, ImageMemo
     // refill one by one: the same blocks the block-by-block loop decodes.
     std::size_t blocks = 0;
     const std::size_t wanted = std::min(sliceEnd - at, imageBytes - produced) / BlockBytes;
-    if (!reader.DecodeRun(window, at, windowStart, wanted, blocks)) return {LoaderOutcome::Damaged};
+    if (!reader.DecodeRun(window, at, windowStart, wanted, checksum, blocks)) return {LoaderOutcome::Damaged};
     if (blocks == 0) {
-      if (reader.Decode(window, at, windowStart, nullptr) == 0) return {LoaderOutcome::Damaged};
+      if (reader.Decode(window, at, windowStart, checksum) == 0) return {LoaderOutcome::Damaged};
       blocks = 1;
     }
     at += blocks * BlockBytes;
@@ -161,7 +159,7 @@ LoaderResult DecodeStreams(PackedFile& file, UnpackedProgram& program, ImageMemo
       return Failed(error, LoaderStep::ReadRelocationStream);
     // Each block decodes on its own into the scratch area: matches reach
     // only into the same block.
-    if (reader.Decode(scratch, 0, 0, &checksum) == 0) return {LoaderOutcome::Damaged};
+    if (reader.Decode(scratch, 0, 0, checksum) == 0) return {LoaderOutcome::Damaged};
     const std::uint16_t n = std::min<std::uint16_t>(remaining, EntriesPerBlock);
     for (std::uint16_t i = 0; i < n; ++i) {
       const std::uint8_t* entry = scratch.data() + i * RelocationEntryBytes;

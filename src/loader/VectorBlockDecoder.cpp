@@ -10,6 +10,7 @@
 
 #include "loader/BlockItems.h"
 #include "loader/PackedLayout.h"
+#include "loader/ProcessorFeatures.h"
 
 namespace lumis {
 
@@ -45,9 +46,10 @@ alignas(16) constexpr std::array<std::array<std::uint8_t, 16>, 17> Modulo = [] {
 
 __m128i Load16(const std::uint8_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
 
-// One block at out: the input bytes it took, 0 for a distance of 0.
-[[gnu::target("popcnt,ssse3,sse4.1"), gnu::always_inline]] inline std::size_t DecodeOne(const std::uint8_t* const block,
-                                                                               std::uint8_t* const out) {
+// One block at out, added to sums; false for a distance of 0.
+[[gnu::target("popcnt,ssse3,sse4.1"), gnu::always_inline]] inline bool DecodeOne(const std::uint8_t* const block,
+                                                                               std::uint8_t* const out,
+                                                                               __m128i& sums) {
   const BlockItems parse = ParseBlockItems(block);
   const std::uint32_t starts = parse.Starts;
   const std::uint8_t* const in = block + 2;
@@ -64,7 +66,7 @@ __m128i Load16(const std::uint8_t* at) { return _mm_loadu_si128(reinterpret_cast
     const auto p = static_cast<unsigned>(std::countr_zero(matches));
     const auto item = static_cast<unsigned>(std::popcount(starts & ((1u << p) - 1)));
     const unsigned d = in[item];
-    if (d == 0) return 0;
+    if (d == 0) return false;
     const unsigned pieces = d >> 4;  // whole blocks back to the nearer piece
     // Where each position's byte lies, counted from the nearer piece's
     // start; below 0 it lies in the farther piece.
@@ -79,28 +81,28 @@ __m128i Load16(const std::uint8_t* at) { return _mm_loadu_si128(reinterpret_cast
     result = _mm_blendv_epi8(result, bytes, _mm_cmpeq_epi8(items, _mm_set1_epi8(static_cast<char>(item))));
   }
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out), result);
-  return 2 + static_cast<std::size_t>(std::popcount(starts));
+  sums = _mm_add_epi64(sums, _mm_sad_epu8(result, _mm_setzero_si128()));  // two sums of 8 bytes
+  return true;
 }
 
 }  // namespace
 
-bool CanDecodeVector() {
-  static const bool can = __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("ssse3") &&
-                          __builtin_cpu_supports("sse4.1");
-  return can;
-}
+bool CanDecodeVector() { return Processor().Popcnt && Processor().Ssse3 && Processor().Sse41; }
 
 [[gnu::target("popcnt,ssse3,sse4.1")]] std::size_t DecodeVectorBlocks(const std::uint8_t* in, std::size_t inRoom,
                                                                       std::uint8_t* out, std::size_t count,
-                                                                      std::size_t& consumed) {
+                                                                      std::size_t& consumed, std::uint64_t& sum) {
   std::size_t used = 0;
   std::size_t done = 0;
+  __m128i sums = _mm_setzero_si128();
   for (; done < count && inRoom - used >= MaxBlockInput + 16; ++done, out += BlockBytes) {
-    const std::size_t taken = DecodeOne(in + used, out);
-    if (taken == 0) break;
+    const std::size_t taken = BlockInputBytes(in + used);
+    if (!DecodeOne(in + used, out, sums)) break;
     used += taken;
   }
   consumed += used;
+  sum += static_cast<std::uint64_t>(_mm_cvtsi128_si64(sums)) +
+         static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
   return done;
 }
 
@@ -108,7 +110,8 @@ bool CanDecodeVector() {
 
 bool CanDecodeVector() { return false; }
 
-std::size_t DecodeVectorBlocks(const std::uint8_t*, std::size_t, std::uint8_t*, std::size_t, std::size_t&) {
+std::size_t DecodeVectorBlocks(const std::uint8_t*, std::size_t, std::uint8_t*, std::size_t, std::size_t&,
+                               std::uint64_t&) {
   return 0;
 }
 

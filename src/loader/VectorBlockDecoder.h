@@ -14,10 +14,11 @@ bool CanDecodeVector();
 // Decodes up to count blocks one after another from in into out, as long
 // as a largest block and 16 bytes more lie within the inRoom bytes left
 // from the next block's start. At least 256 decoded bytes must stand before
-// out (every distance reaches into them). Returns the blocks decoded and
-// adds the input bytes they took to consumed; stops before a block with a
-// distance of 0, which no packed file holds (the careful decoder refuses it).
+// out (every distance reaches into them). Returns the blocks decoded, adds
+// the input bytes they took to consumed and their bytes to sum; stops
+// before a block with a distance of 0, which no packed file holds (the
+// careful decoder refuses it).
 std::size_t DecodeVectorBlocks(const std::uint8_t* in, std::size_t inRoom, std::uint8_t* out, std::size_t count,
-                               std::size_t& consumed);
+                               std::size_t& consumed, std::uint64_t& sum);
 
 }  // namespace lumis

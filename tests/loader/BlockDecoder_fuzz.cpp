@@ -36,20 +36,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::uint8_t> runs(output.size());
   std::size_t runIn = 0;
   std::size_t runOut = first;
+  std::uint16_t runChecksum = 0x8000;
   while (true) {
-    const lumis::BlockRun run = lumis::DecodeBlockRun(input, runIn, runs, runOut, windowStart, runs.size() / 16);
+    const lumis::BlockRun run =
+        lumis::DecodeBlockRun(input, runIn, runs, runOut, windowStart, runs.size() / 16, runChecksum);
     runIn += run.Consumed;
     runOut += 16 * run.Blocks;
     if (run.Refused) break;
     if (run.Blocks == 0) {
-      std::uint16_t unused = 0;
-      const std::size_t consumed = lumis::DecodeBlock(input, runIn, runs, runOut, windowStart, unused);
+      const std::size_t consumed = lumis::DecodeBlock(input, runIn, runs, runOut, windowStart, runChecksum);
       if (consumed == 0) break;
       runIn += consumed;
       runOut += 16;
     }
   }
-  if (runOut != out || runIn != in || !std::equal(runs.begin() + first, runs.begin() + out, output.begin() + first))
+  if (runOut != out || runIn != in || runChecksum != checksum || !std::equal(runs.begin() + first, runs.begin() + out, output.begin() + first))
     __builtin_trap();
   return 0;
 }

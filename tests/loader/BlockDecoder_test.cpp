@@ -206,22 +206,22 @@ RandomStream MakeRandomStream(std::size_t blocks, std::size_t history, std::uint
 
 // Runs over the whole stream, the last blocks one by one, as the loader
 // decodes the image stream.
-Bytes DecodeInRuns(const RandomStream& stream, std::size_t history, std::size_t& blocksInRuns) {
+Bytes DecodeInRuns(const RandomStream& stream, std::size_t history, std::size_t& blocksInRuns,
+                   std::uint16_t& checksum) {
   Bytes output(stream.Output.begin(), stream.Output.begin() + static_cast<std::ptrdiff_t>(history));
   output.resize(stream.Output.size() + 16, 0xEE);
   std::size_t in = 0;
   std::size_t out = history;
   blocksInRuns = 0;
   for (std::size_t left = (stream.Output.size() - history) / 16; left > 0;) {
-    const BlockRun run = DecodeBlockRun(stream.Input, in, output, out, 0, left);
+    const BlockRun run = DecodeBlockRun(stream.Input, in, output, out, 0, left, checksum);
     EXPECT_FALSE(run.Refused);
     in += run.Consumed;
     out += 16 * run.Blocks;
     left -= run.Blocks;
     blocksInRuns += run.Blocks;
     if (run.Blocks == 0) {
-      std::uint16_t unused = 0;
-      const std::size_t consumed = DecodeBlock(stream.Input, in, output, out, 0, unused);
+      const std::size_t consumed = DecodeBlock(stream.Input, in, output, out, 0, checksum);
       if (consumed == 0) break;
       in += consumed;
       out += 16;
@@ -238,7 +238,9 @@ TEST(BlockDecoder, RunsDecodeEveryDistanceAsTheFormatSays) {
       SCOPED_TRACE(testing::Message() << "seed " << seed << ", history " << history);
       const RandomStream stream = MakeRandomStream(600, history, seed);
       std::size_t blocksInRuns = 0;
-      EXPECT_EQ(DecodeInRuns(stream, history, blocksInRuns), stream.Output);
+      std::uint16_t checksum = 0x8000;
+      EXPECT_EQ(DecodeInRuns(stream, history, blocksInRuns, checksum), stream.Output);
+      EXPECT_EQ(checksum, SumOf(stream.Output, history, 600 * 16, 0x8000));
       EXPECT_GT(blocksInRuns, 590u);
     }
   }
@@ -253,9 +255,11 @@ TEST(BlockDecoder, ARunStopsAtARefusedBlock) {
   stream.Input[at + 2] = 0x00;
   Bytes output(stream.Output.begin(), stream.Output.begin() + 256);
   output.resize(256 + 400 * 16);
-  const BlockRun run = DecodeBlockRun(stream.Input, 0, output, 256, 0, 400);
+  std::uint16_t checksum = 0;
+  const BlockRun run = DecodeBlockRun(stream.Input, 0, output, 256, 0, 400, checksum);
   EXPECT_TRUE(run.Refused);
   EXPECT_EQ(run.Blocks, 300u);
+  EXPECT_EQ(checksum, SumOf(stream.Output, 256, 300 * 16, 0));
   EXPECT_EQ(run.Consumed, at);
   EXPECT_TRUE(std::equal(output.begin(), output.begin() + 256 + 300 * 16, stream.Output.begin()));
 }
@@ -265,7 +269,8 @@ TEST(BlockDecoder, ARunLeavesTheLastBlocksOfItsInputToTheBlockDecoder) {
   const std::span<const std::uint8_t> cut(stream.Input.data(), stream.BlockStarts[40] + 33);
   Bytes output(stream.Output.begin(), stream.Output.begin() + 256);
   output.resize(256 + 50 * 16);
-  const BlockRun run = DecodeBlockRun(cut, 0, output, 256, 0, 50);
+  std::uint16_t checksum = 0;
+  const BlockRun run = DecodeBlockRun(cut, 0, output, 256, 0, 50, checksum);
   EXPECT_FALSE(run.Refused);
   EXPECT_LE(run.Blocks, 40u);
   EXPECT_GE(cut.size() - run.Consumed, MaxBlockInput);

@@ -65,19 +65,20 @@ void BM_DecodeBlocks(benchmark::State& state) {
   for (auto _ : state) {
     // In runs, as the loader decodes the image stream, the last blocks one
     // by one.
+    std::uint16_t checksum = lumis::ChecksumStart;
     std::size_t in = 0;
     std::size_t out = 0;
     while (out < output.size()) {
-      const lumis::BlockRun run = lumis::DecodeBlockRun(input, in, output, out, 0, (output.size() - out) / 16);
+      const lumis::BlockRun run =
+          lumis::DecodeBlockRun(input, in, output, out, 0, (output.size() - out) / 16, checksum);
       in += run.Consumed;
       out += run.Blocks * 16;
       if (run.Blocks == 0) {
-        std::uint16_t unused = 0;
-        in += lumis::DecodeBlock(input, in, output, out, 0, unused);
+        in += lumis::DecodeBlock(input, in, output, out, 0, checksum);
         out += 16;
       }
     }
-    benchmark::DoNotOptimize(lumis::AddToChecksum(lumis::ChecksumStart, output));
+    benchmark::DoNotOptimize(checksum);
     benchmark::DoNotOptimize(output.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * output.size()));

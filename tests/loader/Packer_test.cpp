@@ -127,10 +127,10 @@ TEST(Packer, GrowsTheDosLoadersMemoryRequestByWhatTheProgramNeeds) {
   EXPECT_TRUE(std::equal(app.begin(), app.begin() + 28, packed.begin() + 4096));
 }
 
-// The fewest items that can code one block with matches of three bytes or
-// more (the packer leaves two-byte matches out: they cost the decoder more
-// time than their byte saves): every literal and every such match tried at
-// every position, by dynamic programming from the block's end.
+// The fewest items that can code one block with matches of four bytes or
+// more (the packer leaves shorter ones out: they cost the decoder more time
+// than their bytes save): every literal and every such match tried at every
+// position, by dynamic programming from the block's end.
 std::size_t FewestItems(const Bytes& data, std::size_t block, std::size_t lowest) {
   std::vector<std::size_t> best(17, 0);
   for (std::size_t i = 16; i-- > 0;) {
@@ -139,13 +139,13 @@ std::size_t FewestItems(const Bytes& data, std::size_t block, std::size_t lowest
     for (std::size_t d = 1; d <= 255 && d <= pos - lowest; ++d) {
       std::size_t length = 0;
       while (i + length < 16 && data[pos + length] == data[pos + length - d]) ++length;
-      for (std::size_t l = 3; l <= length; ++l) best[i] = std::min(best[i], 1 + best[i + l]);
+      for (std::size_t l = 4; l <= length; ++l) best[i] = std::min(best[i], 1 + best[i + l]);
     }
   }
   return best[0];
 }
 
-TEST(Packer, ParseIsTheSmallestWithMatchesOfThreeBytesOrMore) {
+TEST(Packer, ParseIsTheSmallestWithMatchesOfFourBytesOrMore) {
   for (std::uint32_t seed : {21u, 22u, 23u}) {
     const Bytes image = MixedBytes(6000, seed);  // a multiple of 16 bytes
     Bytes program = image;

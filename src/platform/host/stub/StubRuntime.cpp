@@ -432,7 +432,6 @@ extern void (*__init_array_end[])(int, char**, char**) __attribute__((weak));
   const int argc = static_cast<int>(stack[0]);
   char** argv = reinterpret_cast<char**>(stack + 1);
   environ = argv + argc + 1;
-  __builtin_cpu_init();  // for the checks of which instructions the processor has
   for (auto* call = __init_array_start; call != __init_array_end; ++call) (*call)(argc, argv, environ);
   ExitGroup(StubMain(argc, argv));
 }
