@@ -143,7 +143,6 @@ std::size_t DecodeBlock(std::span<const std::uint8_t> input, std::size_t inPos, 
   return consumed;
 }
 
-
 BlockRun DecodeBlockRun(std::span<const std::uint8_t> input, std::size_t inPos, std::span<std::uint8_t> output,
                         std::size_t outPos, std::size_t windowStart, std::size_t count, std::uint16_t& checksum) {
   BlockRun run;
