@@ -143,26 +143,30 @@ std::size_t DecodeBlock(std::span<const std::uint8_t> input, std::size_t inPos, 
   return consumed;
 }
 
-BlockRun DecodeBlockRun(std::span<const std::uint8_t> input, std::size_t inPos, std::span<std::uint8_t> output,
-                        std::size_t outPos, std::size_t windowStart, std::size_t count, std::uint16_t& checksum) {
+BlockRun DecodeBlockRun(std::span<const std::uint8_t> input, std::size_t inPos, std::size_t inEnd,
+                        std::span<std::uint8_t> output, std::size_t outPos, std::size_t windowStart,
+                        std::size_t count, std::uint16_t& checksum) {
   BlockRun run;
+  inEnd = std::min(inEnd, input.size());
   const bool vector = CanDecodeVector();
   std::uint64_t sum = checksum;  // wraps at 2^64, a multiple of 65536
   while (run.Blocks < count) {
     const std::size_t in = inPos + run.Consumed;
-    if (in > input.size() || input.size() - in < MaxBlockInput + BlockBytes) break;
+    if (in > inEnd || inEnd - in < MaxBlockInput) break;
     const std::size_t at = outPos + run.Blocks * BlockBytes;
     if (vector && at >= windowStart + MaxDistance + 1 && at <= output.size()) {
-      const std::size_t room = (output.size() - at) / BlockBytes;
-      const std::size_t n = DecodeVectorBlocks(input.data() + in, input.size() - in, output.data() + at,
-                                               std::min(count - run.Blocks, room), run.Consumed, sum);
+      // The vectors read up to 16 bytes behind a block: here they may take
+      // what lies behind inEnd, and use only what lies before it.
+      const std::size_t room = std::min(input.size() - in, inEnd - in + 16);
+      const std::size_t blocks = std::min(count - run.Blocks, (output.size() - at) / BlockBytes);
+      const std::size_t n = DecodeVectorBlocks(input.data() + in, room, output.data() + at, blocks, run.Consumed, sum);
       run.Blocks += n;
       if (n != 0) continue;
     }
     // The first blocks of a window, and whatever the vectors left: a block
-    // to refuse, or one without room behind it.
+    // to refuse, one without room behind it, or close to inEnd.
     std::uint16_t added = 0;
-    const std::size_t taken = DecodeBlock(input, in, output, at, windowStart, added);
+    const std::size_t taken = DecodeBlock(input.first(inEnd), in, output, at, windowStart, added);
     if (taken == 0) {
       run.Refused = true;
       break;

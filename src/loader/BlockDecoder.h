@@ -29,16 +29,19 @@ std::size_t DecodeBlock(std::span<const std::uint8_t> input, std::size_t inPos,
 
 // Blocks in a row, each as DecodeBlock decodes it (its bytes added to
 // checksum): up to count blocks from input[inPos] into output[outPos]
-// onward. The run stops before a block when fewer than MaxBlockInput + 16
-// input bytes are left (the caller decodes the last blocks one by one) and
-// at a block that is refused.
+// onward, taken from input[inPos, inEnd) (inEnd at most input.size()). The
+// run stops before a block when fewer than MaxBlockInput bytes are left
+// before inEnd (the caller decodes the last blocks one by one) and at a
+// block that is refused. Input bytes behind inEnd may be read ahead but are
+// never used: up to 16 of them there make the whole run the fast one.
 struct BlockRun {
   std::size_t Blocks = 0;    // blocks decoded
   std::size_t Consumed = 0;  // the input bytes they took
   bool Refused = false;      // the block behind them was refused
 };
-BlockRun DecodeBlockRun(std::span<const std::uint8_t> input, std::size_t inPos, std::span<std::uint8_t> output,
-                        std::size_t outPos, std::size_t windowStart, std::size_t count, std::uint16_t& checksum);
+BlockRun DecodeBlockRun(std::span<const std::uint8_t> input, std::size_t inPos, std::size_t inEnd,
+                        std::span<std::uint8_t> output, std::size_t outPos, std::size_t windowStart,
+                        std::size_t count, std::uint16_t& checksum);
 
 // The checksum with bytes added, each zero-extended, modulo 65536.
 std::uint16_t AddToChecksum(std::uint16_t checksum, std::span<const std::uint8_t> bytes);

@@ -30,11 +30,11 @@ class StreamReader {
   // Moves the unconsumed bytes to the buffer's start and reads behind them;
   // a short read at the end of the file is normal. False on a file error.
   bool Refill(std::uint16_t& error) {
-    if (position_ + unconsumed_ > buffer_.size()) return true;  // past a cut end: nothing to keep
-    std::memmove(buffer_.data(), buffer_.data() + position_, unconsumed_);
+    if (position_ + unconsumed_ > Buffer().size()) return true;  // past a cut end: nothing to keep
+    std::memmove(Buffer().data(), Buffer().data() + position_, unconsumed_);
     position_ = 0;
     std::size_t got = 0;
-    const std::uint16_t code = file_.Read(buffer_.data() + unconsumed_, buffer_.size() - unconsumed_, got);
+    const std::uint16_t code = file_.Read(Buffer().data() + unconsumed_, Buffer().size() - unconsumed_, got);
     if (code != host::DosOk && code != host::DosShortRead) {
       error = code;
       return false;
@@ -46,7 +46,7 @@ class StreamReader {
   // One block, added to the checksum.
   std::size_t Decode(std::span<std::uint8_t> output, std::size_t outPos, std::size_t windowStart,
                      std::uint16_t& checksum) {
-    const std::size_t consumed = DecodeBlock(buffer_, position_, output, outPos, windowStart, checksum);
+    const std::size_t consumed = DecodeBlock(Buffer(), position_, output, outPos, windowStart, checksum);
     position_ += consumed;
     // After a cut end the count wraps, as the DOS loader's did, and decoding
     // runs on over stale bytes until the buffer's end stops it.
@@ -54,13 +54,14 @@ class StreamReader {
     return consumed;
   }
 
-  // Blocks in a row, as many of count as the buffer holds whole; none when
-  // the next must be decoded on its own. False when one is refused.
+  // Blocks in a row, as many of count as the buffer holds whole before a
+  // refill is due; none when the next must be decoded on its own. False
+  // when one is refused.
   bool DecodeRun(std::span<std::uint8_t> output, std::size_t outPos, std::size_t windowStart, std::size_t count,
                  std::uint16_t& checksum, std::size_t& blocks) {
-    const std::size_t filled = std::min<std::size_t>(buffer_.size(), position_ + unconsumed_);
-    const BlockRun run = DecodeBlockRun(std::span<const std::uint8_t>(buffer_).first(filled), position_, output,
-                                        outPos, windowStart, count, checksum);
+    const std::size_t filled = std::min<std::size_t>(Buffer().size(), position_ + unconsumed_);
+    const BlockRun run =
+        DecodeBlockRun(storage_, position_, filled, output, outPos, windowStart, count, checksum);
     position_ += run.Consumed;
     unconsumed_ = static_cast<std::uint16_t>(unconsumed_ - run.Consumed);
     blocks = run.Blocks;
@@ -71,13 +72,19 @@ class StreamReader {
 
   // The word at the input position; empty when that lies past the buffer.
   std::optional<std::uint16_t> Word() const {
-    if (position_ + 2 > buffer_.size()) return std::nullopt;
-    return ReadWord(buffer_.data() + position_);
+    if (position_ + 2 > Buffer().size()) return std::nullopt;
+    return ReadWord(Buffer().data() + position_);
   }
 
  private:
+  std::span<std::uint8_t, InputBufferBytes> Buffer() { return std::span(storage_).first<InputBufferBytes>(); }
+  std::span<const std::uint8_t, InputBufferBytes> Buffer() const {
+    return std::span(storage_).first<InputBufferBytes>();
+  }
+
   PackedFile& file_;
-  std::array<std::uint8_t, InputBufferBytes> buffer_{};
+  // The buffer, then room the vectors may read ahead into.
+  std::array<std::uint8_t, InputBufferBytes + BlockBytes> storage_{};
   std::size_t position_ = 0;
   std::uint16_t unconsumed_ = 0;
 };

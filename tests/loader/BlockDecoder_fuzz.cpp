@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::uint16_t runChecksum = 0x8000;
   while (true) {
     const lumis::BlockRun run =
-        lumis::DecodeBlockRun(input, runIn, runs, runOut, windowStart, runs.size() / 16, runChecksum);
+        lumis::DecodeBlockRun(input, runIn, input.size(), runs, runOut, windowStart, runs.size() / 16, runChecksum);
     runIn += run.Consumed;
     runOut += 16 * run.Blocks;
     if (run.Refused) break;

@@ -214,7 +214,7 @@ Bytes DecodeInRuns(const RandomStream& stream, std::size_t history, std::size_t&
   std::size_t out = history;
   blocksInRuns = 0;
   for (std::size_t left = (stream.Output.size() - history) / 16; left > 0;) {
-    const BlockRun run = DecodeBlockRun(stream.Input, in, output, out, 0, left, checksum);
+    const BlockRun run = DecodeBlockRun(stream.Input, in, stream.Input.size(), output, out, 0, left, checksum);
     EXPECT_FALSE(run.Refused);
     in += run.Consumed;
     out += 16 * run.Blocks;
@@ -256,7 +256,7 @@ TEST(BlockDecoder, ARunStopsAtARefusedBlock) {
   Bytes output(stream.Output.begin(), stream.Output.begin() + 256);
   output.resize(256 + 400 * 16);
   std::uint16_t checksum = 0;
-  const BlockRun run = DecodeBlockRun(stream.Input, 0, output, 256, 0, 400, checksum);
+  const BlockRun run = DecodeBlockRun(stream.Input, 0, stream.Input.size(), output, 256, 0, 400, checksum);
   EXPECT_TRUE(run.Refused);
   EXPECT_EQ(run.Blocks, 300u);
   EXPECT_EQ(checksum, SumOf(stream.Output, 256, 300 * 16, 0));
@@ -264,18 +264,22 @@ TEST(BlockDecoder, ARunStopsAtARefusedBlock) {
   EXPECT_TRUE(std::equal(output.begin(), output.begin() + 256 + 300 * 16, stream.Output.begin()));
 }
 
-TEST(BlockDecoder, ARunLeavesTheLastBlocksOfItsInputToTheBlockDecoder) {
-  RandomStream stream = MakeRandomStream(50, 256, 9);
-  const std::span<const std::uint8_t> cut(stream.Input.data(), stream.BlockStarts[40] + 33);
+TEST(BlockDecoder, ARunTakesNoBlockThatCouldReachPastItsEnd) {
+  const RandomStream stream = MakeRandomStream(50, 256, 9);
+  // Block 40 might be longer than the 17 bytes before the end; behind the
+  // end, bytes that would decode to nonsense if used.
+  const std::size_t inEnd = stream.BlockStarts[40] + 17;
+  Bytes input = stream.Input;
+  std::fill(input.begin() + static_cast<std::ptrdiff_t>(inEnd), input.end(), 0xFF);
   Bytes output(stream.Output.begin(), stream.Output.begin() + 256);
   output.resize(256 + 50 * 16);
   std::uint16_t checksum = 0;
-  const BlockRun run = DecodeBlockRun(cut, 0, output, 256, 0, 50, checksum);
+  const BlockRun run = DecodeBlockRun(input, 0, inEnd, output, 256, 0, 50, checksum);
   EXPECT_FALSE(run.Refused);
-  EXPECT_LE(run.Blocks, 40u);
-  EXPECT_GE(cut.size() - run.Consumed, MaxBlockInput);
-  EXPECT_TRUE(std::equal(output.begin(), output.begin() + 256 + static_cast<std::ptrdiff_t>(run.Blocks) * 16,
-                         stream.Output.begin()));
+  EXPECT_EQ(run.Blocks, 40u);
+  EXPECT_EQ(run.Consumed, stream.BlockStarts[40]);
+  EXPECT_EQ(checksum, SumOf(stream.Output, 256, 40 * 16, 0));
+  EXPECT_TRUE(std::equal(output.begin(), output.begin() + 256 + 40 * 16, stream.Output.begin()));
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ void BM_DecodeBlocks(benchmark::State& state) {
     std::size_t out = 0;
     while (out < output.size()) {
       const lumis::BlockRun run =
-          lumis::DecodeBlockRun(input, in, output, out, 0, (output.size() - out) / 16, checksum);
+          lumis::DecodeBlockRun(input, in, input.size(), output, out, 0, (output.size() - out) / 16, checksum);
       in += run.Consumed;
       out += run.Blocks * 16;
       if (run.Blocks == 0) {
