@@ -19,6 +19,7 @@ struct BlockItems {
 };
 
 namespace detail {
+// Each byte reversed bit for bit: the control word with position i at bit i.
 inline constexpr std::array<std::uint8_t, 256> ReversedBytes = [] {
   std::array<std::uint8_t, 256> table{};
   for (unsigned byte = 0; byte < 256; ++byte)
@@ -26,7 +27,6 @@ inline constexpr std::array<std::uint8_t, 256> ReversedBytes = [] {
       if (byte & (1u << bit)) table[byte] = static_cast<std::uint8_t>(table[byte] | (0x80u >> bit));
   return table;
 }();
-
 
 // For a byte of the control word, its bit 7 the first position: in bits 0
 // to 3, how many of its 8 positions start an item when an even number of 1
