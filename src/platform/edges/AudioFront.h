@@ -25,7 +25,6 @@ class AudioFront {
     squarer_ = std::make_unique<Squarer>(rate_, tuning_);
     discriminator_ = discriminate_ ? std::make_unique<Discriminator>(rate_, *discriminate_) : nullptr;
     meter_ = std::make_unique<ToneMeter>(rate_);
-    lastFrame_ = 0.0;
   }
 
   // onChange(frame, dsrActive) from the squarer, or onAdvance(frame, turns)
@@ -37,16 +36,12 @@ class AudioFront {
     meter_->Feed(audio, n);
     if (discriminator_) {
       discriminator_->Feed(audio, n, [&](double frame, float turns) {
-        meter_->Frequency(frame, frame > lastFrame_ ? turns * rate_ / (frame - lastFrame_) : 0.0);
-        lastFrame_ = frame;
+        meter_->Advance(frame, turns);
         onAdvance(frame, turns);
       });
     } else {
       squarer_->Feed(audio, n, [&](double frame, bool active) {
-        if (active) {
-          meter_->Frequency(frame, frame > lastFrame_ ? rate_ / (frame - lastFrame_) : 0.0);
-          lastFrame_ = frame;
-        }
+        if (active) meter_->Advance(frame, 1.0);
         onChange(frame, active);
       });
     }
@@ -61,7 +56,6 @@ class AudioFront {
   std::unique_ptr<Squarer> squarer_;
   std::unique_ptr<Discriminator> discriminator_;
   std::unique_ptr<ToneMeter> meter_;
-  double lastFrame_ = 0.0;  // of the last period's end, or advance
 };
 
 }  // namespace lumis::edges

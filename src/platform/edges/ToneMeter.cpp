@@ -31,7 +31,8 @@ double ToneEnergies::KeyedShareSince(const ToneEnergies& earlier) const {
 }
 
 ToneMeter::ToneMeter(double sampleRate)
-    : block_(std::max<std::size_t>(16, static_cast<std::size_t>(std::lround(BlockSeconds * sampleRate)))),
+    : rate_(sampleRate),
+      block_(std::max<std::size_t>(16, static_cast<std::size_t>(std::lround(BlockSeconds * sampleRate)))),
       basis_(block_ * Lanes),
       keyedBasis_(3 * block_) {
   for (std::size_t n = 0; n < block_; ++n) {
@@ -84,7 +85,7 @@ void ToneMeter::Feed(const float* audio, std::size_t n) {
   }
 }
 
-void ToneMeter::Frequency(double frame, double hz) {
+void ToneMeter::Advance(double frame, double turns) {
   if (frame >= keyedEnd_) {
     if (weight_ > 0) {
       // With a Hann window a sine of amplitude A fills the bin to A x
@@ -108,7 +109,9 @@ void ToneMeter::Frequency(double frame, double hz) {
   // their number and the window at their middle (to the nearest frame).
   const double frames = frame - lastFrame_, centre = frame - frames / 2;
   lastFrame_ = frame;
-  if (!(frames > 0) || !(hz > 0)) return;
+  if (!(frames > 0)) return;
+  const double hz = turns * rate_ / frames;
+  if (!(hz > 0)) return;
   if (reference_ == 0.0) reference_ = hz;
   const double at = std::clamp(centre - keyedStart_ + 0.5, 0.0, static_cast<double>(block_ - 1));
   const float* basis = keyedBasis_.data() + 3 * static_cast<std::size_t>(at);

@@ -49,10 +49,10 @@ class ToneMeter {
  public:
   explicit ToneMeter(double sampleRate);
 
-  // Producer side: the audio, and the frequency measured over the frames
-  // up to `frame` (counted as the audio is) since the last call.
+  // Producer side: the audio, and the tone's turns measured over the
+  // frames up to `frame` (counted as the audio is) since the last call.
   void Feed(const float* audio, std::size_t n);
-  void Frequency(double frame, double hz);
+  void Advance(double frame, double turns);
   // Any thread: the sums over the whole blocks fed so far.
   ToneEnergies Read() const;
 
@@ -63,6 +63,7 @@ class ToneMeter {
   // The sums, for the consumer.
   void Store();
 
+  double rate_;
   std::size_t block_;
   std::vector<float> basis_;  // per frame of a block: window x cosine, window x sine, per tone
   std::size_t at_ = 0;        // frames of the block so far
