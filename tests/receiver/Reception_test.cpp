@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "receiver/CaptureSession.h"
-#include "receiver/TestChart.h"
+#include "transmitter/TestChart.h"
 #include "receiver/support/CaptureRig.h"
 #include "support/TempDir.h"
 
