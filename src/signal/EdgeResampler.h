@@ -4,7 +4,7 @@
 // it runs on the producer's side of the ring.
 //
 // The fraction of the period is kept in 1/65536 counts: the settings' period
-// (fraction in 1/256) gives the same slots as it always did, and a slant
+// (fraction in 1/256) gives exactly the slots it names, and a slant
 // correction can set the period finer than 1/256 count (4 millionths of it
 // at 240 lines a minute) while the edges come.
 //

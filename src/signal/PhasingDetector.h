@@ -26,7 +26,7 @@ class PhasingDetector {
     MidLevel = lumis::MidLevel(a, b);
   }
 
-  // DetectPhasing: true on the sample that starts a phasing pulse.
+  // True on the sample that starts a phasing pulse.
   bool Detect(std::uint16_t hz);
 
   std::uint16_t MidLevel = 0;

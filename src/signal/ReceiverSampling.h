@@ -116,7 +116,7 @@ class ReceiverSampling {
   // EdgeResampler::Integrate. A discriminator's samples are means anyway.
   void MeanSlots(bool on) { Resampler.Integrate(on); }
   // The input has ended: no more samples will come. Every loop over samples
-  // looks at this, since NextSample no longer waits.
+  // looks at this, since NextSample then returns 0 at once.
   bool InputEnded() const { return ended_; }
 
   // The audio side of the input, if it has one.

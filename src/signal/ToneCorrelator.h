@@ -27,8 +27,8 @@ class ToneCorrelator {
   // A line's sum must pass this (a quarter of a 640-sample line).
   static constexpr std::int16_t Threshold = 160;
 
-  // SetToneDetector: the step for hz at the given line rate (the byte kept
-  // at the start of sampling), phase 0, reference +1, sum 0.
+  // The step for hz at the given line rate (the byte kept at the start of
+  // sampling), phase 0, reference +1, sum 0.
   void Set(double hz, std::uint8_t lineRate);
 
   // The update every sample makes with its frequency.
@@ -58,7 +58,7 @@ class ToneCorrelator {
   void JumpPhase();
   // Both sums back to 0, as at the start of a line.
   void ClearSums();
-  // LineToneCheck: test, reset the sums, jump the phase.
+  // At a line's end: tests the sums, resets them and jumps the phase.
   bool LineToneCheck();
   // The same with both references: the line heard the tone.
   bool LineToneHeard();
