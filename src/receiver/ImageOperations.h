@@ -78,7 +78,7 @@ class ImageOperations {
   // One picture received onto the surface; false when it was aborted.
   bool Capture(std::int16_t& panOffset);
   // A received picture under its time-stamp name.
-  OperationResult SaveReceived(std::uint8_t format, std::int16_t panOffset);
+  OperationResult SaveReceived(PictureFormat format, std::int16_t panOffset);
 
   ReceiverState state_;
   std::string& lastSavedName_;
