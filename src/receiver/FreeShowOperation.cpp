@@ -1,10 +1,10 @@
 // Free show: pictures one after another, each left on the screen until
 // the next start tone, and saved as FIG when the user asks.
-#include "receiver/AudioTuning.h"
+#include "signal/AudioTuning.h"
 #include "receiver/CaptureSession.h"
 #include "receiver/ImageOperations.h"
 #include "receiver/SampleWaitWatch.h"
-#include "receiver/ToneWait.h"
+#include "signal/ToneWait.h"
 
 namespace lumis {
 
