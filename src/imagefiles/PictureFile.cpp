@@ -89,15 +89,27 @@ FileResult ReadPicture(std::uint8_t format, host::DosFile& file, const PictureSt
   }
 }
 
-FileResult WritePicture(std::uint8_t format, host::DosFile& file, const PictureLayout& layout,
-                        const Palette& palette, const std::function<void()>& beforeRows, const RowSource& source) {
-  FileBytes bytes(file);
+namespace {
+
+// A codec's result once what it wrote is in the file.
+CodecResult Flushed(FileBytes& bytes, CodecResult result) {
+  return result == CodecResult::Ok && !bytes.Flush() ? CodecResult::TransferFailed : result;
+}
+
+CodecResult WriteCodec(std::uint8_t format, FileBytes& bytes, const PictureLayout& layout, const Palette& palette,
+                       const std::function<void()>& beforeRows, const RowSource& source) {
+  // The header is in the file before the rows begin, so that a file that
+  // takes nothing fails before them.
+  const auto headerWritten = [&](CodecResult header) {
+    header = Flushed(bytes, header);
+    if (header == CodecResult::Ok) beforeRows();
+    return header;
+  };
   switch (format) {
     case FormatPng:
     case FormatGreyPng:
       beforeRows();
-      return bytes.ResultOf(
-          WritePngPicture(bytes, layout.Width, layout.Lines, palette, format == FormatGreyPng, source));
+      return WritePngPicture(bytes, layout.Width, layout.Lines, palette, format == FormatGreyPng, source);
     case FormatGif: {
       GifHeader header = StartGifHeader(layout.Colours);
       const PaletteBytes colours = BytesOfPalette(palette);
@@ -106,17 +118,15 @@ FileResult WritePicture(std::uint8_t format, host::DosFile& file, const PictureL
       header.ScreenWidth = header.ImageWidth = layout.Width;
       header.ScreenHeight = header.ImageHeight = layout.Lines;
       GifEncoder encoder(bytes, header);
-      if (const CodecResult r = encoder.WriteGifHeader(); r != CodecResult::Ok) return bytes.ResultOf(r);
-      beforeRows();
-      if (const CodecResult r = encoder.EncodeGifRows(source); r != CodecResult::Ok) return bytes.ResultOf(r);
-      return bytes.ResultOf(encoder.FinishGifImage(layout.VideoMode));
+      if (const CodecResult r = headerWritten(encoder.WriteGifHeader()); r != CodecResult::Ok) return r;
+      if (const CodecResult r = encoder.EncodeGifRows(source); r != CodecResult::Ok) return r;
+      return encoder.FinishGifImage(layout.VideoMode);
     }
     case FormatTif: {
       TifWriter writer;
       writer.BuildTifHeader(layout.Width, layout.Lines);
-      if (const CodecResult r = writer.WriteTifHeader(bytes); r != CodecResult::Ok) return bytes.ResultOf(r);
-      beforeRows();
-      return bytes.ResultOf(writer.WriteTifRows(bytes, source));
+      if (const CodecResult r = headerWritten(writer.WriteTifHeader(bytes)); r != CodecResult::Ok) return r;
+      return writer.WriteTifRows(bytes, source);
     }
     default: {
       FigWriter writer;
@@ -125,16 +135,23 @@ FileResult WritePicture(std::uint8_t format, host::DosFile& file, const PictureL
       header.Palette = BytesOfPalette(palette);
       header.Width = layout.Width;
       header.Lines = layout.Lines;
-      if (const CodecResult r = writer.WriteFigHeader(bytes, header); r != CodecResult::Ok) return bytes.ResultOf(r);
-      beforeRows();
-      return bytes.ResultOf(writer.WriteFigRows(bytes, source));
+      if (const CodecResult r = headerWritten(writer.WriteFigHeader(bytes, header)); r != CodecResult::Ok) return r;
+      return writer.WriteFigRows(bytes, source);
     }
   }
 }
 
+}  // namespace
+
+FileResult WritePicture(std::uint8_t format, host::DosFile& file, const PictureLayout& layout,
+                        const Palette& palette, const std::function<void()>& beforeRows, const RowSource& source) {
+  FileBytes bytes(file);
+  return bytes.ResultOf(Flushed(bytes, WriteCodec(format, bytes, layout, palette, beforeRows, source)));
+}
+
 FileResult WriteGreyPngFile(host::DosFile& file, const PlainPicture& picture, bool bottomUp) {
   FileBytes bytes(file);
-  return bytes.ResultOf(WriteGreyPng(bytes, picture, bottomUp));
+  return bytes.ResultOf(Flushed(bytes, WriteGreyPng(bytes, picture, bottomUp)));
 }
 
 }  // namespace lumis
