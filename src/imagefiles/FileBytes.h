@@ -30,6 +30,11 @@ class FileBytes final : public ByteSource, public ByteSink {
   // Writes what the buffer holds; false (the code kept) when the file
   // took less.
   bool Flush();
+  // A writer's result once what it wrote is in the file: TransferFailed
+  // when the flush fails.
+  CodecResult Flushed(CodecResult result) {
+    return result == CodecResult::Ok && !Flush() ? CodecResult::TransferFailed : result;
+  }
 
   // The FileResult of a codec's result: the failed transfer's DOS code
   // (100 short read, 101 short write), the readers' codes 250..255, and for

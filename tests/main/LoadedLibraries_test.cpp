@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -25,11 +24,19 @@ std::set<std::string> LoadedBy(const std::string& args, const TempDir& dir, int&
   const testing::LumisRun run = testing::RunLumis(args, dir, "export LD_DEBUG=files");
   exit = run.Exit;
   std::set<std::string> names;
-  const std::regex loaded(R"(file=(\S+) \[\d+\];\s+(needed|dynamically loaded) by)");
+  // The loader's lines read "file=NAME [N];  needed by ..." or "...
+  // dynamically loaded by ...". (Plain string search: std::regex trips
+  // GCC 12's uninitialised-use warning under the sanitizers.)
   std::istringstream in(run.Err);
   for (std::string line; std::getline(in, line);) {
-    std::smatch m;
-    if (std::regex_search(line, m, loaded)) names.insert(m[1].str());
+    const std::size_t at = line.find("file=");
+    if (at == std::string::npos) continue;
+    const std::size_t end = line.find(' ', at);
+    if (end == std::string::npos) continue;
+    if (line.find("needed by", end) == std::string::npos &&
+        line.find("dynamically loaded by", end) == std::string::npos)
+      continue;
+    names.insert(line.substr(at + 5, end - at - 5));
   }
   return names;
 }
