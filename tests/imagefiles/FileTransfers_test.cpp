@@ -37,7 +37,7 @@ Calls CallsSoFar() {
 
 struct Format {
   const char* Name;
-  std::uint8_t Number;
+  PictureFormat Number;
 };
 const Format Formats[] = {{"FIG", FormatFig}, {"GIF", FormatGif}, {"TIF", FormatTif}};
 
