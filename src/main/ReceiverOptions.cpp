@@ -9,6 +9,7 @@
 #include "imagefiles/FileResult.h"
 #include "main/OptionValue.h"
 #include "platform/host/DosFile.h"
+#include "shell/SettingsFile.h"
 #include "signal/ReceiverParams.h"
 
 namespace lumis::cli {
@@ -65,12 +66,7 @@ bool ParseLevels(const std::string& text, std::uint16_t& black, std::uint16_t& w
 
 // A settings file the user named must be there and whole.
 bool ReadSettingsFile(const std::string& name, SettingsRecord& settings, std::string& error) {
-  host::DosFile file;
-  std::uint16_t r = file.Open(name, host::OpenMode::ReadOnly);
-  if (r == host::DosOk) {
-    const auto bytes = settings.Bytes();
-    r = file.Read(bytes.data(), bytes.size());
-  }
+  const std::uint16_t r = LoadSettings(settings, name, host::OpenMode::ReadOnly);
   if (r != host::DosOk) error = "cannot read the settings file '" + name + "': " + FileResultText(r);
   return r == host::DosOk;
 }
