@@ -10,8 +10,8 @@
 
 #include "display/GraphicsLayer.h"
 #include "platform/machine/Machine.h"
-#include "signal/ReceiverSampling.h"
 #include "receiver/SampleWaitWatch.h"
+#include "signal/ReceiverSampling.h"
 
 namespace lumis {
 

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "signal/AudioTuning.h"
 #include "receiver/CaptureSession.h"
-#include "signal/ToneWait.h"
 #include "receiver/support/CaptureRig.h"
+#include "signal/AudioTuning.h"
+#include "signal/ToneWait.h"
 #include "support/TempDir.h"
 
 namespace lumis {

@@ -12,11 +12,11 @@
 #include "platform/edges/RecordingSource.h"
 #include "platform/edges/RecordingWriter.h"
 #include "signal/AudioTuning.h"
-#include "transmitter/FaxGenerator.h"
 #include "signal/PixelMapping.h"
 #include "signal/ReceiverSampling.h"
 #include "signal/ToneWait.h"
 #include "support/TempDir.h"
+#include "transmitter/FaxGenerator.h"
 
 namespace lumis {
 namespace {
