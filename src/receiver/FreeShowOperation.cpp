@@ -48,7 +48,7 @@ OperationResult ImageOperations::FreeShowOperation() {
           }
           return typed != 0;
         });
-        sampling.Tone.Set(params.StartToneHz, sampling.LineRate);
+        sampling.ArmToneDetector(params.StartToneHz);
         const auto readKey = [&]() -> int {
           machine.Pump();
           if (typed != 0) return typed;

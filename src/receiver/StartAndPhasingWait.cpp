@@ -161,7 +161,7 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
   if (params.StartToneOn) {
     layer_.SetSplitLine(display_.SplitLine);
     layer_.DrawStatusBar(0, 0, StartWaitText);
-    sampling.Tone.Set(params.StartToneHz, sampling.LineRate);
+    sampling.ArmToneDetector(params.StartToneHz);
     // Enter skips the start tone and the phasing too.
     const auto readKey = [&]() -> int {
       machine_.Pump();
@@ -204,7 +204,7 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
     if (left()) key = KeyCode::Esc;
     layer_.SetSplitLine(NoSplit);
   }
-  if (params.StopToneOn) sampling.Tone.Set(params.StopToneHz, sampling.LineRate);
+  if (params.StopToneOn) sampling.ArmToneDetector(params.StopToneHz);
   return key;
 }
 
