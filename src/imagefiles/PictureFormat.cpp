@@ -15,6 +15,16 @@ std::string_view PictureExtension(std::uint8_t format) {
   }
 }
 
+std::string_view LowerCaseExtension(std::uint8_t format) {
+  switch (format) {
+    case FormatGif: return ".gif";
+    case FormatTif: return ".tif";
+    case FormatPng:
+    case FormatGreyPng: return ".png";
+    default: return ".fig";
+  }
+}
+
 namespace {
 
 bool FormatAmong(const std::string& name, std::initializer_list<std::uint8_t> formats, std::uint8_t& format) {

@@ -20,6 +20,8 @@ enum PictureFormat : std::uint8_t {
 // ".GIF", ".FIG", ".TIF" or ".PNG" (any other number is taken as FIG): what
 // a save appends to the name it is given.
 std::string_view PictureExtension(std::uint8_t format);
+// The same in lower case (".png"), for the names the station makes.
+std::string_view LowerCaseExtension(std::uint8_t format);
 
 // The format a file name's extension asks for: .fig, .gif or .tif in any
 // letter case; false for any other name (a dot in a directory's name is no

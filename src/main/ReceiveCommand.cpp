@@ -11,6 +11,8 @@
 #include "main/BatchRun.h"
 #include "main/FullOptions.h"
 #include "main/ReceiverOptions.h"
+#include "main/StationOptions.h"
+#include "main/StationReceive.h"
 #include "main/SubCommands.h"
 #include "platform/edges/InputChoice.h"
 #include "platform/headless/HeadlessFrontend.h"
@@ -53,6 +55,7 @@ struct ReceiveRequest {
   long Count = 0;  // 0: no limit
   bool FormatGiven = false;
   FullChoice Full;
+  StationChoice Station;
 };
 
 // Reads the command line; -1 to go on, otherwise the exit code.
@@ -64,6 +67,7 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
       std::fputs(InputOptionsHelp, stdout);
       std::fputs(ReceiverOptionsHelp, stdout);
       std::fputs(FullOptionsHelp, stdout);
+      std::fputs(StationOptionsHelp, stdout);
       std::fputs(ExitStatus, stdout);
       return 0;
     }
@@ -77,6 +81,10 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
       continue;
     }
     if (const OptionResult r = TakeFullOption(argc, argv, i, request.Full, Command); r != OptionResult::NotMine) {
+      if (r == OptionResult::Failed) return ExitUsage;
+      continue;
+    }
+    if (const OptionResult r = TakeStationOption(argc, argv, i, request.Station, Command); r != OptionResult::NotMine) {
       if (r == OptionResult::Failed) return ExitUsage;
       continue;
     }
@@ -103,18 +111,27 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
   }
   if (request.Full.Full && request.FormatGiven && request.Format != FormatPng)
     return UsageError(Command, "--full saves PNG pictures");
+  if (!CheckStationChoice(request.Station, Command)) return ExitUsage;
   return -1;
 }
 
 // The unseen screen, closed (as a window the user closes) once a stop is
-// asked for: every wait of the reception then ends.
+// asked for: every wait of the reception then ends. A station looks at
+// its clock from every wait, and ends a picture whose slot is over.
 class StoppableFrontend final : public frontend::HeadlessFrontend {
  public:
-  explicit StoppableFrontend(const host::StopSignals& stop) : stop_(stop) {}
-  bool Closed() const override { return HeadlessFrontend::Closed() || stop_.Requested(); }
+  StoppableFrontend(const host::StopSignals& stop, StationReceive* station) : stop_(stop), station_(station) {}
+  bool Closed() const override {
+    return HeadlessFrontend::Closed() || stop_.Requested() || (station_ && station_->EndPicture());
+  }
+  void PumpInput(input::Keyboard& keyboard) override {
+    if (station_) station_->Tick();
+    HeadlessFrontend::PumpInput(keyboard);
+  }
 
  private:
   const host::StopSignals& stop_;
+  StationReceive* station_;
 };
 
 void LogPicture(const BatchResult& result, const std::string& file) {
@@ -146,9 +163,15 @@ int ReceiveMain(int argc, char** argv) {
   if (!source) return Failure(Command, error);
   const edges::EdgeSource& input = *source;
   state.Sampling.SetSource(std::move(source));
+  std::unique_ptr<StationReceive> station;
+  if (request.Station.Active() || request.Station.ClockStart) {
+    station = StationReceive::Open(request.Station, request.Directory, fullWidth != 0 ? fullWidth : RowPixels,
+                                   request.Full.Ioc != 0 ? request.Full.Ioc : 576, state);
+    if (!station) return ExitFailure;
+  }
 
-  StoppableFrontend screen(stop);
-  BatchRun run(state, Command, screen);
+  StoppableFrontend screen(stop, station.get());
+  BatchRun run(state, Command, screen, station ? station->ReceiverClock() : nullptr);
   BatchRequest batch;
   batch.Format = request.Format;
   batch.Directory = request.Directory;
@@ -157,11 +180,16 @@ int ReceiveMain(int argc, char** argv) {
   if (run.Receiver().Begin(batch, false) != BatchOutcome::Saved) {
     return Failure(Command, "the picture surface could not be opened");
   }
+  if (station) station->Prepare(batch, state.Receiver.LinesPerMinute);
 
   long saved = 0;
   for (;;) {
     const BatchResult result = run.Picture(batch);
-    if (result.Outcome == BatchOutcome::Saved) {
+    if (station) {
+      // A station goes on after a picture it could not save (a full disk
+      // may have room again for the next).
+      if (station->Done(result) && result.Outcome == BatchOutcome::Saved) ++saved;
+    } else if (result.Outcome == BatchOutcome::Saved) {
       ++saved;
       LogPicture(result, result.SavedName);
     } else if (result.Outcome == BatchOutcome::TooSmall && result.Lines > 0) {
@@ -172,13 +200,20 @@ int ReceiveMain(int argc, char** argv) {
       return Failure(Command, SaveFailureText(result));
     }
     // A live input that failed (a device unplugged) says why.
-    if (!input.Error().empty()) return Failure(Command, input.Error());
+    if (!input.Error().empty()) {
+      if (station) station->Finish("the input failed");
+      return Failure(Command, input.Error());
+    }
     if (stop.Requested()) {
+      if (station) station->Finish("stopped");
       std::fprintf(stderr, "lumis receive: %s: stopped after %ld picture%s\n", stop.Name(), saved,
                    saved == 1 ? "" : "s");
       return 0;
     }
-    if (result.Outcome == BatchOutcome::NoPicture || result.End == PictureEnd::InputEnded) return 0;
+    if (result.Outcome == BatchOutcome::NoPicture || result.End == PictureEnd::InputEnded) {
+      if (station) station->Finish("the input ended");
+      return 0;
+    }
     if (request.Count > 0 && saved >= request.Count) return 0;
   }
 }

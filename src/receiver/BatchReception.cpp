@@ -109,9 +109,17 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
   }
   result.Lines = display.ImageLines;
 
+  std::optional<std::string> named;
+  if (request.FileName.empty() && request.Name) {
+    named = request.Name(result);
+    if (!named) {
+      result.Outcome = BatchOutcome::NotKept;
+      return result;
+    }
+  }
   host::AtomicFile file;
   if (full) {
-    SaveFull(*full, request, file, result);
+    SaveFull(*full, request, named, file, result);
     return result;
   }
   PictureTransfer transfer(layer_, clock_);
@@ -119,14 +127,17 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
   const bool bottomUp = params.BottomUp != 0;
   const Palette& palette = display.CurrentPalette;
   const SavedPicture saved =
-      request.FileName.empty()
+      named ? transfer.SaveStampedAs(request.Format, file, *named, LowerCaseExtension(request.Format), column,
+                                     bottomUp, palette)
+      : request.FileName.empty()
           ? transfer.SaveStamped(request.Format, file, request.Directory, column, bottomUp, palette)
           : transfer.SaveUnder(request.Format, file, request.FileName, column, bottomUp, palette);
   TakeSaved(saved, result);
   return result;
 }
 
-void BatchReceiver::SaveFull(const PlainPicture& picture, const BatchRequest& request, host::AtomicFile& file,
+void BatchReceiver::SaveFull(const PlainPicture& picture, const BatchRequest& request,
+                             const std::optional<std::string>& named, host::AtomicFile& file,
                              BatchResult& result) const {
   // As small a picture as the store refuses is refused here too.
   if (picture.Rows() <= TooSmallRows) {
@@ -137,6 +148,10 @@ void BatchReceiver::SaveFull(const PlainPicture& picture, const BatchRequest& re
   const auto write = [&](host::DosFile& out) { return WriteGreyPngFile(out, picture, bottomUp); };
   const std::string folder =
       request.Directory.empty() || request.Directory.ends_with('/') ? request.Directory : request.Directory + "/";
+  if (named) {
+    TakeSaved(SavePictureFile(file, "", *named, LowerCaseExtension(FormatGreyPng), write), result);
+    return;
+  }
   const std::string stamp = request.FileName.empty() ? folder + TimeStampName(clock_.Now()) : std::string();
   TakeSaved(SavePictureFile(file, request.FileName, stamp, PictureExtension(FormatGreyPng), write), result);
 }

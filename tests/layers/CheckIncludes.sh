@@ -47,7 +47,7 @@ printf '%s\n' "$includes" | sort -t: -k1,1 -k2,2n | awk -v layers="$layers" '
     # libraries: the platform stand-ins use them for the program.
     platformOnly = "^(SDL|sndfile|png\\.h|termios\\.h|unistd\\.h|fcntl\\.h|pthread\\.h|dirent\\.h|poll\\.h|" \
                    "dlfcn\\.h|glob\\.h|fnmatch\\.h|spawn\\.h|pwd\\.h|grp\\.h|libgen\\.h|semaphore\\.h|" \
-                   "syslog\\.h|wordexp\\.h|utime\\.h|sys/|linux/|asm/|alsa/|pulse/|X11/|wayland|netinet/|arpa/|net/)"
+                   "hamlib/|syslog\\.h|wordexp\\.h|utime\\.h|sys/|linux/|asm/|alsa/|pulse/|X11/|wayland|netinet/|arpa/|net/)"
     bad = 0
   }
   # The declared folder a path lies in: its longest declared prefix.
