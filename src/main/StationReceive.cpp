@@ -1,5 +1,6 @@
 #include "main/StationReceive.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -37,7 +38,11 @@ std::unique_ptr<StationReceive> StationReceive::Open(const StationChoice& choice
     }
   }
   const ReceiverSampling& sampling = state.Sampling;
-  const auto position = [&sampling] { return sampling.InputPosition(); };
+  // (Before the reception begins the sampling has no line rate to count by.)
+  const auto position = [&sampling] {
+    const double seconds = sampling.InputPosition();
+    return std::isfinite(seconds) ? std::max(seconds, 0.0) : 0.0;
+  };
   if (choice.ClockStart) run->input_.emplace(*choice.ClockStart, position);
   const station::StationClock& clock =
       run->input_ ? static_cast<const station::StationClock&>(*run->input_) : run->system_;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -129,6 +130,12 @@ Schedule ParseSchedule(std::string_view text) {
 }
 
 Schedule ReadSchedule(const std::string& path) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored)) {
+    Schedule failed;
+    failed.Errors.push_back("cannot read '" + path + "': it is a directory");
+    return failed;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     Schedule failed;

@@ -63,8 +63,8 @@ Station::Station(StationSetup setup, Schedule schedule, const StationClock& cloc
     const std::size_t n = schedule_.Broadcasts.size();
     std::string line = "schedule " + setup_.SchedulePath + ": " + std::to_string(n) + " broadcast" +
                        (n == 1 ? "" : "s");
-    if (const std::optional<Slot> next = plan_.Next(static_cast<UtcSeconds>(std::floor(Now()))))
-      line += ", next " + SlotText(*next);
+    const std::vector<Slot> next = plan_.Coming(static_cast<UtcSeconds>(std::floor(Now())), 1);
+    if (!next.empty()) line += ", next " + SlotText(next.front());
     log_(line);
   }
 }

@@ -28,7 +28,6 @@ struct Hamlib {
   decltype(&::rig_token_lookup) TokenLookup = nullptr;
   decltype(&::rig_set_conf) SetConf = nullptr;
   decltype(&::rig_set_debug) SetDebug = nullptr;
-  decltype(&::rigerror) ErrorText = nullptr;
 
   ~Hamlib() {
     if (Handle != nullptr) dlclose(Handle);
@@ -51,12 +50,28 @@ struct Hamlib {
     const bool all = Find(Init, "rig_init") && Find(Open, "rig_open") && Find(Close, "rig_close") &&
                      Find(Cleanup, "rig_cleanup") && Find(SetFreq, "rig_set_freq") && Find(GetFreq, "rig_get_freq") &&
                      Find(SetMode, "rig_set_mode") && Find(TokenLookup, "rig_token_lookup") &&
-                     Find(SetConf, "rig_set_conf") && Find(SetDebug, "rig_set_debug") &&
-                     Find(ErrorText, "rigerror");
+                     Find(SetConf, "rig_set_conf") && Find(SetDebug, "rig_set_debug");
     if (!all) error = std::string(LibraryName) + " lacks the functions the program uses";
     return all;
   }
 };
+
+// The library's own error text carries its debugging trace along; these
+// are what its codes mean.
+std::string ErrorText(int code) {
+  switch (-code) {
+    case RIG_EINVAL: return "invalid parameter";
+    case RIG_ECONF: return "invalid configuration";
+    case RIG_ENOMEM: return "out of memory";
+    case RIG_ENIMPL: return "not implemented by the rig";
+    case RIG_ETIMEOUT: return "no answer in time";
+    case RIG_EIO: return "input/output error (not connected?)";
+    case RIG_EPROTO: return "protocol error";
+    case RIG_ERJCTED: return "command rejected by the rig";
+    case RIG_ENAVAIL: return "not available on the rig";
+    default: return "error " + std::to_string(code);
+  }
+}
 
 class HamlibRig final : public Rig {
  public:
@@ -86,7 +101,7 @@ class HamlibRig final : public Rig {
     if (open_) return true;
     const int code = library_->Open(rig_);
     if (code != RIG_OK) {
-      error = std::string("the rig does not answer: ") + library_->ErrorText(code);
+      error = std::string("the rig does not answer: ") + ErrorText(code);
       return false;
     }
     open_ = true;
@@ -97,7 +112,7 @@ class HamlibRig final : public Rig {
   // (a rig server that went away and came back, a cable plugged in again).
   bool Check(int code, const char* what, std::string& error) {
     if (code == RIG_OK) return true;
-    error = std::string("the rig did not ") + what + ": " + library_->ErrorText(code);
+    error = std::string("the rig did not ") + what + ": " + ErrorText(code);
     library_->Close(rig_);
     open_ = false;
     return false;
