@@ -24,8 +24,8 @@
 #include "platform/edges/RecordingWriter.h"
 #include "platform/host/AtomicFile.h"
 #include "platform/host/DosFile.h"
-#include "receiver/FaxGenerator.h"
-#include "receiver/TestChart.h"
+#include "transmitter/FaxGenerator.h"
+#include "transmitter/TestChart.h"
 
 namespace lumis::cli {
 

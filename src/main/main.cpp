@@ -16,7 +16,7 @@
 #include "main/ScheduleCommand.h"
 #include "main/SubCommands.h"
 #include "platform/host/ProgramPath.h"
-#include "receiver/ReceiverParams.h"
+#include "signal/ReceiverParams.h"
 #include "shell/ProgramState.h"
 #include "shell/SettingsLocation.h"
 

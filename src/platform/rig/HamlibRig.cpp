@@ -2,9 +2,9 @@
 // the library only in a reception that tunes a radio. Its header gives the
 // types and the functions' forms; the functions come from the loaded
 // library.
-#include <dlfcn.h>
 #include <hamlib/rig.h>
 
+#include "platform/dynamic/SharedLibrary.h"
 #include "platform/rig/Rig.h"
 
 namespace lumis::rig {
@@ -17,7 +17,7 @@ constexpr const char* LibraryName = "libhamlib.so.4";
 constexpr const char* TimeoutMs = "2000";
 
 struct Hamlib {
-  void* Handle = nullptr;
+  dynamic::SharedLibrary Library;
   decltype(&::rig_init) Init = nullptr;
   decltype(&::rig_open) Open = nullptr;
   decltype(&::rig_close) Close = nullptr;
@@ -29,30 +29,24 @@ struct Hamlib {
   decltype(&::rig_set_conf) SetConf = nullptr;
   decltype(&::rig_set_debug) SetDebug = nullptr;
 
-  ~Hamlib() {
-    if (Handle != nullptr) dlclose(Handle);
-  }
-
-  template <typename F>
-  bool Find(F& function, const char* name) {
-    function = reinterpret_cast<F>(dlsym(Handle, name));
-    return function != nullptr;
-  }
-
   bool Load(std::string& error) {
-    Handle = dlopen(LibraryName, RTLD_NOW | RTLD_LOCAL);
-    if (Handle == nullptr) {
-      const char* why = dlerror();
-      error = std::string("the rig-control library cannot be loaded (") + (why ? why : LibraryName) +
-              "): install libhamlib4";
+    if (!Library.Open(LibraryName, error)) {
+      error = "the rig-control library cannot be loaded (" + error + "): install libhamlib4";
       return false;
     }
-    const bool all = Find(Init, "rig_init") && Find(Open, "rig_open") && Find(Close, "rig_close") &&
-                     Find(Cleanup, "rig_cleanup") && Find(SetFreq, "rig_set_freq") && Find(GetFreq, "rig_get_freq") &&
-                     Find(SetMode, "rig_set_mode") && Find(TokenLookup, "rig_token_lookup") &&
-                     Find(SetConf, "rig_set_conf") && Find(SetDebug, "rig_set_debug");
-    if (!all) error = std::string(LibraryName) + " lacks the functions the program uses";
-    return all;
+    std::string missing;
+    Library.Bind(Init, "rig_init", missing);
+    Library.Bind(Open, "rig_open", missing);
+    Library.Bind(Close, "rig_close", missing);
+    Library.Bind(Cleanup, "rig_cleanup", missing);
+    Library.Bind(SetFreq, "rig_set_freq", missing);
+    Library.Bind(GetFreq, "rig_get_freq", missing);
+    Library.Bind(SetMode, "rig_set_mode", missing);
+    Library.Bind(TokenLookup, "rig_token_lookup", missing);
+    Library.Bind(SetConf, "rig_set_conf", missing);
+    Library.Bind(SetDebug, "rig_set_debug", missing);
+    if (!missing.empty()) error = std::string(LibraryName) + " lacks " + missing;
+    return missing.empty();
   }
 };
 
