@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "imagefiles/PictureFormat.h"
 #include "main/BatchRun.h"
 #include "main/FullOptions.h"
+#include "main/OptionsFile.h"
 #include "main/ReceiverOptions.h"
 #include "main/StationOptions.h"
 #include "main/StationReceive.h"
@@ -39,7 +41,9 @@ constexpr const char* Usage =
     "  --out DIR             the directory of the pictures [.]\n"
     "  --format png|gif|tif|fig\n"
     "                        their format [png: 8-bit palette PNG]\n"
-    "  --count N             stop after N pictures saved [no limit]\n";
+    "  --count N             stop after N pictures saved [no limit]\n"
+    "  --config FILE         options from FILE, one a line: NAME VALUE (as\n"
+    "                        \"schedule /home/me/nmf.txt\"); '#' begins a comment\n";
 
 constexpr const char* ExitStatus =
     "\n"
@@ -145,8 +149,13 @@ void LogPicture(const BatchResult& result, const std::string& file) {
 }  // namespace
 
 int ReceiveMain(int argc, char** argv) {
+  std::vector<std::string> words;
+  if (std::string error; !ExpandOptionsFiles(argc, argv, words, error))
+    return error.starts_with("--") ? UsageError(Command, error) : Failure(Command, error);
+  std::vector<char*> args;
+  for (std::string& word : words) args.push_back(word.data());
   ReceiveRequest request;
-  if (const int done = ParseReceive(argc, argv, request); done >= 0) return done;
+  if (const int done = ParseReceive(static_cast<int>(args.size()), args.data(), request); done >= 0) return done;
   std::uint16_t fullWidth = 0;
   if (!FullWidthOf(request.Full, Command, fullWidth)) return ExitUsage;
   ProgramState state;
@@ -164,7 +173,7 @@ int ReceiveMain(int argc, char** argv) {
   const edges::EdgeSource& input = *source;
   state.Sampling.SetSource(std::move(source));
   std::unique_ptr<StationReceive> station;
-  if (request.Station.Active() || request.Station.ClockStart) {
+  if (request.Station.Active()) {
     station = StationReceive::Open(request.Station, request.Directory, fullWidth != 0 ? fullWidth : RowPixels,
                                    request.Full.Ioc != 0 ? request.Full.Ioc : 576, state);
     if (!station) return ExitFailure;

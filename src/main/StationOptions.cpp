@@ -129,6 +129,10 @@ bool CheckStationChoice(const StationChoice& choice, const char* command) {
     UsageError(command, std::string(choice.Listen ? "--listen" : "--rig") + " needs --schedule");
     return false;
   }
+  if (choice.ClockStart && !choice.Active()) {
+    UsageError(command, "--clock-start is for a station's times: it needs --schedule or --json");
+    return false;
+  }
   return true;
 }
 

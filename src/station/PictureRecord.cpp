@@ -1,8 +1,8 @@
 #include "station/PictureRecord.h"
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "platform/host/AtomicFile.h"
 
 namespace lumis::station {
 
@@ -13,7 +13,27 @@ nlohmann::json OrNull(const std::optional<T>& value) {
   return value ? nlohmann::json(*value) : nlohmann::json(nullptr);
 }
 
+std::string EndText(PictureEnd end, const std::string& stationEnding) {
+  switch (end) {
+    case PictureEnd::StopTone: return "stop tone";
+    case PictureEnd::LostSignal: return "lost signal";
+    case PictureEnd::InputEnded: return "end of input";
+    case PictureEnd::SurfaceFull: return "picture full";
+    case PictureEnd::Stopped: break;
+  }
+  return stationEnding.empty() ? "stopped" : stationEnding;
+}
+
 }  // namespace
+
+PictureRecord RecordOf(const BatchResult& result, const std::string& stationEnding) {
+  PictureRecord record;
+  record.File = std::filesystem::path(result.SavedName).filename().string();
+  record.Rows = result.Lines;
+  record.End = EndText(result.End, stationEnding);
+  record.SlantPpm = result.CorrectedPpm;
+  return record;
+}
 
 std::string RecordText(const PictureRecord& r) {
   // ordered_json keeps the keys in the order written, which reads better.
@@ -23,8 +43,8 @@ std::string RecordText(const PictureRecord& r) {
   json["chart"] = OrNull(r.Chart);
   json["carrier_khz"] = OrNull(r.CarrierKhz);
   json["dial_hz"] = OrNull(r.DialHz);
-  json["start_utc"] = IsoText(r.StartUtc);
-  json["end_utc"] = IsoText(r.EndUtc);
+  json["start_utc"] = r.StartUtc ? nlohmann::json(IsoText(*r.StartUtc)) : nlohmann::json(nullptr);
+  json["end_utc"] = r.EndUtc ? nlohmann::json(IsoText(*r.EndUtc)) : nlohmann::json(nullptr);
   json["lpm"] = r.Lpm;
   json["ioc"] = r.Ioc;
   json["width"] = r.Width;
@@ -46,10 +66,10 @@ std::string RecordNameOf(const std::string& picture) {
   return (extension ? picture.substr(0, dot) : picture) + ".json";
 }
 
-std::uint16_t WriteRecord(const std::string& name, const PictureRecord& record) {
+std::uint16_t WriteRecord(const std::string& name, const PictureRecord& record, host::Existing existing) {
   const std::string text = RecordText(record);
   host::AtomicFile file;
-  if (const std::uint16_t code = file.Create(name, host::Existing::Keep); code != 0) return code;
+  if (const std::uint16_t code = file.Create(name, existing); code != 0) return code;
   if (const std::uint16_t code = file.Write(text.data(), text.size()); code != 0) {
     file.Discard();
     return code;

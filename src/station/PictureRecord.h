@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/host/AtomicFile.h"
+#include "receiver/BatchReception.h"
 #include "station/UtcTime.h"
 
 namespace lumis::station {
@@ -17,7 +19,8 @@ struct PictureRecord {
   std::optional<std::string> Station, Chart;
   std::optional<double> CarrierKhz;
   std::optional<double> DialHz;  // what the radio was tuned to
-  UtcSeconds StartUtc = 0, EndUtc = 0;
+  // Unknown for a recording that does not say when it began.
+  std::optional<UtcSeconds> StartUtc, EndUtc;
   int Lpm = 120, Ioc = 576;
   int Width = 0, Rows = 0;
   std::string End;    // "stop tone", "lost signal", "end of input", "picture full", "stopped", "slot closed"
@@ -28,14 +31,21 @@ struct PictureRecord {
   std::string Version;  // the program's
 };
 
+// What a picture's result tells of it: its file (the name without the
+// folder), rows, end ("slot closed" when the station ended it), start,
+// slant and measurements.
+PictureRecord RecordOf(const BatchResult& result, const std::string& stationEnding);
+
 // The record as a JSON object, one key a line.
 std::string RecordText(const PictureRecord& record);
 
 // "NAME.png" -> "NAME.json" (the extension replaced, the folder kept).
 std::string RecordNameOf(const std::string& picture);
 
-// Writes the record under its name, whole or not at all, never replacing
-// a file: 0, or the DOS code of the failure.
-std::uint16_t WriteRecord(const std::string& name, const PictureRecord& record);
+// Writes the record under its name, whole or not at all, replacing an
+// earlier file only when asked (beside a picture that replaced its own):
+// 0, or the DOS code of the failure.
+std::uint16_t WriteRecord(const std::string& name, const PictureRecord& record,
+                          host::Existing existing = host::Existing::Keep);
 
 }  // namespace lumis::station

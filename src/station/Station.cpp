@@ -35,17 +35,6 @@ std::string Hz(double hz) {
   return text;
 }
 
-std::string EndText(PictureEnd end, const std::string& ending) {
-  switch (end) {
-    case PictureEnd::StopTone: return "stop tone";
-    case PictureEnd::LostSignal: return "lost signal";
-    case PictureEnd::InputEnded: return "end of input";
-    case PictureEnd::SurfaceFull: return "picture full";
-    case PictureEnd::Stopped: return ending.empty() ? "stopped" : ending;
-  }
-  return "stopped";
-}
-
 }  // namespace
 
 Station::Station(StationSetup setup, Schedule schedule, const StationClock& clock, std::unique_ptr<rig::Rig> rig,
@@ -218,7 +207,7 @@ bool Station::PictureDone(const BatchResult& result) {
   pictureSlot_.reset();
   if (result.Outcome == BatchOutcome::NoPicture) return true;
   if (result.Lines == 0 && result.Outcome == BatchOutcome::TooSmall) return true;  // no row came
-  std::string what = std::to_string(result.Lines) + " rows  " + EndText(result.End, ending);
+  std::string what = std::to_string(result.Lines) + " rows  " + RecordOf(result, ending).End;
   if (slot) what += "  " + slot->What.Station + " " + ClockText(slot->What.Minute) + " \"" + slot->What.Chart + "\"";
   switch (result.Outcome) {
     case BatchOutcome::Saved: break;
@@ -234,8 +223,7 @@ bool Station::PictureDone(const BatchResult& result) {
       log_("not saved  " + what + ": cannot write '" + result.SavedName + "': " + FileResultText(result.Code));
       return false;
   }
-  PictureRecord record;
-  record.File = std::filesystem::path(result.SavedName).filename().string();
+  PictureRecord record = RecordOf(result, ending);
   if (slot) {
     record.Station = slot->What.Station;
     record.Chart = slot->What.Chart;
@@ -247,9 +235,6 @@ bool Station::PictureDone(const BatchResult& result) {
   record.StartUtc = start_;
   record.EndUtc = end_;
   record.Width = setup_.Width;
-  record.Rows = result.Lines;
-  record.End = EndText(result.End, ending);
-  record.SlantPpm = result.CorrectedPpm;
   record.Version = setup_.Version;
   const std::string recordName = RecordNameOf(result.SavedName);
   const std::uint16_t code = WriteRecord(recordName, record);
