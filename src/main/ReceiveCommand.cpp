@@ -43,7 +43,10 @@ constexpr const char* Usage =
     "                        their format [png: 8-bit palette PNG]\n"
     "  --count N             stop after N pictures saved [no limit]\n"
     "  --config FILE         options from FILE, one a line: NAME VALUE (as\n"
-    "                        \"schedule /home/me/nmf.txt\"); '#' begins a comment\n";
+    "                        \"schedule /home/me/nmf.txt\"); '#' begins a comment;\n"
+    "                        the user service lumis-receive reads\n"
+    "                        ~/.config/lumis/receive.conf (systemctl --user\n"
+    "                        enable --now lumis-receive)\n";
 
 constexpr const char* ExitStatus =
     "\n"

@@ -23,7 +23,7 @@ constexpr const char* Command = "schedule";
 
 constexpr const char* Usage =
     "Usage: lumis schedule [OPTIONS] FILE\n"
-    "Reads the broadcast schedule FILE as lumis receive --schedule does, and\n"
+    "Reads the broadcast schedule FILE as lumis receive does with it, and\n"
     "prints the next broadcasts: how long until each, its time (UTC), station,\n"
     "carrier, line rate and IOC, and chart. A bad line is reported with its\n"
     "number.\n"

@@ -127,7 +127,7 @@ std::unique_ptr<Rig> OpenRig(const RigChoice& choice, std::string& error) {
   library->SetDebug(RIG_DEBUG_NONE);
   RIG* rig = library->Init(static_cast<rig_model_t>(choice.Model));
   if (rig == nullptr) {
-    error = "unknown rig model " + std::to_string(choice.Model) + " (rigctl --list shows the models)";
+    error = "unknown rig model " + std::to_string(choice.Model) + " (rigctl -l lists the models)";
     return nullptr;
   }
   const auto set = [&](const char* name, const char* value) {
