@@ -200,7 +200,8 @@ int ReceiveMain(int argc, char** argv) {
     if (station) {
       // A station goes on after a picture it could not save (a full disk
       // may have room again for the next).
-      if (station->Done(result) && result.Outcome == BatchOutcome::Saved) ++saved;
+      station->Done(result);
+      if (result.Outcome == BatchOutcome::Saved) ++saved;
     } else if (result.Outcome == BatchOutcome::Saved) {
       ++saved;
       LogPicture(result, result.SavedName);
@@ -217,16 +218,14 @@ int ReceiveMain(int argc, char** argv) {
       return Failure(Command, input.Error());
     }
     if (stop.Requested()) {
-      if (station) station->Finish("stopped");
       std::fprintf(stderr, "lumis receive: %s: stopped after %ld picture%s\n", stop.Name(), saved,
                    saved == 1 ? "" : "s");
-      return 0;
+      return station ? station->Finish("stopped") : 0;
     }
     if (result.Outcome == BatchOutcome::NoPicture || result.End == PictureEnd::InputEnded) {
-      if (station) station->Finish("the input ended");
-      return 0;
+      return station ? station->Finish("the input ended") : 0;
     }
-    if (request.Count > 0 && saved >= request.Count) return 0;
+    if (request.Count > 0 && saved >= request.Count) return station ? station->Finish("--count reached") : 0;
   }
 }
 

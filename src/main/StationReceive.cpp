@@ -67,6 +67,13 @@ std::unique_ptr<StationReceive> StationReceive::Open(const StationChoice& choice
   return run;
 }
 
+int StationReceive::Finish(const std::string& why) {
+  station_->Finish(why);
+  if (unsaved_ == 0) return 0;
+  return Failure(Command, std::to_string(unsaved_) + " picture" + (unsaved_ == 1 ? "" : "s") +
+                              " or record" + (unsaved_ == 1 ? "" : "s") + " could not be saved (see the log)");
+}
+
 void StationReceive::Log(const std::string& line) {
   if (statusShown_) {
     std::fputs("\r\033[K", stderr);

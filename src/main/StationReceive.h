@@ -34,9 +34,13 @@ class StationReceive {
   void Tick();
   // The picture in progress is to end.
   bool EndPicture() const { return station_->EndPicture(); }
-  // After each picture; false when it or its record could not be saved.
-  bool Done(const BatchResult& result) { return station_->PictureDone(result); }
-  void Finish(const std::string& why) { station_->Finish(why); }
+  // After each picture.
+  void Done(const BatchResult& result) {
+    if (!station_->PictureDone(result)) ++unsaved_;
+  }
+  // The end of the run (`why` for a slot still waiting): the exit code, 1
+  // after a message when a picture or a record could not be saved.
+  int Finish(const std::string& why);
 
  private:
   StationReceive() = default;
@@ -46,6 +50,7 @@ class StationReceive {
   station::SystemStationClock system_;
   std::unique_ptr<station::Station> station_;
   std::unique_ptr<host::HangupSignal> hangup_;  // with a schedule to read again
+  long unsaved_ = 0;
   bool terminal_ = false;
   bool statusShown_ = false;
   double lastStatus_ = 0;

@@ -276,25 +276,28 @@ void Station::Reload() {
 void Station::Finish(const std::string& why) {
   if (current_ && !currentDone_) {
     const Broadcast& b = current_->What;
-    log_("missing  " + b.Station + " " + ClockText(b.Minute) + " \"" + b.Chart + "\": " + why + " in its slot");
+    log_("missing  " + b.Station + " " + ClockText(b.Minute) + " \"" + b.Chart + "\": " + why + " before its picture");
   }
 }
 
 std::string Station::Status() const {
-  if (receiving_) {
-    std::string text = "receiving";
-    if (pictureSlot_) text += " " + pictureSlot_->What.Station + " \"" + pictureSlot_->What.Chart + "\"";
-    return text + ": " + std::to_string(rows_) + " rows";
-  }
   const auto now = static_cast<UtcSeconds>(std::floor(Now()));
-  if (current_ && !currentDone_)
-    return "waiting for the start tone of " + current_->What.Station + " \"" + current_->What.Chart + "\"";
+  std::string text;
+  if (receiving_) {
+    text = "receiving";
+    if (pictureSlot_) text += " " + pictureSlot_->What.Station + " \"" + pictureSlot_->What.Chart + "\"";
+    text += ": " + std::to_string(rows_) + " rows";
+  } else if (current_ && !currentDone_) {
+    text = "waiting for the start tone of " + current_->What.Station + " \"" + current_->What.Chart + "\"";
+  } else {
+    text = "waiting";
+  }
   if (const std::optional<Slot> next = plan_.Next(now)) {
     const Broadcast& b = schedule_.Broadcasts[next->Index];
-    return "waiting, next " + b.Station + " " + ClockText(b.Minute) + " \"" + b.Chart + "\" in " +
-           Minutes(static_cast<double>(next->Time - now));
+    text += "; next " + b.Station + " " + ClockText(b.Minute) + " \"" + b.Chart + "\" in " +
+            Minutes(static_cast<double>(next->Time - now));
   }
-  return "waiting for a start tone";
+  return text;
 }
 
 }  // namespace lumis::station

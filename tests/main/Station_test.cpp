@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -219,8 +221,34 @@ TEST_F(StationMorning, ThreeChartsNamedAndRecordedTheRigTunedForEachAndTheMissin
   EXPECT_TRUE(logged("missing  GYA 1011 \"Never sent\"")) << result.Out;
   // The false start in DDK's slot is not kept, and the slot waits on.
   EXPECT_TRUE(logged("rejected  ")) << result.Out;
-  // Every line dated by the recording's clock.
+  // Every line dated by the recording's clock; nothing but whole lines for
+  // a journal.
   for (const std::string& line : log) EXPECT_TRUE(line.starts_with("2027-01-04 10:")) << line;
+  EXPECT_EQ(result.Err.find('\r'), std::string::npos) << result.Err;
+}
+
+// On a terminal, a status line says what the station is doing and what
+// comes next.
+TEST_F(StationMorning, ATerminalShowsALiveStatusLine) {
+  TempDir run;
+  std::ofstream(run.File("schedule.txt")) << MorningSchedule;
+  const std::string receive = std::string(LUMIS_BINARY) + " receive --input wav:" + dir_->File("morning.wav") +
+                              ",fast --schedule " + run.File("schedule.txt") + " --clock-start " + ClockStart +
+                              " --min-rows 20 --out " + run.Dir() + " >" + run.File("log.txt");
+  // script(1) gives the program a terminal for standard error.
+  const testing::LumisRun shown = testing::RunLumis("--version", run, "script -qec '" + receive + "' /dev/null >" +
+                                                                           run.File("terminal.txt") + " 2>&1");
+  const auto bytes = run.Read("terminal.txt");
+  const std::string terminal(bytes.begin(), bytes.end());
+  // (The first is shown at once; how many follow depends on the machine's
+  // speed.)
+  EXPECT_NE(terminal.find("\r\033[Klumis receive: waiting for the start tone of NMF \"Surface analysis\"; next "
+                          "DDK 1008 \"Wind/wave 24h\" in 8:00"),
+            std::string::npos)
+      << terminal.substr(0, 2000);
+  EXPECT_EQ(shown.Exit, 0);
+  const auto log = run.Read("log.txt");
+  EXPECT_NE(std::string(log.begin(), log.end()).find("picture  "), std::string::npos);
 }
 
 TEST_F(StationMorning, ARigThatIsGoneIsReportedAndTheChartsStillCome) {
@@ -240,6 +268,30 @@ TEST_F(StationMorning, ARigThatIsGoneIsReportedAndTheChartsStillCome) {
   const nlohmann::json r = Record(run.File("20270104T1001Z_NMF_Surface-analysis.json"));
   EXPECT_TRUE(r["dial_hz"].is_null());
   EXPECT_TRUE(std::filesystem::exists(run.File("20270104T1015Z_NMF_Sea-ice.png")));
+}
+
+// A full disk: every picture is reported and the station goes on to the
+// next; what was there stays, nothing half-written is left, and the run
+// ends with the failure said.
+TEST_F(StationMorning, AFullDiskIsReportedAtEachPictureAndHarmsNothingSaved) {
+  TempDir run;
+  std::ofstream(run.File("schedule.txt")) << MorningSchedule;
+  std::filesystem::create_directory(run.File("charts"));
+  std::ofstream(run.File("charts/20270104T1001Z_NMF_Surface-analysis.tif")) << "an earlier chart";
+  // Uncompressed 4-bit TIF pictures of 31 rows need 10 KB; the log fits.
+  const testing::LumisRun result = testing::RunLumis(
+      "receive --input wav:" + dir_->File("morning.wav") + ",fast --schedule " + run.File("schedule.txt") +
+          " --clock-start " + ClockStart + " --min-rows 20 --format tif --out " + run.File("charts"),
+      run, "ulimit -f 4; trap '' XFSZ");
+  EXPECT_EQ(result.Exit, 1);
+  EXPECT_NE(result.Err.find("could not be saved"), std::string::npos) << result.Err;
+  int failures = 0;
+  for (const std::string& line : Lines(result.Out)) failures += line.find("not saved  31 rows") != std::string::npos;
+  EXPECT_GE(failures, 3) << result.Out;
+  EXPECT_NE(result.Out.find("missing  GYA 1011"), std::string::npos) << result.Out;
+  EXPECT_EQ(Names(run.File("charts")), std::set<std::string>{"20270104T1001Z_NMF_Surface-analysis.tif"});
+  const auto kept = run.Read("charts/20270104T1001Z_NMF_Surface-analysis.tif");
+  EXPECT_EQ(std::string(kept.begin(), kept.end()), "an earlier chart");
 }
 
 TEST_F(StationMorning, PicturesOutsideTheSlotsOnlyWhenListening) {
@@ -291,9 +343,95 @@ TEST(Station, BadSchedulesAreRefusedWithTheirLineNumbersAndNothingStarts) {
   EXPECT_EQ(missing.Exit, 1);
   EXPECT_NE(missing.Err.find("none.txt"), std::string::npos) << missing.Err;
 
+  // A rig model Hamlib does not know: said before anything starts.
+  std::ofstream(dir.File("good.txt")) << "0230 8682.0 120/576 NMF Surface analysis\n";
   const testing::LumisRun rig = testing::RunLumis(
-      "receive --input wav:" + dir.File("one.wav") + ",fast --schedule " + dir.File("good.txt") + " --rig 999999", dir);
-  EXPECT_NE(rig.Exit, 0);
+      "receive --input wav:" + dir.File("one.wav") + ",fast --schedule " + dir.File("good.txt") + " --rig 999999 --out " +
+          dir.File("out"),
+      dir);
+  EXPECT_EQ(rig.Exit, 1);
+  EXPECT_NE(rig.Err.find("unknown rig model 999999"), std::string::npos) << rig.Err;
+  EXPECT_TRUE(std::filesystem::is_empty(dir.File("out")));
+  const testing::LumisRun form = testing::RunLumis("receive --schedule " + dir.File("good.txt") + " --rig x:y", dir);
+  EXPECT_EQ(form.Exit, 2);
+  EXPECT_NE(form.Err.find("bad rig 'x:y'"), std::string::npos) << form.Err;
+}
+
+// Signed 16-bit little-endian samples, as raw:- reads them.
+void AppendRaw(std::vector<std::uint8_t>& bytes, const float* s, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto v = static_cast<std::int16_t>(std::lround(std::clamp(s[i], -1.0f, 1.0f) * 32767.0f));
+    bytes.push_back(static_cast<std::uint8_t>(v & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+  }
+}
+
+bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// SIGHUP while a broadcast comes in through a pipe: the schedule is read
+// again, and the picture goes on to its stop tone under its slot's name.
+TEST(Station, SighupDuringAPictureReadsTheScheduleAgainAndKeepsThePicture) {
+  TempDir dir;
+  std::ofstream(dir.File("schedule.txt")) << "10:01 8682.0 120/576 NMF Surface analysis\n";
+  std::vector<std::uint8_t> raw;
+  const std::vector<float> quiet(static_cast<std::size_t>(60 * Rate), 0.0f);
+  AppendRaw(raw, quiet.data(), quiet.size());
+  GenerateFax(testing::HfSignal(), testing::Wedge(100), [&](const float* s, std::size_t n) {
+    AppendRaw(raw, s, n);
+    return true;
+  });
+  // Half way through the picture: 60 s, 3 s of start tone, 10 s of phasing,
+  // 25 s of the picture.
+  const std::size_t half = static_cast<std::size_t>(98 * Rate) * 2;
+  ASSERT_LT(half, raw.size());
+
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const std::string command = "exec " + std::string(LUMIS_BINARY) + " receive --input raw:- --schedule " +
+                              dir.File("schedule.txt") + " --clock-start " + ClockStart + " --min-rows 20 --out " +
+                              dir.Dir() + " >" + dir.File("stdout.txt") + " 2>" + dir.File("stderr.txt");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::dup2(ends[0], STDIN_FILENO);
+    ::close(ends[0]);
+    ::close(ends[1]);
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(ends[0]);
+  ASSERT_TRUE(WriteAll(ends[1], raw.data(), half));
+  for (int waited = 0;; ++waited) {
+    int unread = 0;
+    ASSERT_EQ(::ioctl(ends[1], FIONREAD, &unread), 0);
+    if (unread == 0) break;
+    ASSERT_LT(waited, 6000) << "the receiver does not read its input";
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::ofstream(dir.File("schedule.txt")) << "10:01 8682.0 120/576 NMF Renamed chart\n"
+                                             "10:30 12750.0 120/576 DDK Sea ice\n";
+  ::kill(child, SIGHUP);
+  ASSERT_TRUE(WriteAll(ends[1], raw.data() + half, raw.size() - half));
+  ::close(ends[1]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  const auto out = dir.Read("stdout.txt"), err = dir.Read("stderr.txt");
+  const std::string log(out.begin(), out.end());
+  ASSERT_TRUE(WIFEXITED(status)) << log;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << std::string(err.begin(), err.end());
+  EXPECT_NE(log.find("read again, 2 broadcasts"), std::string::npos) << log;
+  const nlohmann::json r = Record(dir.File("20270104T1001Z_NMF_Surface-analysis.json"));
+  EXPECT_EQ(r["end"], "stop tone") << log;
+  EXPECT_NEAR(r["rows"].get<int>(), 31, 6);
+  EXPECT_TRUE(std::filesystem::exists(dir.File("20270104T1001Z_NMF_Surface-analysis.png")));
 }
 
 TEST(Station, TheScheduleCommandCountsDownToTheNextBroadcasts) {
