@@ -1,5 +1,6 @@
 #include "receiver/BatchReception.h"
 
+#include <cctype>
 #include <optional>
 
 #include "display/PictureTransfer.h"
@@ -28,6 +29,14 @@ void EstimateLevels(const ReceiverState& state, frontend::Machine& machine, Grap
   }
   state.Sampling.StopSampling();
   params.LevelRange = LevelRangeOf(params.BlackLevel, params.WhiteLevel);
+}
+
+// The extension of a name the request gave: ".png", as the station's
+// names are written.
+std::string LowerCase(std::string_view extension) {
+  std::string lower(extension);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
 }
 
 }  // namespace
@@ -127,7 +136,7 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
   const bool bottomUp = params.BottomUp != 0;
   const Palette& palette = display.CurrentPalette;
   const SavedPicture saved =
-      named ? transfer.SaveStampedAs(request.Format, file, *named, LowerCaseExtension(request.Format), column,
+      named ? transfer.SaveStampedAs(request.Format, file, *named, LowerCase(PictureExtension(request.Format)), column,
                                      bottomUp, palette)
       : request.FileName.empty()
           ? transfer.SaveStamped(request.Format, file, request.Directory, column, bottomUp, palette)
@@ -149,7 +158,7 @@ void BatchReceiver::SaveFull(const PlainPicture& picture, const BatchRequest& re
   const std::string folder =
       request.Directory.empty() || request.Directory.ends_with('/') ? request.Directory : request.Directory + "/";
   if (named) {
-    TakeSaved(SavePictureFile(file, "", *named, LowerCaseExtension(FormatGreyPng), write), result);
+    TakeSaved(SavePictureFile(file, "", *named, LowerCase(PictureExtension(FormatGreyPng)), write), result);
     return;
   }
   const std::string stamp = request.FileName.empty() ? folder + TimeStampName(clock_.Now()) : std::string();
