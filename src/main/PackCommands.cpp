@@ -27,7 +27,7 @@ const char* DosErrorText(std::uint16_t code) {
     case host::DosAccessDenied: return "access denied";
     case host::DosWriteProtected: return "write-protected";
     case host::DosShortRead: return "read error";
-    case host::DosShortWrite: return "disk full";
+    case host::DosShortWrite: return "disk full or file-size limit reached";
     default: return "file error";
   }
 }
