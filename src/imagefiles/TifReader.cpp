@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "imagefiles/LittleEndian.h"
+#include "core/ByteOrder.h"
 
 namespace lumis {
 
