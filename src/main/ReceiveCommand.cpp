@@ -73,6 +73,9 @@ struct ReceiveRequest {
 
 // Reads the command line; -1 to go on, otherwise the exit code.
 int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
+  // It takes no names: a "--" may end the options, nothing may follow.
+  const int optionsEnd = TakeEndOfOptions(argc, argv);
+  if (optionsEnd < argc) return UsageError(Command, "unknown argument '" + std::string(argv[optionsEnd]) + "'");
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
