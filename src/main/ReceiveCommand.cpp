@@ -80,7 +80,7 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
       std::fputs(FormatHelp().c_str(), stdout);
       std::fputs(CountHelp, stdout);
       std::fputs(InputOptionsHelp, stdout);
-      std::fputs(ReceiverOptionsHelp, stdout);
+      std::fputs(ReceiverOptionsHelp().c_str(), stdout);
       std::fputs(FullOptionsHelp, stdout);
       std::fputs(StationOptionsHelp, stdout);
       std::fputs(ExitStatus, stdout);
