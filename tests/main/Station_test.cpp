@@ -269,6 +269,24 @@ TEST_F(StationMorning, AFullDiskIsReportedAtEachPictureAndHarmsNothingSaved) {
   EXPECT_EQ(std::string(kept.begin(), kept.end()), "an earlier chart");
 }
 
+// Hamlib is loaded by a reception that tunes a radio, and by no other.
+TEST_F(StationMorning, OnlyAReceptionWithARigLoadsHamlib) {
+  TempDir run;
+  std::ofstream(run.File("schedule.txt")) << MorningSchedule;
+  const std::string receive = "receive --input wav:" + dir_->File("morning.wav") + ",fast --schedule " +
+                              run.File("schedule.txt") + " --clock-start " + ClockStart + " --out " + run.Dir();
+  // The dynamic loader's own record names every library it loads.
+  const testing::LumisRun without = testing::RunLumis(receive, run, "export LD_DEBUG=files");
+  EXPECT_EQ(without.Exit, 0);
+  EXPECT_NE(without.Err.find("file=libc.so"), std::string::npos);
+  EXPECT_EQ(without.Err.find("file=libhamlib"), std::string::npos);
+  testing::DummyRig rig;
+  ASSERT_TRUE(rig.Running());
+  const testing::LumisRun with = testing::RunLumis(receive + " --rig 2:" + rig.Address(), run, "export LD_DEBUG=files");
+  EXPECT_EQ(with.Exit, 0);
+  EXPECT_NE(with.Err.find("file=libhamlib.so.4"), std::string::npos);
+}
+
 TEST_F(StationMorning, PicturesOutsideTheSlotsOnlyWhenListening) {
   TempDir run;
   // Only the last broadcast is scheduled.
@@ -407,6 +425,37 @@ TEST(Station, SighupDuringAPictureReadsTheScheduleAgainAndKeepsThePicture) {
   EXPECT_EQ(r["end"], "stop tone") << log;
   EXPECT_NEAR(r["rows"].get<int>(), 31, 6);
   EXPECT_TRUE(std::filesystem::exists(dir.File("20270104T1001Z_NMF_Surface-analysis.png")));
+}
+
+TEST(Station, WrongStationOptionsAreRefusedBeforeAnythingStarts) {
+  TempDir dir;
+  std::ofstream(dir.File("s.txt")) << "0230 8682.0 120/576 NMF Surface analysis\n";
+  const std::string schedule = " --schedule " + dir.File("s.txt");
+  const struct {
+    std::string Args;
+    int Exit;
+    const char* Says;
+  } cases[] = {
+      {schedule + " --early 121", 2, "bad --early '121'"},
+      {schedule + " --window 0", 2, "bad --window '0'"},
+      {schedule + " --min-quality 101", 2, "bad --min-quality '101'"},
+      {schedule + " --min-rows -1", 2, "bad --min-rows '-1'"},
+      {schedule + " --dial-offset 1.9k", 2, "bad --dial-offset '1.9k'"},
+      {schedule + " --clock-start 2027-01-04", 2, "bad --clock-start '2027-01-04'"},
+      {schedule + " --rig", 2, "--rig needs a value"},
+      {" --listen", 2, "--listen needs --schedule"},
+      {" --rig 1", 2, "--rig needs --schedule"},
+      {" --window 10", 2, "--early or --window needs --schedule"},
+      {" --clock-start 2027-01-04T10:00Z", 2, "--clock-start is for a station's times"},
+      {" --config " + dir.File("none.conf"), 1, "cannot read the options in"},
+      {" --config", 2, "--config needs a file"},
+  };
+  for (const auto& c : cases) {
+    const testing::LumisRun run = testing::RunLumis("receive --input raw:-" + c.Args + " </dev/null", dir);
+    EXPECT_EQ(run.Exit, c.Exit) << c.Args << run.Err;
+    EXPECT_NE(run.Err.find(c.Says), std::string::npos) << c.Args << ": " << run.Err;
+    EXPECT_EQ(run.Out, "") << c.Args;
+  }
 }
 
 TEST(Station, TheScheduleCommandCountsDownToTheNextBroadcasts) {
