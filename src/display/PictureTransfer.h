@@ -100,6 +100,8 @@ class PictureTransfer {
   // stored, and the load stops there with the rows so far.
   bool StoreLoadedRow(const RowBuffer& row);
   void FetchSavedRow(RowBuffer& row);
+  // The rows the last load or save moved.
+  std::uint16_t RowsTransferred() const { return rowCounter_; }
 
  private:
   // Save steps before the file: false for a picture too small to save.

@@ -76,7 +76,7 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
   BatchResult result;
   result.BlackLevel = params.BlackLevel;
   result.WhiteLevel = params.WhiteLevel;
-  layer_.Library().ClearDevice();
+  layer_.ClearDevice();
 
   std::int16_t panOffset = 0;
   std::optional<PlainPicture> full;
