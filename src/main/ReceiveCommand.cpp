@@ -204,6 +204,7 @@ int ReceiveMain(int argc, char** argv) {
 
   long saved = 0;
   for (;;) {
+    if (station) station->SetLineRate(state.Receiver);
     const BatchResult result = run.Picture(batch);
     if (station) {
       // A station goes on after a picture it could not save (a full disk
@@ -230,6 +231,8 @@ int ReceiveMain(int argc, char** argv) {
                    saved == 1 ? "" : "s");
       return station ? station->Finish("stopped") : 0;
     }
+    // (A wait a station ended for another line rate goes on at it.)
+    if (station && result.Outcome == BatchOutcome::NoPicture && result.End == PictureEnd::Stopped) continue;
     if (result.Outcome == BatchOutcome::NoPicture || result.End == PictureEnd::InputEnded) {
       return station ? station->Finish("the input ended") : 0;
     }
