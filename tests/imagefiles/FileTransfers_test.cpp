@@ -11,6 +11,7 @@
 
 #include "imagefiles/FileResult.h"
 #include "imagefiles/PictureFile.h"
+#include "imagefiles/PictureFormat.h"
 #include "support/FileSizeLimit.h"
 #include "support/Pictures.h"
 #include "support/TempDir.h"
@@ -37,7 +38,7 @@ Calls CallsSoFar() {
 
 struct Format {
   const char* Name;
-  std::uint8_t Number;
+  PictureFormat Number;
 };
 const Format Formats[] = {{"FIG", FormatFig}, {"GIF", FormatGif}, {"TIF", FormatTif}};
 

@@ -68,7 +68,7 @@ TEST(PngWriter, FewLevelsTakeFewBitsAndReadBackTheSameEverywhere) {
   struct Case {
     const char* Name;
     std::vector<std::uint8_t> Levels;  // the levels the picture is made of
-    std::uint8_t Format;
+    PictureFormat Format;
     int Bits;
     std::size_t Colours;  // palette entries in the file
   };
