@@ -11,6 +11,7 @@ std::string ReceivingResultMessage(OperationResult result) {
   if (result == static_cast<OperationResult>(ResultTooSmall)) return "\x03" "Image too small to save.";
   if (result == ResultNoSignal) return "\x03" "Time out reading radio signal.";
   if (result == ResultNoGraphics) return "\x03" "The graphics screen could not be opened.";
+  if (result == ResultRecordingEnded) return "\x03" "The recording has ended.";
   return "\x03" "Internal error, please report this error.";
 }
 
@@ -20,6 +21,13 @@ std::string ShowImageResultMessage(OperationResult result) {
   // A picture on show receives nothing: no signal is no outcome of it.
   if (result == ResultNoSignal) return "\x03" "Internal error, please report this error.";
   return ReceivingResultMessage(result);
+}
+
+std::string UnreadablePictureMessage(FileResult result) {
+  // The readers' own refusals say the file is no picture of its kind.
+  const bool refused = result >= ResultGifBadSignature && result <= ResultSizeUnsupported;
+  return std::string(refused ? "\x03" "Unknown image format." : "\x03" "The picture could not be read:") + "\r\x03" +
+         FileResultText(result) + ".";
 }
 
 std::string SavedPicturesMessage(const std::vector<std::string>& names) {
