@@ -5,6 +5,8 @@
 #include <string>
 
 #include "display/GraphicsLayer.h"
+#include "platform/edges/AudioSource.h"
+#include "platform/edges/InputChoice.h"
 #include "platform/headless/HeadlessFrontend.h"
 #include "platform/host/ChildShell.h"
 #include "platform/host/Clock.h"
@@ -72,9 +74,11 @@ int RunDesktop(ProgramState& state, const DesktopChoice& choice) {
   host::SystemClock clock;
   const ImageScreens screens{machine, layer};
   host::UserShell shell(host::ShellSetup::FromEnvironment());
+  // The same list as --list-audio.
+  const InputDevices devices{edges::ListCaptureDevices, edges::OpenEdgeSource};
   DesktopPlatform platform{terminal, clock,
                            [&] { return noDisplay ? AdapterNotUsable : layer.DetectAdapter(); }, stdout, &screens, stderr,
-                           &shell};
+                           &shell, &devices};
   const int code = RunReceiverProgram(state, platform);
   if (choice.DumpScreen) std::fputs(terminal.Kept().ToUtf8().c_str(), stdout);
   return code;

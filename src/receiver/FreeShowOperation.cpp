@@ -3,6 +3,7 @@
 #include "receiver/AudioTuning.h"
 #include "receiver/CaptureSession.h"
 #include "receiver/ImageOperations.h"
+#include "receiver/ProgressTitle.h"
 #include "receiver/SampleWaitWatch.h"
 #include "receiver/ToneWait.h"
 
@@ -21,8 +22,10 @@ OperationResult ImageOperations::FreeShowOperation() {
     bool ended = false;
     while (!ended && result == 0) {
       std::int16_t panOffset = 0;
-      if (!Capture(panOffset)) break;
+      if (!Capture(panOffset, AutoSaveFormat(), result)) break;
+      if (result != 0) break;
       layer_.DrawStatusBar(0, 0, FreeShowWaitText);
+      machine.Out.SetTitle(NextPictureTitle);
 
       StartCaptureSampling(sampling, params, layer_, SquarerTuningFor(params));
       std::uint8_t key = 0;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,15 @@ class SuspendableDesktop {
 // the b/w palette or the stored one, and the printer.
 GraphicsChoices GraphicsChoicesOf(const ReceiverParams& params, const SettingsRecord& settings);
 
+// What the desktop adds to the settings record for saving: each capture
+// that the stop tone ended saved by itself (under its time-stamp name, in
+// the saving format), and PNG as the saving format of captures and of the
+// viewer.
+struct SavingChoices {
+  bool AutoSave = false;
+  bool Png = false;
+};
+
 class ImageOperations {
  public:
   // lastSavedName: set by every save the operations make.
@@ -48,6 +58,9 @@ class ImageOperations {
         layer_(layer),
         clock_(clock),
         desktop_(desktop) {}
+
+  // Set before a driver runs; the settings record's choices alone when left.
+  SavingChoices Saving;
 
   // F4: capture, pan, save in the chosen format.
   OperationResult CaptureOperation();
@@ -75,8 +88,14 @@ class ImageOperations {
  private:
   // The frame of every receiving driver around its work.
   OperationResult Receiving(const std::function<OperationResult()>& work);
+  // ApplySettings, and PNG as the saving format when chosen.
+  void ApplyChoices();
   // One picture received onto the surface; false when it was aborted.
-  bool Capture(std::int16_t& panOffset);
+  // With a format to auto-save in, a picture the stop tone ended is saved
+  // at once (`saved` gets the save's result, 0 when none was made).
+  bool Capture(std::int16_t& panOffset, std::optional<std::uint8_t> autoSave, OperationResult& saved);
+  // The saving format when auto-save is on.
+  std::optional<std::uint8_t> AutoSaveFormat() const;
   // A received picture under its time-stamp name.
   OperationResult SaveReceived(std::uint8_t format, std::int16_t panOffset);
 

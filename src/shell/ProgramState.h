@@ -6,11 +6,14 @@
 
 #include "core/SettingsRecord.h"
 #include "display/DisplayState.h"
+#include "platform/edges/InputChoice.h"
 #include "platform/host/PrinterChannel.h"
+#include "receiver/ImageOperations.h"
 #include "receiver/ReceiverParams.h"
 #include "receiver/ReceiverSampling.h"
 #include "receiver/ReceiverState.h"
 #include "schedule/ScheduleList.h"
+#include "shell/DesktopChoices.h"
 #include "shell/SettingsLocation.h"
 
 namespace lumis {
@@ -32,6 +35,15 @@ struct ProgramState {
   ReceiverSampling Sampling;
   // Where hard copies go, opened at start-up.
   host::PrinterChannel Printer;
+  // The input the sampling has now, as chosen (--input, or in the desktop).
+  edges::InputChoice Input;
+  // What the desktop keeps beside the settings file.
+  DesktopChoices Choices;
+  // The run began without a settings file.
+  bool FirstRun = false;
+
+  // The saving choices of the image operations.
+  SavingChoices Saving() const { return {Choices.AutoSave, Choices.Png}; }
 
   // What the receiving operations are given.
   ReceiverState Reception() { return {Settings, Receiver, Sampling}; }

@@ -68,6 +68,11 @@ void HeadlessFrontend::PumpMouse(input::Mouse& mouse) {
   steps_.pop_front();
 }
 
+void HeadlessFrontend::SetTitle(const std::string& title) {
+  if (keep_ && title != title_) titles_.push_back(title);
+  title_ = title;
+}
+
 std::uint32_t HeadlessFrontend::Pause(std::uint32_t ms) {
   pausedMs_ += ms;
   return ms;

@@ -45,6 +45,11 @@ class HeadlessFrontend : public Frontend {
   std::uint32_t Pause(std::uint32_t ms) override;
   void SleepUntilInput() override;
   bool Closed() const override { return closed_; }
+  void SetTitle(const std::string& title) override;
+  const std::string& Title() const { return title_; }
+  // While presents are kept: every title given, in turn, a repeat of the
+  // last one left out (an unattended run changes it with every row).
+  const std::vector<std::string>& Titles() const { return titles_; }
 
  private:
   std::deque<ScriptStep> steps_;
@@ -54,6 +59,8 @@ class HeadlessFrontend : public Frontend {
   bool keep_ = false;
   std::vector<vga::Frame> frames_;
   std::vector<tui::TextScreen> texts_;
+  std::string title_ = "LUMIS";
+  std::vector<std::string> titles_;
   std::uint64_t retraces_ = 0, pausedMs_ = 0;
 };
 

@@ -43,6 +43,7 @@ class WindowFrontend : public Frontend {
   std::uint32_t Pause(std::uint32_t ms) override;
   void SleepUntilInput() override;
   bool Closed() const override { return closed_; }
+  void SetTitle(const std::string& title) override;
 
  private:
   WindowFrontend(SDL_Window* window, SDL_Renderer* renderer);
