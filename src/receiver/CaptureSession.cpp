@@ -201,7 +201,8 @@ bool CaptureSession::NextLine() {
     Stop = true;  // the recording is over, and so is the picture
   }
 
-  ShowProgress(false);
+  // The end's own title follows (End).
+  if (!Stop) ShowProgress(false);
   if (Full != nullptr) return Full->Rows() < MostFullRows && !Stop;
   if (NewRow) {
     const bool follow = params_.BottomUp ? Line.CurrentRow < display.MaxViewY
