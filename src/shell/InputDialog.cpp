@@ -52,17 +52,18 @@ void FitFirstRunSettings(ProgramState& state) {
 }
 
 void ChooseInput(tui::Application& app, ProgramState& state, const InputDevices& devices) {
-  auto d = std::make_unique<tui::Dialog>(tui::Rect(8, 3, 72, 20), "Input");
-  auto* kind = AddCluster(*d, tui::Rect(3, 3, 24, 6), {"Serial interface", "Sound card", "Recording"},
+  // Wide, so that the long names the sound system gives its devices show.
+  auto d = std::make_unique<tui::Dialog>(tui::Rect(2, 2, 78, 21), "Input");
+  auto* kind = AddCluster(*d, tui::Rect(3, 3, 73, 4), {"Serial interface", "Sound card", "Recording"},
                           tui::Rect(2, 2, 20, 3), "~I~nput", HcInputKind);
-  auto* bar = d->Insert(std::make_unique<tui::ScrollBar>(tui::Rect(60, 3, 61, 9)));
-  auto* cards = d->Insert(std::make_unique<tui::ListBox>(tui::Rect(27, 3, 60, 9), 1, nullptr, bar));
+  auto* bar = d->Insert(std::make_unique<tui::ScrollBar>(tui::Rect(73, 6, 74, 11)));
+  auto* cards = d->Insert(std::make_unique<tui::ListBox>(tui::Rect(3, 6, 73, 11), 1, nullptr, bar));
   cards->SetHelpContext(HcInputSoundCard);
-  d->Insert(std::make_unique<tui::Label>(tui::Rect(26, 2, 45, 3), "Sound ~c~ard", cards));
-  auto* file = d->Insert(std::make_unique<tui::InputLine>(tui::Rect(3, 11, 61, 12), MostRecordingName));
+  d->Insert(std::make_unique<tui::Label>(tui::Rect(2, 5, 20, 6), "Sound ~c~ard", cards));
+  auto* file = d->Insert(std::make_unique<tui::InputLine>(tui::Rect(3, 13, 74, 14), MostRecordingName));
   file->SetHelpContext(HcInputRecording);
-  d->Insert(std::make_unique<tui::Label>(tui::Rect(2, 10, 30, 11), "~R~ecording (WAV file)", file));
-  AddOkCancel(*d, tui::Rect(18, 13, 28, 15), tui::Rect(32, 13, 44, 15));
+  d->Insert(std::make_unique<tui::Label>(tui::Rect(2, 12, 30, 13), "~R~ecording (WAV file)", file));
+  AddOkCancel(*d, tui::Rect(25, 15, 35, 17), tui::Rect(39, 15, 51, 17));
 
   std::string listError;
   std::vector<std::string> names = devices.ListSoundCards ? devices.ListSoundCards(listError)
