@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "imagefiles/FigFile.h"
-#include "imagefiles/LittleEndian.h"
+#include "core/ByteOrder.h"
 
 namespace lumis {
 

@@ -15,8 +15,8 @@
 #include "main/ReceiveCommand.h"
 #include "main/SubCommands.h"
 #include "platform/host/ProgramPath.h"
-#include "receiver/ReceiverParams.h"
 #include "shell/DesktopChoices.h"
+#include "signal/ReceiverParams.h"
 #include "shell/ProgramState.h"
 #include "shell/SettingsLocation.h"
 

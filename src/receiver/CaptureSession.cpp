@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "receiver/AudioTuning.h"
 #include "receiver/ProgressTitle.h"
+#include "signal/AudioTuning.h"
 
 namespace lumis {
 

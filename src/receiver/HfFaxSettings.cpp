@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "receiver/ReceiverParams.h"
+#include "signal/ReceiverParams.h"
 
 namespace lumis {
 

@@ -19,8 +19,13 @@ void ImageOperations::ApplyChoices() {
 
 OperationResult ImageOperations::Receiving(const std::function<OperationResult()>& work) {
   ApplyChoices();
-  // Without a signal nothing else happens: the desktop stays as it was.
-  if (!state_.Sampling.ProbeReceiver(state_.Receiver.ComPort)) return ResultNoSignal;
+  // Without a signal nothing else happens: the desktop stays as it was. A
+  // recording that is over says so rather than look like a radio gone
+  // quiet.
+  if (!state_.Sampling.ProbeReceiver(state_.Receiver.ComPort)) {
+    const edges::EdgeSource* source = state_.Sampling.Source();
+    return source != nullptr && source->AtEnd() ? ResultRecordingEnded : ResultNoSignal;
+  }
   desktop_.SuspendDesktop();
   OperationResult result = ResultNoGraphics;
   // Without a graphics screen there is nothing to receive onto; the
@@ -34,12 +39,12 @@ OperationResult ImageOperations::Receiving(const std::function<OperationResult()
   return result;
 }
 
-std::optional<std::uint8_t> ImageOperations::AutoSaveFormat() const {
+std::optional<PictureFormat> ImageOperations::AutoSaveFormat() const {
   if (!Saving.AutoSave) return std::nullopt;
   return state_.Receiver.SaveFormat;
 }
 
-bool ImageOperations::Capture(std::int16_t& panOffset, std::optional<std::uint8_t> autoSave, OperationResult& saved) {
+bool ImageOperations::Capture(std::int16_t& panOffset, std::optional<PictureFormat> autoSave, OperationResult& saved) {
   saved = 0;
   CaptureSession session(state_.Receiver, state_.Sampling, layer_, machine_, layer_.Display().ScreenAspect);
   const CaptureResult result = session.Run();
@@ -49,7 +54,7 @@ bool ImageOperations::Capture(std::int16_t& panOffset, std::optional<std::uint8_
   return true;
 }
 
-OperationResult ImageOperations::SaveReceived(std::uint8_t format, std::int16_t panOffset) {
+OperationResult ImageOperations::SaveReceived(PictureFormat format, std::int16_t panOffset) {
   PictureTransfer transfer(layer_, clock_);
   host::AtomicFile file;
   const SavedPicture saved = transfer.Save(format, file, "", static_cast<std::uint16_t>(panOffset),

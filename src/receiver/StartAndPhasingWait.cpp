@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "receiver/ProgressTitle.h"
-#include "receiver/ToneWait.h"
+#include "signal/ToneWait.h"
 
 namespace lumis {
 
