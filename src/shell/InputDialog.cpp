@@ -41,14 +41,18 @@ std::string InputText(std::uint16_t kind, const std::string& device, const std::
   }
 }
 
-void FitFirstRunSettings(ProgramState& state) {
-  if (!state.FirstRun) return;
+void FitReceiverSettings(ProgramState& state) {
   const SettingsRecord defaults;
   const SettingsRecord hf = HfFaxSettings();
-  const bool hears = state.Input.Kind != edges::InputKind::Serial;
-  const SettingsRecord& wanted = hears ? hf : defaults;
-  // Only a base the user has not changed gives way to the other.
-  if (SameReceiverSettings(state.Settings, hears ? defaults : hf)) CopyReceiverSettings(wanted, state.Settings);
+  if (state.Input.Kind != edges::InputKind::Serial) {
+    if (SameReceiverSettings(state.Settings, defaults)) {
+      CopyReceiverSettings(hf, state.Settings);
+      state.HfBaseGiven = true;
+    }
+  } else if (state.HfBaseGiven) {
+    if (SameReceiverSettings(state.Settings, hf)) CopyReceiverSettings(defaults, state.Settings);
+    state.HfBaseGiven = false;
+  }
 }
 
 void ChooseInput(tui::Application& app, ProgramState& state, const InputDevices& devices) {
@@ -112,7 +116,7 @@ void ChooseInput(tui::Application& app, ProgramState& state, const InputDevices&
   state.Sampling.SetSource(std::move(source));
   state.Input = input;
   state.Choices.Input = text;
-  FitFirstRunSettings(state);
+  FitReceiverSettings(state);
 }
 
 }  // namespace lumis

@@ -1,8 +1,8 @@
 // Choose input (the " ~I~nput..." button of Set hardware): where the
 // receiver's signal comes from, the serial interface, a sound card of those
 // the system lists, or a recording. The choice takes effect at once, is
-// remembered for the next start beside the settings file, and on a first
-// run brings the receiver settings that suit the input.
+// remembered for the next start beside the settings file, and brings the
+// receiver settings that suit the input while the user has not set any.
 #pragma once
 
 #include <functional>
@@ -37,10 +37,12 @@ void ChooseInput(tui::Application& app, ProgramState& state, const InputDevices&
 // sound card (device: empty for the default), 2 the recording `file`.
 std::string InputText(std::uint16_t kind, const std::string& device, const std::string& file);
 
-// A run that began without a settings file receives with what suits its
-// input: the HF radiofax settings from a sound card or a recording, the
-// program's own defaults from the serial interface; receiver settings the
-// user has changed stay as they are.
-void FitFirstRunSettings(ProgramState& state);
+// Receiver settings (the nine choices and the stored levels) that are still
+// the program's first-run defaults, which suit the serial interface, are
+// put on the HF radiofax base when the input hears the audio (a sound card
+// or a recording); put there by this run and left as they were, they go
+// back to the defaults when the serial interface is chosen again. Settings
+// the user has made stay as they are.
+void FitReceiverSettings(ProgramState& state);
 
 }  // namespace lumis

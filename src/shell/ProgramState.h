@@ -39,8 +39,9 @@ struct ProgramState {
   edges::InputChoice Input;
   // What the desktop keeps beside the settings file.
   DesktopChoices Choices;
-  // The run began without a settings file.
-  bool FirstRun = false;
+  // This run put the receiver settings on the HF base for an input that
+  // hears the audio (InputDialog.h, FitReceiverSettings).
+  bool HfBaseGiven = false;
 
   // The saving choices of the image operations.
   SavingChoices Saving() const { return {Choices.AutoSave, Choices.Png}; }

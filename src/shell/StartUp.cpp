@@ -101,8 +101,7 @@ int RunReceiverProgram(ProgramState& state, DesktopPlatform& platform) {
   if (loaded != host::DosFileNotFound && loaded != host::DosShortRead) {
     ReportNamedFile(platform.Err, file, "cannot read the settings file", loaded);
   }
-  state.FirstRun = loaded == host::DosFileNotFound;
-  FitFirstRunSettings(state);
+  FitReceiverSettings(state);
   ShowGreeting(app);
   app.Run();
   ReportNamedFile(platform.Err, file, "the settings were not saved to", SaveSettingsAt(state.Settings, file));

@@ -39,8 +39,9 @@ struct DesktopPlatform {
 
 // The notice, the adapter check, the desktop with the greeting box, the
 // event loop until Exit, the settings file written back (failures are
-// silent, except for a file the user named). A run without a settings file
-// starts on the receiver settings that suit its input; the desktop's own
+// silent, except for a file the user named). Receiver settings as the
+// program first gives them are fitted to the input (FitReceiverSettings);
+// the desktop's own
 // choices are written beside the settings file when they changed. Returns
 // the exit code.
 int RunReceiverProgram(ProgramState& state, DesktopPlatform& platform);

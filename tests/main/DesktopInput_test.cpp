@@ -160,10 +160,19 @@ TEST_F(DesktopInput, AFirstRunFromAudioIsOnTheHfSettingsFromSerialOnTheProgramsO
     // Nothing was chosen in the desktop: nothing is written beside it.
     EXPECT_FALSE(std::filesystem::exists(dir_.File("lumis-desktop.conf"))) << c.Input;
   }
-  // With a settings file there, a recording takes the file's settings.
-  const auto run = Desktop("--input 'wav:" + Recording() + ",fast'", "Enter Enter Alt-X");
+  // A settings file there that still holds the program's first settings
+  // gives way to the HF base for a recording too; one the user changed
+  // (60 lines a minute) is kept.
+  auto run = Desktop("--input 'wav:" + Recording() + ",fast'", "Enter Enter Alt-X");
   ASSERT_EQ(run.Exit, 0) << run.Err;
-  EXPECT_EQ(ReceiverOf(dir_.Read("LUMIS.CNF")).Choices, SerialChoices);
+  EXPECT_EQ(ReceiverOf(dir_.Read("LUMIS.CNF")).Choices, HfChoices);
+  SettingsRecord mine;
+  mine.SetLpmChoice(0);
+  const auto bytes = mine.Bytes();
+  dir_.Write("LUMIS.CNF", std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  run = Desktop("--input 'wav:" + Recording() + ",fast'", "Enter Enter Alt-X");
+  ASSERT_EQ(run.Exit, 0) << run.Err;
+  EXPECT_EQ(Text(dir_.Read("LUMIS.CNF")), Text(std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
 }
 
 TEST_F(DesktopInput, TheCalibrationsAutoOnTheSampleFindsItsLevelsWithinAGreyLevel) {

@@ -144,30 +144,31 @@ TEST(ChooseInput, CancelChangesNothingAndWithoutDevicesSetHardwareIsAsEver) {
   EXPECT_FALSE(Has(shown, " Input ")) << shown;
 }
 
-// The receiver settings of a first run as the input asks for them.
-TEST(FirstRunSettings, AudioOnTheHfBaseSerialOnTheProgramsOwnAndChangedOnesStay) {
+// The receiver settings as the input asks for them while the user has set
+// none.
+TEST(ReceiverSettingsByInput, AudioOnTheHfBaseSerialOnTheProgramsOwnAndTheUsersOwnStay) {
   // 1500 and 2300 Hz as the measurement reads them: x 1190000 / 1193180.
   constexpr std::uint16_t HfBlack = 1496, HfWhite = 2294;
   struct Case {
     const char* Name;
-    bool FirstRun;
     edges::InputKind Kind;
-    bool StartOnHf;        // the record starts on the HF base (else the defaults)
-    std::uint16_t LpmAt;   // a changed lines-per-minute choice, 9: none
+    bool StartOnHf;       // the record starts on the HF base (else the defaults)
+    bool GivenByThisRun;  // ... put there by this run
+    std::uint16_t LpmAt;  // a lines-per-minute choice the user made, 9: none
     std::uint16_t Lpm, Black, White;
   };
   const Case cases[] = {
-      {"first run, sound card", true, edges::InputKind::Audio, false, 9, 1, HfBlack, HfWhite},
-      {"first run, recording", true, edges::InputKind::Recording, false, 9, 1, HfBlack, HfWhite},
-      {"first run, serial", true, edges::InputKind::Serial, false, 9, 2, 1000, 5000},
-      {"first run, back to serial", true, edges::InputKind::Serial, true, 9, 2, 1000, 5000},
-      {"settings file there", false, edges::InputKind::Audio, false, 9, 2, 1000, 5000},
-      {"first run, changed", true, edges::InputKind::Audio, false, 0, 0, 1000, 5000},
+      {"defaults, sound card", edges::InputKind::Audio, false, false, 9, 1, HfBlack, HfWhite},
+      {"defaults, recording", edges::InputKind::Recording, false, false, 9, 1, HfBlack, HfWhite},
+      {"defaults, serial", edges::InputKind::Serial, false, false, 9, 2, 1000, 5000},
+      {"given HF, back to serial", edges::InputKind::Serial, true, true, 9, 2, 1000, 5000},
+      {"the user's HF, serial", edges::InputKind::Serial, true, false, 9, 1, HfBlack, HfWhite},
+      {"the user's 60 lpm, sound card", edges::InputKind::Audio, false, false, 0, 0, 1000, 5000},
   };
   for (const Case& c : cases) {
     ProgramState state;
-    state.FirstRun = c.FirstRun;
     state.Input.Kind = c.Kind;
+    state.HfBaseGiven = c.GivenByThisRun;
     if (c.StartOnHf) {
       state.Settings.SetLpmChoice(1);
       state.Settings.SetCompressionChoice(2);
@@ -178,7 +179,7 @@ TEST(FirstRunSettings, AudioOnTheHfBaseSerialOnTheProgramsOwnAndChangedOnesStay)
       state.Settings.SetStoredWhiteLevel(HfWhite);
     }
     if (c.LpmAt != 9) state.Settings.SetLpmChoice(c.LpmAt);
-    FitFirstRunSettings(state);
+    FitReceiverSettings(state);
     const SettingsRecord& s = state.Settings;
     EXPECT_EQ(s.LpmChoice(), c.Lpm) << c.Name;
     EXPECT_EQ(s.StoredBlackLevel(), c.Black) << c.Name;
@@ -203,15 +204,19 @@ TEST(FirstRunSettings, AudioOnTheHfBaseSerialOnTheProgramsOwnAndChangedOnesStay)
   }
 }
 
-TEST(FirstRunSettings, ChoosingTheSoundCardOnAFirstRunBringsTheHfSettings) {
+TEST(ReceiverSettingsByInput, ChoosingTheSoundCardAndThenTheSerialInterfaceAgain) {
   InputDesk d;
-  d.state.FirstRun = true;
+  std::uint16_t lpmOnTheSoundCard = 0;
   d.OpenInput();
   d.terminal.Key(Key::Down);
   d.Accept();
+  d.terminal.Then([&] { lpmOnTheSoundCard = d.state.Settings.LpmChoice(); });
+  d.OpenInput();
+  d.terminal.Key(Key::Up);
+  d.Accept();
   d.RunWithDevices();
-  EXPECT_EQ(d.state.Settings.LpmChoice(), 1);
-  EXPECT_EQ(d.state.Settings.StoredWhiteLevel(), 2294);
+  EXPECT_EQ(lpmOnTheSoundCard, 1);  // 120 lines a minute
+  EXPECT_EQ(d.state.Settings, SettingsRecord());
 }
 
 }  // namespace
