@@ -16,9 +16,9 @@
 #include "main/SubCommands.h"
 #include "platform/host/ProgramPath.h"
 #include "shell/DesktopChoices.h"
-#include "signal/ReceiverParams.h"
 #include "shell/ProgramState.h"
 #include "shell/SettingsLocation.h"
+#include "signal/ReceiverParams.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "platform/machine/Machine.h"
 #include "receiver/OperationResult.h"
 #include "receiver/ReceiverState.h"
+#include "receiver/SavingChoices.h"
 
 namespace lumis {
 
@@ -39,15 +40,6 @@ class SuspendableDesktop {
 // What the working values and the settings choose for the image screens:
 // the b/w palette or the stored one, and the printer.
 GraphicsChoices GraphicsChoicesOf(const ReceiverParams& params, const SettingsRecord& settings);
-
-// What the desktop adds to the settings record for saving: each capture
-// that the stop tone ended saved by itself (under its time-stamp name, in
-// the saving format), and PNG as the saving format of captures and of the
-// viewer.
-struct SavingChoices {
-  bool AutoSave = false;
-  bool Png = false;
-};
 
 class ImageOperations {
  public:

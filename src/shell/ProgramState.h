@@ -8,13 +8,13 @@
 #include "display/DisplayState.h"
 #include "platform/edges/InputChoice.h"
 #include "platform/host/PrinterChannel.h"
-#include "receiver/ImageOperations.h"
-#include "signal/ReceiverParams.h"
-#include "signal/ReceiverSampling.h"
 #include "receiver/ReceiverState.h"
+#include "receiver/SavingChoices.h"
 #include "schedule/ScheduleList.h"
 #include "shell/DesktopChoices.h"
 #include "shell/SettingsLocation.h"
+#include "signal/ReceiverParams.h"
+#include "signal/ReceiverSampling.h"
 
 namespace lumis {
 

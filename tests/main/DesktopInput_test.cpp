@@ -7,7 +7,6 @@
 #include <png.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -106,10 +105,11 @@ TEST_F(DesktopInput, TheRememberedInputReceivesAndAutoSaveKeepsThePictureAsPng) 
   auto run = Desktop("", "Enter Enter F4 Idle:1000000 Esc Idle:3");
   ASSERT_EQ(run.Exit, 0) << run.Err;
   // The box names the picture, a time stamp: eight digits and .PNG.
-  std::smatch found;
   ASSERT_NE(run.Out.find("Picture saved as"), std::string::npos) << run.Out;
-  ASSERT_TRUE(std::regex_search(run.Out, found, std::regex("[0-9]{8}\\.PNG"))) << run.Out;
-  const std::string name = found.str();
+  const std::size_t png = run.Out.find(".PNG");
+  ASSERT_TRUE(png != std::string::npos && png >= 8) << run.Out;
+  const std::string name = run.Out.substr(png - 8, 12);
+  ASSERT_EQ(name.find_first_not_of("0123456789"), 8u) << name;
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   ASSERT_NE(png_image_begin_read_from_file(&image, dir_.File(name).c_str()), 0) << name << ": " << image.message;
