@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "imagefiles/FigFile.h"
 #include "core/ByteOrder.h"
+#include "imagefiles/FigFile.h"
 
 namespace lumis {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/input/Keyboard.h"
 #include "receiver/ProgressTitle.h"
 #include "signal/AudioTuning.h"
 
@@ -9,10 +10,9 @@ namespace lumis {
 
 void StartCaptureSampling(ReceiverSampling& sampling, const ReceiverParams& params, GraphicsLayer& layer,
                           const edges::SquarerTuning& tuning, std::uint16_t samplesPerLine) {
-  const vga::GraphicsLibrary& lib = layer.Library();
-  const std::uint16_t maxX = samplesPerLine != 0 ? static_cast<std::uint16_t>(samplesPerLine - 1) : lib.MaxX();
+  const std::uint16_t maxX = samplesPerLine != 0 ? static_cast<std::uint16_t>(samplesPerLine - 1) : layer.MaxX();
   sampling.StartSampling(params.ClockFrequency, params.LinesPerMinute, params.HalfPeriods, params.PhasingWhite,
-                         params.ComPort, maxX, static_cast<std::uint16_t>(lib.MaxY() - layer.Display().MaxViewY),
+                         params.ComPort, maxX, static_cast<std::uint16_t>(layer.MaxY() - layer.Display().MaxViewY),
                          tuning);
 }
 
@@ -33,7 +33,7 @@ CaptureSession::~CaptureSession() {
 }
 
 // In the line loop the keys go to the hook, not to the buffer.
-bool CaptureSession::EscapeWhileStalled() { return hooked_ && KeyFlag != 0 && KeyScan == CaptureScan::Esc; }
+bool CaptureSession::EscapeWhileStalled() { return hooked_ && KeyFlag != 0 && KeyScan == input::Make::Esc; }
 
 void CaptureSession::InstallKeyHook() {
   previousHook_ = machine_.Keys.SetRawHook([this](std::uint8_t code) {
@@ -61,8 +61,8 @@ bool CaptureSession::Begin() {
   Stop = false;
   ReceivedLines = 0;
   StopToneEnded = false;
-  maxX_ = layer_.Library().MaxX();
-  maxY_ = layer_.Library().MaxY();
+  maxX_ = layer_.MaxX();
+  maxY_ = layer_.MaxY();
 
   Line.LineStep = LineStep(screenAspect_, params.CompressionFactor);
   sampling_.Phasing.SetMidLevel(params.WhiteLevel, params.BlackLevel);
@@ -235,24 +235,24 @@ void CaptureSession::ActOnKey(std::uint8_t scan) {
   // leaves room for the samples of a pan even at 240 lines a minute.
   const bool caughtUp = sampling_.Ring.Count() < PanRingLimit;
   switch (scan) {
-    case CaptureScan::Left:
+    case input::Make::Left:
       if (caughtUp && PanOffset < maxX_) Pan(+1);
       break;
-    case CaptureScan::Right:
+    case input::Make::Right:
       if (caughtUp && PanOffset > display.ImageLeft) Pan(-1);
       break;
-    case CaptureScan::Enter:
+    case input::Make::Enter:
       Result = CaptureResult::Entered;
       Stop = true;
       break;
-    case CaptureScan::Esc:
+    case input::Make::Esc:
       Result = CaptureResult::Aborted;
       Stop = true;
       break;
-    case CaptureScan::F10:
+    case input::Make::F10:
       if (F10Allowed) layer_.SetSplitLine(display.SplitLine);
       break;
-    case CaptureScan::Redo:
+    case input::Make::R:
       // The next row drawn is the one after this: 798 or ImageTop + 1.
       Line.CurrentRow = static_cast<std::int16_t>(params_.BottomUp ? maxY_ : display.ImageTop);
       display_.ImageLines = 0;

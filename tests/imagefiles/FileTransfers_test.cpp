@@ -35,6 +35,12 @@ Calls CallsSoFar() {
   return calls;
 }
 
+#ifdef __SANITIZE_ADDRESS__
+constexpr bool UnderAddressSanitizer = true;
+#else
+constexpr bool UnderAddressSanitizer = false;
+#endif
+
 struct Format {
   const char* Name;
   PictureFormat Number;
@@ -57,10 +63,14 @@ TEST(FileTransfers, APictureIsWrittenAndReadInAFewCallsNotOneARow) {
     const Calls loaded = CallsSoFar();
     ASSERT_EQ(back.RowsResult, ResultOk) << f.Name;
     EXPECT_EQ(back.Rows, picture) << f.Name;
-    // A transfer of 64 kB at a time, and one more for the header.
+    // A transfer of 64 kB at a time, and one more for the header. (The
+    // address sanitizer probes memory by writing to a pipe of its own,
+    // which the kernel counts among this process's calls.)
     const std::uint64_t blocks = std::filesystem::file_size(file) / 65536 + 1;
-    EXPECT_LE(saved.Writes - before.Writes, blocks + 1) << f.Name;
-    EXPECT_LE(loaded.Reads - saved.Reads - ownReads, blocks + 1) << f.Name;
+    if (!UnderAddressSanitizer) {
+      EXPECT_LE(saved.Writes - before.Writes, blocks + 1) << f.Name;
+      EXPECT_LE(loaded.Reads - saved.Reads - ownReads, blocks + 1) << f.Name;
+    }
   }
 }
 
