@@ -12,6 +12,7 @@
 #include "main/FullOptions.h"
 #include "main/ReceiverOptions.h"
 #include "main/SubCommands.h"
+#include "main/WebOption.h"
 #include "platform/edges/InputChoice.h"
 #include "platform/headless/HeadlessFrontend.h"
 #include "platform/host/StopSignals.h"
@@ -53,6 +54,7 @@ struct ReceiveRequest {
   long Count = 0;  // 0: no limit
   bool FormatGiven = false;
   FullChoice Full;
+  std::optional<web::WebAddress> Web;
 };
 
 // Reads the command line; -1 to go on, otherwise the exit code.
@@ -64,6 +66,8 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
       std::fputs(InputOptionsHelp, stdout);
       std::fputs(ReceiverOptionsHelp, stdout);
       std::fputs(FullOptionsHelp, stdout);
+      std::fputs("\nWeb view:\n", stdout);
+      std::fputs(WebOptionHelp, stdout);
       std::fputs(ExitStatus, stdout);
       return 0;
     }
@@ -77,6 +81,10 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
       continue;
     }
     if (const OptionResult r = TakeFullOption(argc, argv, i, request.Full, Command); r != OptionResult::NotMine) {
+      if (r == OptionResult::Failed) return ExitUsage;
+      continue;
+    }
+    if (const OptionResult r = TakeWebOption(argc, argv, i, request.Web, Command); r != OptionResult::NotMine) {
       if (r == OptionResult::Failed) return ExitUsage;
       continue;
     }
@@ -154,6 +162,13 @@ int ReceiveMain(int argc, char** argv) {
   batch.Directory = request.Directory;
   batch.Slant = request.Receiver.Slant;
   batch.FullWidth = fullWidth;
+  // The web view watches the reception from threads of its own.
+  web::LivePicture live;
+  web::WebServer server(request.Directory.empty() ? "." : request.Directory, &live);
+  if (request.Web) {
+    if (!StartWebView(server, *request.Web, Command)) return ExitFailure;
+    batch.Watch = &live;
+  }
   if (run.Receiver().Begin(batch, false) != BatchOutcome::Saved) {
     return Failure(Command, "the picture surface could not be opened");
   }

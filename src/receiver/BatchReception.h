@@ -16,6 +16,7 @@
 #include "platform/machine/Machine.h"
 #include "receiver/CaptureSession.h"
 #include "receiver/ReceiverState.h"
+#include "receiver/ReceptionWatch.h"
 
 namespace lumis {
 
@@ -41,6 +42,8 @@ struct BatchRequest {
   // Called after every received line with the rows so far and the second
   // of the input it has reached.
   std::function<void(std::uint16_t rows, double seconds)> Progress;
+  // Shown the reception's stage and the picture so far (a live view).
+  ReceptionWatch* Watch = nullptr;
 };
 
 enum class BatchOutcome : std::uint8_t {

@@ -17,6 +17,7 @@
 #include "receiver/PhasingFit.h"
 #include "receiver/PlainTones.h"
 #include "receiver/ReceivedLine.h"
+#include "receiver/ReceptionWatch.h"
 #include "receiver/ReceiverParams.h"
 #include "receiver/ReceiverSampling.h"
 #include "receiver/SampleWaitWatch.h"
@@ -112,6 +113,8 @@ class CaptureSession {
   // samples as it is wide, measured by the discriminator of an audio input;
   // the surface is left alone. The waits and the stop tone are as ever.
   PlainPicture* Full = nullptr;
+  // Told when the wait for phasing begins.
+  ReceptionWatch* Watch = nullptr;
   // What the waits found: phasing fired, on how many pulses of the phasing
   // lines the line start was placed, and the clock error the sample
   // period was corrected by (measured, or given).
