@@ -5,6 +5,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <functional>
@@ -312,15 +313,26 @@ WebServer::WebServer(const std::filesystem::path& folder, LivePicture* live, con
                           "default-src 'none'; img-src 'self' blob: data:; style-src 'self'; script-src 'self'; "
                           "connect-src 'self'; frame-ancestors 'none'; base-uri 'none'; form-action 'self'"}});
   // Read-only: no method but GET and HEAD is answered.
-  s.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
-    if (req.method == "GET" || req.method == "HEAD") return httplib::Server::HandlerResponse::Unhandled;
-    res.status = 405;
-    res.set_header("Allow", "GET, HEAD");
-    return httplib::Server::HandlerResponse::Handled;
+  s.set_pre_routing_handler([&m](const httplib::Request& req, httplib::Response& res) {
+    if (req.method != "GET" && req.method != "HEAD") {
+      res.status = 405;
+      res.set_header("Allow", "GET, HEAD");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    // (The library would leave a GET's body unread.)
+    const std::string length = req.get_header_value("Content-Length");
+    if (req.has_header("Transfer-Encoding") || length.size() > 9 ||
+        (!length.empty() && std::strtoul(length.c_str(), nullptr, 10) > m.limits.MostBody)) {
+      res.status = 413;
+      res.set_header("Connection", "close");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    return httplib::Server::HandlerResponse::Unhandled;
   });
   s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
     if (res.body.empty()) {
-      const char* what = res.status == 404 ? "Not found" : res.status == 405 ? "Only GET and HEAD are answered" : "Refused";
+      const char* what = res.status == 404 ? "Not found" : res.status == 405 ? "Only GET and HEAD are answered"
+                             : res.status == 413 ? "Too large" : "Refused";
       res.set_content(std::to_string(res.status) + " " + what + "\n", "text/plain; charset=utf-8");
     }
   });
@@ -343,6 +355,8 @@ bool WebServer::Start(const WebAddress& address, std::string& error) {
     return false;
   }
   m.listener = std::thread([&m] { m.server.listen_after_bind(); });
+  // Until it runs, a stop would not reach it.
+  while (!m.server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return true;
 }
 
