@@ -31,7 +31,7 @@ void LiveSection(std::string& page, const LiveView& live) {
           "</span> rows";
   if (!live.Station.empty()) page += " · <span id=\"what\">" + HtmlEscaped(live.Station + " " + live.Chart) + "</span>";
   page += " <span id=\"signal\"></span></p>"
-          "<canvas id=\"picture\" width=\"640\" height=\"1\"></canvas>"
+          "<div id=\"frame\" class=\"frame\"><canvas id=\"picture\" width=\"640\" height=\"1\"></canvas></div>"
           "<noscript><p>Reload the page to see how far the picture has come.</p></noscript></section>";
 }
 

@@ -77,7 +77,7 @@ printf '%s\n' "$includes" | sort -t: -k1,1 -k2,2n | awk -v layers="$layers" '
       header = substr(text, RSTART + 1, RLENGTH - 2)
       if (from !~ /^platform\// && header ~ platformOnly)
         fail("<" header "> belongs to the platform (src/platform/), not to " from)
-      # The HTTP server library is the web view's alone.
+      # The HTTP server library belongs to the web view alone.
       if (from != "web" && header ~ /^httplib\.h$/) fail("<" header "> belongs to web/, not to " from)
       next
     }

@@ -125,6 +125,7 @@
     if (data.restart) { rows = []; drawnHeight = 0; }
     rows.length = Math.min(rows.length, data.count);
     fitCanvas(data.count);
+    $("frame").style.aspectRatio = `640 / ${Math.max(1, data.count)}`;
     for (const [index, packed] of data.rows) {
       const bytes = atob(packed);
       const levels = new Uint8Array(640);
