@@ -16,9 +16,9 @@
 #include "main/ServeCommand.h"
 #include "main/SubCommands.h"
 #include "platform/host/ProgramPath.h"
-#include "receiver/ReceiverParams.h"
 #include "shell/ProgramState.h"
 #include "shell/SettingsLocation.h"
+#include "signal/ReceiverParams.h"
 
 namespace {
 

@@ -11,11 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "imagefiles/PictureFormat.h"
+
 namespace lumis::web {
 
 struct PictureFile {
   std::string Name;
-  std::uint8_t Format = 0;       // PictureFormat
+  PictureFormat Format = FormatPng;
   std::int64_t Modified = 0;     // seconds since 1970, UTC
   std::int64_t ModifiedNs = 0;   // the same, in nanoseconds (for the ETag)
   std::uintmax_t Bytes = 0;

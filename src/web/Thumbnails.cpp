@@ -52,7 +52,7 @@ std::optional<GreyPicture> ReadGreyPng(const std::filesystem::path& file) {
 
 // FIG, GIF and TIF through the picture files' readers, their levels shown
 // in the palette each file gives.
-std::optional<GreyPicture> ReadGreyLevels(const std::filesystem::path& file, std::uint8_t format) {
+std::optional<GreyPicture> ReadGreyLevels(const std::filesystem::path& file, PictureFormat format) {
   host::DosFile in;
   if (in.Open(file.string(), host::OpenMode::ReadOnly) != 0) return std::nullopt;
   GreyPicture picture;
@@ -77,7 +77,7 @@ std::optional<GreyPicture> ReadGreyLevels(const std::filesystem::path& file, std
 
 }  // namespace
 
-std::optional<GreyPicture> ReadGreyPicture(const std::filesystem::path& file, std::uint8_t format) {
+std::optional<GreyPicture> ReadGreyPicture(const std::filesystem::path& file, PictureFormat format) {
   return format == FormatPng || format == FormatGreyPng ? ReadGreyPng(file) : ReadGreyLevels(file, format);
 }
 

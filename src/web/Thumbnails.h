@@ -28,7 +28,7 @@ struct GreyPicture {
 
 // The picture file as grey levels (0 black, 255 white) by luminance;
 // nullopt when it cannot be read.
-std::optional<GreyPicture> ReadGreyPicture(const std::filesystem::path& file, std::uint8_t format);
+std::optional<GreyPicture> ReadGreyPicture(const std::filesystem::path& file, PictureFormat format);
 // Shrunk to at most `width` columns, the rows in the same proportion.
 GreyPicture Shrink(const GreyPicture& picture, std::uint32_t width);
 // As an 8-bit grey PNG file's bytes.

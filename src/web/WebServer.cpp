@@ -77,7 +77,7 @@ class BoundedPool final : public httplib::TaskQueue {
   std::vector<std::thread> workers_;
 };
 
-const char* ContentType(std::uint8_t format) {
+const char* ContentType(PictureFormat format) {
   switch (format) {
     case FormatPng:
     case FormatGreyPng: return "image/png";
