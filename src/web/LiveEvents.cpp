@@ -1,7 +1,8 @@
 #include "web/LiveEvents.h"
 
 #include <algorithm>
-#include <cstdio>
+
+#include "imagefiles/PngFile.h"
 
 namespace lumis::web {
 
@@ -18,9 +19,13 @@ nlohmann::json StatusJson(const std::optional<LiveView>& live) {
   nlohmann::json palette = nlohmann::json::array();
   if (live) {
     for (const PaletteEntry& e : live->Colours) {
-      char colour[16];
-      const auto wide = [](std::uint8_t v) { return (std::min<unsigned>(v, 63) * 255u + 31u) / 63u; };
-      std::snprintf(colour, sizeof colour, "#%02x%02x%02x", wide(e.Red), wide(e.Green), wide(e.Blue));
+      static constexpr char Hex[] = "0123456789abcdef";
+      std::string colour = "#";
+      for (const std::uint8_t v : {e.Red, e.Green, e.Blue}) {
+        const std::uint8_t wide = WidenPngLevel(std::min<std::uint8_t>(v, 63));
+        colour += Hex[wide >> 4];
+        colour += Hex[wide & 15];
+      }
       palette.push_back(colour);
     }
   }

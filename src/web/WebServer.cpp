@@ -220,7 +220,7 @@ void WebServer::Impl::Events(const httplib::Request&, httplib::Response& res) {
     std::uint64_t version = 0;
     bool started = false;
     std::map<std::string, std::string> known;  // the pictures shown: name, entry
-    std::chrono::steady_clock::time_point looked, spoke;
+    std::chrono::steady_clock::time_point looked, spoke, sent;
   };
   auto stream = std::make_shared<Stream>();
   res.set_chunked_content_provider(
@@ -237,8 +237,13 @@ void WebServer::Impl::Events(const httplib::Request&, httplib::Response& res) {
           if (!send("retry: 3000\n\n") || !send(EventText("status", StatusJson(Status())))) return false;
         }
         if (live) {
-          // The rows in pieces, so that no one event is large.
-          constexpr std::size_t RowsAtOnce = 32;
+          // The rows in pieces, so that no one event is large, and at most
+          // so many events a second, however fast a recording is decoded:
+          // a stream never takes much of the computer from the reception.
+          constexpr std::size_t RowsAtOnce = 64;
+          constexpr auto Between = std::chrono::milliseconds(50);
+          if (now - s.sent < Between) std::this_thread::sleep_for(Between - (now - s.sent));
+          s.sent = std::chrono::steady_clock::now();
           LiveView view = live->Read(s.cursor, RowsAtOnce);
           if (view.Version != s.version) {
             s.version = view.Version;

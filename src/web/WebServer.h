@@ -21,7 +21,9 @@ struct WebLimits {
   std::size_t Streams = 4;          // live event streams at once (each holds a thread)
   std::size_t MostBody = 1024;      // request body bytes (GET and HEAD carry none)
   std::chrono::seconds Read{5};     // to send a request, and between its parts
-  std::chrono::seconds Write{10};   // for a client to take what is sent to it
+  // For a client to take what is sent to it; a stop waits as long for a
+  // client that stopped reading.
+  std::chrono::seconds Write{5};
   std::chrono::seconds KeepAlive{5};
   std::size_t KeepAliveRequests = 100;
   std::chrono::seconds FolderPoll{1};  // how often event streams look for new pictures
