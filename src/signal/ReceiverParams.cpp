@@ -34,12 +34,12 @@ void ApplySettings(ReceiverParams& p, const SettingsRecord& s) {
   if (s.DutyCycleChoice() <= 1) p.HalfPeriods = static_cast<std::uint8_t>(s.DutyCycleChoice());
   switch (s.StartToneChoice()) {
     case 0: p.StartToneOn = 0; p.StartToneHz = 10000; break;
-    case 1: p.StartToneOn = 1; p.StartToneHz = 300; break;
+    case 1: p.StartToneOn = 1; p.StartToneHz = ToneHz(edges::StartToneIoc576Hz); break;
   }
   switch (s.StopToneChoice()) {
     case 0: p.StopToneOn = 0; p.StopToneHz = 10000; break;
-    case 1: p.StopToneOn = 1; p.StopToneHz = 450; break;
-    case 2: p.StopToneOn = 1; p.StopToneHz = 200; break;
+    case 1: p.StopToneOn = 1; p.StopToneHz = ToneHz(edges::StopToneHz); break;
+    case 2: p.StopToneOn = 1; p.StopToneHz = ToneHz(edges::LowStopToneHz); break;
   }
   p.BlackLevel = s.StoredBlackLevel();
   p.WhiteLevel = s.StoredWhiteLevel();
