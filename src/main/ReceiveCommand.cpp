@@ -206,6 +206,7 @@ int ReceiveMain(int argc, char** argv) {
   web::LivePicture live;
   web::WebServer server(request.Directory.empty() ? "." : request.Directory, &live);
   if (request.Web) {
+    if (!request.Station.Schedule.empty()) server.ShowSchedule(request.Station.Schedule, request.Station.Times);
     if (!StartWebView(server, *request.Web, Command)) return ExitFailure;
     batch.Watch = &live;
   }

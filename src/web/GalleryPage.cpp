@@ -29,13 +29,36 @@ void LiveSection(std::string& page, const LiveView& live) {
   page += StageName(live.Stage);
   page += "</span></h2><p class=\"facts\"><span id=\"rows\">" + std::to_string(live.Rows) +
           "</span> rows";
-  if (!live.Station.empty()) page += " · <span id=\"what\">" + HtmlEscaped(live.Station + " " + live.Chart) + "</span>";
+  page += " <span id=\"what\"></span>";
   page += " <span id=\"signal\"></span></p>"
           "<div id=\"frame\" class=\"frame\"><canvas id=\"picture\" width=\"640\" height=\"1\"></canvas></div>"
           "<noscript><p>Reload the page to see how far the picture has come.</p></noscript></section>";
 }
 
+void ScheduleSection(std::string& page, const nlohmann::json& coming) {
+  page += "<section id=\"schedule\" class=\"schedule\"";
+  if (coming.empty()) page += " hidden";
+  page += "><h2>Next broadcasts</h2><ol id=\"coming\">";
+  for (const auto& b : coming) {
+    const std::string utc = EntryText(b, "utc");
+    page += "<li data-utc=\"" + HtmlEscaped(utc) + "\"><span class=\"countdown\">" +
+            CountdownText(b.value("in_seconds", std::int64_t{0}), b.value("open", false)) + "</span> <time>" +
+            HtmlEscaped(utc.size() >= 16 ? utc.substr(11, 5) + " UTC" : utc) + "</time> <b>" +
+            HtmlEscaped(EntryText(b, "station")) + "</b> " + HtmlEscaped(EntryText(b, "chart")) + "</li>";
+  }
+  page += "</ol></section>";
+}
+
 }  // namespace
+
+std::string CountdownText(std::int64_t seconds, bool open) {
+  if (open || seconds <= 0) return "on the air";
+  if (seconds < 60) return "in " + std::to_string(seconds) + " s";
+  const std::int64_t minutes = (seconds + 59) / 60;
+  if (minutes < 60) return "in " + std::to_string(minutes) + " min";
+  const std::string m = std::to_string(minutes % 60);
+  return "in " + std::to_string(minutes / 60) + " h " + (m.size() < 2 ? "0" + m : m) + " min";
+}
 
 std::string HtmlEscaped(const std::string& text) {
   std::string out;
@@ -69,7 +92,8 @@ std::string EntryTime(const nlohmann::json& entry) {
   return iso.substr(0, 10) + " " + iso.substr(11, 5) + " UTC";
 }
 
-std::string GalleryPage(const nlohmann::json& entries, const GalleryFilter& filter, const std::optional<LiveView>& live) {
+std::string GalleryPage(const nlohmann::json& entries, const GalleryFilter& filter, const std::optional<LiveView>& live,
+                        const nlohmann::json& coming) {
   std::set<std::string> stations, charts;
   for (const auto& e : entries) {
     if (const std::string s = EntryText(e, "station"); !s.empty()) stations.insert(s);
@@ -83,7 +107,7 @@ std::string GalleryPage(const nlohmann::json& entries, const GalleryFilter& filt
   if (live) page += " data-live=\"1\"";
   page += "><header><h1>LUMIS charts</h1></header><main>";
   if (live) LiveSection(page, *live);
-  page += "<section id=\"schedule\" class=\"schedule\" hidden></section>";
+  ScheduleSection(page, coming);
   page += "<form class=\"filter\" method=\"get\" action=\"/\">";
   Options(page, "station", "all stations", stations, filter.Station);
   Options(page, "chart", "all charts", charts, filter.Chart);

@@ -16,8 +16,13 @@ struct GalleryFilter {
   std::string Station, Chart;  // empty: any
 };
 
-// `entries` as the API lists them; `live` when a reception runs.
-std::string GalleryPage(const nlohmann::json& entries, const GalleryFilter& filter, const std::optional<LiveView>& live);
+// `entries` as the API lists them; `live` when a reception runs; `coming`
+// the broadcasts to come, as ScheduleView gives them.
+std::string GalleryPage(const nlohmann::json& entries, const GalleryFilter& filter, const std::optional<LiveView>& live,
+                        const nlohmann::json& coming);
+
+// "on the air" for an open slot, else "in 45 s", "in 12 min", "in 3 h 05 min".
+std::string CountdownText(std::int64_t seconds, bool open);
 
 // Text safe inside HTML and its quoted attributes.
 std::string HtmlEscaped(const std::string& text);

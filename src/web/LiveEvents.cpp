@@ -6,16 +6,18 @@
 
 namespace lumis::web {
 
-nlohmann::json StatusJson(const std::optional<LiveView>& live) {
+nlohmann::json StatusJson(const std::optional<LiveView>& live, const nlohmann::json& coming) {
   nlohmann::json status;
   status["state"] = live ? StageName(live->Stage) : "serving";
   status["receiving"] = live.has_value();
-  status["station"] = live && !live->Station.empty() ? nlohmann::json(live->Station) : nlohmann::json();
-  status["chart"] = live && !live->Chart.empty() ? nlohmann::json(live->Chart) : nlohmann::json();
+  const bool open = !coming.empty() && coming[0].value("open", false);
+  status["station"] = live && open ? coming[0]["station"] : nlohmann::json();
+  status["chart"] = live && open ? coming[0]["chart"] : nlohmann::json();
   status["rows"] = live ? live->Rows : 0;
   status["level_db"] = nullptr;
   status["tuning_hz"] = nullptr;
-  status["next"] = nullptr;
+  status["next"] = coming.empty() ? nlohmann::json() : coming[0];
+  status["schedule"] = coming;
   nlohmann::json palette = nlohmann::json::array();
   if (live) {
     for (const PaletteEntry& e : live->Colours) {

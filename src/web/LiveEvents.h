@@ -12,9 +12,11 @@
 namespace lumis::web {
 
 // state (waiting, phasing, receiving, stopped; "serving" when no
-// reception runs), receiving, station, chart, rows, level_db, tuning_hz,
-// next (the next scheduled broadcast, or null), palette, width.
-nlohmann::json StatusJson(const std::optional<LiveView>& live);
+// reception runs), receiving, station, chart (of the slot open now),
+// rows, level_db, tuning_hz, next (the next scheduled broadcast, or null),
+// schedule (the broadcasts to come, as ScheduleView gives them), palette,
+// width.
+nlohmann::json StatusJson(const std::optional<LiveView>& live, const nlohmann::json& coming);
 
 // One event: "event: NAME\ndata: JSON\n\n".
 std::string EventText(const char* name, const nlohmann::json& data);

@@ -42,16 +42,6 @@ void LivePicture::Rows(const ReceivedRows& rows) {
   Publish(false);
 }
 
-void LivePicture::Describe(const std::string& station, const std::string& chart) {
-  {
-    const std::lock_guard lock(mutex_);
-    shared_.Station = station;
-    shared_.Chart = chart;
-    ++shared_.Version;
-  }
-  changed_.notify_all();
-}
-
 void LivePicture::Publish(bool wait) {
   std::unique_lock lock(mutex_, std::defer_lock);
   if (wait) {
@@ -91,8 +81,6 @@ LiveView LivePicture::Read(LiveCursor& cursor, std::size_t maxRows) const {
   view.Rows = static_cast<std::uint32_t>(s.Rows.size());
   view.Version = s.Version;
   view.Colours = s.Colours;
-  view.Station = s.Station;
-  view.Chart = s.Chart;
   if (cursor.Since < s.StartedAt) {
     view.Restarted = true;
     cursor = {};

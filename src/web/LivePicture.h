@@ -10,7 +10,6 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
-#include <string>
 #include <vector>
 
 #include "core/Palette.h"
@@ -26,7 +25,6 @@ struct LiveView {
   std::uint32_t Rows = 0;  // the picture's rows so far
   std::uint64_t Version = 0;
   Palette Colours{};
-  std::string Station, Chart;
   // The rows changed since the reader's cursor, with their indices.
   std::vector<std::uint32_t> ChangedIndex;
   std::vector<ReceivedRows::Row> Changed;
@@ -50,8 +48,6 @@ class LivePicture final : public ReceptionWatch {
   // On the receiving thread.
   void Stage(ReceptionStage stage) override;
   void Rows(const ReceivedRows& rows) override;
-  // What is being received, when the program knows it (a schedule's slot).
-  void Describe(const std::string& station, const std::string& chart);
 
   // On the server's threads. The rows changed after the cursor, at most
   // `maxRows` of them, the earliest first; the cursor moves on past them.
@@ -68,7 +64,6 @@ class LivePicture final : public ReceptionWatch {
     std::uint64_t Version = 0;
     std::uint64_t StartedAt = 0;  // the version at which the picture began
     Palette Colours{};
-    std::string Station, Chart;
     std::vector<ReceivedRows::Row> Rows;
     std::vector<std::uint64_t> RowVersion;
   };

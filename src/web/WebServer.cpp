@@ -17,6 +17,7 @@
 #include "web/GalleryPage.h"
 #include "web/LiveEvents.h"
 #include "web/PictureRecords.h"
+#include "web/ScheduleView.h"
 #include "web/Thumbnails.h"
 #include "web/WebAssets.h"
 #include "web/WebTime.h"
@@ -124,10 +125,13 @@ struct WebServer::Impl {
   void Thumbnail(const httplib::Request& req, httplib::Response& res);
   void Events(const httplib::Request& req, httplib::Response& res);
   std::optional<LiveView> Status() const;
+  // The broadcasts to come (none without a schedule).
+  nlohmann::json Coming();
   // Waits a little for news (the reception's, or the stop).
   std::uint64_t Pause(std::uint64_t since);
 
   PictureFolder folder;
+  std::optional<ScheduleView> schedule;
   LivePicture* live;
   WebLimits limits;
   Thumbnails thumbnails;
@@ -144,6 +148,13 @@ std::optional<LiveView> WebServer::Impl::Status() const {
   if (!live) return std::nullopt;
   LiveCursor cursor;
   return live->Read(cursor, 0);
+}
+
+nlohmann::json WebServer::Impl::Coming() {
+  if (!schedule) return nlohmann::json::array();
+  const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+  constexpr std::size_t Shown = 6;
+  return schedule->Coming(now.time_since_epoch().count(), Shown);
 }
 
 std::uint64_t WebServer::Impl::Pause(std::uint64_t since) {
@@ -234,7 +245,7 @@ void WebServer::Impl::Events(const httplib::Request&, httplib::Response& res) {
           s.started = true;
           for (const auto& entry : PictureEntries(folder)) s.known[EntryText(entry, "file")] = entry.dump();
           s.looked = s.spoke = now;
-          if (!send("retry: 3000\n\n") || !send(EventText("status", StatusJson(Status())))) return false;
+          if (!send("retry: 3000\n\n") || !send(EventText("status", StatusJson(Status(), Coming())))) return false;
         }
         if (live) {
           // The rows in pieces, so that no one event is large, and at most
@@ -247,7 +258,7 @@ void WebServer::Impl::Events(const httplib::Request&, httplib::Response& res) {
           LiveView view = live->Read(s.cursor, RowsAtOnce);
           if (view.Version != s.version) {
             s.version = view.Version;
-            if (!send(EventText("status", StatusJson(view)))) return false;
+            if (!send(EventText("status", StatusJson(view, Coming())))) return false;
             s.spoke = now;
           }
           if (!view.Changed.empty() || view.Restarted) {
@@ -284,7 +295,7 @@ void WebServer::Impl::Routes() {
   server.Get("/", [this](const httplib::Request& req, httplib::Response& res) {
     GalleryFilter filter{req.get_param_value("station"), req.get_param_value("chart")};
     res.set_header("Cache-Control", "no-cache");
-    res.set_content(GalleryPage(PictureEntries(folder), filter, Status()), "text/html; charset=utf-8");
+    res.set_content(GalleryPage(PictureEntries(folder), filter, Status(), Coming()), "text/html; charset=utf-8");
   });
   server.Get("/pictures/([^/]+)", [this](const httplib::Request& req, httplib::Response& res) { Picture(req, res); });
   server.Get("/thumbnails/([^/]+)",
@@ -295,7 +306,7 @@ void WebServer::Impl::Routes() {
   });
   server.Get("/api/status", [this](const httplib::Request&, httplib::Response& res) {
     res.set_header("Cache-Control", "no-cache");
-    res.set_content(StatusJson(Status()).dump(), "application/json");
+    res.set_content(StatusJson(Status(), Coming()).dump(), "application/json");
   });
   server.Get("/api/events", [this](const httplib::Request& req, httplib::Response& res) { Events(req, res); });
 }
@@ -363,6 +374,10 @@ bool WebServer::Start(const WebAddress& address, std::string& error) {
   // Until it runs, a stop would not reach it.
   while (!m.server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return true;
+}
+
+void WebServer::ShowSchedule(const std::string& path, station::SlotTimes times) {
+  impl_->schedule.emplace(path, times);
 }
 
 int WebServer::Port() const { return impl_->port; }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "station/Slots.h"
 #include "web/LivePicture.h"
 #include "web/WebAddress.h"
 
@@ -37,6 +38,10 @@ class WebServer {
   ~WebServer();
   WebServer(const WebServer&) = delete;
   WebServer& operator=(const WebServer&) = delete;
+
+  // The broadcasts to come from the schedule file a station uses, on the
+  // page and in the status (before Start).
+  void ShowSchedule(const std::string& path, station::SlotTimes times);
 
   // Listens and serves on threads of its own; false with the reason.
   bool Start(const WebAddress& address, std::string& error);

@@ -184,6 +184,33 @@ TEST_F(WebServerTest, ApiListsTheRecordsAndTheStatus) {
   EXPECT_EQ(s["rows"], 0);
 }
 
+TEST_F(WebServerTest, TheScheduleIsOnThePageAndInTheStatus) {
+  server.reset();
+  // Every minute of the day a broadcast: one is always next.
+  std::string schedule;
+  for (int m = 0; m < 24 * 60; m += 1) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%02d%02d  8682.0  120/576  NMF  Chart %d\n", m / 60, m % 60, m);
+    schedule += line;
+  }
+  testing::WriteText(fs::path(outside.Dir()) / "nmf.txt", schedule);
+  server = std::make_unique<WebServer>(dir.Dir(), nullptr);
+  server->ShowSchedule(fs::path(outside.Dir()) / "nmf.txt", station::SlotTimes{0, 1});
+  std::string error;
+  ASSERT_TRUE(server->Start({"127.0.0.1", 0}, error)) << error;
+  const auto status = Client().Get("/api/status");
+  ASSERT_TRUE(status);
+  const nlohmann::json s = nlohmann::json::parse(status->body);
+  ASSERT_EQ(s["schedule"].size(), 6u);
+  EXPECT_EQ(s["next"], s["schedule"][0]);
+  EXPECT_EQ(s["next"]["station"], "NMF");
+  EXPECT_LE(s["next"]["in_seconds"].get<int>(), 60);
+  const auto page = Client().Get("/");
+  ASSERT_TRUE(page);
+  EXPECT_NE(page->body.find("Next broadcasts"), std::string::npos);
+  EXPECT_NE(page->body.find("<b>NMF</b> Chart "), std::string::npos);
+}
+
 TEST_F(WebServerTest, TheGalleryIsPlainHtmlWithEveryPicture) {
   httplib::Client client = Client();
   const auto res = client.Get("/");

@@ -156,7 +156,42 @@
       if (typeof status.tuning_hz === "number") parts.push("tuning " + status.tuning_hz.toFixed(0) + " Hz");
       signal.textContent = parts.length ? "· " + parts.join(" · ") : "";
     }
-    if (status.station && $("what")) $("what").textContent = status.station + " " + (status.chart || "");
+    if ($("what")) $("what").textContent = status.station ? "· " + status.station + " " + (status.chart || "") : "";
+    if (Array.isArray(status.schedule)) showSchedule(status.schedule);
+  }
+
+  // --- The broadcasts to come, counted down each second. ---
+  function countdown(seconds, open) {
+    if (open || seconds <= 0) return "on the air";
+    if (seconds < 60) return `in ${seconds} s`;
+    const minutes = Math.ceil(seconds / 60);
+    if (minutes < 60) return `in ${minutes} min`;
+    return `in ${Math.floor(minutes / 60)} h ${String(minutes % 60).padStart(2, "0")} min`;
+  }
+  function showSchedule(list) {
+    const section = $("schedule"), ol = $("coming");
+    if (!section || !ol) return;
+    ol.replaceChildren(...list.map((b) => {
+      const li = el("li", {}, [el("span", { className: "countdown" }), " ",
+        el("time", { textContent: text(b.utc).slice(11, 16) + " UTC" }), " ",
+        el("b", { textContent: text(b.station) }), " " + text(b.chart)]);
+      li.dataset.utc = text(b.utc);
+      if (b.open) li.dataset.open = "1";
+      return li;
+    }));
+    section.hidden = list.length === 0;
+    tick();
+  }
+  function tick() {
+    document.querySelectorAll("#coming li").forEach((li) => {
+      const seconds = Math.round((new Date(li.dataset.utc) - Date.now()) / 1000);
+      li.querySelector(".countdown").textContent = countdown(seconds, li.dataset.open === "1");
+    });
+  }
+  if ($("coming")) setInterval(tick, 1000);
+  // The list moves on as broadcasts pass, also when nothing else is new.
+  if ($("coming") && window.fetch) {
+    setInterval(() => fetch("/api/status").then((r) => r.json()).then(takeStatus).catch(() => {}), 60000);
   }
 
   if (window.EventSource) {

@@ -25,7 +25,11 @@ before(async () => {
       fs.writeFileSync(path.join(folder, name.replace(".png", ".json")), JSON.stringify(record));
     }
   }
-  server = await runLumis(["serve", folder, "--http", "127.0.0.1:0"]);
+  // A broadcast every hour, on the hour.
+  const schedule = path.join(folder, "..", "gallery-schedule.txt");
+  fs.writeFileSync(schedule, [...Array(24).keys()].map((h) =>
+    `${String(h).padStart(2, "0")}00  8682.0  120/576  NMF  Chart ${h}`).join("\n") + "\n");
+  server = await runLumis(["serve", folder, "--http", "127.0.0.1:0", "--schedule", schedule]);
 });
 
 after(async () => {
@@ -56,6 +60,15 @@ test("the gallery shows every picture, newest first, and filters them", async ()
     assert.match(await items.nth(1).innerText(), /quality 64/);
     assert.match(await items.nth(2).innerText(), /Hamburg\s+Surface analysis/);
     assert.match(await items.nth(0).innerText(), /04011400\.png/);
+    // The next broadcast first, counted down: the coming hour's, or the
+    // one whose slot is still open.
+    const shown = (await b.page.locator("#coming li").first().innerText()).match(
+      /^(on the air|in \d+ s|in \d+ min|in 1 h 00 min) (\d\d):00 UTC NMF Chart (\d+)$/);
+    assert.ok(shown, "the first broadcast is shown with its countdown");
+    const hour = new Date().getUTCHours();
+    assert.ok([hour, (hour + 1) % 24].includes(Number(shown[2])));
+    assert.equal(Number(shown[3]), Number(shown[2]));
+    assert.equal(shown[1] === "on the air", Number(shown[2]) === hour || new Date().getUTCMinutes() >= 58);
     // Every thumbnail loaded, 160 wide.
     await b.page.waitForFunction(() => [...document.querySelectorAll("#gallery img")].every((i) => i.complete && i.naturalWidth > 0));
     const widths = await b.page.$$eval("#gallery img", (imgs) => imgs.map((i) => i.naturalWidth));
