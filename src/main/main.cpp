@@ -14,6 +14,7 @@
 #include "main/PrintPreviewCommand.h"
 #include "main/ReceiveCommand.h"
 #include "main/ScheduleCommand.h"
+#include "main/ServeCommand.h"
 #include "main/SubCommands.h"
 #include "platform/host/ProgramPath.h"
 #include "shell/DesktopChoices.h"
@@ -34,6 +35,7 @@ constexpr SubCommand SubCommands[] = {
     {"print-preview", "show a hard copy's printer stream as the printed page (PNG)", lumis::cli::PrintPreviewMain},
     {"receive", "receive pictures unattended, without a window, until stopped", lumis::cli::ReceiveMain},
     {"schedule", "check a broadcast schedule and show its next broadcasts", lumis::cli::ScheduleMain},
+    {"serve", "serve a folder of pictures as a web page (gallery, JSON API)", lumis::cli::ServeMain},
     {"unpack", "unpack and verify a self-extracting executable", lumis::cli::UnpackMain},
 };
 

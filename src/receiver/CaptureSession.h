@@ -14,6 +14,7 @@
 #include "platform/edges/Squarer.h"
 #include "platform/machine/Machine.h"
 #include "receiver/ReceivedLine.h"
+#include "receiver/ReceptionWatch.h"
 #include "receiver/SampleWaitWatch.h"
 #include "signal/FullResolution.h"
 #include "signal/PhasingFit.h"
@@ -107,6 +108,8 @@ class CaptureSession {
   // samples as it is wide, measured by the discriminator of an audio input;
   // the surface is left alone. The waits and the stop tone are as ever.
   PlainPicture* Full = nullptr;
+  // Told when the wait for phasing begins.
+  ReceptionWatch* Watch = nullptr;
   // What the waits found: phasing fired, on how many pulses of the phasing
   // lines the line start was placed, and the clock error the sample
   // period was corrected by (measured, or given).

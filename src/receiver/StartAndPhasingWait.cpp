@@ -179,6 +179,7 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
     if (key == 0 && params.PhasingOn && !sampling.InputEnded()) {
       layer_.DrawStatusBar(0, 0, PhasingWaitText);
       machine_.Out.SetTitle(PhasingWaitTitle);
+      if (Watch) Watch->Stage(ReceptionStage::Phasing);
       bool fired = false;
       for (std::uint32_t n = 0; n < PhasingWaitSamples; ++n) {
         // Keys arrive once a line, as in the other waits.
