@@ -16,6 +16,7 @@
 #include "main/ScheduleCommand.h"
 #include "main/SubCommands.h"
 #include "platform/host/ProgramPath.h"
+#include "shell/DesktopChoices.h"
 #include "shell/ProgramState.h"
 #include "shell/SettingsLocation.h"
 #include "signal/ReceiverParams.h"
@@ -87,8 +88,13 @@ int main(int argc, char** argv) {
   }
   lumis::edges::InputChoice input;
   lumis::cli::DesktopChoice desktop;
+  bool inputGiven = false;  // --input wins over the input chosen in the desktop
   for (int i = 1; i < argc; ++i) {
+    // The desktop takes no names: a last "--" ends the options.
+    if (std::strcmp(argv[i], "--") == 0 && i + 1 == argc) break;
+    const bool inputOption = std::strncmp(argv[i], "--input", 7) == 0;
     if (const auto taken = lumis::cli::TakeInputOption(argc, argv, i, input); taken != lumis::cli::OptionResult::NotMine) {
+      inputGiven = inputGiven || inputOption;
       if (taken == lumis::cli::OptionResult::Taken) continue;
       return taken == lumis::cli::OptionResult::Done ? 0 : 2;
     }
@@ -114,7 +120,8 @@ int main(int argc, char** argv) {
   state.ProgramDirectory = ProgramDirectory(argv[0]);
   state.SettingsFile = desktop.SettingsFile.empty() ? lumis::FindSettingsLocation(state.ProgramDirectory)
                                                     : lumis::NamedSettingsLocation(desktop.SettingsFile);
-  if (!lumis::cli::ConnectInput(state, input)) return 2;
+  state.Choices = lumis::LoadDesktopChoices(lumis::DesktopChoicesFileName(state.SettingsFile.Name));
+  if (!lumis::cli::ConnectDesktopInput(state, input, inputGiven)) return 2;
   lumis::InitReceiverParams(state.Receiver, state.Settings);
   return lumis::cli::RunDesktop(state, desktop);
 }

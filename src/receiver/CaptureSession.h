@@ -115,6 +115,11 @@ class CaptureSession {
   bool SlantMeasured = false;
   double CorrectedPpm = 0.0;
 
+  // The lines received since the picture began (again, after Redo), and
+  // whether the stop tone ended it.
+  std::uint32_t ReceivedLines = 0;
+  bool StopToneEnded = false;
+
   // The view offset handed back to the caller: ImageLeft .. largest x + 1.
   std::int16_t PanOffset = 0;
   std::uint16_t ViewRow = 0;
@@ -157,6 +162,9 @@ class CaptureSession {
   void TakeBack(const LineMark& mark);
   // The line just drawn heard the stop tone (keyed, or plain from audio).
   bool StopToneHeard();
+
+  // The window's title for the picture so far.
+  void ShowProgress(bool ended);
 
   void ActOnKey(std::uint8_t scan);
   void Pan(int step);

@@ -10,12 +10,30 @@
 
 namespace lumis {
 
+namespace {
+
+bool SystemProgramDirectory(std::string directory) {
+  while (directory.size() > 1 && directory.back() == '/') directory.pop_back();
+  for (const char* system : {"/bin", "/sbin", "/usr/bin", "/usr/sbin", "/usr/games", "/usr/local/bin",
+                             "/usr/local/sbin", "/usr/local/games"})
+    if (directory == system) return true;
+  return false;
+}
+
+}  // namespace
+
 SettingsLocation ChooseSettingsLocation(const std::string& programDirectory, const std::string& configHome,
                                         ProgramDirectoryAccess access) {
-  if (access.FileWritable || access.DirectoryWritable || configHome.empty()) {
+  const bool system = SystemProgramDirectory(programDirectory);
+  if (configHome.empty() || (!system && (access.FileWritable || access.DirectoryWritable))) {
     return {SettingsFileName(programDirectory), SettingsPlace::ProgramDirectory};
   }
   return {configHome + "/lumis/" + SettingsFileBaseName, SettingsPlace::UserConfig};
+}
+
+std::string EarlierSettingsFile(const std::string& programDirectory, const SettingsLocation& chosen) {
+  if (chosen.Place != SettingsPlace::UserConfig || !SystemProgramDirectory(programDirectory)) return {};
+  return SettingsFileName(programDirectory);
 }
 
 SettingsLocation FindSettingsLocation(const std::string& programDirectory) {
