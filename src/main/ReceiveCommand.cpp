@@ -2,17 +2,26 @@
 // picture, until it is told to stop or the input ends.
 #include "main/ReceiveCommand.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "imagefiles/FormatTable.h"
 #include "imagefiles/PictureFormat.h"
 #include "main/BatchRun.h"
 #include "main/FullOptions.h"
+#include "main/LevelWatch.h"
+#include "main/OptionsFile.h"
 #include "main/ReceiverOptions.h"
+#include "main/StationOptions.h"
+#include "main/StationReceive.h"
 #include "main/SubCommands.h"
+#include "platform/edges/AudioInput.h"
 #include "platform/edges/InputChoice.h"
 #include "platform/headless/HeadlessFrontend.h"
 #include "platform/host/StopSignals.h"
@@ -37,7 +46,13 @@ constexpr const char* Usage =
     "\n"
     "  --out DIR             the directory of the pictures [.]\n";
 
-constexpr const char* CountHelp = "  --count N             stop after N pictures saved [no limit]\n";
+constexpr const char* CountHelp =
+    "  --count N             stop after N pictures saved [no limit]\n"
+    "  --config FILE         options from FILE, one a line: NAME VALUE (as\n"
+    "                        \"schedule /home/me/nmf.txt\"); '#' begins a comment;\n"
+    "                        the user service lumis-receive reads\n"
+    "                        ~/.config/lumis/receive.conf (systemctl --user\n"
+    "                        enable --now lumis-receive)\n";
 
 std::string FormatHelp() {
   return "  --format " + CommandLineNames("|", "|") + "\n                        their format [png: " +
@@ -58,6 +73,7 @@ struct ReceiveRequest {
   long Count = 0;  // 0: no limit
   bool FormatGiven = false;
   FullChoice Full;
+  StationChoice Station;
 };
 
 // Reads the command line; -1 to go on, otherwise the exit code.
@@ -74,6 +90,7 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
       std::fputs(InputOptionsHelp, stdout);
       std::fputs(ReceiverOptionsHelp().c_str(), stdout);
       std::fputs(FullOptionsHelp, stdout);
+      std::fputs(StationOptionsHelp, stdout);
       std::fputs(ExitStatus, stdout);
       return 0;
     }
@@ -87,6 +104,10 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
       continue;
     }
     if (const OptionResult r = TakeFullOption(argc, argv, i, request.Full, Command); r != OptionResult::NotMine) {
+      if (r == OptionResult::Failed) return ExitUsage;
+      continue;
+    }
+    if (const OptionResult r = TakeStationOption(argc, argv, i, request.Station, Command); r != OptionResult::NotMine) {
       if (r == OptionResult::Failed) return ExitUsage;
       continue;
     }
@@ -110,18 +131,27 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
   }
   if (request.Full.Full && request.FormatGiven && request.Format != FormatPng)
     return UsageError(Command, "--full saves PNG pictures");
+  if (!CheckStationChoice(request.Station, Command)) return ExitUsage;
   return -1;
 }
 
 // The unseen screen, closed (as a window the user closes) once a stop is
-// asked for: every wait of the reception then ends.
+// asked for: every wait of the reception then ends. A station looks at
+// its clock from every wait, and ends a picture whose slot is over.
 class StoppableFrontend final : public frontend::HeadlessFrontend {
  public:
-  explicit StoppableFrontend(const host::StopSignals& stop) : stop_(stop) {}
-  bool Closed() const override { return HeadlessFrontend::Closed() || stop_.Requested(); }
+  StoppableFrontend(const host::StopSignals& stop, StationReceive* station) : stop_(stop), station_(station) {}
+  bool Closed() const override {
+    return HeadlessFrontend::Closed() || stop_.Requested() || (station_ && station_->EndPicture());
+  }
+  void PumpInput(input::Keyboard& keyboard) override {
+    if (station_) station_->Tick();
+    HeadlessFrontend::PumpInput(keyboard);
+  }
 
  private:
   const host::StopSignals& stop_;
+  StationReceive* station_;
 };
 
 void LogPicture(const BatchResult& result, const std::string& file) {
@@ -132,11 +162,30 @@ void LogPicture(const BatchResult& result, const std::string& file) {
   std::fflush(stdout);
 }
 
+// Waits, a second at a time, until the device delivers audio again or a
+// stop is asked for.
+void WaitForDevice(edges::AudioInput& audio, const std::string& why, const host::StopSignals& stop) {
+  std::fprintf(stderr, "lumis receive: %s: waiting for it to come back\n", why.c_str());
+  while (!stop.Requested()) {
+    if (audio.AudioArrives()) {
+      std::fputs("lumis receive: the sound card delivers audio again\n", stderr);
+      return;
+    }
+    for (int tenth = 0; tenth < 10 && !stop.Requested(); ++tenth)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
+
 }  // namespace
 
 int ReceiveMain(int argc, char** argv) {
+  std::vector<std::string> words;
+  if (std::string error; !ExpandOptionsFiles(argc, argv, words, error))
+    return error.starts_with("--") ? UsageError(Command, error) : Failure(Command, error);
+  std::vector<char*> args;
+  for (std::string& word : words) args.push_back(word.data());
   ReceiveRequest request;
-  if (const int done = ParseReceive(argc, argv, request); done >= 0) return done;
+  if (const int done = ParseReceive(static_cast<int>(args.size()), args.data(), request); done >= 0) return done;
   std::uint16_t fullWidth = 0;
   if (!FullWidthOf(request.Full, Command, fullWidth)) return ExitUsage;
   ProgramState state;
@@ -152,10 +201,19 @@ int ReceiveMain(int argc, char** argv) {
   auto source = edges::OpenEdgeSource(request.Input, error);
   if (!source) return Failure(Command, error);
   const edges::EdgeSource& input = *source;
+  edges::AudioInput* audio = source->Audio();
   state.Sampling.SetSource(std::move(source));
+  std::optional<LevelWatch> levels;
+  if (input.Reopens() && audio != nullptr) levels.emplace(*audio, Command);
+  std::unique_ptr<StationReceive> station;
+  if (request.Station.Active()) {
+    station = StationReceive::Open(request.Station, request.Directory, fullWidth != 0 ? fullWidth : RowPixels,
+                                   request.Full.Ioc != 0 ? request.Full.Ioc : 576, state);
+    if (!station) return ExitFailure;
+  }
 
-  StoppableFrontend screen(stop);
-  BatchRun run(state, Command, screen);
+  StoppableFrontend screen(stop, station.get());
+  BatchRun run(state, Command, screen, station ? station->ReceiverClock() : nullptr);
   BatchRequest batch;
   batch.Format = request.Format;
   batch.Directory = request.Directory;
@@ -164,11 +222,18 @@ int ReceiveMain(int argc, char** argv) {
   if (run.Receiver().Begin(batch, false) != BatchOutcome::Saved) {
     return Failure(Command, "the picture surface could not be opened");
   }
+  if (station) station->Prepare(batch, state.Receiver.LinesPerMinute);
 
   long saved = 0;
   for (;;) {
+    if (station) station->SetLineRate(state.Receiver);
     const BatchResult result = run.Picture(batch);
-    if (result.Outcome == BatchOutcome::Saved) {
+    if (station) {
+      // A station goes on after a picture it could not save (a full disk
+      // may have room again for the next).
+      station->Done(result);
+      if (result.Outcome == BatchOutcome::Saved) ++saved;
+    } else if (result.Outcome == BatchOutcome::Saved) {
       ++saved;
       LogPicture(result, result.SavedName);
     } else if (result.Outcome == BatchOutcome::TooSmall && result.Lines > 0) {
@@ -178,15 +243,27 @@ int ReceiveMain(int argc, char** argv) {
       LogPicture(result, "(not saved)");
       return Failure(Command, SaveFailureText(result));
     }
-    // A live input that failed (a device unplugged) says why.
-    if (!input.Error().empty()) return Failure(Command, input.Error());
+    // A live input that failed (a device unplugged) says why; a sound card
+    // that delivered audio before is waited for until it comes back.
+    if (!input.Error().empty()) {
+      const bool cameBefore = input.InputSeconds() > 0.0;
+      if (!input.Reopens() || audio == nullptr || !cameBefore) {
+        if (station) station->Finish("the input failed");
+        return Failure(Command, input.Error());
+      }
+      WaitForDevice(*audio, input.Error(), stop);
+    }
     if (stop.Requested()) {
       std::fprintf(stderr, "lumis receive: %s: stopped after %ld picture%s\n", stop.Name(), saved,
                    saved == 1 ? "" : "s");
-      return 0;
+      return station ? station->Finish("stopped") : 0;
     }
-    if (result.Outcome == BatchOutcome::NoPicture || result.End == PictureEnd::InputEnded) return 0;
-    if (request.Count > 0 && saved >= request.Count) return 0;
+    // (A wait a station ended for another line rate goes on at it.)
+    if (station && result.Outcome == BatchOutcome::NoPicture && result.End == PictureEnd::Stopped) continue;
+    if (result.Outcome == BatchOutcome::NoPicture || result.End == PictureEnd::InputEnded) {
+      return station ? station->Finish("the input ended") : 0;
+    }
+    if (request.Count > 0 && saved >= request.Count) return station ? station->Finish("--count reached") : 0;
   }
 }
 

@@ -13,6 +13,7 @@
 #include "main/PackCommands.h"
 #include "main/PrintPreviewCommand.h"
 #include "main/ReceiveCommand.h"
+#include "main/ScheduleCommand.h"
 #include "main/SubCommands.h"
 #include "platform/host/ProgramPath.h"
 #include "shell/ProgramState.h"
@@ -31,6 +32,7 @@ constexpr SubCommand SubCommands[] = {
     {"pack", "pack an executable behind a loader (self-extracting)", lumis::cli::PackMain},
     {"print-preview", "show a hard copy's printer stream as the printed page (PNG)", lumis::cli::PrintPreviewMain},
     {"receive", "receive pictures unattended, without a window, until stopped", lumis::cli::ReceiveMain},
+    {"schedule", "check a broadcast schedule and show its next broadcasts", lumis::cli::ScheduleMain},
     {"unpack", "unpack and verify a self-extracting executable", lumis::cli::UnpackMain},
 };
 

@@ -56,4 +56,9 @@ std::uint16_t SaveSettingsAt(const SettingsRecord& record, const SettingsLocatio
   return SaveSettings(record, location.Name);
 }
 
+std::string DirectoryOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
 }  // namespace lumis

@@ -55,4 +55,8 @@ SettingsLocation NamedSettingsLocation(const std::string& name);
 // created on the first save. Returns the DOS code of the failed step.
 std::uint16_t SaveSettingsAt(const SettingsRecord& record, const SettingsLocation& location);
 
+// The directory part (with its trailing "/") of a path, the program's or a
+// settings file's; empty when the path has no directory.
+std::string DirectoryOf(const std::string& path);
+
 }  // namespace lumis

@@ -119,5 +119,12 @@ TEST(SettingsLocation, ANamedFileIsNeverCreatedSomewhereElse) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("no-dir")));
 }
 
+TEST(SettingsLocation, DirectoryOfProgramPath) {
+  EXPECT_EQ(DirectoryOf("/usr/local/bin/lumis"), "/usr/local/bin/");
+  EXPECT_EQ(DirectoryOf("/lumis"), "/");
+  EXPECT_EQ(DirectoryOf("lumis"), "");
+  EXPECT_EQ(DirectoryOf(""), "");
+}
+
 }  // namespace
 }  // namespace lumis
