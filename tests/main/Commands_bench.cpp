@@ -4,6 +4,8 @@
 // against a minimal C++ program built and linked the same way (unpacked,
 // and packed by `lumis pack` as lumis is). Each pair is run in turns, the
 // median of each kept; printed as counters (ms, and ours over theirs).
+// Every picture lumis writes is flushed to the disk before it is renamed
+// into place (the atomic save); the tools it is measured against do not.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -24,27 +26,24 @@ namespace {
 
 constexpr int Runs = 40;
 
-// Runs a shell command line `runs` times; the median of its wall times in
-// ms, or a negative number when it failed.
-double MedianMs(const std::string& command, int runs) {
-  std::vector<double> times;
-  for (int i = 0; i < runs; ++i) {
-    const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
-    // The shell's own start is in both sides of each ratio: exec keeps it
-    // to one process.
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = -1;
-    if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return -1;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  }
+// One run of a shell command line: its wall time in ms, or a negative
+// number when it failed.
+double RunMs(const std::string& command) {
+  const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
+  const auto start = std::chrono::steady_clock::now();
+  pid_t pid = -1;
+  if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) return -1;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
+}
+
+double Median(std::vector<double> times) {
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
 }
 
-// The self-extracting lumis a user runs, and the program inside it.
 std::string Lumis() { return "'" + (std::filesystem::path(LUMIS_BINARY).parent_path() / "lumis").string() + "'"; }
 std::string Unpacked() { return std::string("'") + LUMIS_BINARY + "'"; }
 
@@ -64,19 +63,24 @@ const testing::TempDir& Files() {
   return dir;
 }
 
+// The two in turns, so that a machine busy with something else weighs on
+// both alike; the shell's own start (exec keeps it to one process) is in
+// both sides of the ratio.
 void Compare(benchmark::State& state, const std::string& ours, const std::string& theirs) {
-  double mine = -1, yardstick = -1;
+  std::vector<double> mine, yardstick;
   for (auto _ : state) {
-    mine = MedianMs("exec " + ours, Runs);
-    yardstick = MedianMs("exec " + theirs, Runs);
+    for (int i = 0; i < Runs; ++i) {
+      mine.push_back(RunMs("exec " + ours));
+      yardstick.push_back(RunMs("exec " + theirs));
+    }
   }
-  if (mine < 0 || yardstick < 0) {
+  if (*std::min_element(mine.begin(), mine.end()) < 0 || *std::min_element(yardstick.begin(), yardstick.end()) < 0) {
     state.SkipWithError(("failed: " + ours + " or " + theirs).c_str());
     return;
   }
-  state.counters["lumis_ms"] = mine;
-  state.counters["yardstick_ms"] = yardstick;
-  state.counters["ratio"] = mine / yardstick;
+  state.counters["lumis_ms"] = Median(mine);
+  state.counters["yardstick_ms"] = Median(yardstick);
+  state.counters["ratio"] = Median(mine) / Median(yardstick);
 }
 
 void BM_ConvertGifAgainstGiftool(benchmark::State& state) {
