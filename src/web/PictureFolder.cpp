@@ -61,9 +61,4 @@ std::vector<PictureFile> PictureFolder::List() const {
   return pictures;
 }
 
-std::string RecordName(const std::string& picture) {
-  const std::size_t dot = picture.rfind('.');
-  return (dot == std::string::npos ? picture : picture.substr(0, dot)) + ".json";
-}
-
 }  // namespace lumis::web

@@ -45,8 +45,4 @@ class PictureFolder {
   std::filesystem::path path_;
 };
 
-// The record kept beside a picture: the same name with ".json" for its
-// extension.
-std::string RecordName(const std::string& picture);
-
 }  // namespace lumis::web

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "station/PictureRecord.h"
 #include "web/WebTime.h"
 
 namespace lumis::web {
@@ -10,7 +11,7 @@ namespace lumis::web {
 namespace {
 
 std::optional<nlohmann::json> ReadRecord(const PictureFolder& folder, const PictureFile& picture) {
-  const auto file = folder.File(RecordName(picture.Name));
+  const auto file = folder.File(station::RecordNameOf(picture.Name));
   if (!file) return std::nullopt;
   std::error_code error;
   if (std::filesystem::file_size(*file, error) > MostRecordBytes || error) return std::nullopt;
@@ -48,10 +49,8 @@ nlohmann::json PictureEntry(const PictureFolder& folder, const PictureFile& pict
   std::optional<nlohmann::json> read = ReadRecord(folder, picture);
   if (record) *record = read.has_value();
   nlohmann::json entry = read ? std::move(*read) : nlohmann::json::object();
-  if (!read) {
-    entry["file"] = picture.Name;
-    entry["end_utc"] = IsoUtc(picture.Modified);
-  }
+  if (!entry.contains("file")) entry["file"] = picture.Name;
+  if (!read) entry["end_utc"] = IsoUtc(picture.Modified);
   entry["url"] = PictureUrl(picture.Name);
   entry["thumbnail_url"] = ThumbnailUrl(picture.Name);
   return entry;

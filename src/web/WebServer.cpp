@@ -230,7 +230,7 @@ void WebServer::Impl::Events(const httplib::Request&, httplib::Response& res) {
     LiveCursor cursor;
     std::uint64_t version = 0;
     bool started = false;
-    std::map<std::string, std::string> known;  // the pictures shown: name, entry
+    std::map<std::string, std::string> known;  // the pictures shown: address, entry
     std::chrono::steady_clock::time_point looked, spoke, sent;
   };
   auto stream = std::make_shared<Stream>();
@@ -243,7 +243,7 @@ void WebServer::Impl::Events(const httplib::Request&, httplib::Response& res) {
         const auto now = std::chrono::steady_clock::now();
         if (!s.started) {
           s.started = true;
-          for (const auto& entry : PictureEntries(folder)) s.known[EntryText(entry, "file")] = entry.dump();
+          for (const auto& entry : PictureEntries(folder)) s.known[EntryText(entry, "url")] = entry.dump();
           s.looked = s.spoke = now;
           if (!send("retry: 3000\n\n") || !send(EventText("status", StatusJson(Status(), Coming())))) return false;
         }
@@ -270,7 +270,7 @@ void WebServer::Impl::Events(const httplib::Request&, httplib::Response& res) {
         if (now - s.looked >= limits.FolderPoll) {
           s.looked = now;
           for (const auto& entry : PictureEntries(folder)) {
-            std::string& known = s.known[EntryText(entry, "file")];
+            std::string& known = s.known[EntryText(entry, "url")];
             std::string text = entry.dump();
             if (known == text) continue;
             known = std::move(text);
@@ -292,6 +292,7 @@ void WebServer::Impl::Events(const httplib::Request&, httplib::Response& res) {
 void WebServer::Impl::Routes() {
   Asset("/lumis.css", "text/css; charset=utf-8", PageStyle);
   Asset("/lumis.js", "text/javascript; charset=utf-8", PageScript);
+  Asset("/lumis.svg", "image/svg+xml", PageIcon);
   server.Get("/", [this](const httplib::Request& req, httplib::Response& res) {
     GalleryFilter filter{req.get_param_value("station"), req.get_param_value("chart")};
     res.set_header("Cache-Control", "no-cache");

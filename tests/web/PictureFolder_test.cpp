@@ -76,11 +76,5 @@ TEST(PictureFolder, RefusesLinksOutOfTheFolder) {
   EXPECT_EQ(names, (std::vector<std::string>{"in.png", "real.png"}));
 }
 
-TEST(PictureFolder, RecordNameReplacesTheExtension) {
-  EXPECT_EQ(RecordName("04011422.PNG"), "04011422.json");
-  EXPECT_EQ(RecordName("a.b.gif"), "a.b.json");
-  EXPECT_EQ(RecordName("plain"), "plain.json");
-}
-
 }  // namespace
 }  // namespace lumis::web
