@@ -2,22 +2,27 @@
 // picture, until it is told to stop or the input ends.
 #include "main/ReceiveCommand.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "imagefiles/FormatTable.h"
 #include "imagefiles/PictureFormat.h"
 #include "main/BatchRun.h"
 #include "main/FullOptions.h"
+#include "main/LevelWatch.h"
 #include "main/OptionsFile.h"
 #include "main/ReceiverOptions.h"
 #include "main/StationOptions.h"
 #include "main/StationReceive.h"
 #include "main/SubCommands.h"
 #include "main/WebOption.h"
+#include "platform/edges/AudioInput.h"
 #include "platform/edges/InputChoice.h"
 #include "platform/headless/HeadlessFrontend.h"
 #include "platform/host/StopSignals.h"
@@ -75,6 +80,9 @@ struct ReceiveRequest {
 
 // Reads the command line; -1 to go on, otherwise the exit code.
 int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
+  // It takes no names: a "--" may end the options, nothing may follow.
+  const int optionsEnd = TakeEndOfOptions(argc, argv);
+  if (optionsEnd < argc) return UsageError(Command, "unknown argument '" + std::string(argv[optionsEnd]) + "'");
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -162,6 +170,20 @@ void LogPicture(const BatchResult& result, const std::string& file) {
   std::fflush(stdout);
 }
 
+// Waits, a second at a time, until the device delivers audio again or a
+// stop is asked for.
+void WaitForDevice(edges::AudioInput& audio, const std::string& why, const host::StopSignals& stop) {
+  std::fprintf(stderr, "lumis receive: %s: waiting for it to come back\n", why.c_str());
+  while (!stop.Requested()) {
+    if (audio.AudioArrives()) {
+      std::fputs("lumis receive: the sound card delivers audio again\n", stderr);
+      return;
+    }
+    for (int tenth = 0; tenth < 10 && !stop.Requested(); ++tenth)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
+
 }  // namespace
 
 int ReceiveMain(int argc, char** argv) {
@@ -187,7 +209,10 @@ int ReceiveMain(int argc, char** argv) {
   auto source = edges::OpenEdgeSource(request.Input, error);
   if (!source) return Failure(Command, error);
   const edges::EdgeSource& input = *source;
+  edges::AudioInput* audio = source->Audio();
   state.Sampling.SetSource(std::move(source));
+  std::optional<LevelWatch> levels;
+  if (input.Reopens() && audio != nullptr) levels.emplace(*audio, Command);
   std::unique_ptr<StationReceive> station;
   if (request.Station.Active()) {
     station = StationReceive::Open(request.Station, request.Directory, fullWidth != 0 ? fullWidth : RowPixels,
@@ -217,6 +242,7 @@ int ReceiveMain(int argc, char** argv) {
 
   long saved = 0;
   for (;;) {
+    if (station) station->SetLineRate(state.Receiver);
     const BatchResult result = run.Picture(batch);
     if (station) {
       // A station goes on after a picture it could not save (a full disk
@@ -233,16 +259,23 @@ int ReceiveMain(int argc, char** argv) {
       LogPicture(result, "(not saved)");
       return Failure(Command, SaveFailureText(result));
     }
-    // A live input that failed (a device unplugged) says why.
+    // A live input that failed (a device unplugged) says why; a sound card
+    // that delivered audio before is waited for until it comes back.
     if (!input.Error().empty()) {
-      if (station) station->Finish("the input failed");
-      return Failure(Command, input.Error());
+      const bool cameBefore = input.InputSeconds() > 0.0;
+      if (!input.Reopens() || audio == nullptr || !cameBefore) {
+        if (station) station->Finish("the input failed");
+        return Failure(Command, input.Error());
+      }
+      WaitForDevice(*audio, input.Error(), stop);
     }
     if (stop.Requested()) {
       std::fprintf(stderr, "lumis receive: %s: stopped after %ld picture%s\n", stop.Name(), saved,
                    saved == 1 ? "" : "s");
       return station ? station->Finish("stopped") : 0;
     }
+    // (A wait a station ended for another line rate goes on at it.)
+    if (station && result.Outcome == BatchOutcome::NoPicture && result.End == PictureEnd::Stopped) continue;
     if (result.Outcome == BatchOutcome::NoPicture || result.End == PictureEnd::InputEnded) {
       return station ? station->Finish("the input ended") : 0;
     }

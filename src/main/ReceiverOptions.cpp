@@ -170,7 +170,9 @@ OptionResult TakeReceiverOption(int argc, char** argv, int& i, ReceiverChoice& c
       if (std::strcmp(text, PresetNames[p]) == 0) choice.Preset = static_cast<int>(p);
     }
     if (choice.Preset >= 0) return r;
-    Fail(command, "unknown preset '" + std::string(text) + "' (fax120, fax240, chart, meteosat, polar)");
+    std::string known;
+    for (const char* name : PresetNames) known += (known.empty() ? "" : ", ") + std::string(name);
+    Fail(command, "unknown preset '" + std::string(text) + "' (" + known + ")");
     return OptionResult::Failed;
   }
   if (const OptionResult r = value("--levels", text); r != OptionResult::NotMine) {

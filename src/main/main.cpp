@@ -90,6 +90,8 @@ int main(int argc, char** argv) {
   lumis::edges::InputChoice input;
   lumis::cli::DesktopChoice desktop;
   for (int i = 1; i < argc; ++i) {
+    // The desktop takes no names: a last "--" ends the options.
+    if (std::strcmp(argv[i], "--") == 0 && i + 1 == argc) break;
     if (const auto taken = lumis::cli::TakeInputOption(argc, argv, i, input); taken != lumis::cli::OptionResult::NotMine) {
       if (taken == lumis::cli::OptionResult::Taken) continue;
       return taken == lumis::cli::OptionResult::Done ? 0 : 2;

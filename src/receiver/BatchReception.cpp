@@ -116,7 +116,11 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
     } else if (sampling.SignalLost()) {
       result.End = PictureEnd::LostSignal;
     } else if (sampling.InputEnded()) {
-      result.End = PictureEnd::InputEnded;
+      // A device that stopped delivering (unplugged, its sound server gone)
+      // lost the signal; a recording or a pipe is over.
+      const edges::EdgeSource* source = sampling.Source();
+      const bool failed = source != nullptr && source->Reopens() && !source->Error().empty();
+      result.End = failed ? PictureEnd::LostSignal : PictureEnd::InputEnded;
     } else if (full) {
       result.End = PictureEnd::SurfaceFull;
     }

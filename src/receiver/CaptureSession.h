@@ -56,9 +56,9 @@ inline constexpr std::uint32_t PhasingWaitSamples = 60u * SamplesPerLine;
 inline constexpr int StopToneLines = 3;
 
 // How a capture meets a sender whose line rate is off. The desktop relies
-// on the clock setting alone, as the program always did; a capture can
-// also measure the sender's clock error over the phasing lines and correct
-// the sample period by it, or be given the error.
+// on the clock setting alone; a capture can also measure the sender's clock
+// error over the phasing lines and correct the sample period by it, or be
+// given the error.
 struct SlantCorrection {
   bool Measure = false;
   double GivenPpm = 0.0;  // when not measuring: the sender's clock error in millionths
