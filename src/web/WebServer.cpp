@@ -125,6 +125,8 @@ struct WebServer::Impl {
   void Thumbnail(const httplib::Request& req, httplib::Response& res);
   void Events(const httplib::Request& req, httplib::Response& res);
   std::optional<LiveView> Status() const;
+  // The input's level, when it has one.
+  void TakeLevel(LiveView& view) const;
   // The broadcasts to come (none without a schedule).
   nlohmann::json Coming();
   // Waits a little for news (the reception's, or the stop).
@@ -132,6 +134,7 @@ struct WebServer::Impl {
 
   PictureFolder folder;
   std::optional<ScheduleView> schedule;
+  const edges::AudioInput* audio = nullptr;
   LivePicture* live;
   WebLimits limits;
   Thumbnails thumbnails;
@@ -147,7 +150,14 @@ struct WebServer::Impl {
 std::optional<LiveView> WebServer::Impl::Status() const {
   if (!live) return std::nullopt;
   LiveCursor cursor;
-  return live->Read(cursor, 0);
+  LiveView view = live->Read(cursor, 0);
+  TakeLevel(view);
+  return view;
+}
+
+void WebServer::Impl::TakeLevel(LiveView& view) const {
+  if (!audio) return;
+  if (const auto level = audio->Level()) view.LevelDb = level->RmsDbfs;
 }
 
 nlohmann::json WebServer::Impl::Coming() {
@@ -231,7 +241,7 @@ void WebServer::Impl::Events(const httplib::Request&, httplib::Response& res) {
     std::uint64_t version = 0;
     bool started = false;
     std::map<std::string, std::string> known;  // the pictures shown: address, entry
-    std::chrono::steady_clock::time_point looked, spoke, sent;
+    std::chrono::steady_clock::time_point looked, spoke, sent, told;
   };
   auto stream = std::make_shared<Stream>();
   res.set_chunked_content_provider(
@@ -256,8 +266,11 @@ void WebServer::Impl::Events(const httplib::Request&, httplib::Response& res) {
           if (now - s.sent < Between) std::this_thread::sleep_for(Between - (now - s.sent));
           s.sent = std::chrono::steady_clock::now();
           LiveView view = live->Read(s.cursor, RowsAtOnce);
-          if (view.Version != s.version) {
+          // News, or every two seconds the level and the countdown's base.
+          if (view.Version != s.version || now - s.told >= std::chrono::seconds(2)) {
             s.version = view.Version;
+            s.told = now;
+            TakeLevel(view);
             if (!send(EventText("status", StatusJson(view, Coming())))) return false;
             s.spoke = now;
           }
@@ -376,6 +389,8 @@ bool WebServer::Start(const WebAddress& address, std::string& error) {
   while (!m.server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return true;
 }
+
+void WebServer::ShowLevel(const edges::AudioInput& audio) { impl_->audio = &audio; }
 
 void WebServer::ShowSchedule(const std::string& path, station::SlotTimes times) {
   impl_->schedule.emplace(path, times);

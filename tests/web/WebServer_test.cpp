@@ -290,6 +290,30 @@ TEST_F(WebServerTest, AStalledClientNeverHoldsUpTheReception) {
   EXPECT_EQ(s["receiving"], true);
 }
 
+TEST_F(WebServerTest, TheStatusTellsTheSoundCardsLevel) {
+  class Card final : public edges::AudioInput {
+   public:
+    bool AudioArrives() override { return true; }
+    void Tune(const edges::SquarerTuning&) override {}
+    void Discriminate(const std::optional<edges::DiscriminatorTuning>&) override {}
+    edges::ToneEnergies PlainTones() const override { return {}; }
+    std::optional<edges::AudioLevel> Level() const override {
+      edges::AudioLevel level;
+      level.RmsDbfs = -23.5;
+      return level;
+    }
+  } card;
+  server.reset();
+  server = std::make_unique<WebServer>(dir.Dir(), &live);
+  server->ShowLevel(card);
+  std::string error;
+  ASSERT_TRUE(server->Start({"127.0.0.1", 0}, error)) << error;
+  const auto status = Client().Get("/api/status");
+  ASSERT_TRUE(status);
+  EXPECT_EQ(nlohmann::json::parse(status->body)["level_db"], -23.5);
+  server.reset();  // before the card goes
+}
+
 TEST_F(WebServerTest, LiveStreamsAreBounded) {
   server.reset();
   WebLimits limits;

@@ -158,7 +158,7 @@
     const signal = $("signal");
     if (signal) {
       const parts = [];
-      if (typeof status.level_db === "number") parts.push("level " + status.level_db.toFixed(1) + " dB");
+      if (typeof status.level_db === "number") parts.push("level " + status.level_db.toFixed(1) + " dBFS");
       if (typeof status.tuning_hz === "number") parts.push("tuning " + status.tuning_hz.toFixed(0) + " Hz");
       signal.textContent = parts.length ? "· " + parts.join(" · ") : "";
     }
