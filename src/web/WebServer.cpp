@@ -190,10 +190,22 @@ void WebServer::Impl::Picture(const httplib::Request& req, httplib::Response& re
     res.status = 404;
     return;
   }
-  const std::string etag = "\"" + Hex(static_cast<std::uint64_t>(picture->ModifiedNs)) + "-" + Hex(picture->Bytes) + "\"";
+  const std::string etag = "\"" + Hex(static_cast<std::uint64_t>(picture->ModifiedNs)) + "-" + Hex(picture->Bytes) +
+                           (req.has_param("png") ? "p" : "") + "\"";
   if (NotModified(req, res, etag, HttpDate(picture->Modified), "max-age=3600")) return;
   if (req.has_param("download")) {
     res.set_header("Content-Disposition", "attachment; filename*=UTF-8''" + PercentEncoded(picture->Name));
+  }
+  // A browser shows no TIF or FIG: those it asks for as a grey PNG.
+  const bool browsers = picture->Format == FormatPng || picture->Format == FormatGreyPng || picture->Format == FormatGif;
+  if (req.has_param("png") && !browsers) {
+    const auto grey = ReadGreyPicture(*file, picture->Format);
+    if (!grey) {
+      res.status = 404;
+      return;
+    }
+    res.set_content(GreyPng(*grey), "image/png");
+    return;
   }
   auto in = std::make_shared<std::ifstream>(*file, std::ios::binary);
   res.set_content_provider(

@@ -15,6 +15,8 @@
 
 #include "support/TempDir.h"
 #include "support/WebFixtures.h"
+#include "imagefiles/PictureFile.h"
+#include "platform/host/DosFile.h"
 #include "web/WebTime.h"
 
 namespace lumis::web {
@@ -94,6 +96,31 @@ TEST_F(WebServerTest, ServesOnlyPicturesOfTheFolderByName) {
   EXPECT_EQ(res->get_header_value("Content-Type"), "image/png");
   EXPECT_EQ(res->body.substr(1, 3), "PNG");
   EXPECT_EQ(res->body.size(), fs::file_size(fs::path(dir.Dir()) / "04011422.PNG"));
+}
+
+TEST_F(WebServerTest, TifAndFigComeAsPngWhenAskedFor) {
+  // A TIF of the program's own, 640 x 16, by the picture files' writer.
+  const fs::path tif = fs::path(dir.Dir()) / "chart.tif";
+  {
+    host::DosFile out;
+    ASSERT_EQ(out.Create(tif.string()), 0);
+    PictureLayout layout;
+    layout.Width = 640;
+    layout.Lines = 16;
+    ASSERT_EQ(WritePicture(FormatTif, out, layout, GreyRampPalette(), [] {}, [](RowBuffer& row) { row.fill(15); }),
+              ResultOk);
+  }
+  httplib::Client client = Client();
+  const auto raw = client.Get("/pictures/chart.tif");
+  ASSERT_TRUE(raw);
+  EXPECT_EQ(raw->get_header_value("Content-Type"), "image/tiff");
+  const auto png = client.Get("/pictures/chart.tif?png=1");
+  ASSERT_TRUE(png);
+  EXPECT_EQ(png->get_header_value("Content-Type"), "image/png");
+  EXPECT_EQ(png->body.substr(1, 3), "PNG");
+  EXPECT_NE(png->get_header_value("ETag"), raw->get_header_value("ETag"));
+  // (A PNG is served as it is.)
+  EXPECT_EQ(client.Get("/pictures/04011422.PNG?png=1")->body.size(), fs::file_size(fs::path(dir.Dir()) / "04011422.PNG"));
 }
 
 TEST_F(WebServerTest, ChangesNothing) {

@@ -274,6 +274,8 @@
     title.textContent = (li.querySelector(".what") || {}).textContent || "";
     download.href = link.getAttribute("href") + "?download=1";
     viewer.hidden = false;
-    full.src = link.getAttribute("href");
+    // TIF and FIG come as PNG: no browser shows them.
+    const href = link.getAttribute("href");
+    full.src = /\.(tif|fig)$/i.test(href) ? href + "?png=1" : href;
   });
 })();
