@@ -42,8 +42,19 @@ std::string PercentEncoded(const std::string& text) {
   return out;
 }
 
-std::string PictureUrl(const std::string& name) { return "/pictures/" + PercentEncoded(name); }
-std::string ThumbnailUrl(const std::string& name) { return "/thumbnails/" + PercentEncoded(name); }
+namespace {
+
+// The day folder's slash stays a slash.
+std::string EncodedName(const std::string& name) {
+  const std::size_t slash = name.find('/');
+  if (slash == std::string::npos) return PercentEncoded(name);
+  return PercentEncoded(name.substr(0, slash)) + "/" + PercentEncoded(name.substr(slash + 1));
+}
+
+}  // namespace
+
+std::string PictureUrl(const std::string& name) { return "/pictures/" + EncodedName(name); }
+std::string ThumbnailUrl(const std::string& name) { return "/thumbnails/" + EncodedName(name); }
 
 nlohmann::json PictureEntry(const PictureFolder& folder, const PictureFile& picture, bool* record) {
   std::optional<nlohmann::json> read = ReadRecord(folder, picture);

@@ -323,8 +323,9 @@ void WebServer::Impl::Routes() {
     res.set_header("Cache-Control", "no-cache");
     res.set_content(GalleryPage(PictureEntries(folder), filter, Status(), Coming()), "text/html; charset=utf-8");
   });
-  server.Get("/pictures/([^/]+)", [this](const httplib::Request& req, httplib::Response& res) { Picture(req, res); });
-  server.Get("/thumbnails/([^/]+)",
+  // A picture's name, or a day folder's and the picture's.
+  server.Get("/pictures/((?:[0-9]{4}-[0-9]{2}-[0-9]{2}/)?[^/]+)", [this](const httplib::Request& req, httplib::Response& res) { Picture(req, res); });
+  server.Get("/thumbnails/((?:[0-9]{4}-[0-9]{2}-[0-9]{2}/)?[^/]+)",
              [this](const httplib::Request& req, httplib::Response& res) { Thumbnail(req, res); });
   server.Get("/api/pictures", [this](const httplib::Request&, httplib::Response& res) {
     res.set_header("Cache-Control", "no-cache");

@@ -72,6 +72,20 @@ TEST(PictureEntries, TheRecordIsThePictureNameWithJsonForItsExtension) {
   EXPECT_EQ(station["plain.png"], "");
 }
 
+TEST(PictureEntries, AStationsDayFolderKeepsItsSlash) {
+  TempDir dir;
+  const fs::path d = dir.Dir();
+  fs::create_directory(d / "2027-01-04");
+  testing::WriteGreyPngFixture(d / "2027-01-04" / "20270104T0230Z_NMF_Surface.png", 4, 4, Grey);
+  testing::WriteText(d / "2027-01-04" / "20270104T0230Z_NMF_Surface.json",
+                     R"({"file": "20270104T0230Z_NMF_Surface.png", "station": "NMF"})");
+  const nlohmann::json entries = PictureEntries(PictureFolder(d));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0]["station"], "NMF");
+  EXPECT_EQ(entries[0]["url"], "/pictures/2027-01-04/20270104T0230Z_NMF_Surface.png");
+  EXPECT_EQ(entries[0]["thumbnail_url"], "/thumbnails/2027-01-04/20270104T0230Z_NMF_Surface.png");
+}
+
 TEST(PictureEntries, RecordOutsideTheFolderIsNotRead) {
   TempDir outside, dir;
   const fs::path d = dir.Dir();

@@ -83,6 +83,10 @@ TEST_F(WebServerTest, ServesOnlyPicturesOfTheFolderByName) {
       "/04011422.PNG",
       "/etc/passwd",
       "/.lumis-thumbnails/04011422.PNG.png",
+      "/pictures/2027-01-04/..%2f..%2f..%2fetc%2fpasswd",
+      "/pictures/2027-01-04%2f..%2f04011422.PNG",
+      "/pictures/2027-01-04/../04011422.PNG",
+      "/pictures/sub%2f..%2f04011422.PNG",
   };
   for (const char* path : refused) {
     const auto res = client.Get(path);
@@ -93,6 +97,12 @@ TEST_F(WebServerTest, ServesOnlyPicturesOfTheFolderByName) {
   const auto res = client.Get("/pictures/04011422.PNG");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 200);
+  // A station's folder of the day.
+  fs::create_directory(fs::path(dir.Dir()) / "2027-01-04");
+  fs::copy_file(fs::path(dir.Dir()) / "04011422.PNG", fs::path(dir.Dir()) / "2027-01-04" / "day.png");
+  EXPECT_EQ(client.Get("/pictures/2027-01-04/day.png")->status, 200);
+  EXPECT_EQ(client.Get("/thumbnails/2027-01-04/day.png")->status, 200);
+  EXPECT_TRUE(fs::is_regular_file(fs::path(dir.Dir()) / ".lumis-thumbnails" / "2027-01-04" / "day.png.png"));
   EXPECT_EQ(res->get_header_value("Content-Type"), "image/png");
   EXPECT_EQ(res->body.substr(1, 3), "PNG");
   EXPECT_EQ(res->body.size(), fs::file_size(fs::path(dir.Dir()) / "04011422.PNG"));
