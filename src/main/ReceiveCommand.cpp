@@ -2,21 +2,27 @@
 // picture, until it is told to stop or the input ends.
 #include "main/ReceiveCommand.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "imagefiles/FormatTable.h"
 #include "imagefiles/PictureFormat.h"
 #include "main/BatchRun.h"
 #include "main/FullOptions.h"
+#include "main/LevelWatch.h"
 #include "main/OptionsFile.h"
 #include "main/ReceiverOptions.h"
 #include "main/StationOptions.h"
 #include "main/StationReceive.h"
 #include "main/SubCommands.h"
+#include "main/WebOption.h"
+#include "platform/edges/AudioInput.h"
 #include "platform/edges/InputChoice.h"
 #include "platform/headless/HeadlessFrontend.h"
 #include "platform/host/StopSignals.h"
@@ -69,10 +75,14 @@ struct ReceiveRequest {
   bool FormatGiven = false;
   FullChoice Full;
   StationChoice Station;
+  std::optional<web::WebAddress> Web;
 };
 
 // Reads the command line; -1 to go on, otherwise the exit code.
 int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
+  // It takes no names: a "--" may end the options, nothing may follow.
+  const int optionsEnd = TakeEndOfOptions(argc, argv);
+  if (optionsEnd < argc) return UsageError(Command, "unknown argument '" + std::string(argv[optionsEnd]) + "'");
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -83,6 +93,8 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
       std::fputs(ReceiverOptionsHelp().c_str(), stdout);
       std::fputs(FullOptionsHelp, stdout);
       std::fputs(StationOptionsHelp, stdout);
+      std::fputs("\nWeb view:\n", stdout);
+      std::fputs(WebOptionHelp, stdout);
       std::fputs(ExitStatus, stdout);
       return 0;
     }
@@ -100,6 +112,10 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
       continue;
     }
     if (const OptionResult r = TakeStationOption(argc, argv, i, request.Station, Command); r != OptionResult::NotMine) {
+      if (r == OptionResult::Failed) return ExitUsage;
+      continue;
+    }
+    if (const OptionResult r = TakeWebOption(argc, argv, i, request.Web, Command); r != OptionResult::NotMine) {
       if (r == OptionResult::Failed) return ExitUsage;
       continue;
     }
@@ -154,6 +170,20 @@ void LogPicture(const BatchResult& result, const std::string& file) {
   std::fflush(stdout);
 }
 
+// Waits, a second at a time, until the device delivers audio again or a
+// stop is asked for.
+void WaitForDevice(edges::AudioInput& audio, const std::string& why, const host::StopSignals& stop) {
+  std::fprintf(stderr, "lumis receive: %s: waiting for it to come back\n", why.c_str());
+  while (!stop.Requested()) {
+    if (audio.AudioArrives()) {
+      std::fputs("lumis receive: the sound card delivers audio again\n", stderr);
+      return;
+    }
+    for (int tenth = 0; tenth < 10 && !stop.Requested(); ++tenth)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
+
 }  // namespace
 
 int ReceiveMain(int argc, char** argv) {
@@ -179,7 +209,10 @@ int ReceiveMain(int argc, char** argv) {
   auto source = edges::OpenEdgeSource(request.Input, error);
   if (!source) return Failure(Command, error);
   const edges::EdgeSource& input = *source;
+  edges::AudioInput* audio = source->Audio();
   state.Sampling.SetSource(std::move(source));
+  std::optional<LevelWatch> levels;
+  if (input.Reopens() && audio != nullptr) levels.emplace(*audio, Command);
   std::unique_ptr<StationReceive> station;
   if (request.Station.Active()) {
     station = StationReceive::Open(request.Station, request.Directory, fullWidth != 0 ? fullWidth : RowPixels,
@@ -194,6 +227,14 @@ int ReceiveMain(int argc, char** argv) {
   batch.Directory = request.Directory;
   batch.Slant = request.Receiver.Slant;
   batch.FullWidth = fullWidth;
+  // The web view watches the reception from threads of its own.
+  web::LivePicture live;
+  web::WebServer server(request.Directory.empty() ? "." : request.Directory, &live);
+  if (request.Web) {
+    if (!request.Station.Schedule.empty()) server.ShowSchedule(request.Station.Schedule, request.Station.Times);
+    if (!StartWebView(server, *request.Web, Command)) return ExitFailure;
+    batch.Watch = &live;
+  }
   if (run.Receiver().Begin(batch, false) != BatchOutcome::Saved) {
     return Failure(Command, "the picture surface could not be opened");
   }
@@ -218,10 +259,15 @@ int ReceiveMain(int argc, char** argv) {
       LogPicture(result, "(not saved)");
       return Failure(Command, SaveFailureText(result));
     }
-    // A live input that failed (a device unplugged) says why.
+    // A live input that failed (a device unplugged) says why; a sound card
+    // that delivered audio before is waited for until it comes back.
     if (!input.Error().empty()) {
-      if (station) station->Finish("the input failed");
-      return Failure(Command, input.Error());
+      const bool cameBefore = input.InputSeconds() > 0.0;
+      if (!input.Reopens() || audio == nullptr || !cameBefore) {
+        if (station) station->Finish("the input failed");
+        return Failure(Command, input.Error());
+      }
+      WaitForDevice(*audio, input.Error(), stop);
     }
     if (stop.Requested()) {
       std::fprintf(stderr, "lumis receive: %s: stopped after %ld picture%s\n", stop.Name(), saved,
