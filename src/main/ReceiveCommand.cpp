@@ -216,7 +216,7 @@ int ReceiveMain(int argc, char** argv) {
   std::unique_ptr<StationReceive> station;
   if (request.Station.Active()) {
     station = StationReceive::Open(request.Station, request.Directory, fullWidth != 0 ? fullWidth : RowPixels,
-                                   request.Full.Ioc != 0 ? request.Full.Ioc : 576, state);
+                                   request.Full.Ioc != 0 ? request.Full.Ioc : 576, state, audio);
     if (!station) return ExitFailure;
   }
 
