@@ -73,8 +73,13 @@ struct DecodeRequest {
 // Reads the command line; -1 to go on, otherwise the exit code.
 int ParseDecode(int argc, char** argv, DecodeRequest& request) {
   std::vector<std::string> files;
+  const int optionsEnd = TakeEndOfOptions(argc, argv);
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (i >= optionsEnd) {
+      files.push_back(arg);
+      continue;
+    }
     if (arg == "--help" || arg == "-h") {
       std::fputs(Usage().c_str(), stdout);
       std::fputs(ReceiverOptionsHelp().c_str(), stdout);

@@ -70,7 +70,25 @@ bool ConnectInput(ProgramState& state, const edges::InputChoice& input) {
     return false;
   }
   state.Sampling.SetSource(std::move(source));
+  state.Input = input;
   return true;
+}
+
+bool ConnectDesktopInput(ProgramState& state, const edges::InputChoice& input, bool given) {
+  if (given || state.Choices.Input.empty()) return ConnectInput(state, input);
+  edges::InputChoice remembered = input;  // the serial devices of --com1 and --com2 stay
+  std::string error;
+  if (edges::ParseInputChoice(state.Choices.Input, remembered, error)) {
+    auto source = edges::OpenEdgeSource(remembered, error);
+    if (source) {
+      state.Sampling.SetSource(std::move(source));
+      state.Input = remembered;
+      return true;
+    }
+  }
+  std::fprintf(stderr, "lumis: the input chosen last time (%s): %s; the serial interface instead\n",
+               state.Choices.Input.c_str(), error.c_str());
+  return ConnectInput(state, input);
 }
 
 }  // namespace lumis::cli

@@ -21,6 +21,7 @@
 #include "main/StationOptions.h"
 #include "main/StationReceive.h"
 #include "main/SubCommands.h"
+#include "main/WebOption.h"
 #include "platform/edges/AudioInput.h"
 #include "platform/edges/InputChoice.h"
 #include "platform/headless/HeadlessFrontend.h"
@@ -74,10 +75,14 @@ struct ReceiveRequest {
   bool FormatGiven = false;
   FullChoice Full;
   StationChoice Station;
+  std::optional<web::WebAddress> Web;
 };
 
 // Reads the command line; -1 to go on, otherwise the exit code.
 int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
+  // It takes no names: a "--" may end the options, nothing may follow.
+  const int optionsEnd = TakeEndOfOptions(argc, argv);
+  if (optionsEnd < argc) return UsageError(Command, "unknown argument '" + std::string(argv[optionsEnd]) + "'");
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -88,6 +93,8 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
       std::fputs(ReceiverOptionsHelp().c_str(), stdout);
       std::fputs(FullOptionsHelp, stdout);
       std::fputs(StationOptionsHelp, stdout);
+      std::fputs("\nWeb view:\n", stdout);
+      std::fputs(WebOptionHelp, stdout);
       std::fputs(ExitStatus, stdout);
       return 0;
     }
@@ -105,6 +112,10 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
       continue;
     }
     if (const OptionResult r = TakeStationOption(argc, argv, i, request.Station, Command); r != OptionResult::NotMine) {
+      if (r == OptionResult::Failed) return ExitUsage;
+      continue;
+    }
+    if (const OptionResult r = TakeWebOption(argc, argv, i, request.Web, Command); r != OptionResult::NotMine) {
       if (r == OptionResult::Failed) return ExitUsage;
       continue;
     }
@@ -216,6 +227,14 @@ int ReceiveMain(int argc, char** argv) {
   batch.Directory = request.Directory;
   batch.Slant = request.Receiver.Slant;
   batch.FullWidth = fullWidth;
+  // The web view watches the reception from threads of its own.
+  web::LivePicture live;
+  web::WebServer server(request.Directory.empty() ? "." : request.Directory, &live);
+  if (request.Web) {
+    if (!request.Station.Schedule.empty()) server.ShowSchedule(request.Station.Schedule, request.Station.Times);
+    if (!StartWebView(server, *request.Web, Command)) return ExitFailure;
+    batch.Watch = &live;
+  }
   if (run.Receiver().Begin(batch, false) != BatchOutcome::Saved) {
     return Failure(Command, "the picture surface could not be opened");
   }
@@ -223,6 +242,7 @@ int ReceiveMain(int argc, char** argv) {
 
   long saved = 0;
   for (;;) {
+    if (station) station->SetLineRate(state.Receiver);
     const BatchResult result = run.Picture(batch);
     if (station) {
       // A station goes on after a picture it could not save (a full disk
@@ -254,6 +274,8 @@ int ReceiveMain(int argc, char** argv) {
                    saved == 1 ? "" : "s");
       return station ? station->Finish("stopped") : 0;
     }
+    // (A wait a station ended for another line rate goes on at it.)
+    if (station && result.Outcome == BatchOutcome::NoPicture && result.End == PictureEnd::Stopped) continue;
     if (result.Outcome == BatchOutcome::NoPicture || result.End == PictureEnd::InputEnded) {
       return station ? station->Finish("the input ended") : 0;
     }

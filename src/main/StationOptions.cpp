@@ -31,7 +31,8 @@ const char* const StationOptionsHelp =
     "A station that runs itself:\n"
     "  --schedule FILE       receive by the broadcast schedule FILE (one\n"
     "                        broadcast a line: HH:MM CARRIER_KHZ LPM/IOC STATION\n"
-    "                        CHART TITLE, UTC); pictures are named\n"
+    "                        CHART TITLE, UTC), each slot at its line rate;\n"
+    "                        pictures are named\n"
     "                        YYYYMMDDTHHMMZ_STATION_CHART.png, with a record\n"
     "                        (.json) beside each; SIGHUP reads FILE again\n"
     "  --early MIN           a slot opens MIN minutes before its broadcast [2]\n"
@@ -90,9 +91,11 @@ OptionResult TakeStationOption(int argc, char** argv, int& i, StationChoice& cho
     } else if (option == "--early") {
       if (!WholeNumber(value, 0, 120, number)) return fail("bad --early '" + text + "': minutes, 0..120");
       choice.Times.EarlyMinutes = number;
+      choice.TimesGiven = true;
     } else if (option == "--window") {
       if (!WholeNumber(value, 1, 600, number)) return fail("bad --window '" + text + "': minutes, 1..600");
       choice.Times.WindowMinutes = number;
+      choice.TimesGiven = true;
     } else if (option == "--rejected") {
       if (text.empty()) return fail("--rejected needs a directory");
       choice.Rejected = text;
@@ -125,8 +128,9 @@ OptionResult TakeStationOption(int argc, char** argv, int& i, StationChoice& cho
 
 bool CheckStationChoice(const StationChoice& choice, const char* command) {
   const bool slots = !choice.Schedule.empty();
-  if (!slots && (choice.Listen || choice.Rig)) {
-    UsageError(command, std::string(choice.Listen ? "--listen" : "--rig") + " needs --schedule");
+  if (!slots && (choice.Listen || choice.Rig || choice.TimesGiven)) {
+    UsageError(command, std::string(choice.Listen ? "--listen" : choice.Rig ? "--rig" : "--early or --window") +
+                            " needs --schedule");
     return false;
   }
   if (choice.ClockStart && !choice.Active()) {

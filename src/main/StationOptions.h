@@ -17,6 +17,7 @@ namespace lumis::cli {
 struct StationChoice {
   std::string Schedule;  // empty: none
   station::SlotTimes Times;
+  bool TimesGiven = false;  // --early or --window
   bool Listen = false;
   bool ByDay = false;
   bool Json = false;     // records beside the pictures, without a schedule too

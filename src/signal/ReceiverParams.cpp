@@ -12,11 +12,6 @@ void InitReceiverParams(ReceiverParams& params, const SettingsRecord& settings) 
   params.HardCopyOption = 1;
 }
 
-std::string DirectoryOf(const std::string& programPath) {
-  const auto slash = programPath.rfind('/');
-  return slash == std::string::npos ? std::string() : programPath.substr(0, slash + 1);
-}
-
 void ApplySettings(ReceiverParams& p, const SettingsRecord& s) {
   switch (s.SavingFormatChoice()) {
     case 0: p.SaveFormat = FormatFig; break;

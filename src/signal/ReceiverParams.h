@@ -56,10 +56,6 @@ void InitReceiverParams(ReceiverParams& params, const SettingsRecord& settings);
 // outside its range leaves that value as it was, and so does a negative clock.
 void ApplySettings(ReceiverParams& params, const SettingsRecord& settings);
 
-// The directory part (with its trailing "/") of a program path; empty when
-// the path has no directory.
-std::string DirectoryOf(const std::string& programPath);
-
 // --- Numbers derived when sampling starts ---------------------------------
 
 inline constexpr std::uint16_t SamplesPerLine = 640;

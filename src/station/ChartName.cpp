@@ -1,7 +1,5 @@
 #include "station/ChartName.h"
 
-#include <cstdio>
-
 namespace lumis::station {
 
 std::string NamePart(std::string_view text) {
@@ -15,25 +13,11 @@ std::string NamePart(std::string_view text) {
 }
 
 std::string SlotStamp(UtcSeconds broadcast, std::string_view station, std::string_view chart) {
-  const UtcFields f = FieldsOf(broadcast);
-  char stamp[64];
-  std::snprintf(stamp, sizeof stamp, "%04d%02d%02dT%02d%02dZ", f.Year, f.Month, f.Day, f.Hour, f.Minute);
-  return std::string(stamp) + "_" + NamePart(station) + "_" + NamePart(chart);
+  return UtcText(broadcast, "YMDThmZ") + "_" + NamePart(station) + "_" + NamePart(chart);
 }
 
-std::string LooseStamp(UtcSeconds start) {
-  const UtcFields f = FieldsOf(start);
-  char stamp[64];
-  std::snprintf(stamp, sizeof stamp, "%04d%02d%02dT%02d%02d%02dZ", f.Year, f.Month, f.Day, f.Hour, f.Minute,
-                f.Second);
-  return stamp;
-}
+std::string LooseStamp(UtcSeconds start) { return UtcText(start, "YMDThmsZ"); }
 
-std::string DayFolder(UtcSeconds moment) {
-  const UtcFields f = FieldsOf(moment);
-  char folder[64];
-  std::snprintf(folder, sizeof folder, "%04d-%02d-%02d", f.Year, f.Month, f.Day);
-  return folder;
-}
+std::string DayFolder(UtcSeconds moment) { return UtcText(moment, "Y-M-D"); }
 
 }  // namespace lumis::station

@@ -29,19 +29,20 @@ std::optional<UtcSeconds> MomentOf(const UtcFields& f) {
   return days * SecondsPerDay + f.Hour * 3600 + f.Minute * 60 + f.Second;
 }
 
-std::string IsoText(UtcSeconds moment) {
+std::string UtcText(UtcSeconds moment, std::string_view form) {
   const UtcFields f = FieldsOf(moment);
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", f.Year, f.Month, f.Day, f.Hour, f.Minute,
-                f.Second);
-  return text;
-}
-
-std::string LogText(UtcSeconds moment) {
-  const UtcFields f = FieldsOf(moment);
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", f.Year, f.Month, f.Day, f.Hour, f.Minute,
-                f.Second);
+  std::string text;
+  char digits[16];
+  for (const char c : form) {
+    const int value = c == 'Y' ? f.Year : c == 'M' ? f.Month : c == 'D' ? f.Day : c == 'h' ? f.Hour
+                    : c == 'm' ? f.Minute : c == 's' ? f.Second : -1;
+    if (value < 0) {
+      text += c;
+      continue;
+    }
+    std::snprintf(digits, sizeof digits, c == 'Y' ? "%04d" : "%02d", value);
+    text += digits;
+  }
   return text;
 }
 

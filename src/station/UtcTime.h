@@ -31,10 +31,14 @@ inline UtcSeconds DayStart(UtcSeconds moment) {
   return day * SecondsPerDay;
 }
 
+// The moment written in `form`, where Y is the year in four digits, M, D,
+// h, m and s the month, day, hour, minute and second in two, and any other
+// character itself: "Y-M-DTh:m:sZ" gives "2027-01-04T02:30:00Z".
+std::string UtcText(UtcSeconds moment, std::string_view form);
 // "2027-01-04T02:30:00Z", as the records give a moment.
-std::string IsoText(UtcSeconds moment);
+inline std::string IsoText(UtcSeconds moment) { return UtcText(moment, "Y-M-DTh:m:sZ"); }
 // "2027-01-04 02:30:00", for log lines.
-std::string LogText(UtcSeconds moment);
+inline std::string LogText(UtcSeconds moment) { return UtcText(moment, "Y-M-D h:m:s"); }
 
 // A moment written YYYY-MM-DDTHH:MM[:SS][Z] (a space may stand for the T);
 // nullopt for anything else.
