@@ -160,9 +160,9 @@ int DecodeMain(int argc, char** argv) {
     // Someone at the terminal learns what came of the recording; a script
     // reading the exit status gets no chatter.
     if (host::StandardErrorIsTerminal())
-      std::fprintf(stderr, "saved %s (%zu x %u)%s\n", request.Out.c_str(),
+      std::fprintf(stderr, "saved %s (%zu x %u)%s%s\n", request.Out.c_str(),
                    batch.FullWidth != 0 ? std::size_t{batch.FullWidth} : RowPixels, unsigned{result.Lines},
-                   SlantText(result).c_str());
+                   SlantText(result).c_str(), QualityText(result).c_str());
     return 0;
   }
 
@@ -175,8 +175,9 @@ int DecodeMain(int argc, char** argv) {
     if (result.Outcome == BatchOutcome::NoPicture) break;
     if (result.Outcome == BatchOutcome::Saved) {
       ++saved;
-      std::printf("%s: %u rows, from %s, %s%s\n", batch.FileName.c_str(), unsigned{result.Lines},
-                  RecordingTime(result.StartSeconds).c_str(), PictureEndText(result.End), SlantText(result).c_str());
+      std::printf("%s: %u rows, from %s, %s%s%s\n", batch.FileName.c_str(), unsigned{result.Lines},
+                  RecordingTime(result.StartSeconds).c_str(), PictureEndText(result.End), SlantText(result).c_str(),
+                  QualityText(result).c_str());
     } else if (result.Outcome == BatchOutcome::TooSmall) {
       if (result.Lines == 0) continue;  // the signal was lost before a row came
       std::printf("(not saved): %u rows, from %s, %s: too small\n", unsigned{result.Lines},

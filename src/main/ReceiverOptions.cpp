@@ -220,4 +220,10 @@ std::string SlantText(const BatchResult& result) {
   return text;
 }
 
+std::string QualityText(const BatchResult& result) {
+  char text[80];
+  std::snprintf(text, sizeof text, ", SNR %.0f dB, quality %d", result.SnrDb, result.Quality);
+  return text;
+}
+
 }  // namespace lumis::cli

@@ -55,4 +55,7 @@ extern const char* const ReceiverOptionsHelp;
 // left alone.
 std::string SlantText(const BatchResult& result);
 
+// The picture's quality, for its report: ", SNR 23 dB, quality 87".
+std::string QualityText(const BatchResult& result);
+
 }  // namespace lumis::cli

@@ -6,6 +6,7 @@
 #include "receiver/CalibrationScreen.h"
 #include "receiver/CaptureSession.h"
 #include "receiver/ImageOperations.h"
+#include "receiver/PlainTones.h"
 
 namespace lumis {
 
@@ -28,6 +29,13 @@ void EstimateLevels(const ReceiverState& state, frontend::Machine& machine, Grap
   }
   state.Sampling.StopSampling();
   params.LevelRange = LevelRangeOf(params.BlackLevel, params.WhiteLevel);
+}
+
+// The start tone heard tells the index of cooperation; otherwise a
+// full-resolution line's width does, or the start tone listened for.
+std::uint16_t IocOf(const ReceiverParams& params, std::uint16_t fullWidth, bool startHeard) {
+  if (!startHeard && fullWidth != 0) return fullWidth == ElementsPerLine(288) ? 288 : 576;
+  return params.StartToneHz == StartTone288Hz ? 288 : 576;
 }
 
 }  // namespace
@@ -72,10 +80,12 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
   std::int16_t panOffset = 0;
   std::optional<PlainPicture> full;
   if (request.FullWidth != 0) full.emplace(request.FullWidth);
+  PictureQuality quality(params.BlackLevel, params.WhiteLevel, request.FullWidth != 0 ? request.FullWidth : SamplesPerLine);
   {
     CaptureSession session(params, sampling, layer_, machine_, display.ScreenAspect);
     session.Slant = request.Slant;
     session.Full = full ? &*full : nullptr;
+    session.Quality = &quality;
     const auto position = [&] { return sampling.InputPosition(); };
     if (!session.Begin()) {
       session.End();
@@ -84,6 +94,11 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
       return result;
     }
     result.Phased = session.Phased;
+    result.StartToneHeard = session.StartToneHeard;
+    result.TuningMeasured = session.TuningMeasured;
+    result.TuningHz = session.TuningHz;
+    result.Lpm = params.LinesPerMinute;
+    result.Ioc = IocOf(params, request.FullWidth, session.StartToneHeard);
     result.StartSeconds = position();
     result.StartTime = clock_.Now();
     sampling.EndOnLostSignal(LostSignalLines * 60.0 / params.LinesPerMinute);
@@ -108,6 +123,9 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
     }
   }
   result.Lines = display.ImageLines;
+  const PictureQuality::Figure figure = quality.Measure();
+  result.SnrDb = figure.SnrDb;
+  result.Quality = figure.Quality;
 
   host::AtomicFile file;
   if (full) {

@@ -74,6 +74,19 @@ struct BatchResult {
   bool Phased = false;
   bool SlantMeasured = false;
   double CorrectedPpm = 0.0;
+  // How the picture came: its signal-to-noise ratio in dB and a quality of
+  // 0 (nothing of a picture) .. 100, both measured on the picture itself
+  // (see PictureQuality); how far the signal's tones lay from the levels
+  // received with (hertz, + higher), when the phasing lines told it; whether
+  // the start tone was heard; the index of cooperation it told (or the
+  // one received with) and the line rate.
+  double SnrDb = 0.0;
+  int Quality = 0;
+  bool TuningMeasured = false;
+  double TuningHz = 0.0;
+  bool StartToneHeard = false;
+  std::uint16_t Ioc = 576;
+  double Lpm = 120;
   // Where the picture's first line began in the input, and when.
   double StartSeconds = 0;
   host::DateTime StartTime;

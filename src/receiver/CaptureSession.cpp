@@ -93,6 +93,10 @@ bool CaptureSession::Begin() {
   StartCaptureSampling(sampling_, params_, layer_, SquarerTuningFor(params_), fullWidth);
   samplingOn_ = true;
   fineLine_.FirstOffset = 0;
+  picture_ = false;
+  StartToneHeard = false;
+  TuningMeasured = false;
+  TuningHz = 0.0;
   Phased = false;
   PhasingPulses = 0;
   SlantMeasured = false;
@@ -109,12 +113,29 @@ bool CaptureSession::Begin() {
   fineLine_.RightToLeft = params.RightToLeft != 0;
   plainStop_ = PlainToneLines(params_.StopToneOn ? sampling_.Audio() : nullptr);
   stopRun_ = 0;
+  picture_ = true;
+  Listen();
   InstallKeyHook();
   return true;
 }
 
+void CaptureSession::Listen() {
+  if (phasing_ || collectTuning_ || (picture_ && Quality != nullptr)) {
+    sampling_.SetTap([this](std::uint16_t hz) { Heard(hz); });
+  } else {
+    sampling_.SetTap(nullptr);
+  }
+}
+
+void CaptureSession::Heard(std::uint16_t hz) {
+  if (phasing_) phasing_->Take(hz);
+  if (collectTuning_) tuningHz_.push_back(hz);
+  if (picture_ && Quality != nullptr) Quality->Take(hz);
+}
+
 void CaptureSession::MarkLine(LineMark& mark) {
   mark.ImageLines = display_.ImageLines;
+  mark.QualityLines = Quality != nullptr ? Quality->Lines() : 0;
   if (Full != nullptr) return;
   mark.Line = Line;
   mark.ViewRow = ViewRow;
@@ -124,6 +145,7 @@ void CaptureSession::MarkLine(LineMark& mark) {
 }
 
 void CaptureSession::TakeBack(const LineMark& mark) {
+  if (Quality != nullptr) Quality->DropLines(Quality->Lines() - mark.QualityLines);
   if (Full != nullptr) {
     Full->DropRows(Full->Rows() - mark.ImageLines);
     display_.ImageLines = mark.ImageLines;
@@ -160,6 +182,7 @@ bool CaptureSession::NextLine() {
     MenuBarDrawn = true;
   }
   if (params_.StopToneOn) MarkLine(before_);
+  if (Quality != nullptr) Quality->BeginLine();
   if (Full != nullptr) {
     ReceiveFineLine(sampling, params_, *Full, fineLine_);
     display.ImageLines = static_cast<std::uint16_t>(Full->Rows());
@@ -167,6 +190,7 @@ bool CaptureSession::NextLine() {
   } else {
     NewRow = DrawReceivedLine(sampling, params_, layer_, Line);
   }
+  if (Quality != nullptr) Quality->EndLine();
   if (phasing_) TrackPhasing();
   if (params_.StopToneOn) {
     if (!StopToneHeard()) {
@@ -264,6 +288,7 @@ CaptureResult CaptureSession::End() {
     sampling_.StopSampling();
     samplingOn_ = false;
   }
+  picture_ = false;
   sampling_.SetTap(nullptr);
   phasing_.reset();
   layer_.SetSplitLine(display_.SplitLine);

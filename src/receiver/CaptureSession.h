@@ -15,6 +15,7 @@
 #include "platform/machine/Machine.h"
 #include "receiver/FullResolution.h"
 #include "receiver/PhasingFit.h"
+#include "receiver/PictureQuality.h"
 #include "receiver/PlainTones.h"
 #include "receiver/ReceivedLine.h"
 #include "receiver/ReceiverParams.h"
@@ -112,9 +113,18 @@ class CaptureSession {
   // samples as it is wide, measured by the discriminator of an audio input;
   // the surface is left alone. The waits and the stop tone are as ever.
   PlainPicture* Full = nullptr;
-  // What the waits found: phasing fired, on how many pulses of the phasing
+  // When set before Begin, measures the picture's lines as they come (the
+  // lines taken back with a stop tone forgotten again).
+  PictureQuality* Quality = nullptr;
+  // What the waits found: the start tone was heard (not skipped, nor the
+  // input ended first); the black and white of the signal against the
+  // working levels (hertz, + higher), measured on the phasing lines;
+  // phasing fired, on how many pulses of the phasing
   // lines the line start was placed, and the clock error the sample
   // period was corrected by (measured, or given).
+  bool StartToneHeard = false;
+  bool TuningMeasured = false;
+  double TuningHz = 0.0;
   bool Phased = false;
   int PhasingPulses = 0;
   bool SlantMeasured = false;
@@ -139,11 +149,19 @@ class CaptureSession {
   // and the row it was merged into, as it was.
   struct LineMark {
     std::uint16_t ImageLines = 0;
+    std::uint32_t QualityLines = 0;
     LineDrawState Line;
     std::uint16_t ViewRow = 0;
     bool RowSaved = false;
     LineRecord Row;
   };
+  // Hands the samples taken to whoever measures them now (the phasing
+  // fit, the tuning, the picture's quality), or to no one.
+  void Listen();
+  void Heard(std::uint16_t hz);
+  // The tuning from the skip's phasing lines: their background (nearly all
+  // of every line) is black, or white under black pulses.
+  void MeasureTuning();
   // The next line starts at sample position `at` (as the sampling counts
   // them): the slots are moved onto it and the samples before it dropped.
   void PlaceLine(double at);
@@ -192,6 +210,11 @@ class CaptureSession {
   double phasingPeriod_ = 0.0;
   bool sweepingLater_ = true;
   std::uint32_t nextTurn_ = 0;
+  // The picture's lines have begun; the phasing lines' samples kept for
+  // the tuning while the skip's are taken.
+  bool picture_ = false;
+  bool collectTuning_ = false;
+  std::vector<std::uint16_t> tuningHz_;
   LineMark before_, stopStart_;
   int stopRun_ = 0;
   bool samplingOn_ = false;

@@ -10,8 +10,10 @@
 
 namespace lumis {
 
-// The plain start tones of the two index-of-cooperation services.
-inline constexpr std::initializer_list<double> PlainStartTones = {300.0, 675.0};
+// The start tones of the two index-of-cooperation services, plain or
+// keyed.
+inline constexpr double StartTone576Hz = 300.0, StartTone288Hz = 675.0;
+inline constexpr std::initializer_list<double> PlainStartTones = {StartTone576Hz, StartTone288Hz};
 
 class PlainToneLines {
  public:

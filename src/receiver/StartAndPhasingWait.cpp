@@ -3,6 +3,7 @@
 // measured, in the skip and while further ones come.
 #include "receiver/CaptureSession.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "receiver/ToneWait.h"
@@ -33,7 +34,9 @@ void CaptureSession::MeasurePhasing() {
   // standing for [u, u + 1).
   phasingOrigin_ = static_cast<double>(sampling.Taken()) - 1.0;
   phasingPeriod_ = sampling.PeriodCounts();
-  sampling.SetTap([this](std::uint16_t hz) { phasing_->Take(hz); });
+  collectTuning_ = true;
+  tuningHz_.clear();
+  Listen();
   // The pulses' centres are found on the slots' means: the period that
   // ends last in a slot puts them off by a part of a sample that depends on
   // where the tone's periods fall, the same in every line of a sender whose
@@ -52,6 +55,8 @@ void CaptureSession::MeasurePhasing() {
       sampling.NextSample();
     }
   }
+  collectTuning_ = false;
+  MeasureTuning();
   phasingFit_ = phasing_->Finish();
   PhasingPulses = phasingFit_.PulsesFound;
   SlantMeasured = measure && phasingFit_.SlantMeasured;
@@ -62,8 +67,8 @@ void CaptureSession::MeasurePhasing() {
     sampling.CorrectClockError(CorrectedPpm);
     sampling.MeanSlots(false);
     PlaceLine(lineStart);
-    sampling.SetTap(nullptr);
     phasing_.reset();
+    Listen();
     return;
   }
   // Further phasing lines are measured while they come, about the period
@@ -75,6 +80,16 @@ void CaptureSession::MeasurePhasing() {
   nextTurn_ = 0;
   Sweep(true);
   trackedLines_ = PhasingFit::Lines - 1;
+}
+
+void CaptureSession::MeasureTuning() {
+  if (tuningHz_.size() < SamplesPerLine) return;
+  const auto middle = tuningHz_.begin() + static_cast<std::ptrdiff_t>(tuningHz_.size() / 2);
+  std::nth_element(tuningHz_.begin(), middle, tuningHz_.end());
+  const double background = params_.PhasingWhite != 0 ? params_.BlackLevel : params_.WhiteLevel;
+  TuningHz = *middle - background;
+  TuningMeasured = true;
+  tuningHz_ = {};
 }
 
 void CaptureSession::Sweep(bool later) {
@@ -128,7 +143,6 @@ void CaptureSession::TrackPhasing() {
 
 void CaptureSession::EndPhasing() {
   if (!phasing_) return;
-  sampling_.SetTap(nullptr);
   sampling_.MeanSlots(false);
   // The slant from all the phasing lines, and the next line placed on
   // their line.
@@ -149,6 +163,7 @@ void CaptureSession::EndPhasing() {
     PlaceLine(phasingOrigin_ + phasing_->LineStartOf(found, line));
   }
   phasing_.reset();
+  Listen();
 }
 
 std::uint8_t CaptureSession::WaitForStartAndPhasing() {
@@ -170,6 +185,7 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
     };
     bool plain = false;
     key = WaitForTone(sampling, {13, 27}, readKey, PlainStartTones, &plain);
+    StartToneHeard = key == 0 && !sampling.InputEnded();
     // A keyed start tone swings between black and white, which phasing
     // never takes for a pulse; a plain one is let pass first, so that its
     // end (or noise over it) is not taken for one.

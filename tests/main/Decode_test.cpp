@@ -604,3 +604,59 @@ TEST(DecodePeer, AnotherProgramsTransmissionComesOutWholeInPhaseAndStraight) {
 
 }  // namespace
 }  // namespace lumis
+
+namespace lumis {
+namespace {
+
+// The quality the report line gives a picture ("..., SNR 31 dB, quality
+// 93"); -1 when the line has none.
+int QualityOf(const std::string& line, double& snr) {
+  const std::size_t at = line.find(", SNR ");
+  int quality = -1;
+  if (at == std::string::npos || std::sscanf(line.c_str() + at, ", SNR %lf dB, quality %d", &snr, &quality) != 2)
+    return -1;
+  return quality;
+}
+
+TEST(DecodeQuality, AChartScoresHighAndNoiseLow) {
+  TempDir dir;
+  ASSERT_EQ(testing::RunLumis("generate --test-chart --lpm 240 --tail 0 " + dir.File("chart.wav"), dir).Exit, 0);
+  ASSERT_EQ(testing::RunLumis("generate --test-chart --lpm 240 --tail 0 --snr 10 --seed 2 " + dir.File("noisy.wav"),
+                              dir).Exit,
+            0);
+  {
+    // Noise alone, received without waiting for a start tone.
+    edges::RecordingWriter writer;
+    ASSERT_TRUE(writer.Open(dir.File("noise.wav"), 11025));
+    std::vector<float> noise(11025 * 20);
+    unsigned seed = 1;
+    for (float& x : noise) {
+      seed = seed * 1103515245u + 12345u;
+      x = static_cast<float>((seed >> 16) % 2001) / 2000.0f - 0.5f;
+    }
+    ASSERT_TRUE(writer.Write(noise.data(), noise.size()));
+    ASSERT_TRUE(writer.Close());
+  }
+  struct Case {
+    std::string Args;
+    int Least, Most;
+  } cases[] = {
+      {"--lpm 240 " + dir.File("chart.wav") + " " + dir.File("c.png"), 80, 100},
+      {"--lpm 240 --full " + dir.File("chart.wav") + " " + dir.File("cf.png"), 80, 100},
+      {"--lpm 240 " + dir.File("noisy.wav") + " " + dir.File("n.png"), 30, 95},
+      {"--lpm 240 --full " + dir.File("noisy.wav") + " " + dir.File("nf.png"), 20, 90},
+      {"--lpm 240 --start off " + dir.File("noise.wav") + " " + dir.File("z.png"), 0, 10},
+      {"--lpm 240 --start off --full " + dir.File("noise.wav") + " " + dir.File("zf.png"), 0, 10},
+  };
+  for (const Case& c : cases) {
+    const testing::LumisRun run = testing::RunLumis("decode --all " + c.Args, dir);
+    ASSERT_EQ(run.Exit, 0) << c.Args << ": " << run.Err;
+    double snr = 0;
+    const int quality = QualityOf(run.Out, snr);
+    EXPECT_GE(quality, c.Least) << c.Args << ": " << run.Out;
+    EXPECT_LE(quality, c.Most) << c.Args << ": " << run.Out;
+  }
+}
+
+}  // namespace
+}  // namespace lumis
