@@ -119,9 +119,12 @@ class StoppableFrontend final : public frontend::HeadlessFrontend {
 
 void LogPicture(const BatchResult& result, const std::string& file) {
   const host::DateTime& t = result.StartTime;
-  std::printf("%04u-%02u-%02u %02u:%02u:%02u  %3u rows  %s  %s%s%s\n", unsigned{t.Year}, unsigned{t.Month},
-              unsigned{t.Day}, unsigned{t.Hour}, unsigned{t.Minute}, unsigned{t.Second}, unsigned{result.Lines},
-              file.c_str(), PictureEndText(result.End), SlantText(result).c_str(), QualityText(result).c_str());
+  // The quality in columns of its own, so that the line still ends with
+  // what ended the picture.
+  std::printf("%04u-%02u-%02u %02u:%02u:%02u  %3u rows  quality %3d  SNR %2.0f dB  %s  %s%s\n", unsigned{t.Year},
+              unsigned{t.Month}, unsigned{t.Day}, unsigned{t.Hour}, unsigned{t.Minute}, unsigned{t.Second},
+              unsigned{result.Lines}, result.Quality, result.SnrDb, file.c_str(), PictureEndText(result.End),
+              SlantText(result).c_str());
   std::fflush(stdout);
 }
 
