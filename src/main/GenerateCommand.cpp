@@ -24,9 +24,9 @@
 #include "platform/edges/RecordingWriter.h"
 #include "platform/host/AtomicFile.h"
 #include "platform/host/DosFile.h"
-#include "receiver/ChannelSimulator.h"
-#include "receiver/FaxGenerator.h"
-#include "receiver/TestChart.h"
+#include "transmitter/ChannelSimulator.h"
+#include "transmitter/FaxGenerator.h"
+#include "transmitter/TestChart.h"
 
 namespace lumis::cli {
 

@@ -6,7 +6,7 @@
 #include "receiver/CalibrationScreen.h"
 #include "receiver/CaptureSession.h"
 #include "receiver/ImageOperations.h"
-#include "receiver/PlainTones.h"
+#include "signal/PlainTones.h"
 
 namespace lumis {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "receiver/ToneWait.h"
+#include "signal/ToneWait.h"
 
 namespace lumis {
 

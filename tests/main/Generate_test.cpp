@@ -8,8 +8,8 @@
 
 #include "imagefiles/PictureFile.h"
 #include "platform/edges/RecordingSource.h"
-#include "receiver/PixelMapping.h"
-#include "receiver/ReceiverSampling.h"
+#include "signal/PixelMapping.h"
+#include "signal/ReceiverSampling.h"
 #include "support/RunLumis.h"
 #include "support/TempDir.h"
 

@@ -12,7 +12,7 @@
 #include "display/PictureTransfer.h"
 #include "display/support/DisplayRig.h"
 #include "platform/edges/RecordingWriter.h"
-#include "receiver/FaxGenerator.h"
+#include "transmitter/FaxGenerator.h"
 #include "support/ManualClock.h"
 
 namespace lumis::testing {
