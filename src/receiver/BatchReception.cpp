@@ -86,6 +86,7 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
     session.Slant = request.Slant;
     session.Full = full ? &*full : nullptr;
     session.Quality = &quality;
+    session.TrimPhasing = true;
     const auto position = [&] { return sampling.InputPosition(); };
     if (!session.Begin()) {
       session.End();

@@ -128,7 +128,14 @@ void CaptureSession::Listen() {
 }
 
 void CaptureSession::Heard(std::uint16_t hz) {
-  if (phasing_) phasing_->Take(hz);
+  if (phasing_) {
+    // Wide lines' samples each hold less of the signal: the fit takes the
+    // mean of the last three, as steady in noise as the 640ths of a line.
+    smooth_[smoothAt_++ % 3] = hz;
+    phasing_->Take(sampling_.FineLines() && Full != nullptr
+                       ? static_cast<std::uint16_t>((smooth_[0] + smooth_[1] + smooth_[2] + 1u) / 3u)
+                       : hz);
+  }
   if (collectTuning_) tuningHz_.push_back(hz);
   if (picture_ && Quality != nullptr) Quality->Take(hz);
 }

@@ -5,6 +5,7 @@
 // bring back the key bar, start the picture again, end it or abort it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -109,6 +110,15 @@ class CaptureSession {
 
   // Set before Begin.
   SlantCorrection Slant;
+  // The phasing lines after a short skip are read to their end without
+  // being drawn, so that the picture begins with its own first line,
+  // whatever the number of phasing lines (a batch reception); the desktop
+  // skips twenty and draws any further ones as they come.
+  bool TrimPhasing = false;
+  static constexpr int TrimSkipLines = 6;
+  // So many lines in a row without a pulse end the phasing lines: a fade
+  // can take the pulses of a few.
+  static constexpr int EndingLines = 5;
   // A full-resolution capture: every line one row of this picture, as many
   // samples as it is wide, measured by the discriminator of an audio input;
   // the surface is left alone. The waits and the stop tone are as ever.
@@ -168,14 +178,13 @@ class CaptureSession {
   // After a line: the phasing lines that have come since measured; the
   // first that is no phasing line ends the measuring.
   void TrackPhasing();
-  // While the further phasing lines are measured: the period a little off
-  // the sender's, so that the line starts move later (or earlier).
-  void Sweep(bool later);
-  static constexpr double SweepPerLine = 1.0 / 8;
-  static constexpr int SweepLines = 16;
+  // The phasing lines read up to the picture (TrimPhasing), the next of
+  // them starting at `lineStart` as the sampling counts.
+  void ReadPhasingLines(double lineStart);
   // The slant and line start from all the phasing lines measured, and the
-  // measuring ended.
-  void EndPhasing();
+  // measuring ended; the next line placed on them unless the caller places
+  // it.
+  void EndPhasing(bool place = true);
   void MarkLine(LineMark& mark);
   void TakeBack(const LineMark& mark);
   // The line just drawn heard the stop tone (keyed, or plain from audio).
@@ -205,14 +214,11 @@ class CaptureSession {
   PhasingFit::Result phasingFit_;
   double phasingOrigin_ = 0.0;
   int trackedLines_ = 0;
-  // The sample period when phasing fired, the sweep's direction and where
-  // it turns next (in the fit's samples).
-  double phasingPeriod_ = 0.0;
-  bool sweepingLater_ = true;
-  std::uint32_t nextTurn_ = 0;
   // The picture's lines have begun; the phasing lines' samples kept for
   // the tuning while the skip's are taken.
   bool picture_ = false;
+  std::array<std::uint16_t, 3> smooth_{};
+  std::uint32_t smoothAt_ = 0;
   bool collectTuning_ = false;
   std::vector<std::uint16_t> tuningHz_;
   LineMark before_, stopStart_;

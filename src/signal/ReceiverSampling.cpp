@@ -56,6 +56,7 @@ void ReceiverSampling::StartSampling(double clockFrequency, double lineRate, std
   Resampler.Reset(Period);
   if (MaxX >= SamplesPerLine) CorrectClockError(0.0);
   Ring.Reset();
+  replay_.clear();
   ended_ = false;
   lost_ = false;
   lostAfter_ = 0.0;
@@ -103,6 +104,7 @@ void ReceiverSampling::CorrectClockError(double ppm) {
 }
 
 std::uint16_t ReceiverSampling::NextFineSample() {
+  if (!replay_.empty()) return Replayed();
   if (Ring.Empty() && !WaitForSample()) return 0;
   ++SamplesTaken;
   const std::uint16_t hz = HzOfSample(Ring.Take());
@@ -136,7 +138,7 @@ std::uint16_t ReceiverSampling::NextCoarseSample() {
 }
 
 bool ReceiverSampling::WaitForSample() {
-  if (!Ring.Empty()) return true;
+  if (!Ring.Empty() || !replay_.empty()) return true;
   // The last sample was taken just now: the silence is counted from here.
   const double quietSince = lostAfter_ > 0.0 && running_ ? source_->InputSeconds() : 0.0;
   while (Ring.Empty()) {
