@@ -146,7 +146,7 @@ void ImageViewer::Print() {
   KeyBar();
 }
 
-std::uint16_t ImageViewer::View(const std::string& name, std::uint8_t format) {
+std::uint16_t ImageViewer::View(const std::string& name, PictureFormat format) {
   DisplayState& d = layer_.Display();
   name_ = name;
   x_ = d.ImageLeft;

@@ -35,7 +35,7 @@ inline constexpr std::string_view ScratchFileName = "LUMIS.$$$";
 
 // What the working values choose for a viewing.
 struct ViewerChoices {
-  std::uint8_t SaveFormat = FormatFig;
+  PictureFormat SaveFormat = FormatFig;
   std::string BufferDirectory;  // with its separator; empty for the current directory
   bool PrintNormal = true;
 };
@@ -56,7 +56,7 @@ class ImageViewer {
   // Loads the picture file (format 0 GIF, 1 FIG, 2 TIF) and answers the
   // keys until CR or Esc. Returns 0, or the DOS code of a scratch copy that
   // could not be written.
-  std::uint16_t View(const std::string& name, std::uint8_t format);
+  std::uint16_t View(const std::string& name, PictureFormat format);
 
  private:
   void ShowBarAgain();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "imagefiles/FormatTable.h"
 #include "imagefiles/PictureFormat.h"
 #include "main/BatchRun.h"
 #include "main/FullOptions.h"
@@ -30,18 +31,22 @@ constexpr const char* Usage =
     "saves it as the desktop does, under the day and time it ended\n"
     "(DDMMHHMM.PNG, never replacing a file: DDMMHHMM_1.PNG when that is\n"
     "taken), and waits for the next. Each picture gives one line on standard\n"
-    "output: when it began, its rows, its file, what ended it. Ctrl-C or\n"
-    "SIGTERM stops the reception, saving a picture in progress that has more\n"
-    "than 10 rows.\n"
+    "output: when it began, its rows, its file, what ended it. Ctrl-C,\n"
+    "SIGTERM or SIGHUP (a closed terminal) stops the reception, saving a\n"
+    "picture in progress that has more than 10 rows.\n"
     "\n"
-    "  --out DIR             the directory of the pictures [.]\n"
-    "  --format png|gif|tif|fig\n"
-    "                        their format [png: 8-bit palette PNG]\n"
-    "  --count N             stop after N pictures saved [no limit]\n";
+    "  --out DIR             the directory of the pictures [.]\n";
+
+constexpr const char* CountHelp = "  --count N             stop after N pictures saved [no limit]\n";
+
+std::string FormatHelp() {
+  return "  --format " + CommandLineNames("|", "|") + "\n                        their format [png: " +
+         std::string(FormatRow(FormatPng)->Help) + "]\n";
+}
 
 constexpr const char* ExitStatus =
     "\n"
-    "Exit status: 0 after a stop (Ctrl-C, SIGTERM, --count, or the end of a\n"
+    "Exit status: 0 after a stop (Ctrl-C, SIGTERM, SIGHUP, --count, or the end of a\n"
     "recording or pipe), 1 when the input cannot be opened or fails or a\n"
     "picture cannot be saved, 2 for a wrong command line.\n";
 
@@ -49,7 +54,7 @@ struct ReceiveRequest {
   edges::InputChoice Input;
   ReceiverChoice Receiver;
   std::string Directory;  // empty: the current one
-  std::uint8_t Format = FormatPng;
+  PictureFormat Format = FormatPng;
   long Count = 0;  // 0: no limit
   bool FormatGiven = false;
   FullChoice Full;
@@ -61,8 +66,10 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::fputs(Usage, stdout);
+      std::fputs(FormatHelp().c_str(), stdout);
+      std::fputs(CountHelp, stdout);
       std::fputs(InputOptionsHelp, stdout);
-      std::fputs(ReceiverOptionsHelp, stdout);
+      std::fputs(ReceiverOptionsHelp().c_str(), stdout);
       std::fputs(FullOptionsHelp, stdout);
       std::fputs(ExitStatus, stdout);
       return 0;
@@ -88,11 +95,8 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
       request.Directory = value;
     } else if (arg == "--format") {
       request.FormatGiven = true;
-      if (value == "png") request.Format = FormatPng;
-      else if (value == "gif") request.Format = FormatGif;
-      else if (value == "tif") request.Format = FormatTif;
-      else if (value == "fig") request.Format = FormatFig;
-      else return UsageError(Command, "bad format '" + value + "' (png, gif, tif or fig)");
+      if (!FormatOfCommandLineName(value, request.Format))
+        return UsageError(Command, "bad format '" + value + "' (" + CommandLineNames(", ", " or ") + ")");
     } else {
       char* end = nullptr;
       request.Count = std::strtol(value.c_str(), &end, 10);

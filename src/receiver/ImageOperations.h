@@ -83,7 +83,7 @@ class ImageOperations {
   // answers: 'S' or Esc.
   std::uint8_t AfterTheLastPicture();
   // A received picture under its time-stamp name.
-  OperationResult SaveReceived(std::uint8_t format, std::int16_t panOffset);
+  OperationResult SaveReceived(PictureFormat format, std::int16_t panOffset);
 
   ReceiverState state_;
   std::string& lastSavedName_;

@@ -14,7 +14,7 @@ struct ReceiverParams {
   // Until the first ApplySettings these are what the built-in settings give,
   // so an out-of-range index read from a damaged file never leaves a zero
   // line rate or clock behind.
-  std::uint8_t SaveFormat = FormatFig;
+  PictureFormat SaveFormat = FormatFig;
   std::uint8_t ComPort = 1;
   double ClockFrequency = 1193180.0;
   std::uint16_t LinesPerMinute = 240;

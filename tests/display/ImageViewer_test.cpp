@@ -65,7 +65,7 @@ struct Viewing {
     EXPECT_EQ(testing::SavePictureFile(FormatFig, path, picture, AsBytes(colours)), ResultOk);
     choices.BufferDirectory = dir.Dir();
   }
-  std::uint16_t View(std::uint8_t format = FormatFig) {
+  std::uint16_t View(PictureFormat format = FormatFig) {
     ImageViewer viewer(rig.layer, clock, printer, choices, stored, lastSaved);
     return result = viewer.View(path, format);
   }

@@ -10,7 +10,7 @@ namespace {
 TEST(ReceiverParams, DefaultSettingsGiveTheMeteosatValues) {
   ReceiverParams p;
   p.LinesPerMinute = 0;  // everything must come from the settings
-  p.SaveFormat = 9;
+  p.SaveFormat = static_cast<PictureFormat>(9);
   ApplySettings(p, SettingsRecord());
   EXPECT_EQ(p.SaveFormat, 1);
   EXPECT_EQ(p.ComPort, 1);

@@ -47,6 +47,14 @@ bool RawAudioReader::Open() {
     error_ = "cannot read the raw audio " + Describe() + ": it is a directory";
     return false;
   }
+  regular_ = S_ISREG(info.st_mode);
+  return true;
+}
+
+bool RawAudioReader::Rewind() {
+  if (!regular_ || ::lseek(fd_, 0, SEEK_SET) != 0) return false;
+  odd_ = false;
+  error_.clear();
   return true;
 }
 

@@ -26,6 +26,9 @@ class RawAudioReader final : public AudioReader {
   // Waits a moment at most for a pipe, so that the program stays able to
   // look at other things (a request to stop) while nothing comes.
   std::ptrdiff_t Read(float* mono, std::size_t frames) override;
+  // A file goes back; standard input and pipes do not.
+  bool CanRewind() const override { return regular_; }
+  bool Rewind() override;
 
  private:
   std::string Describe() const;
@@ -34,6 +37,7 @@ class RawAudioReader final : public AudioReader {
   int rate_;
   int fd_ = -1;
   bool owned_ = false;  // the descriptor is ours to close (not standard input)
+  bool regular_ = false;  // a plain file
   std::vector<std::uint8_t> bytes_;
   bool odd_ = false;  // bytes_[0] holds the first byte of a sample cut by the last read
 };
