@@ -129,6 +129,7 @@ int DecodeMain(int argc, char** argv) {
     return UsageError(Command, "--full writes a PNG picture ('" + request.Out + "' is none)");
   batch.AutoLevels = request.AutoLevels;
   batch.Slant = request.Receiver.Slant;
+  batch.AutoTune = AutoTuning(request.Receiver);
 
   ProgramState state;
   bool usage = false;
@@ -157,14 +158,17 @@ int DecodeMain(int argc, char** argv) {
       case BatchOutcome::TooSmall:
         return Failure(Command, "the picture is too small to save: " + std::to_string(result.Lines) +
                                     " lines received, more than 10 needed");
+      case BatchOutcome::Nothing:
+        return Failure(Command, "no picture in '" + request.In + "': " + std::to_string(result.Lines) +
+                                    " lines of " + NothingText);
       default: return Failure(Command, SaveFailureText(result));
     }
     // Someone at the terminal learns what came of the recording; a script
     // reading the exit status gets no chatter.
     if (host::StandardErrorIsTerminal())
-      std::fprintf(stderr, "saved %s (%zu x %u)%s%s\n", request.Out.c_str(),
+      std::fprintf(stderr, "saved %s (%zu x %u)%s%s%s\n", request.Out.c_str(),
                    batch.FullWidth != 0 ? std::size_t{batch.FullWidth} : RowPixels, unsigned{result.Lines},
-                   SlantText(result).c_str(), QualityText(result).c_str());
+                   SlantText(result).c_str(), TuningText(result).c_str(), QualityText(result).c_str());
     return 0;
   }
 
@@ -177,13 +181,16 @@ int DecodeMain(int argc, char** argv) {
     if (result.Outcome == BatchOutcome::NoPicture) break;
     if (result.Outcome == BatchOutcome::Saved) {
       ++saved;
-      std::printf("%s: %u rows, from %s, %s%s%s\n", batch.FileName.c_str(), unsigned{result.Lines},
+      std::printf("%s: %u rows, from %s, %s%s%s%s\n", batch.FileName.c_str(), unsigned{result.Lines},
                   RecordingTime(result.StartSeconds).c_str(), PictureEndText(result.End), SlantText(result).c_str(),
-                  QualityText(result).c_str());
+                  TuningText(result).c_str(), QualityText(result).c_str());
     } else if (result.Outcome == BatchOutcome::TooSmall) {
       if (result.Lines == 0) continue;  // the signal was lost before a row came
       std::printf("(not saved): %u rows, from %s, %s: too small\n", unsigned{result.Lines},
                   RecordingTime(result.StartSeconds).c_str(), PictureEndText(result.End));
+    } else if (result.Outcome == BatchOutcome::Nothing) {
+      std::printf("(not saved): %u rows, from %s, %s: %s\n", unsigned{result.Lines},
+                  RecordingTime(result.StartSeconds).c_str(), PictureEndText(result.End), NothingText);
     } else {
       return Failure(Command, SaveFailureText(result));
     }

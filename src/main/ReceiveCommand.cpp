@@ -128,7 +128,7 @@ void LogPicture(const BatchResult& result, const std::string& file) {
   std::printf("%04u-%02u-%02u %02u:%02u:%02u  %3u rows  quality %3d  SNR %2.0f dB  %s  %s%s\n", unsigned{t.Year},
               unsigned{t.Month}, unsigned{t.Day}, unsigned{t.Hour}, unsigned{t.Minute}, unsigned{t.Second},
               unsigned{result.Lines}, result.Quality, result.SnrDb, file.c_str(), PictureEndText(result.End),
-              SlantText(result).c_str());
+              (SlantText(result) + TuningText(result)).c_str());
   std::fflush(stdout);
 }
 
@@ -160,6 +160,7 @@ int ReceiveMain(int argc, char** argv) {
   batch.Format = request.Format;
   batch.Directory = request.Directory;
   batch.Slant = request.Receiver.Slant;
+  batch.AutoTune = AutoTuning(request.Receiver);
   batch.FullWidth = fullWidth;
   if (run.Receiver().Begin(batch, false) != BatchOutcome::Saved) {
     return Failure(Command, "the picture surface could not be opened");
@@ -174,6 +175,8 @@ int ReceiveMain(int argc, char** argv) {
     } else if (result.Outcome == BatchOutcome::TooSmall && result.Lines > 0) {
       // (No rows at all is no picture: the signal was lost before one came.)
       LogPicture(result, "(too small, not saved)");
+    } else if (result.Outcome == BatchOutcome::Nothing) {
+      LogPicture(result, "(nothing of a picture, not saved)");
     } else if (result.Outcome == BatchOutcome::FileError) {
       LogPicture(result, "(not saved)");
       return Failure(Command, SaveFailureText(result));

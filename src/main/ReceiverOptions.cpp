@@ -245,4 +245,12 @@ std::string QualityText(const BatchResult& result) {
   return text;
 }
 
+std::string TuningText(const BatchResult& result) {
+  // A few hertz are the measurement's own spread.
+  if (!result.Retuned || std::fabs(result.TuningHz) < 5.0) return "";
+  char text[40];
+  std::snprintf(text, sizeof text, ", tuned %+.0f Hz", result.TuningHz);
+  return text;
+}
+
 }  // namespace lumis::cli

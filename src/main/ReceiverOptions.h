@@ -47,6 +47,15 @@ OptionResult TakeReceiverOption(int argc, char** argv, int& i, ReceiverChoice& c
 // rather than a file failing.
 bool ReceiverSettings(const ReceiverChoice& choice, SettingsRecord& settings, const char* command, bool& usage);
 
+// What a reception of nothing held, for its report.
+inline constexpr const char* NothingText = "nothing of a picture (noise, a steady tone or a black tail)";
+
+// The levels follow the signal's tuning unless --levels, a settings file
+// or a preset gives them.
+inline bool AutoTuning(const ReceiverChoice& choice) {
+  return !choice.Levels && choice.SettingsFile.empty() && choice.Preset < 0;
+}
+
 // The options' lines for --help.
 std::string ReceiverOptionsHelp();
 
@@ -57,5 +66,9 @@ std::string SlantText(const BatchResult& result);
 
 // The picture's quality, for its report: ", SNR 23 dB, quality 87".
 std::string QualityText(const BatchResult& result);
+
+// The levels' move by the signal's tuning, when they were moved:
+// ", tuned -100 Hz".
+std::string TuningText(const BatchResult& result);
 
 }  // namespace lumis::cli

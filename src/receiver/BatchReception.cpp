@@ -15,6 +15,10 @@ namespace {
 // Pictures of this many rows or fewer are not saved, as the picture store
 // refuses them.
 constexpr std::uint32_t TooSmallRows = 10;
+// A chart's lines agree with the one before by 0.5 or more even in deep
+// noise and fades; noise agrees by about 0, a steady tone or a black tail
+// not at all.
+constexpr double NothingAgreement = 0.15;
 
 // The calibration's "A" on the signal's first line: measured, then
 // narrowed.
@@ -87,6 +91,7 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
     session.Full = full ? &*full : nullptr;
     session.Quality = &quality;
     session.TrimPhasing = true;
+    session.Tuned = request.AutoTune ? &state_.Receiver : nullptr;
     const auto position = [&] { return sampling.InputPosition(); };
     if (!session.Begin()) {
       session.End();
@@ -98,6 +103,7 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
     result.StartToneHeard = session.StartToneHeard;
     result.TuningMeasured = session.TuningMeasured;
     result.TuningHz = session.TuningHz;
+    result.Retuned = session.Retuned;
     result.Lpm = params.LinesPerMinute;
     result.Ioc = IocOf(params, request.FullWidth, session.StartToneHeard);
     result.StartSeconds = position();
@@ -124,9 +130,17 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
     }
   }
   result.Lines = display.ImageLines;
+  result.BlackLevel = params.BlackLevel;
+  result.WhiteLevel = params.WhiteLevel;
   const PictureQuality::Figure figure = quality.Measure();
   result.SnrDb = figure.SnrDb;
   result.Quality = figure.Quality;
+  // Lines that do not agree with each other at all are no picture, and
+  // are not saved as one.
+  if (result.Lines > TooSmallRows && figure.LineAgreement < NothingAgreement) {
+    result.Outcome = BatchOutcome::Nothing;
+    return result;
+  }
 
   host::AtomicFile file;
   if (full) {

@@ -32,6 +32,9 @@ struct BatchRequest {
   // Black and white estimated from the signal first, as the calibration's
   // "A" does, instead of the settings' levels.
   bool AutoLevels = false;
+  // The levels moved by how far the signal's tones lie off them, as the
+  // phasing lines tell it (a receiver tuned off moves every tone alike).
+  bool AutoTune = false;
   // What the capture does about a sender whose line rate is off.
   SlantCorrection Slant;
   // A full-resolution picture: every line one row of this many samples and
@@ -48,6 +51,7 @@ enum class BatchOutcome : std::uint8_t {
   NoSignal,     // the input shows no signal at all
   NoPicture,    // the input ended (or the machine closed) before a picture began
   TooSmall,     // 10 rows or fewer were received
+  Nothing,      // the lines showed nothing of a picture: noise, a steady tone, a black tail
   FileError,    // the save failed; Code says how
   NoGraphics,   // the surface could not be had
 };
@@ -84,6 +88,7 @@ struct BatchResult {
   int Quality = 0;
   bool TuningMeasured = false;
   double TuningHz = 0.0;
+  bool Retuned = false;  // the levels were moved by it (AutoTune)
   bool StartToneHeard = false;
   std::uint16_t Ioc = 576;
   double Lpm = 120;

@@ -98,6 +98,7 @@ bool CaptureSession::Begin() {
   StartToneHeard = false;
   TuningMeasured = false;
   TuningHz = 0.0;
+  Retuned = false;
   Phased = false;
   PhasingPulses = 0;
   SlantMeasured = false;

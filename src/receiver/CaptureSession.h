@@ -118,6 +118,11 @@ class CaptureSession {
   // samples as it is wide, measured by the discriminator of an audio input;
   // the surface is left alone. The waits and the stop tone are as ever.
   PlainPicture* Full = nullptr;
+  // When set before Begin (the working values the session receives with),
+  // the levels are moved by the tuning the phasing lines measure.
+  ReceiverParams* Tuned = nullptr;
+  // Beyond this the phasing would not have been found: no tuning.
+  static constexpr double MostTuningHz = 400.0;
   // When set before Begin, measures the picture's lines as they come (the
   // lines taken back with a stop tone forgotten again).
   PictureQuality* Quality = nullptr;
@@ -130,6 +135,7 @@ class CaptureSession {
   bool StartToneHeard = false;
   bool TuningMeasured = false;
   double TuningHz = 0.0;
+  bool Retuned = false;  // and the levels moved by it (Tuned)
   bool Phased = false;
   int PhasingPulses = 0;
   bool SlantMeasured = false;

@@ -164,6 +164,15 @@ void CaptureSession::MeasureTuning() {
   TuningHz = *middle - background;
   TuningMeasured = true;
   tuningHz_ = {};
+  if (Tuned == nullptr || std::fabs(TuningHz) > MostTuningHz) return;
+  // Every tone moved alike; the phasing fit keeps the levels it began with.
+  const auto shift = static_cast<int>(std::lround(TuningHz));
+  Tuned->BlackLevel = static_cast<std::uint16_t>(std::clamp(Tuned->BlackLevel + shift, 1, 65535));
+  Tuned->WhiteLevel = static_cast<std::uint16_t>(std::clamp(Tuned->WhiteLevel + shift, 1, 65535));
+  Tuned->LevelRange = LevelRangeOf(Tuned->BlackLevel, Tuned->WhiteLevel);
+  sampling_.Phasing.SetMidLevel(Tuned->WhiteLevel, Tuned->BlackLevel);
+  sampling_.Tone.SwingLevel = sampling_.Phasing.MidLevel;
+  Retuned = true;
 }
 
 void CaptureSession::PlaceLine(double at) {

@@ -76,7 +76,9 @@ void ReceiverSampling::StopSampling() {
 
 double ReceiverSampling::InputPosition() const {
   if (source_ == nullptr) return 0.0;
-  return source_->InputSeconds() - Ring.Count() / SampleRate(LineRate, static_cast<std::uint16_t>(MaxX + 1));
+  // Samples to be given again lie before the ring's too.
+  return source_->InputSeconds() -
+         static_cast<double>(Ring.Count() + replay_.size()) / SampleRate(LineRate, static_cast<std::uint16_t>(MaxX + 1));
 }
 
 void ReceiverSampling::CorrectClockError(double ppm) {

@@ -620,7 +620,7 @@ int QualityOf(const std::string& line, double& snr) {
 
 TEST(DecodeQuality, AChartScoresHighAndNoiseLow) {
   TempDir dir;
-  ASSERT_EQ(testing::RunLumis("generate --test-chart --lpm 240 --tail 0 " + dir.File("chart.wav"), dir).Exit, 0);
+  ASSERT_EQ(testing::RunLumis("generate --test-chart --lpm 240 --tail 12 " + dir.File("chart.wav"), dir).Exit, 0);
   ASSERT_EQ(testing::RunLumis("generate --test-chart --lpm 240 --tail 0 --snr 10 --seed 2 " + dir.File("noisy.wav"),
                               dir).Exit,
             0);
@@ -645,8 +645,6 @@ TEST(DecodeQuality, AChartScoresHighAndNoiseLow) {
       {"--lpm 240 --full " + dir.File("chart.wav") + " " + dir.File("cf.png"), 80, 100},
       {"--lpm 240 " + dir.File("noisy.wav") + " " + dir.File("n.png"), 30, 95},
       {"--lpm 240 --full " + dir.File("noisy.wav") + " " + dir.File("nf.png"), 20, 90},
-      {"--lpm 240 --start off " + dir.File("noise.wav") + " " + dir.File("z.png"), 0, 10},
-      {"--lpm 240 --start off --full " + dir.File("noise.wav") + " " + dir.File("zf.png"), 0, 10},
   };
   for (const Case& c : cases) {
     const testing::LumisRun run = testing::RunLumis("decode --all " + c.Args, dir);
@@ -656,6 +654,55 @@ TEST(DecodeQuality, AChartScoresHighAndNoiseLow) {
     EXPECT_GE(quality, c.Least) << c.Args << ": " << run.Out;
     EXPECT_LE(quality, c.Most) << c.Args << ": " << run.Out;
   }
+  // Noise is no picture: it is not saved, and the line says why.
+  for (const std::string full : {"", "--full "}) {
+    const testing::LumisRun run =
+        testing::RunLumis("decode --all --lpm 240 --start off " + full + dir.File("noise.wav") + " " + dir.File("z.png"), dir);
+    EXPECT_EQ(run.Exit, 1) << full << run.Out;
+    EXPECT_NE(run.Out.find("(not saved): "), std::string::npos) << full << run.Out;
+    EXPECT_NE(run.Out.find("nothing of a picture"), std::string::npos) << full << run.Out;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("z-1.png"))) << full;
+  }
+  // Without waiting for a start tone the black tail after the stop tone
+  // begins a picture at once: not saved either.
+  const testing::LumisRun tail =
+      testing::RunLumis("decode --all --lpm 240 --start off " + dir.File("chart.wav") + " " + dir.File("t.png"), dir);
+  ASSERT_EQ(tail.Exit, 0) << tail.Err;
+  EXPECT_TRUE(std::filesystem::exists(dir.File("t-1.png")));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("t-2.png"))) << tail.Out;
+}
+
+}  // namespace
+}  // namespace lumis
+
+namespace lumis {
+namespace {
+
+// A receiver tuned 100 Hz low: every tone 100 Hz low. The levels follow
+// the phasing lines' black, and the line says so; levels given stay.
+TEST(DecodeTuning, TheLevelsFollowTheSignalUnlessGiven) {
+  TempDir dir;
+  FaxSignal signal = testing::HfSignal();
+  signal.BlackHz = 1400;
+  signal.WhiteHz = 2200;
+  signal.TailSeconds = 2;
+  ASSERT_TRUE(testing::WriteRecording(dir.File("low.wav"), signal, {Chart(60)}));
+  const testing::LumisRun tuned = testing::RunLumis("decode --all " + dir.File("low.wav") + " " + dir.File("a.fig"), dir);
+  ASSERT_EQ(tuned.Exit, 0) << tuned.Err;
+  double hz = 0;
+  const std::size_t at = tuned.Out.find(", tuned ");
+  ASSERT_NE(at, std::string::npos) << tuned.Out;
+  ASSERT_EQ(std::sscanf(tuned.Out.c_str() + at, ", tuned %lf Hz", &hz), 1) << tuned.Out;
+  EXPECT_NEAR(hz, -100, 4) << tuned.Out;
+  const Received r = Measure(testing::ReadPicture(FormatFig, dir.File("a-1.fig")), Band::Wedge, Band::Halves);
+  EXPECT_LE(r.Top, 0.1);
+  EXPECT_LE(r.Bottom, 0.1);
+  const testing::LumisRun given =
+      testing::RunLumis("decode --all --levels 1500:2300 " + dir.File("low.wav") + " " + dir.File("b.fig"), dir);
+  ASSERT_EQ(given.Exit, 0) << given.Err;
+  EXPECT_EQ(given.Out.find("tuned"), std::string::npos) << given.Out;
+  const Received left = Measure(testing::ReadPicture(FormatFig, dir.File("b-1.fig")), Band::Wedge, Band::Halves);
+  EXPECT_GE(left.Top, 1.0);  // two levels dark, as the levels given say
 }
 
 }  // namespace

@@ -127,6 +127,7 @@ class ChannelTable : public ::testing::Test {
     CaptureSession session(p, rig.Sampling(), rig.layer, rig.machine, 1.0);
     session.Slant = {true, 0.0};
     session.TrimPhasing = true;
+    session.Tuned = &p;
     if (full) session.Full = &picture;
     if (session.Begin()) {
       while (session.NextLine()) {
@@ -261,9 +262,9 @@ TEST_F(ChannelTable, EveryChannelGivesTheWholePictureInPhaseAndStraight) {
       {"moderate fading 20 dB, +100 ppm", Noise(20, moderate), 100, 120, 60, 0.4, 1.2},
       {"moderate fading 20 dB, seed 2", Noise(20, Seed(2, moderate)), -50, 120, 60, 0.6, 1.6},
       {"moderate fading 10 dB", Noise(10, Seed(4, moderate)), 0, 120, 60, 0.8, 2.4},
-      {"fading, +20 Hz, 15 dB, +50 ppm", Noise(15, Offset(20, moderate)), 50, 120, 60, 0.8, 1.7},
-      {"tuned 100 Hz low", Noise(30, Offset(-100)), 0, 120, 20, 2.0, 2.0},
-      {"carrier 1900 Hz at -10 dB", Noise(30, Carrier(1900, -10)), 0, 120, 20, 0.8, 0.9},
+      {"fading, +20 Hz, 15 dB, +50 ppm", Noise(15, Offset(20, moderate)), 50, 120, 60, 0.5, 1.7},
+      {"tuned 100 Hz low", Noise(30, Offset(-100)), 0, 120, 20, 0.1, 0.3},
+      {"carrier 1900 Hz at -10 dB", Noise(30, Carrier(1900, -10)), 0, 120, 20, 0.8, 1.1},
       {"240 lpm, 20 dB, -300 ppm", Noise(20), -300, 240, 20, 0.3, 0.9},
   };
   for (const Case& c : cases) {
