@@ -130,6 +130,7 @@ int DecodeMain(int argc, char** argv) {
   batch.AutoLevels = request.AutoLevels;
   batch.Slant = request.Receiver.Slant;
   batch.AutoTune = AutoTuning(request.Receiver);
+  batch.Lpm = request.Receiver.Lpm;
 
   ProgramState state;
   bool usage = false;

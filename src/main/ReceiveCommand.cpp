@@ -161,6 +161,7 @@ int ReceiveMain(int argc, char** argv) {
   batch.Directory = request.Directory;
   batch.Slant = request.Receiver.Slant;
   batch.AutoTune = AutoTuning(request.Receiver);
+  batch.Lpm = request.Receiver.Lpm;
   batch.FullWidth = fullWidth;
   if (run.Receiver().Begin(batch, false) != BatchOutcome::Saved) {
     return Failure(Command, "the picture surface could not be opened");

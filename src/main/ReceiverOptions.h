@@ -23,6 +23,9 @@ struct ReceiverChoice {
   // Single choices: the settings record's offset of the word, its index.
   std::vector<std::pair<std::size_t, std::uint16_t>> Choices;
   std::optional<std::pair<std::uint16_t, std::uint16_t>> Levels;  // black, white: true Hz
+  // A line rate the settings have no choice for (90, 100, 180); 0: the
+  // settings' own.
+  std::uint16_t Lpm = 0;
   // The slant is measured on the phasing lines and straightened unless
   // --ppm gives the sender's clock error or --no-deslant leaves it alone.
   SlantCorrection Slant{true, 0.0};

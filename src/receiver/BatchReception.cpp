@@ -65,6 +65,7 @@ BatchReceiver::~BatchReceiver() {
 
 BatchOutcome BatchReceiver::Begin(const BatchRequest& request, bool probe) {
   ApplySettings(state_.Receiver, state_.Settings);
+  if (request.Lpm != 0) state_.Receiver.LinesPerMinute = request.Lpm;
   if (probe && !state_.Sampling.ProbeReceiver(state_.Receiver.ComPort)) return BatchOutcome::NoSignal;
   if (layer_.EnterGraphics(GraphicsChoicesOf(state_.Receiver, state_.Settings)) < 0) return BatchOutcome::NoGraphics;
   graphics_ = true;
@@ -74,6 +75,11 @@ BatchOutcome BatchReceiver::Begin(const BatchRequest& request, bool probe) {
 
 BatchResult BatchReceiver::Next(const BatchRequest& request) {
   const ReceiverParams& params = state_.Receiver;
+  // Each picture is tuned afresh from the levels reception began with.
+  if (!levels_) levels_ = std::pair(params.BlackLevel, params.WhiteLevel);
+  state_.Receiver.BlackLevel = levels_->first;
+  state_.Receiver.WhiteLevel = levels_->second;
+  state_.Receiver.LevelRange = LevelRangeOf(levels_->first, levels_->second);
   ReceiverSampling& sampling = state_.Sampling;
   DisplayState& display = layer_.Display();
   BatchResult result;

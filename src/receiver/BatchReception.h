@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <string>
 
 #include "display/GraphicsLayer.h"
@@ -32,6 +34,8 @@ struct BatchRequest {
   // Black and white estimated from the signal first, as the calibration's
   // "A" does, instead of the settings' levels.
   bool AutoLevels = false;
+  // Lines per minute instead of the settings' (any rate); 0: theirs.
+  std::uint16_t Lpm = 0;
   // The levels moved by how far the signal's tones lie off them, as the
   // phasing lines tell it (a receiver tuned off moves every tone alike).
   bool AutoTune = false;
@@ -131,6 +135,8 @@ class BatchReceiver {
   GraphicsLayer& layer_;
   const host::Clock& clock_;
   bool graphics_ = false;
+  // The levels of the first picture's start, before any tuning.
+  std::optional<std::pair<std::uint16_t, std::uint16_t>> levels_;
 };
 
 // One picture: Begin with the probe, then Next.

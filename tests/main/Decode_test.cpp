@@ -210,7 +210,7 @@ TEST(DecodeOptions, FailuresEndWithAMessageAndNoPicture) {
       {"--levels 1000:1000 " + chart + " " + out, 2, "black must lie below white"},
       {"--settings " + dir.File("level.cnf") + " " + chart + " " + out, 2, "black must lie below white"},
       {"--levels 1500 " + chart + " " + out, 2, "bad levels '1500'"},
-      {"--lpm 90 " + chart + " " + out, 2, "bad value '90' for --lpm"},
+      {"--lpm 110 " + chart + " " + out, 2, "bad value '110' for --lpm"},
       {"--frobnicate " + chart + " " + out, 2, "unknown option '--frobnicate'"},
       {"--levels 1500:2300 --auto-levels " + chart + " " + out, 2, "exclude each other"},
       {chart, 2, "needs a recording and an output file"},
@@ -703,6 +703,37 @@ TEST(DecodeTuning, TheLevelsFollowTheSignalUnlessGiven) {
   EXPECT_EQ(given.Out.find("tuned"), std::string::npos) << given.Out;
   const Received left = Measure(testing::ReadPicture(FormatFig, dir.File("b-1.fig")), Band::Wedge, Band::Halves);
   EXPECT_GE(left.Top, 1.0);  // two levels dark, as the levels given say
+}
+
+}  // namespace
+}  // namespace lumis
+
+namespace lumis {
+namespace {
+
+// The HF schedules' other rates, which the settings have no choice for.
+TEST(DecodeLineRates, NinetyHundredAndHundredEightyLinesAMinute) {
+  TempDir dir;
+  for (const int lpm : {90, 100, 180}) {
+    FaxSignal signal = testing::HfSignal();
+    signal.LinesPerMinute = lpm;
+    signal.TailSeconds = 1;
+    ASSERT_TRUE(testing::WriteRecording(dir.File("in.wav"), signal, {Chart(60)}));
+    const testing::LumisRun run = testing::RunLumis(
+        "decode --all --lpm " + std::to_string(lpm) + " " + dir.File("in.wav") + " " + dir.File("out.fig"), dir);
+    ASSERT_EQ(run.Exit, 0) << lpm << ": " << run.Err;
+    const Received r = Measure(testing::ReadPicture(FormatFig, dir.File("out-1.fig")), Band::Wedge, Band::Halves);
+    EXPECT_NEAR(r.Rows, 60 * 80 / 256, 2) << lpm;
+    EXPECT_LE(r.Top, 0.1) << lpm;
+    EXPECT_LE(r.Bottom, 0.1) << lpm;
+    // The picture begins after 3 s of start tone and 20 phasing lines.
+    unsigned minutes = 0;
+    double at = 0;
+    const std::size_t from = run.Out.find("from ");
+    ASSERT_NE(from, std::string::npos) << run.Out;
+    ASSERT_EQ(std::sscanf(run.Out.c_str() + from, "from %u:%lf", &minutes, &at), 2) << run.Out;
+    EXPECT_NEAR(minutes * 60 + at, 3 + 20 * 60.0 / lpm, 0.3) << run.Out;
+  }
 }
 
 }  // namespace

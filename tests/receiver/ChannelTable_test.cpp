@@ -266,6 +266,8 @@ TEST_F(ChannelTable, EveryChannelGivesTheWholePictureInPhaseAndStraight) {
       {"tuned 100 Hz low", Noise(30, Offset(-100)), 0, 120, 20, 0.1, 0.3},
       {"carrier 1900 Hz at -10 dB", Noise(30, Carrier(1900, -10)), 0, 120, 20, 0.8, 1.1},
       {"240 lpm, 20 dB, -300 ppm", Noise(20), -300, 240, 20, 0.3, 0.9},
+      {"90 lpm, 20 dB, +100 ppm", Noise(20), 100, 90, 20, 0.3, 0.9},
+      {"180 lpm, fading 20 dB", Noise(20, Seed(5, moderate)), 0, 180, 40, 0.5, 1.6},
   };
   for (const Case& c : cases) {
     for (const bool full : {false, true}) Check(c, full, Run(c, full));
