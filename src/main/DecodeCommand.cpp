@@ -125,6 +125,7 @@ int DecodeMain(int argc, char** argv) {
     return UsageError(Command, "--grey is for a PNG picture ('" + request.Out + "' is none)");
   if (request.Grey) batch.Format = FormatGreyPng;
   if (!FullWidthOf(request.Full, Command, batch.FullWidth)) return ExitUsage;
+  batch.FullWidthByIoc = request.Full.Ioc == 0 && request.Full.Width == 0;
   if (batch.FullWidth != 0 && batch.Format != FormatPng && batch.Format != FormatGreyPng)
     return UsageError(Command, "--full writes a PNG picture ('" + request.Out + "' is none)");
   batch.AutoLevels = request.AutoLevels;
@@ -167,8 +168,8 @@ int DecodeMain(int argc, char** argv) {
     // Someone at the terminal learns what came of the recording; a script
     // reading the exit status gets no chatter.
     if (host::StandardErrorIsTerminal())
-      std::fprintf(stderr, "saved %s (%zu x %u)%s%s%s\n", request.Out.c_str(),
-                   batch.FullWidth != 0 ? std::size_t{batch.FullWidth} : RowPixels, unsigned{result.Lines},
+      std::fprintf(stderr, "saved %s (%u x %u)%s%s%s\n", request.Out.c_str(), unsigned{result.Columns},
+                   unsigned{result.Lines},
                    SlantText(result).c_str(), TuningText(result).c_str(), QualityText(result).c_str());
     return 0;
   }

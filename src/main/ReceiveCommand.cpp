@@ -163,6 +163,7 @@ int ReceiveMain(int argc, char** argv) {
   batch.AutoTune = AutoTuning(request.Receiver);
   batch.Lpm = request.Receiver.Lpm;
   batch.FullWidth = fullWidth;
+  batch.FullWidthByIoc = request.Full.Ioc == 0 && request.Full.Width == 0;
   if (run.Receiver().Begin(batch, false) != BatchOutcome::Saved) {
     return Failure(Command, "the picture surface could not be opened");
   }

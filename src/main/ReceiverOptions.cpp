@@ -256,7 +256,8 @@ std::string SlantText(const BatchResult& result) {
 std::string QualityText(const BatchResult& result) {
   char text[80];
   std::snprintf(text, sizeof text, ", SNR %.0f dB, quality %d", result.SnrDb, result.Quality);
-  return text;
+  // The start tone told the index of cooperation.
+  return (result.StartToneHeard ? ", IOC " + std::to_string(result.Ioc) : std::string()) + text;
 }
 
 std::string TuningText(const BatchResult& result) {

@@ -67,7 +67,8 @@ std::string ReceiverOptionsHelp();
 // left alone.
 std::string SlantText(const BatchResult& result);
 
-// The picture's quality, for its report: ", SNR 23 dB, quality 87".
+// The picture's quality, for its report, after the index of cooperation
+// the start tone told: ", IOC 576, SNR 23 dB, quality 87".
 std::string QualityText(const BatchResult& result);
 
 // The levels' move by the signal's tuning, when they were moved:

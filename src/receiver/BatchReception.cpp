@@ -37,8 +37,9 @@ void EstimateLevels(const ReceiverState& state, frontend::Machine& machine, Grap
 
 // The start tone heard tells the index of cooperation; otherwise a
 // full-resolution line's width does, or the start tone listened for.
-std::uint16_t IocOf(const ReceiverParams& params, std::uint16_t fullWidth, bool startHeard) {
-  if (!startHeard && fullWidth != 0) return fullWidth == ElementsPerLine(288) ? 288 : 576;
+std::uint16_t IocOf(const ReceiverParams& params, std::uint16_t fullWidth, double heardHz) {
+  if (heardHz != 0.0) return heardHz == StartTone288Hz ? 288 : 576;
+  if (fullWidth != 0) return fullWidth == ElementsPerLine(288) ? 288 : 576;
   return params.StartToneHz == StartTone288Hz ? 288 : 576;
 }
 
@@ -111,7 +112,7 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
     result.TuningHz = session.TuningHz;
     result.Retuned = session.Retuned;
     result.Lpm = params.LinesPerMinute;
-    result.Ioc = IocOf(params, request.FullWidth, session.StartToneHeard);
+    result.Ioc = IocOf(params, request.FullWidth, session.StartToneHeard ? session.StartToneHz : 0.0);
     result.StartSeconds = position();
     result.StartTime = clock_.Now();
     sampling.EndOnLostSignal(LostSignalLines * 60.0 / params.LinesPerMinute);
@@ -173,7 +174,13 @@ void BatchReceiver::SaveFull(const PlainPicture& picture, const BatchRequest& re
     return;
   }
   const bool bottomUp = state_.Receiver.BottomUp != 0;
-  const auto write = [&](host::DosFile& out) { return WriteGreyPngFile(out, picture, bottomUp); };
+  const std::uint16_t told = ElementsPerLine(result.Ioc);
+  std::optional<PlainPicture> narrow;
+  if (request.FullWidthByIoc && result.StartToneHeard && told < picture.Width())
+    narrow.emplace(NarrowedPicture(picture, told));
+  const PlainPicture& saved = narrow ? *narrow : picture;
+  result.Columns = saved.Width();
+  const auto write = [&](host::DosFile& out) { return WriteGreyPngFile(out, saved, bottomUp); };
   const std::string folder =
       request.Directory.empty() || request.Directory.ends_with('/') ? request.Directory : request.Directory + "/";
   const std::string stamp = request.FileName.empty() ? folder + TimeStampName(clock_.Now()) : std::string();

@@ -45,6 +45,9 @@ struct BatchRequest {
   // 256 grey levels, saved as an 8-bit grey PNG whatever Format says; 0:
   // the picture store's 640 columns.
   std::uint16_t FullWidth = 0;
+  // The width was not given: a start tone of IOC 288 narrows the picture to
+  // its 904 elements.
+  bool FullWidthByIoc = false;
   // Called after every received line with the rows so far and the second
   // of the input it has reached.
   std::function<void(std::uint16_t rows, double seconds)> Progress;
@@ -74,6 +77,7 @@ struct BatchResult {
   BatchOutcome Outcome = BatchOutcome::Saved;
   FileResult Code = ResultOk;
   std::uint16_t Lines = 0;
+  std::uint32_t Columns = 640;  // of the picture saved
   std::uint16_t BlackLevel = 0, WhiteLevel = 0;  // the levels received with
   PictureEnd End = PictureEnd::StopTone;
   // Phasing fired before the picture; the sender's clock error the sample

@@ -96,6 +96,7 @@ bool CaptureSession::Begin() {
   fineLine_.FirstOffset = 0;
   picture_ = false;
   StartToneHeard = false;
+  StartToneHz = 0.0;
   TuningMeasured = false;
   TuningHz = 0.0;
   Retuned = false;
@@ -177,7 +178,7 @@ bool CaptureSession::StopToneHeard() {
   // Both tests look at every line, so that each starts afresh at the next.
   const bool keyed = sampling_.Tone.LineToneHeard();
   const auto stopHz = static_cast<double>(params_.StopToneHz);
-  const bool plain = plainStop_.LineEnd({stopHz}, stopHz);
+  const bool plain = plainStop_.LineEnd({stopHz}, {stopHz});
   return keyed || plain;
 }
 

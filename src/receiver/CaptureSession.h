@@ -133,6 +133,7 @@ class CaptureSession {
   // lines the line start was placed, and the clock error the sample
   // period was corrected by (measured, or given).
   bool StartToneHeard = false;
+  double StartToneHz = 0.0;  // which tone it was
   bool TuningMeasured = false;
   double TuningHz = 0.0;
   bool Retuned = false;  // and the levels moved by it (Tuned)

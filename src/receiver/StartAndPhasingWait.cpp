@@ -248,7 +248,10 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
       return watch_.CharWaiting() ? watch_.TakeChar() : -1;
     };
     bool plain = false;
-    key = WaitForTone(sampling, {KeyCode::Enter, KeyCode::Esc}, readKey, PlainStartTones, &plain);
+    // A batch reception hears either service's keyed start, whichever the
+    // settings name: the tone tells the index of cooperation.
+    key = WaitForTone(sampling, {KeyCode::Enter, KeyCode::Esc}, readKey, PlainStartTones, &plain,
+                      TrimPhasing ? PlainStartTones : std::initializer_list<double>{}, &StartToneHz);
     StartToneHeard = key == 0 && !sampling.InputEnded();
     // A keyed start tone swings between black and white, which phasing
     // never takes for a pulse; a plain one is let pass first, so that its

@@ -244,7 +244,9 @@ class ChannelTable : public ::testing::Test {
     // Within two pixels of 640, as many 640ths of a line at full
     // resolution.
     EXPECT_LE(std::fabs(m.LineStart), 2.0 * (full ? FullWidth / 640.0 : 1.0)) << what;
-    if (c.Ppm != 0) EXPECT_TRUE(m.SlantMeasured) << what;
+    if (c.Ppm != 0) {
+      EXPECT_TRUE(m.SlantMeasured) << what;
+    }
     // In fading each pulse's centre moves with the path that is stronger
     // at the time, which leaves the slope a little less sure.
     EXPECT_LE(std::fabs(m.Ppm - c.Ppm), c.Channel.DopplerHz > 0 ? 16.0 : 10.0) << what;
