@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,9 @@ struct Case {
   double MostError = 0.5, MostFullError = 0.5;
 };
 
+// The channel's name in the tests' names and messages.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.Name; }
+
 ChannelSettings Noise(double snr, ChannelSettings c = {}) {
   c.SnrDb = snr;
   return c;
@@ -86,7 +90,7 @@ struct Measured {
   double LineStart = 99;  // pixels, + later
 };
 
-class ChannelTable : public ::testing::Test {
+class ChannelTable : public ::testing::TestWithParam<Case> {
  protected:
   // The levels (0..15, fractions at full resolution) of the received rows.
   using Rows = std::vector<std::vector<double>>;
@@ -256,25 +260,25 @@ class ChannelTable : public ::testing::Test {
   testing::TempDir dir_;
 };
 
-TEST_F(ChannelTable, EveryChannelGivesTheWholePictureInPhaseAndStraight) {
-  const ChannelSettings moderate = ChannelSettings::Moderate();
-  const Case cases[] = {
-      {"clean", {}, 0, 120, 20, 0.2, 0.2},
-      {"white noise 10 dB, +100 ppm", Noise(10), 100, 120, 20, 0.6, 1.8},
-      {"moderate fading 20 dB, +100 ppm", Noise(20, moderate), 100, 120, 60, 0.4, 1.2},
-      {"moderate fading 20 dB, seed 2", Noise(20, Seed(2, moderate)), -50, 120, 60, 0.6, 1.6},
-      {"moderate fading 10 dB", Noise(10, Seed(4, moderate)), 0, 120, 60, 0.8, 2.4},
-      {"fading, +20 Hz, 15 dB, +50 ppm", Noise(15, Offset(20, moderate)), 50, 120, 60, 0.5, 1.7},
-      {"tuned 100 Hz low", Noise(30, Offset(-100)), 0, 120, 20, 0.1, 0.3},
-      {"carrier 1900 Hz at -10 dB", Noise(30, Carrier(1900, -10)), 0, 120, 20, 0.8, 1.1},
-      {"240 lpm, 20 dB, -300 ppm", Noise(20), -300, 240, 20, 0.3, 0.9},
-      {"90 lpm, 20 dB, +100 ppm", Noise(20), 100, 90, 20, 0.3, 0.9},
-      {"180 lpm, fading 20 dB", Noise(20, Seed(5, moderate)), 0, 180, 40, 0.5, 1.6},
-  };
-  for (const Case& c : cases) {
-    for (const bool full : {false, true}) Check(c, full, Run(c, full));
-  }
+// One test a channel, so that they run side by side.
+TEST_P(ChannelTable, GivesTheWholePictureInPhaseAndStraight) {
+  const Case& c = GetParam();
+  for (const bool full : {false, true}) Check(c, full, Run(c, full));
 }
+
+const ChannelSettings Moderate = ChannelSettings::Moderate();
+INSTANTIATE_TEST_SUITE_P(Channels, ChannelTable, ::testing::Values(
+      Case{"clean", {}, 0, 120, 20, 0.2, 0.2},
+      Case{"white noise 10 dB, +100 ppm", Noise(10), 100, 120, 20, 0.6, 1.8},
+      Case{"moderate fading 20 dB, +100 ppm", Noise(20, Moderate), 100, 120, 60, 0.4, 1.2},
+      Case{"moderate fading 20 dB, seed 2", Noise(20, Seed(2, Moderate)), -50, 120, 60, 0.6, 1.6},
+      Case{"moderate fading 10 dB", Noise(10, Seed(4, Moderate)), 0, 120, 60, 0.8, 2.4},
+      Case{"fading, +20 Hz, 15 dB, +50 ppm", Noise(15, Offset(20, Moderate)), 50, 120, 60, 0.5, 1.7},
+      Case{"tuned 100 Hz low", Noise(30, Offset(-100)), 0, 120, 20, 0.1, 0.3},
+      Case{"carrier 1900 Hz at -10 dB", Noise(30, Carrier(1900, -10)), 0, 120, 20, 0.8, 1.1},
+      Case{"240 lpm, 20 dB, -300 ppm", Noise(20), -300, 240, 20, 0.3, 0.9},
+      Case{"90 lpm, 20 dB, +100 ppm", Noise(20), 100, 90, 20, 0.3, 0.9},
+      Case{"180 lpm, fading 20 dB", Noise(20, Seed(5, Moderate)), 0, 180, 40, 0.5, 1.6}));
 
 }  // namespace
 }  // namespace lumis
