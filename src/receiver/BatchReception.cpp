@@ -1,5 +1,6 @@
 #include "receiver/BatchReception.h"
 
+#include <cctype>
 #include <optional>
 
 #include "display/PictureTransfer.h"
@@ -38,9 +39,17 @@ void EstimateLevels(const ReceiverState& state, frontend::Machine& machine, Grap
 // The start tone heard tells the index of cooperation; otherwise a
 // full-resolution line's width does, or the start tone listened for.
 std::uint16_t IocOf(const ReceiverParams& params, std::uint16_t fullWidth, double heardHz) {
-  if (heardHz != 0.0) return heardHz == StartTone288Hz ? 288 : 576;
+  if (heardHz != 0.0) return heardHz == edges::StartToneIoc288Hz ? 288 : 576;
   if (fullWidth != 0) return fullWidth == ElementsPerLine(288) ? 288 : 576;
-  return params.StartToneHz == StartTone288Hz ? 288 : 576;
+  return params.StartToneHz == edges::StartToneIoc288Hz ? 288 : 576;
+}
+
+// The extension of a name the request gave: ".png", as the station's
+// names are written.
+std::string LowerCase(std::string_view extension) {
+  std::string lower(extension);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
 }
 
 }  // namespace
@@ -86,7 +95,7 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
   BatchResult result;
   result.BlackLevel = params.BlackLevel;
   result.WhiteLevel = params.WhiteLevel;
-  layer_.Library().ClearDevice();
+  layer_.ClearDevice();
 
   std::int16_t panOffset = 0;
   std::optional<PlainPicture> full;
@@ -149,9 +158,17 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
     return result;
   }
 
+  std::optional<std::string> named;
+  if (request.FileName.empty() && request.Name) {
+    named = request.Name(result);
+    if (!named) {
+      result.Outcome = BatchOutcome::NotKept;
+      return result;
+    }
+  }
   host::AtomicFile file;
   if (full) {
-    SaveFull(*full, request, file, result);
+    SaveFull(*full, request, named, file, result);
     return result;
   }
   PictureTransfer transfer(layer_, clock_);
@@ -159,14 +176,17 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
   const bool bottomUp = params.BottomUp != 0;
   const Palette& palette = display.CurrentPalette;
   const SavedPicture saved =
-      request.FileName.empty()
+      named ? transfer.SaveStampedAs(request.Format, file, *named, LowerCase(PictureExtension(request.Format)), column,
+                                     bottomUp, palette)
+      : request.FileName.empty()
           ? transfer.SaveStamped(request.Format, file, request.Directory, column, bottomUp, palette)
           : transfer.SaveUnder(request.Format, file, request.FileName, column, bottomUp, palette);
   TakeSaved(saved, result);
   return result;
 }
 
-void BatchReceiver::SaveFull(const PlainPicture& picture, const BatchRequest& request, host::AtomicFile& file,
+void BatchReceiver::SaveFull(const PlainPicture& picture, const BatchRequest& request,
+                             const std::optional<std::string>& named, host::AtomicFile& file,
                              BatchResult& result) const {
   // As small a picture as the store refuses is refused here too.
   if (picture.Rows() <= TooSmallRows) {
@@ -183,6 +203,10 @@ void BatchReceiver::SaveFull(const PlainPicture& picture, const BatchRequest& re
   const auto write = [&](host::DosFile& out) { return WriteGreyPngFile(out, saved, bottomUp); };
   const std::string folder =
       request.Directory.empty() || request.Directory.ends_with('/') ? request.Directory : request.Directory + "/";
+  if (named) {
+    TakeSaved(SavePictureFile(file, "", *named, LowerCase(PictureExtension(FormatGreyPng)), write), result);
+    return;
+  }
   const std::string stamp = request.FileName.empty() ? folder + TimeStampName(clock_.Now()) : std::string();
   TakeSaved(SavePictureFile(file, request.FileName, stamp, PictureExtension(FormatGreyPng), write), result);
 }

@@ -7,13 +7,13 @@
 #include <initializer_list>
 
 #include "platform/edges/AudioInput.h"
+#include "platform/edges/FaxTones.h"
 
 namespace lumis {
 
 // The start tones of the two index-of-cooperation services, plain or
 // keyed.
-inline constexpr double StartTone576Hz = 300.0, StartTone288Hz = 675.0;
-inline constexpr std::initializer_list<double> PlainStartTones = {StartTone576Hz, StartTone288Hz};
+inline constexpr std::initializer_list<double> PlainStartTones = {edges::StartToneIoc576Hz, edges::StartToneIoc288Hz};
 
 class PlainToneLines {
  public:

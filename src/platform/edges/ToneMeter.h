@@ -21,19 +21,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/edges/FaxTones.h"
+
 namespace lumis::edges {
 
-// The start tones of the two index-of-cooperation services (300, 675) and
-// the two stop tones (450, 200).
-inline constexpr std::array<double, 4> PlainToneHz = {200.0, 300.0, 450.0, 675.0};
 // The keying rates heard in the frequency: the two start tones and the
 // stop tone keyed between black and white.
-inline constexpr std::array<double, 3> KeyedToneHz = {300.0, 450.0, 675.0};
-inline constexpr double KeyedStopHz = 450.0;
+inline constexpr std::array<double, 3> KeyedToneHz = {StartToneIoc576Hz, KeyedStopHz, StartToneIoc288Hz};
 inline constexpr std::size_t KeyedStopIndex = 1;
 
 struct ToneEnergies {
-  std::array<double, PlainToneHz.size()> Tone{};  // each tone's energy
+  std::array<double, PlainToneCount> Tone{};  // each tone's energy, in the meter's order
   double Total = 0.0;                              // the audio's energy
   // The tone's part of the audio between an earlier reading and this one.
   double ShareSince(const ToneEnergies& earlier, std::size_t tone) const;
@@ -51,7 +49,9 @@ struct ToneEnergies {
 
 class ToneMeter {
  public:
-  explicit ToneMeter(double sampleRate);
+  // Measures the plain tones `tones` (their energies in this order) and the
+  // keying at KeyedStopHz.
+  ToneMeter(double sampleRate, const ToneSet& tones);
 
   // Producer side: the audio, and the tone's turns measured over the
   // frames up to `frame` (counted as the audio is) since the last call.
@@ -61,7 +61,7 @@ class ToneMeter {
   ToneEnergies Read() const;
 
  private:
-  static constexpr std::size_t Lanes = 2 * PlainToneHz.size();  // cosine and sine of each
+  static constexpr std::size_t Lanes = 2 * PlainToneCount;  // cosine and sine of each
 
   void Publish();
   // The sums, for the consumer.
@@ -90,7 +90,7 @@ class ToneMeter {
   double weight_ = 0, weighted_ = 0, squares_ = 0;
   // The published sums, written under an odd sequence number.
   std::atomic<std::uint32_t> sequence_{0};
-  std::array<std::atomic<double>, PlainToneHz.size() + 2 + KeyedToneHz.size()> published_{};
+  std::array<std::atomic<double>, PlainToneCount + 2 + KeyedToneHz.size()> published_{};
 };
 
 }  // namespace lumis::edges
