@@ -158,10 +158,30 @@ void CaptureSession::ReadPhasingLines(double lineStart) {
 
 void CaptureSession::MeasureTuning() {
   if (tuningHz_.size() < SamplesPerLine) return;
-  const auto middle = tuningHz_.begin() + static_cast<std::ptrdiff_t>(tuningHz_.size() / 2);
-  std::nth_element(tuningHz_.begin(), middle, tuningHz_.end());
-  const double background = params_.PhasingWhite != 0 ? params_.BlackLevel : params_.WhiteLevel;
-  TuningHz = *middle - background;
+  const auto median = [](std::vector<std::uint16_t>& v) {
+    const auto middle = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+    std::nth_element(v.begin(), middle, v.end());
+    return static_cast<double>(*middle);
+  };
+  // Where the fit puts the pulses, the middle of each: sample k of the
+  // skip is the fit's sample k + 1.
+  std::vector<std::uint16_t> plateau;
+  if (phasingFit_.Length > 0) {
+    const double half = 0.4 * phasing_->HalfPulse();
+    for (int line = 1;; ++line) {
+      const double centre = phasing_->LineStartOf(phasingFit_, line);
+      if (centre + half >= static_cast<double>(tuningHz_.size())) break;
+      for (auto k = static_cast<std::size_t>(std::max(1.0, std::ceil(centre - half))); k <= centre + half; ++k)
+        plateau.push_back(tuningHz_[k - 1]);
+    }
+  }
+  // The background is nearly all of every line. Pulse and background both
+  // move with the tuning; a steady carrier in the band pulls them towards
+  // it, by as much in opposite ways, which their mean leaves out.
+  const bool white = params_.PhasingWhite != 0;
+  const double background = median(tuningHz_) - (white ? params_.BlackLevel : params_.WhiteLevel);
+  const double pulse = plateau.empty() ? background : median(plateau) - (white ? params_.WhiteLevel : params_.BlackLevel);
+  TuningHz = (background + pulse) / 2;
   TuningMeasured = true;
   tuningHz_ = {};
   if (Tuned == nullptr || std::fabs(TuningHz) > MostTuningHz) return;
