@@ -44,7 +44,8 @@ std::string Usage() {
     "                        (file, rows, where it starts in the recording, what\n"
     "                        ended it)\n"
     "  --auto-levels         estimate black and white from the recording's start\n"
-    "                        as the calibration's Auto does\n"
+    "                        as the calibration's Auto does (with phasing\n"
+    "                        awaited, the phasing lines tell them)\n"
 
     "  --grey                write the PNG as 8-bit grey levels (level x 17)\n"
     "  --json                a record beside each picture (OUT.json): its rows,\n"

@@ -79,7 +79,12 @@ BatchOutcome BatchReceiver::Begin(const BatchRequest& request, bool probe) {
   if (probe && !state_.Sampling.ProbeReceiver(state_.Receiver.ComPort)) return BatchOutcome::NoSignal;
   if (layer_.EnterGraphics(GraphicsChoicesOf(state_.Receiver, state_.Settings)) < 0) return BatchOutcome::NoGraphics;
   graphics_ = true;
-  if (request.AutoLevels) EstimateLevels(state_, machine_, layer_);
+  // The phasing lines tell the levels better than the signal's start
+  // (which may be a fade, a carrier or the start tone's keying): the
+  // estimate is for a reception that has none to wait for.
+  const ReceiverParams& params = state_.Receiver;
+  const bool phasing = params.StartToneOn != 0 && params.PhasingOn != 0;
+  if (request.AutoLevels && !(phasing && request.AutoTune)) EstimateLevels(state_, machine_, layer_);
   return BatchOutcome::Saved;
 }
 

@@ -32,7 +32,8 @@ struct BatchRequest {
   std::string FileName;
   std::string Directory;  // empty: the current one
   // Black and white estimated from the signal first, as the calibration's
-  // "A" does, instead of the settings' levels.
+  // "A" does, instead of the settings' levels; with AutoTune and phasing
+  // awaited, the phasing lines' tuning instead.
   bool AutoLevels = false;
   // Lines per minute instead of the settings' (any rate); 0: theirs.
   std::uint16_t Lpm = 0;

@@ -697,6 +697,13 @@ TEST(DecodeTuning, TheLevelsFollowTheSignalUnlessGiven) {
   const Received r = Measure(testing::ReadPicture(FormatFig, dir.File("a-1.fig")), Band::Wedge, Band::Halves);
   EXPECT_LE(r.Top, 0.1);
   EXPECT_LE(r.Bottom, 0.1);
+  // --auto-levels does no worse: the phasing lines tell the levels.
+  const testing::LumisRun autoLevels =
+      testing::RunLumis("decode --all --auto-levels " + dir.File("low.wav") + " " + dir.File("c.fig"), dir);
+  ASSERT_EQ(autoLevels.Exit, 0) << autoLevels.Err;
+  const Received estimated = Measure(testing::ReadPicture(FormatFig, dir.File("c-1.fig")), Band::Wedge, Band::Halves);
+  EXPECT_LE(estimated.Top, r.Top + 0.05);
+  EXPECT_LE(estimated.Bottom, r.Bottom + 0.05);
   const testing::LumisRun given =
       testing::RunLumis("decode --all --levels 1500:2300 " + dir.File("low.wav") + " " + dir.File("b.fig"), dir);
   ASSERT_EQ(given.Exit, 0) << given.Err;
