@@ -2,21 +2,27 @@
 // picture, until it is told to stop or the input ends.
 #include "main/ReceiveCommand.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "imagefiles/FormatTable.h"
 #include "imagefiles/PictureFormat.h"
 #include "main/BatchRun.h"
 #include "main/FullOptions.h"
+#include "main/LevelWatch.h"
 #include "main/OptionsFile.h"
 #include "main/ReceiverOptions.h"
 #include "main/StationOptions.h"
 #include "main/StationReceive.h"
 #include "main/SubCommands.h"
+#include "main/WebOption.h"
+#include "platform/edges/AudioInput.h"
 #include "platform/edges/InputChoice.h"
 #include "platform/headless/HeadlessFrontend.h"
 #include "platform/host/StopSignals.h"
@@ -69,6 +75,7 @@ struct ReceiveRequest {
   bool FormatGiven = false;
   FullChoice Full;
   StationChoice Station;
+  std::optional<web::WebAddress> Web;
 };
 
 // Reads the command line; -1 to go on, otherwise the exit code.
@@ -86,6 +93,8 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
       std::fputs(ReceiverOptionsHelp().c_str(), stdout);
       std::fputs(FullOptionsHelp, stdout);
       std::fputs(StationOptionsHelp, stdout);
+      std::fputs("\nWeb view:\n", stdout);
+      std::fputs(WebOptionHelp, stdout);
       std::fputs(ExitStatus, stdout);
       return 0;
     }
@@ -103,6 +112,10 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
       continue;
     }
     if (const OptionResult r = TakeStationOption(argc, argv, i, request.Station, Command); r != OptionResult::NotMine) {
+      if (r == OptionResult::Failed) return ExitUsage;
+      continue;
+    }
+    if (const OptionResult r = TakeWebOption(argc, argv, i, request.Web, Command); r != OptionResult::NotMine) {
       if (r == OptionResult::Failed) return ExitUsage;
       continue;
     }
@@ -160,6 +173,20 @@ void LogPicture(const BatchResult& result, const std::string& file) {
   std::fflush(stdout);
 }
 
+// Waits, a second at a time, until the device delivers audio again or a
+// stop is asked for.
+void WaitForDevice(edges::AudioInput& audio, const std::string& why, const host::StopSignals& stop) {
+  std::fprintf(stderr, "lumis receive: %s: waiting for it to come back\n", why.c_str());
+  while (!stop.Requested()) {
+    if (audio.AudioArrives()) {
+      std::fputs("lumis receive: the sound card delivers audio again\n", stderr);
+      return;
+    }
+    for (int tenth = 0; tenth < 10 && !stop.Requested(); ++tenth)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
+
 }  // namespace
 
 int ReceiveMain(int argc, char** argv) {
@@ -185,7 +212,10 @@ int ReceiveMain(int argc, char** argv) {
   auto source = edges::OpenEdgeSource(request.Input, error);
   if (!source) return Failure(Command, error);
   const edges::EdgeSource& input = *source;
+  edges::AudioInput* audio = source->Audio();
   state.Sampling.SetSource(std::move(source));
+  std::optional<LevelWatch> levels;
+  if (input.Reopens() && audio != nullptr) levels.emplace(*audio, Command);
   std::unique_ptr<StationReceive> station;
   if (request.Station.Active()) {
     station = StationReceive::Open(request.Station, request.Directory, fullWidth != 0 ? fullWidth : RowPixels,
@@ -203,6 +233,14 @@ int ReceiveMain(int argc, char** argv) {
   batch.Lpm = request.Receiver.Lpm;
   batch.FullWidth = fullWidth;
   batch.FullWidthByIoc = request.Full.Ioc == 0 && request.Full.Width == 0;
+  // The web view watches the reception from threads of its own.
+  web::LivePicture live;
+  web::WebServer server(request.Directory.empty() ? "." : request.Directory, &live);
+  if (request.Web) {
+    if (!request.Station.Schedule.empty()) server.ShowSchedule(request.Station.Schedule, request.Station.Times);
+    if (!StartWebView(server, *request.Web, Command)) return ExitFailure;
+    batch.Watch = &live;
+  }
   if (run.Receiver().Begin(batch, false) != BatchOutcome::Saved) {
     return Failure(Command, "the picture surface could not be opened");
   }
@@ -210,6 +248,7 @@ int ReceiveMain(int argc, char** argv) {
 
   long saved = 0;
   for (;;) {
+    if (station) station->SetLineRate(state.Receiver);
     const BatchResult result = run.Picture(batch);
     if (station) {
       // A station goes on after a picture it could not save (a full disk
@@ -228,16 +267,23 @@ int ReceiveMain(int argc, char** argv) {
       LogPicture(result, "(not saved)");
       return Failure(Command, SaveFailureText(result));
     }
-    // A live input that failed (a device unplugged) says why.
+    // A live input that failed (a device unplugged) says why; a sound card
+    // that delivered audio before is waited for until it comes back.
     if (!input.Error().empty()) {
-      if (station) station->Finish("the input failed");
-      return Failure(Command, input.Error());
+      const bool cameBefore = input.InputSeconds() > 0.0;
+      if (!input.Reopens() || audio == nullptr || !cameBefore) {
+        if (station) station->Finish("the input failed");
+        return Failure(Command, input.Error());
+      }
+      WaitForDevice(*audio, input.Error(), stop);
     }
     if (stop.Requested()) {
       std::fprintf(stderr, "lumis receive: %s: stopped after %ld picture%s\n", stop.Name(), saved,
                    saved == 1 ? "" : "s");
       return station ? station->Finish("stopped") : 0;
     }
+    // (A wait a station ended for another line rate goes on at it.)
+    if (station && result.Outcome == BatchOutcome::NoPicture && result.End == PictureEnd::Stopped) continue;
     if (result.Outcome == BatchOutcome::NoPicture || result.End == PictureEnd::InputEnded) {
       return station ? station->Finish("the input ended") : 0;
     }

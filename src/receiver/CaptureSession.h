@@ -15,6 +15,7 @@
 #include "platform/edges/Squarer.h"
 #include "platform/machine/Machine.h"
 #include "receiver/ReceivedLine.h"
+#include "receiver/ReceptionWatch.h"
 #include "receiver/SampleWaitWatch.h"
 #include "signal/FullResolution.h"
 #include "signal/PhasingFit.h"
@@ -57,9 +58,9 @@ inline constexpr std::uint32_t PhasingWaitSamples = 60u * SamplesPerLine;
 inline constexpr int StopToneLines = 3;
 
 // How a capture meets a sender whose line rate is off. The desktop relies
-// on the clock setting alone, as the program always did; a capture can
-// also measure the sender's clock error over the phasing lines and correct
-// the sample period by it, or be given the error.
+// on the clock setting alone; a capture can also measure the sender's clock
+// error over the phasing lines and correct the sample period by it, or be
+// given the error.
 struct SlantCorrection {
   bool Measure = false;
   double GivenPpm = 0.0;  // when not measuring: the sender's clock error in millionths
@@ -126,12 +127,14 @@ class CaptureSession {
   // When set before Begin, measures the picture's lines as they come (the
   // lines taken back with a stop tone forgotten again).
   PictureQuality* Quality = nullptr;
+  // Told when the wait for phasing begins.
+  ReceptionWatch* Watch = nullptr;
   // What the waits found: the start tone was heard (not skipped, nor the
   // input ended first); the black and white of the signal against the
   // working levels (hertz, + higher), measured on the phasing lines;
-  // phasing fired, on how many pulses of the phasing
-  // lines the line start was placed, and the clock error the sample
-  // period was corrected by (measured, or given).
+  // phasing fired, on how many pulses of the phasing lines the line start
+  // was placed, and the clock error the sample period was corrected by
+  // (measured, or given).
   bool StartToneHeard = false;
   double StartToneHz = 0.0;  // which tone it was
   bool TuningMeasured = false;
@@ -141,6 +144,11 @@ class CaptureSession {
   int PhasingPulses = 0;
   bool SlantMeasured = false;
   double CorrectedPpm = 0.0;
+
+  // The lines received since the picture began (again, after Redo), and
+  // whether the stop tone ended it.
+  std::uint32_t ReceivedLines = 0;
+  bool StopToneEnded = false;
 
   // The view offset handed back to the caller: ImageLeft .. largest x + 1.
   std::int16_t PanOffset = 0;
@@ -191,6 +199,9 @@ class CaptureSession {
   void TakeBack(const LineMark& mark);
   // The line just drawn heard the stop tone (keyed, or plain from audio).
   bool StopToneHeard();
+
+  // The window's title for the picture so far.
+  void ShowProgress(bool ended);
 
   void ActOnKey(std::uint8_t scan);
   void Pan(int step);

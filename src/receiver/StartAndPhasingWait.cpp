@@ -7,6 +7,7 @@
 #include <cmath>
 #include <optional>
 
+#include "receiver/ProgressTitle.h"
 #include "signal/PhasingFold.h"
 #include "signal/ToneWait.h"
 
@@ -260,6 +261,7 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
   if (params.StartToneOn) {
     layer_.SetSplitLine(display_.SplitLine);
     layer_.DrawStatusBar(0, 0, StartWaitText);
+    machine_.Out.SetTitle(StartWaitTitle);
     sampling.ArmToneDetector(params.StartToneHz);
     // Enter skips the start tone and the phasing too.
     const auto readKey = [&]() -> int {
@@ -279,6 +281,8 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
     if (key == 0 && plain) key = WaitWhilePlainTone(readKey);
     if (key == 0 && params.PhasingOn && !sampling.InputEnded()) {
       layer_.DrawStatusBar(0, 0, PhasingWaitText);
+      machine_.Out.SetTitle(PhasingWaitTitle);
+      if (Watch) Watch->Stage(ReceptionStage::Phasing);
       bool fired = false;
       // A batch reception also folds the lines, which finds the pulses
       // through noise and fades.
