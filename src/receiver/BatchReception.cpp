@@ -1,6 +1,7 @@
 #include "receiver/BatchReception.h"
 
 #include <cctype>
+#include <cmath>
 #include <optional>
 
 #include "display/PictureTransfer.h"
@@ -166,8 +167,9 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
   result.SnrDb = figure.SnrDb;
   result.Quality = figure.Quality;
   // Lines that do not agree with each other at all are no picture, and
-  // are not saved as one.
-  if (result.Lines > TooSmallRows && figure.LineAgreement < NothingAgreement) {
+  // are not saved as one. (A picture received at twice its line rate has
+  // lines that disagree, its halves, one after the other: that is kept.)
+  if (result.Lines > TooSmallRows && std::fabs(figure.LineAgreement) < NothingAgreement) {
     result.Outcome = BatchOutcome::Nothing;
     return result;
   }
