@@ -256,7 +256,7 @@ TEST_F(StationMorning, AFullDiskIsReportedAtEachPictureAndHarmsNothingSaved) {
   std::ofstream(run.File("schedule.txt")) << MorningSchedule;
   std::filesystem::create_directory(run.File("charts"));
   std::ofstream(run.File("charts/20270104T1001Z_NMF_Surface-analysis.tif")) << "an earlier chart";
-  // Uncompressed 4-bit TIF pictures of 31 rows need 10 KB; the log fits.
+  // Uncompressed 4-bit TIF pictures of 32 rows need 10 KB; the log fits.
   const testing::LumisRun result = testing::RunLumis(
       "receive --input wav:" + dir_->File("morning.wav") + ",fast --schedule " + run.File("schedule.txt") +
           " --clock-start " + ClockStart + " --min-rows 20 --format tif --out " + run.File("charts"),
@@ -264,7 +264,7 @@ TEST_F(StationMorning, AFullDiskIsReportedAtEachPictureAndHarmsNothingSaved) {
   EXPECT_EQ(result.Exit, 1);
   EXPECT_NE(result.Err.find("could not be saved"), std::string::npos) << result.Err;
   int failures = 0;
-  for (const std::string& line : Lines(result.Out)) failures += line.find("not saved  31 rows") != std::string::npos;
+  for (const std::string& line : Lines(result.Out)) failures += line.find("not saved  32 rows") != std::string::npos;
   EXPECT_GE(failures, 3) << result.Out;
   EXPECT_NE(result.Out.find("missing  GYA 1011"), std::string::npos) << result.Out;
   EXPECT_EQ(Names(run.File("charts")), std::set<std::string>{"20270104T1001Z_NMF_Surface-analysis.tif"});
