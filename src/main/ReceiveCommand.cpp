@@ -232,6 +232,7 @@ int ReceiveMain(int argc, char** argv) {
   web::WebServer server(request.Directory.empty() ? "." : request.Directory, &live);
   if (request.Web) {
     if (!request.Station.Schedule.empty()) server.ShowSchedule(request.Station.Schedule, request.Station.Times);
+    if (audio != nullptr) server.ShowLevel(*audio);
     if (!StartWebView(server, *request.Web, Command)) return ExitFailure;
     batch.Watch = &live;
   }

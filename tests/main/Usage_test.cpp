@@ -36,7 +36,7 @@ TEST(Usage, DoubleDashEndsTheOptionsSoThatNamesMayBeginWithADash) {
   const std::string here = "cd '" + dir.Dir() + "'";
   // Each writes the next one's input, all under names that look like options.
   for (const char* args : {"generate --test-chart -- --chart.wav", "decode -- --chart.wav --chart.png",
-                                  "convert -- --chart.png --chart.fig"}) {
+                           "convert -- --chart.png --chart.fig"}) {
     const testing::LumisRun run = testing::RunLumis(args, dir, here);
     EXPECT_EQ(run.Exit, 0) << args << ": " << run.Err;
   }
