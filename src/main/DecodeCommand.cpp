@@ -34,7 +34,7 @@ std::string Usage() {
     "Receives the recording IN (WAV, FLAC, ...; raw:FILE[,rate=N] or raw:- for\n"
     "raw signed 16-bit mono samples, 11025 a second unless N says otherwise)\n"
     "into the picture file OUT, whose extension (" + CommandLineExtensions() + ")\n"
-    "chooses the format; a PNG is an " + std::string(FormatRow(FormatPng)->Help) + " with the picture's\n"
+    "chooses the format; a PNG is a " + std::string(FormatRow(FormatPng)->Help) + " with the picture's\n"
     "colours. The reception is the desktop's capture: it waits for the start\n"
     "tone and the phasing, and the picture ends at the stop tone, when the\n"
     "signal is lost (10 lines of silence) or with the recording.\n"
@@ -47,7 +47,7 @@ std::string Usage() {
     "                        as the calibration's Auto does (with phasing\n"
     "                        awaited, the phasing lines tell them)\n"
 
-    "  --grey                write the PNG as 8-bit grey levels (level x 17)\n"
+    "  --grey                write the PNG as grey levels (level x 17)\n"
     "  --json                a record beside each picture (OUT.json): its rows,\n"
     "                        what ended it, slant, line rate, quality\n"
     "  --clock-start UTC     the time the recording began\n"

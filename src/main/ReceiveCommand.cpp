@@ -89,7 +89,7 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
       std::fputs(Usage, stdout);
       std::fputs(FormatHelp().c_str(), stdout);
       std::fputs(CountHelp, stdout);
-      std::fputs(InputOptionsHelp, stdout);
+      std::fputs(InputOptionsHelp().c_str(), stdout);
       std::fputs(ReceiverOptionsHelp().c_str(), stdout);
       std::fputs(FullOptionsHelp, stdout);
       std::fputs(StationOptionsHelp, stdout);
