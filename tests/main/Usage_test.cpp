@@ -17,7 +17,7 @@ TEST(Usage, AWrongCommandLineExitsWith2InEverySubCommand) {
   const std::string in = dir.File("in.fig"), out = dir.File("out.fig");
   for (const std::string& args : {
            "convert " + in, "convert --frobnicate " + in + " " + out,
-           "decode " + in, "decode --frobnicate " + in + " " + out, "decode --lpm 90 " + in + " " + out,
+           "decode " + in, "decode --frobnicate " + in + " " + out, "decode --lpm 110 " + in + " " + out,
            "generate " + in, "generate --frobnicate 1 " + in + " " + out,
            "pack " + in, "pack --frobnicate " + in + " " + out,
            "unpack " + in, "unpack --frobnicate " + in,
