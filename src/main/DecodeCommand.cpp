@@ -136,12 +136,9 @@ std::unique_ptr<edges::EdgeSource> OpenRecording(const std::string& in, std::str
 }
 
 // The record beside a saved picture; false after a message.
-bool WriteDecodeRecord(const DecodeRequest& request, const BatchRequest& batch, const BatchResult& result,
+bool WriteDecodeRecord(const DecodeRequest& request, const BatchResult& result,
                        const ProgramState& state) {
   station::PictureRecord record = station::RecordOf(result, "");
-  record.Width = batch.FullWidth != 0 ? batch.FullWidth : static_cast<int>(RowPixels);
-  record.Lpm = state.Receiver.LinesPerMinute;
-  record.Ioc = request.Full.Ioc != 0 ? static_cast<int>(request.Full.Ioc) : 576;
   record.Version = LUMIS_VERSION;
   if (request.ClockStart) {
     record.StartUtc = *request.ClockStart + static_cast<station::UtcSeconds>(std::floor(result.StartSeconds));
@@ -208,7 +205,7 @@ int DecodeMain(int argc, char** argv) {
                                     " lines of " + NothingText);
       default: return Failure(Command, SaveFailureText(result));
     }
-    if (request.Json && !WriteDecodeRecord(request, batch, result, state)) return ExitFailure;
+    if (request.Json && !WriteDecodeRecord(request, result, state)) return ExitFailure;
     // Someone at the terminal learns what came of the recording; a script
     // reading the exit status gets no chatter.
     if (host::StandardErrorIsTerminal())
@@ -227,7 +224,7 @@ int DecodeMain(int argc, char** argv) {
     if (result.Outcome == BatchOutcome::NoPicture) break;
     if (result.Outcome == BatchOutcome::Saved) {
       ++saved;
-      if (request.Json && !WriteDecodeRecord(request, batch, result, state)) return ExitFailure;
+      if (request.Json && !WriteDecodeRecord(request, result, state)) return ExitFailure;
       std::printf("%s: %u rows, from %s, %s%s%s%s\n", batch.FileName.c_str(), unsigned{result.Lines},
                   RecordingTime(result.StartSeconds).c_str(), PictureEndText(result.End), SlantText(result).c_str(),
                   TuningText(result).c_str(), QualityText(result).c_str());

@@ -218,8 +218,7 @@ int ReceiveMain(int argc, char** argv) {
   if (input.Reopens() && audio != nullptr) levels.emplace(*audio, Command);
   std::unique_ptr<StationReceive> station;
   if (request.Station.Active()) {
-    station = StationReceive::Open(request.Station, request.Directory, fullWidth != 0 ? fullWidth : RowPixels,
-                                   request.Full.Ioc != 0 ? request.Full.Ioc : 576, state, audio);
+    station = StationReceive::Open(request.Station, request.Directory, state, audio);
     if (!station) return ExitFailure;
   }
 
