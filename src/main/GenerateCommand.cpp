@@ -8,6 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <limits>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -24,7 +27,11 @@
 #include "platform/edges/RecordingWriter.h"
 #include "platform/host/AtomicFile.h"
 #include "platform/host/DosFile.h"
+#include "platform/edges/IqFormat.h"
+#include "platform/edges/SigMfMeta.h"
 #include "receiver/FaxGenerator.h"
+#include "receiver/IqTransmitter.h"
+#include "receiver/SidebandDemodulator.h"
 #include "receiver/TestChart.h"
 
 namespace lumis::cli {
@@ -34,9 +41,14 @@ namespace {
 constexpr const char* Usage =
     "Usage: lumis generate [OPTIONS] PICTURE OUT.wav\n"
     "       lumis generate [OPTIONS] --test-chart OUT.wav\n"
+    "       lumis generate [OPTIONS] PICTURE... OUT.sigmf-data|OUT.cu8|OUT.cs16|OUT.cf32\n"
     "Writes a fax transmission of PICTURE (FIG, GIF, TIF, PNG or a PGM grey map),\n"
     "or of the test transmitter's own chart, as a WAV recording: start tone,\n"
-    "phasing lines, the picture, stop tone and a black tail.\n"
+    "phasing lines, the picture, stop tone and a black tail. An IQ output (a\n"
+    "SigMF recording, its metadata beside it, or raw samples of the format its\n"
+    "extension names) holds the transmission as the upper sideband above each\n"
+    "--offset, one station each: the pictures in turn, or the one picture on\n"
+    "every offset.\n"
     "\n"
     "  --test-chart         the transmitter's own chart instead of a picture:\n"
     "                       640 x 240, a grey wedge on the 16 levels, groups of\n"
@@ -63,6 +75,15 @@ constexpr const char* Usage =
     "                       tones, carrier) that many millionths fast, which\n"
     "                       slants the received picture\n"
     "  --seed N             seed of the noise (1)\n"
+    "\n"
+    "IQ output (--snr is then each station's against the noise in 3 kHz):\n"
+    "  --iq-rate N          IQ samples a second (250000)\n"
+    "  --offset HZ          a station's carrier from the centre; again for\n"
+    "                       another station (one station at 0)\n"
+    "  --centre HZ          the frequency the radio is tuned to, written into\n"
+    "                       the SigMF metadata\n"
+    "  --iq-format cu8|cs16|cf32\n"
+    "                       the SigMF recording's samples (cf32)\n"
     "\n"
     "Exit status: 0 written; 1 nothing written; 3 PICTURE was damaged or\n"
     "incomplete (a message says what was missing) and what could be read was\n"
@@ -140,6 +161,89 @@ constexpr const char* Command = "generate";
 
 int Fail(const std::string& message) { return Failure(Command, message); }
 
+// What an IQ output asks for.
+struct IqRequest {
+  long long Rate = 250000;
+  std::vector<double> Offsets;
+  std::optional<double> CentreHz;
+  std::optional<edges::IqFormat> Format;  // of a SigMF recording
+};
+
+// The samples' format when OUT is an IQ output.
+std::optional<edges::IqFormat> IqOutputFormat(const std::string& out, const IqRequest& request) {
+  if (edges::IsSigMfName(out)) return request.Format.value_or(edges::IqFormat::Cf32);
+  for (const char* name : {"cu8", "cs16", "cf32"})
+    if (EndsWithNoCase(out, (std::string(".") + name).c_str())) return edges::IqFormatOfName(name);
+  return std::nullopt;
+}
+
+// Writes `bytes` as the file `name`, complete or not at all.
+bool WriteWhole(const std::string& name, const std::function<bool(host::AtomicFile&)>& write, std::string& error) {
+  host::AtomicFile out;
+  std::uint16_t code = out.Create(name);
+  if (code == host::DosOk && !write(out)) code = host::DosShortWrite;
+  if (code == host::DosOk) code = out.Commit(host::Durability::Renamed);
+  if (code != host::DosOk) error = "cannot write '" + name + "': " + FileResultText(code);
+  return code == host::DosOk;
+}
+
+// The stations' transmissions into the IQ output `out`.
+int GenerateIq(FaxSignal signal, const std::vector<GreyPicture>& pictures, const IqRequest& request,
+               edges::IqFormat format, const std::string& out) {
+  std::vector<double> offsets = request.Offsets.empty() ? std::vector<double>{0.0} : request.Offsets;
+  if (pictures.size() != 1 && pictures.size() != offsets.size())
+    return UsageError(Command, "needs one picture, or one for each --offset");
+  if (std::max(signal.BlackHz, signal.WhiteHz) > SidebandTopHz)
+    return UsageError(Command, "black and white must lie in the sideband, below " +
+                                   std::to_string(static_cast<int>(SidebandTopHz)) + " Hz");
+  IqBand band;
+  // The noise is the band's, not each station's audio's.
+  band.SnrDb = signal.SnrDb;
+  band.NoiseSeed = signal.NoiseSeed;
+  signal.SnrDb = std::numeric_limits<double>::infinity();
+  std::vector<IqStation> stations;
+  for (std::size_t k = 0; k < offsets.size(); ++k) {
+    SidebandPlan plan;
+    std::string error;
+    if (!PlanSideband(request.Rate, offsets[k], plan, error)) return UsageError(Command, error);
+    band.Rate = plan.InputRate;
+    band.AudioRate = plan.AudioRate;
+    signal.SampleRate = plan.AudioRate;
+    IqStation station;
+    station.OffsetHz = offsets[k];
+    GenerateFax(signal, pictures[pictures.size() == 1 ? 0 : k], [&](const float* s, std::size_t n) {
+      station.Audio.insert(station.Audio.end(), s, s + n);
+      return true;
+    });
+    stations.push_back(std::move(station));
+  }
+  const std::string data = edges::IsSigMfName(out) ? edges::SigMfDataName(out) : out;
+  std::string error;
+  std::vector<std::uint8_t> bytes;
+  const bool written = WriteWhole(data, [&](host::AtomicFile& file) {
+    return TransmitIq(band, stations, [&](const std::complex<float>* iq, std::size_t n) {
+      bytes.resize(n * edges::IqPairBytes(format));
+      edges::EncodeIq(format, iq, n, bytes.data());
+      return file.Write(bytes.data(), bytes.size()) == host::DosOk;
+    });
+  }, error);
+  if (!written) return Fail(error);
+  if (!edges::IsSigMfName(out)) return 0;
+  edges::SigMfMeta meta;
+  meta.Format = format;
+  meta.Rate = band.Rate;
+  meta.CentreHz = request.CentreHz;
+  std::string description = "lumis test transmitter: radiofax as the upper sideband above";
+  for (const double offset : offsets) description += " " + std::to_string(std::llround(offset));
+  description += " Hz from the centre";
+  const std::string text = edges::SigMfMetaText(meta, description);
+  if (!WriteWhole(edges::SigMfMetaName(out), [&](host::AtomicFile& file) {
+        return file.Write(text.data(), text.size()) == host::DosOk;
+      }, error))
+    return Fail(error);
+  return 0;
+}
+
 }  // namespace
 
 int GenerateMain(int argc, char** argv) {
@@ -149,6 +253,8 @@ int GenerateMain(int argc, char** argv) {
   signal.PhasingWhite = true;
   std::vector<std::string> files;
   bool testChart = false;
+  bool rateGiven = false;
+  IqRequest iq;
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -207,6 +313,20 @@ int GenerateMain(int argc, char** argv) {
     } else if (arg == "--rate") {
       ok = Number(value, 8000, 192000, v) && v == std::floor(v);
       signal.SampleRate = static_cast<int>(v);
+      rateGiven = true;
+    } else if (arg == "--iq-rate") {
+      // Its range is the demodulator's, checked with the offsets.
+      ok = Number(value, 1, 1e12, v) && v == std::floor(v);
+      iq.Rate = static_cast<long long>(v);
+    } else if (arg == "--offset") {
+      ok = Number(value, -1e12, 1e12, v);
+      iq.Offsets.push_back(v);
+    } else if (arg == "--centre") {
+      ok = Number(value, -1e12, 1e12, v);
+      iq.CentreHz = v;
+    } else if (arg == "--iq-format") {
+      iq.Format = edges::IqFormatOfName(value);
+      ok = iq.Format.has_value();
     } else if (arg == "--snr") {
       ok = Number(value, -100, 200, signal.SnrDb);
     } else if (arg == "--ppm") {
@@ -219,7 +339,12 @@ int GenerateMain(int argc, char** argv) {
     }
     if (!ok) return UsageError(Command, "bad value '" + std::string(value) + "' for " + arg);
   }
-  if (files.size() != (testChart ? 1u : 2u)) {
+  const std::optional<edges::IqFormat> iqFormat = files.empty() ? std::nullopt : IqOutputFormat(files.back(), iq);
+  if (iqFormat && rateGiven) return UsageError(Command, "--rate is a WAV recording's; an IQ output has --iq-rate");
+  if (!iqFormat && (!iq.Offsets.empty() || iq.CentreHz || iq.Format))
+    return UsageError(Command, "--offset, --centre and --iq-format are for an IQ output");
+  const bool pictureCount = testChart ? files.size() == 1 : (iqFormat ? files.size() >= 2 : files.size() == 2);
+  if (!pictureCount) {
     return UsageError(Command, testChart ? "needs only the output file with --test-chart"
                                          : "needs a picture and an output file");
   }
@@ -227,18 +352,27 @@ int GenerateMain(int argc, char** argv) {
   if (signal.BlackHz >= nyquist || signal.WhiteHz >= nyquist)
     return UsageError(Command, "black and white must lie below half the sample rate (" + std::to_string(nyquist) + " Hz)");
 
-  GreyPicture picture;
+  std::vector<GreyPicture> pictures;
   std::string error;
   InputOutcome read = InputOutcome::Whole;
-  if (testChart) {
-    picture = TestChart();
-  } else {
-    read = LoadPicture(files[0], picture, error);
-    if (read == InputOutcome::Unreadable) return Fail(error);
+  if (testChart) pictures.push_back(TestChart());
+  for (std::size_t k = 0; !testChart && k + 1 < files.size(); ++k) {
+    GreyPicture picture;
+    const InputOutcome one = LoadPicture(files[k], picture, error);
+    if (one == InputOutcome::Unreadable) return Fail(error);
     // A damaged picture is sent as far as it could be read, and the exit
     // status says so.
-    if (read == InputOutcome::Incomplete) std::fprintf(stderr, "lumis generate: %s\n", error.c_str());
+    if (one == InputOutcome::Incomplete) {
+      std::fprintf(stderr, "lumis generate: %s\n", error.c_str());
+      read = one;
+    }
+    pictures.push_back(std::move(picture));
   }
+  if (iqFormat) {
+    const int written = GenerateIq(signal, pictures, iq, *iqFormat, files.back());
+    return written == 0 && read == InputOutcome::Incomplete ? ExitDamagedInput : written;
+  }
+  const GreyPicture& picture = pictures.front();
   const std::string& recording = files.back();
   // The recording takes its name only once it is complete: a failed write
   // leaves no partial file and an earlier one of the name as it was.

@@ -6,6 +6,7 @@
 
 #include "main/OptionValue.h"
 #include "platform/edges/AudioSource.h"
+#include "sdr/DemodulatedAudio.h"
 #include "shell/ProgramState.h"
 
 namespace lumis::cli {
@@ -16,7 +17,13 @@ const char* const InputOptionsHelp =
     "               sound card), wav:FILE[,realtime|,fast] (a recording),\n"
     "               raw:FILE or raw:- [,rate=N] (signed 16-bit little-endian\n"
     "               mono samples, N a second (11025), from a file or from\n"
-    "               standard input; a file is paced like a recording)\n"
+    "               standard input; a file is paced like a recording),\n"
+    "               iq:FILE or iq:- [,rate=N][,format=cu8|cs16|cf32]\n"
+    "               [,centre=HZ][,carrier=HZ] (a software-defined radio's IQ\n"
+    "               samples, cu8 unless said, the upper sideband above the\n"
+    "               carrier: an offset from the centre, or a frequency; a SigMF\n"
+    "               recording FILE.sigmf-data brings its rate, format and\n"
+    "               centre)\n"
     "  --com1 DEV   the device of COM1 (/dev/ttyS0)\n"
     "  --com2 DEV   the device of COM2 (/dev/ttyS1)\n"
     "  --list-audio list the sound card's capture devices and exit\n";
@@ -57,7 +64,7 @@ OptionResult TakeInputOption(int argc, char** argv, int& i, edges::InputChoice& 
 
 bool ConnectInput(ProgramState& state, const edges::InputChoice& input) {
   std::string error;
-  auto source = edges::OpenEdgeSource(input, error);
+  auto source = edges::OpenEdgeSource(input, error, sdr::Demodulate);
   if (!source) {
     std::fprintf(stderr, "lumis: %s\n", error.c_str());
     return false;

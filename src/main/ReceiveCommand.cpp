@@ -15,6 +15,7 @@
 #include "platform/edges/InputChoice.h"
 #include "platform/headless/HeadlessFrontend.h"
 #include "platform/host/StopSignals.h"
+#include "sdr/DemodulatedAudio.h"
 #include "shell/ProgramState.h"
 
 namespace lumis::cli {
@@ -142,7 +143,7 @@ int ReceiveMain(int argc, char** argv) {
   // Asked before the input opens, so that a stop is never lost.
   const host::StopSignals stop;
   std::string error;
-  auto source = edges::OpenEdgeSource(request.Input, error);
+  auto source = edges::OpenEdgeSource(request.Input, error, sdr::Demodulate);
   if (!source) return Failure(Command, error);
   const edges::EdgeSource& input = *source;
   state.Sampling.SetSource(std::move(source));

@@ -1,0 +1,159 @@
+// IQ recordings and streams, run as the user runs them: the test
+// transmitter's SigMF and raw IQ outputs received by decode and receive,
+// against the same transmission given as audio.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "imagefiles/PictureFormat.h"
+#include "support/RunLumis.h"
+#include "support/TempDir.h"
+#include "support/WedgePictures.h"
+
+namespace lumis {
+namespace {
+
+using testing::TempDir;
+
+// The 16-step wedge as a grey map of 16 levels, `rows` high.
+void WriteWedge(const TempDir& dir, int rows) {
+  std::ofstream out(dir.File("wedge.pgm"));
+  out << "P2\n640 " << rows << "\n15\n";
+  for (int y = 0; y < rows; ++y)
+    for (int x = 0; x < 640; ++x) out << testing::WedgeLevel(x, false) << (x == 639 ? "\n" : " ");
+}
+
+// A short transmission at 240 lines a minute, and its reception.
+constexpr const char* Sent = "--lpm 240 --start 3 --stop 5 --tail 1 ";
+constexpr const char* Received = "--lpm 240 --compression 1:1 ";
+
+testing::LumisRun Lumis(const std::string& args, const TempDir& dir) { return testing::RunLumis(args, dir); }
+
+double DecodedWedgeError(const std::string& in, const TempDir& dir) {
+  const std::filesystem::path out = dir.File("out.fig");
+  std::filesystem::remove(out);
+  const testing::LumisRun run = Lumis(std::string("decode ") + Received + in + " " + out.string(), dir);
+  EXPECT_EQ(run.Exit, 0) << in << ": " << run.Err;
+  return testing::WedgeError(testing::ReadPicture(FormatFig, out.string()), false);
+}
+
+// The same transmission as audio and as IQ at a carrier offset, clean and
+// noisy: the IQ picture is as good as the audio's. The noise is the same
+// in both: an SNR in 3 kHz for the IQ, the audio's over its 5512.5 Hz,
+// 2.64 dB lower for the same noise density.
+TEST(IqInput, EachChannelIsReceivedAsWellAsTheSameSignalGivenAsAudio) {
+  struct Case {
+    const char* Noise;       // for the audio
+    const char* IqNoise;     // for the IQ
+    double Offset;
+    const char* Format;
+    double Clean;            // the most either error may be
+  };
+  for (const Case c : {Case{"", "", 30000, "cs16", 0.3}, Case{"", "", -90000, "cf32", 0.3},
+                       Case{"--snr 9.36 ", "--snr 12 ", -30000, "cs16", 1.0},
+                       Case{"--snr 7.36 ", "--snr 10 ", 0, "cu8", 1.2}}) {
+    TempDir dir;
+    WriteWedge(dir, 40);
+    ASSERT_EQ(Lumis(std::string("generate ") + Sent + c.Noise + dir.File("wedge.pgm") + " " + dir.File("a.wav"), dir).Exit, 0);
+    const std::string offset = std::to_string(static_cast<long>(c.Offset));
+    const testing::LumisRun generated = Lumis(std::string("generate ") + Sent + c.IqNoise + "--offset " + offset +
+                                                " --iq-format " + c.Format + " " + dir.File("wedge.pgm") + " " +
+                                                dir.File("b.sigmf-data"),
+                                            dir);
+    ASSERT_EQ(generated.Exit, 0) << generated.Err;
+    EXPECT_TRUE(std::filesystem::exists(dir.File("b.sigmf-meta")));
+    const double audio = DecodedWedgeError(dir.File("a.wav"), dir);
+    const double iq = DecodedWedgeError("iq:" + dir.File("b.sigmf-data") + ",carrier=" + offset, dir);
+    EXPECT_LE(audio, c.Clean) << c.Noise;
+    EXPECT_LE(iq, audio * 1.05 + 0.02) << c.IqNoise << " at " << offset << " in " << c.Format << ": audio " << audio;
+  }
+}
+
+// rtl_sdr's bytes from a pipe, the rate and carrier given; the carrier as
+// a frequency once the centre is known.
+TEST(IqInput, EightBitSamplesFromAPipeAreReceived) {
+  TempDir dir;
+  WriteWedge(dir, 40);
+  const testing::LumisRun generated =
+      Lumis(std::string("generate ") + Sent + "--iq-rate 240000 --offset 12000 " + dir.File("wedge.pgm") + " " + dir.File("band.cu8"), dir);
+  ASSERT_EQ(generated.Exit, 0) << generated.Err;
+  EXPECT_EQ(std::filesystem::file_size(dir.File("band.cu8")) % 2, 0u);
+  const std::string pipe = " < <(cat '" + dir.File("band.cu8") + "')";
+  for (const std::string input : {"iq:-,rate=240000,format=cu8,carrier=12000", "iq:-,carrier=7812000,centre=7800000,rate=240000"}) {
+    const testing::LumisRun run = Lumis(std::string("decode ") + Received + input + " " + dir.File("out.fig") + pipe, dir);
+    ASSERT_EQ(run.Exit, 0) << input << ": " << run.Err;
+    EXPECT_LE(testing::WedgeError(testing::ReadPicture(FormatFig, dir.File("out.fig")), false), 0.3) << input;
+  }
+}
+
+TEST(IqInput, ReceiveTakesAnIqRecording) {
+  TempDir dir;
+  WriteWedge(dir, 40);
+  ASSERT_EQ(Lumis(std::string("generate ") + Sent + "--offset -20000 --centre 4610000 " + dir.File("wedge.pgm") + " " +
+                    dir.File("band.sigmf"),
+                dir)
+                .Exit,
+            0);
+  std::filesystem::create_directory(dir.File("pictures"));
+  const testing::LumisRun run = Lumis("receive --lpm 240 --compression 1:1 --format fig --input iq:" +
+                                        dir.File("band.sigmf-data") + ",carrier=4590000,fast --out " + dir.File("pictures"),
+                                    dir);
+  ASSERT_EQ(run.Exit, 0) << run.Err;
+  int pictures = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.File("pictures"))) {
+    ++pictures;
+    EXPECT_LE(testing::WedgeError(testing::ReadPicture(FormatFig, entry.path().string()), false), 0.3) << run.Out;
+  }
+  EXPECT_EQ(pictures, 1) << run.Out;
+}
+
+// What cannot be received is refused with a message that says why, before
+// anything is written.
+TEST(IqInput, MalformedMetadataAndImpossibleRatesAreRefused) {
+  TempDir dir;
+  dir.Write("band.cu8", std::vector<std::uint8_t>(4000, 128));
+  dir.Write("band.sigmf-data", std::vector<std::uint8_t>(4000, 128));
+  const auto meta = [&](const std::string& text) {
+    std::ofstream(dir.File("band.sigmf-meta"), std::ios::trunc) << text;
+  };
+  struct Case {
+    std::string Meta;  // empty: none
+    std::string Input;
+    const char* Says;
+  };
+  const std::string data = dir.File("band.sigmf-data"), raw = dir.File("band.cu8");
+  for (const Case& c : {Case{"", "iq:" + data, "band.sigmf-meta"},
+                        Case{"{\"global\": {\"core:datatype\": \"cu8\", ", "iq:" + data, "not JSON"},
+                        Case{"{\"global\": {\"core:datatype\": \"rf32_le\"}}", "iq:" + data, "rf32_le"},
+                        Case{"{\"global\": {\"core:datatype\": \"cu8\", \"core:sample_rate\": -1}}", "iq:" + data,
+                             "sample_rate"},
+                        Case{"{\"global\": {\"core:datatype\": \"cu8\"}}", "iq:" + data, "rate=N"},
+                        Case{"{\"global\": {\"core:datatype\": \"cu8\", \"core:sample_rate\": 4000}}", "iq:" + data,
+                             "impossible IQ rate 4000"},
+                        Case{"", "iq:" + raw, "rate=N"},
+                        Case{"", "iq:" + raw + ",rate=7999", "impossible IQ rate 7999"},
+                        Case{"", "iq:" + raw + ",rate=900000000", "impossible IQ rate 900000000"},
+                        Case{"", "iq:" + raw + ",rate=250000,carrier=123000", "leaves the band"},
+                        Case{"", "iq:" + raw + ",rate=250000,carrier=4610000", "centre="}}) {
+    std::filesystem::remove(dir.File("band.sigmf-meta"));
+    if (!c.Meta.empty()) meta(c.Meta);
+    const testing::LumisRun run = Lumis("decode " + c.Input + " " + dir.File("out.png"), dir);
+    EXPECT_EQ(run.Exit, 1) << c.Input << " " << c.Meta;
+    EXPECT_NE(run.Err.find(c.Says), std::string::npos) << c.Input << " " << c.Meta << ": " << run.Err;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("out.png")));
+  }
+  // Nor does the transmitter write what could not be received.
+  for (const std::string& args : {std::string("--iq-rate 4000 "), std::string("--offset 200000 "),
+                                  std::string("--rate 11025 "), std::string("--white 3500 ")}) {
+    const testing::LumisRun run = Lumis("generate --test-chart " + args + dir.File("x.sigmf-data"), dir);
+    EXPECT_EQ(run.Exit, 2) << args;
+    EXPECT_FALSE(run.Err.empty()) << args;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("x.sigmf-data"))) << args;
+  }
+}
+
+}  // namespace
+}  // namespace lumis
