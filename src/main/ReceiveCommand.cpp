@@ -2,10 +2,14 @@
 // picture, until it is told to stop or the input ends.
 #include "main/ReceiveCommand.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "imagefiles/PictureFormat.h"
 #include "main/BatchRun.h"
@@ -15,6 +19,7 @@
 #include "platform/edges/InputChoice.h"
 #include "platform/headless/HeadlessFrontend.h"
 #include "platform/host/StopSignals.h"
+#include "sdr/CarrierReceivers.h"
 #include "sdr/DemodulatedAudio.h"
 #include "shell/ProgramState.h"
 
@@ -38,7 +43,12 @@ constexpr const char* Usage =
     "  --out DIR             the directory of the pictures [.]\n"
     "  --format png|gif|tif|fig\n"
     "                        their format [png: 8-bit palette PNG]\n"
-    "  --count N             stop after N pictures saved [no limit]\n";
+    "  --count N             stop after N pictures saved [no limit]\n"
+    "  --carrier KHZ         with an IQ input: receive this carrier (an offset\n"
+    "                        from the centre, or a frequency); again for each\n"
+    "                        further station, each with its own receiver and\n"
+    "                        its pictures in DIR/KHZkHz/ [the input's carrier]\n"
+    "                        (--count is then each one's)\n";
 
 constexpr const char* ExitStatus =
     "\n"
@@ -52,6 +62,7 @@ struct ReceiveRequest {
   std::string Directory;  // empty: the current one
   std::uint8_t Format = FormatPng;
   long Count = 0;  // 0: no limit
+  std::vector<double> CarriersKhz;  // of an IQ input, each received on its own
   bool FormatGiven = false;
   FullChoice Full;
 };
@@ -81,7 +92,7 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
       if (r == OptionResult::Failed) return ExitUsage;
       continue;
     }
-    const bool valued = arg == "--out" || arg == "--format" || arg == "--count";
+    const bool valued = arg == "--out" || arg == "--format" || arg == "--count" || arg == "--carrier";
     if (!valued) return UsageError(Command, "unknown option or argument '" + arg + "'");
     if (i + 1 >= argc) return UsageError(Command, arg + " needs a value");
     const std::string value = argv[++i];
@@ -94,6 +105,11 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
       else if (value == "tif") request.Format = FormatTif;
       else if (value == "fig") request.Format = FormatFig;
       else return UsageError(Command, "bad format '" + value + "' (png, gif, tif or fig)");
+    } else if (arg == "--carrier") {
+      char* end = nullptr;
+      const double khz = std::strtod(value.c_str(), &end);
+      if (value.empty() || *end != '\0' || !std::isfinite(khz)) return UsageError(Command, "bad carrier '" + value + "': kHz");
+      request.CarriersKhz.push_back(khz);
     } else {
       char* end = nullptr;
       request.Count = std::strtol(value.c_str(), &end, 10);
@@ -126,25 +142,13 @@ void LogPicture(const BatchResult& result, const std::string& file) {
   std::fflush(stdout);
 }
 
-}  // namespace
-
-int ReceiveMain(int argc, char** argv) {
-  ReceiveRequest request;
-  if (const int done = ParseReceive(argc, argv, request); done >= 0) return done;
-  std::uint16_t fullWidth = 0;
-  if (!FullWidthOf(request.Full, Command, fullWidth)) return ExitUsage;
+// One receiver on `source` until it is told to stop or the input ends,
+// its pictures in `directory`: the exit code.
+int ReceiveFrom(const ReceiveRequest& request, std::uint16_t fullWidth, const std::string& directory,
+                std::unique_ptr<edges::EdgeSource> source, const host::StopSignals& stop) {
   ProgramState state;
   bool usage = false;
   if (!ReceiverSettings(request.Receiver, state.Settings, Command, usage)) return usage ? ExitUsage : ExitFailure;
-  if (std::error_code error; !std::filesystem::is_directory(request.Directory.empty() ? "." : request.Directory, error)) {
-    return Failure(Command, "cannot save into '" + request.Directory + "': no such directory");
-  }
-
-  // Asked before the input opens, so that a stop is never lost.
-  const host::StopSignals stop;
-  std::string error;
-  auto source = edges::OpenEdgeSource(request.Input, error, sdr::Demodulate);
-  if (!source) return Failure(Command, error);
   const edges::EdgeSource& input = *source;
   state.Sampling.SetSource(std::move(source));
 
@@ -152,7 +156,7 @@ int ReceiveMain(int argc, char** argv) {
   BatchRun run(state, Command, screen);
   BatchRequest batch;
   batch.Format = request.Format;
-  batch.Directory = request.Directory;
+  batch.Directory = directory;
   batch.Slant = request.Receiver.Slant;
   batch.FullWidth = fullWidth;
   if (run.Receiver().Begin(batch, false) != BatchOutcome::Saved) {
@@ -182,6 +186,59 @@ int ReceiveMain(int argc, char** argv) {
     if (result.Outcome == BatchOutcome::NoPicture || result.End == PictureEnd::InputEnded) return 0;
     if (request.Count > 0 && saved >= request.Count) return 0;
   }
+}
+
+// Every carrier of an IQ input received at once, each into a folder of
+// its own in the directory (named by its kHz as given): the worst exit
+// code of them.
+int ReceiveCarriers(const ReceiveRequest& request, std::uint16_t fullWidth, const host::StopSignals& stop) {
+  if (request.Input.Kind != edges::InputKind::Iq) return UsageError(Command, "--carrier is for an IQ input (--input iq:...)");
+  std::vector<double> carriers;
+  std::vector<std::string> directories;
+  for (const double khz : request.CarriersKhz) {
+    char name[40];
+    std::snprintf(name, sizeof name, "%.10gkHz", khz);
+    carriers.push_back(khz * 1000.0);
+    directories.push_back((std::filesystem::path(request.Directory.empty() ? "." : request.Directory) / name).string());
+  }
+  sdr::CarrierReceivers receivers;
+  std::string error;
+  if (!receivers.Open(request.Input, carriers, error)) return Failure(Command, error);
+  for (const std::string& directory : directories) {
+    if (std::error_code failed; !std::filesystem::is_directory(directory) &&
+                                !std::filesystem::create_directory(directory, failed)) {
+      return Failure(Command, "cannot make the folder '" + directory + "': " + failed.message());
+    }
+  }
+  const std::vector<int> results = receivers.Run([&](std::unique_ptr<edges::EdgeSource> source, std::size_t k) {
+    return ReceiveFrom(request, fullWidth, directories[k], std::move(source), stop);
+  });
+  return *std::max_element(results.begin(), results.end());
+}
+
+}  // namespace
+
+int ReceiveMain(int argc, char** argv) {
+  ReceiveRequest request;
+  if (const int done = ParseReceive(argc, argv, request); done >= 0) return done;
+  std::uint16_t fullWidth = 0;
+  if (!FullWidthOf(request.Full, Command, fullWidth)) return ExitUsage;
+  {
+    ProgramState state;
+    bool usage = false;
+    if (!ReceiverSettings(request.Receiver, state.Settings, Command, usage)) return usage ? ExitUsage : ExitFailure;
+  }
+  if (std::error_code error; !std::filesystem::is_directory(request.Directory.empty() ? "." : request.Directory, error)) {
+    return Failure(Command, "cannot save into '" + request.Directory + "': no such directory");
+  }
+
+  // Asked before the input opens, so that a stop is never lost.
+  const host::StopSignals stop;
+  if (!request.CarriersKhz.empty()) return ReceiveCarriers(request, fullWidth, stop);
+  std::string error;
+  auto source = edges::OpenEdgeSource(request.Input, error, sdr::Demodulate);
+  if (!source) return Failure(Command, error);
+  return ReceiveFrom(request, fullWidth, request.Directory, std::move(source), stop);
 }
 
 }  // namespace lumis::cli

@@ -18,12 +18,12 @@ namespace {
 
 using testing::TempDir;
 
-// The 16-step wedge as a grey map of 16 levels, `rows` high.
-void WriteWedge(const TempDir& dir, int rows) {
-  std::ofstream out(dir.File("wedge.pgm"));
+// The 16-step wedge as a grey map of 16 levels, `rows` high (or reversed).
+void WriteWedge(const TempDir& dir, int rows, bool reversed = false) {
+  std::ofstream out(dir.File(reversed ? "reversed.pgm" : "wedge.pgm"));
   out << "P2\n640 " << rows << "\n15\n";
   for (int y = 0; y < rows; ++y)
-    for (int x = 0; x < 640; ++x) out << testing::WedgeLevel(x, false) << (x == 639 ? "\n" : " ");
+    for (int x = 0; x < 640; ++x) out << testing::WedgeLevel(x, reversed) << (x == 639 ? "\n" : " ");
 }
 
 // A short transmission at 240 lines a minute, and its reception.
@@ -108,6 +108,46 @@ TEST(IqInput, ReceiveTakesAnIqRecording) {
     EXPECT_LE(testing::WedgeError(testing::ReadPicture(FormatFig, entry.path().string()), false), 0.3) << run.Out;
   }
   EXPECT_EQ(pictures, 1) << run.Out;
+}
+
+// Three stations in one 250 kHz stream, the middle one sending the wedge
+// reversed: three receivers at once, each picture its own station's (any
+// of the neighbours' signal in it would show against the wedge).
+TEST(IqInput, ThreeStationsInOneStreamGiveThreePicturesAtOnce) {
+  TempDir dir;
+  WriteWedge(dir, 40);
+  WriteWedge(dir, 40, true);
+  const std::string wedge = dir.File("wedge.pgm"), reversed = dir.File("reversed.pgm");
+  const testing::LumisRun generated =
+      Lumis(std::string("generate ") + Sent + "--snr 20 --centre 7800000 --offset -100000 --offset 6000 --offset 110000 " +
+                "--iq-format cs16 " + wedge + " " + reversed + " " + wedge + " " + dir.File("band.sigmf-data"),
+            dir);
+  ASSERT_EQ(generated.Exit, 0) << generated.Err;
+  // Carriers as frequencies and as an offset.
+  const testing::LumisRun run = Lumis("receive --lpm 240 --compression 1:1 --format fig --input iq:" +
+                                          dir.File("band.sigmf-data") + ",fast --carrier 7700 --carrier 6 --carrier 7910 --out " +
+                                          dir.Dir(),
+                                      dir);
+  ASSERT_EQ(run.Exit, 0) << run.Err;
+  struct Channel {
+    const char* Folder;
+    bool Reversed;
+  };
+  for (const Channel c : {Channel{"7700kHz", false}, Channel{"6kHz", true}, Channel{"7910kHz", false}}) {
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.File(c.Folder))) {
+      ++pictures;
+      const testing::ReadBack picture = testing::ReadPicture(FormatFig, entry.path().string());
+      EXPECT_NEAR(static_cast<int>(picture.Rows.size()), 40 * 192 / 256, 2) << c.Folder;
+      EXPECT_LE(testing::WedgeError(picture, c.Reversed), 0.3) << c.Folder;
+      // Each picture is logged with its folder.
+      EXPECT_NE(run.Out.find(entry.path().string()), std::string::npos) << run.Out;
+    }
+    EXPECT_EQ(pictures, 1) << c.Folder << ": " << run.Out;
+  }
+  // A carrier outside the stream, or without an IQ input, is refused.
+  EXPECT_EQ(Lumis("receive --input iq:" + dir.File("band.sigmf-data") + " --carrier 7700 --carrier 7990 --out " + dir.Dir(), dir).Exit, 1);
+  EXPECT_EQ(Lumis("receive --input raw:-,rate=8000 --carrier 7700 < /dev/null", dir).Exit, 2);
 }
 
 // What cannot be received is refused with a message that says why, before
