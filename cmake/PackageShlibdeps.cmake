@@ -17,5 +17,9 @@ if(CPACK_GENERATOR STREQUAL "DEB")
   if(NOT status EQUAL 0 OR NOT found MATCHES "shlibs:Depends=([^\n]+)")
     message(FATAL_ERROR "dpkg-shlibdeps could not find the libraries of ${lumis_binaries}:\n${complaints}")
   endif()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS ${CMAKE_MATCH_1})
+  # The libraries the program opens at run time, with the window and the
+  # sound card, are not among those dpkg-shlibdeps sees: SDL2 (from 2.0.12
+  # on it has every function the program looks up) and Xlib, whose error
+  # handler the window sets.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${CMAKE_MATCH_1}, libsdl2-2.0-0 (>= 2.0.12), libx11-6")
 endif()

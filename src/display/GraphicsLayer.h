@@ -107,6 +107,9 @@ class GraphicsLayer {
   // showing the screen when a frame is due): long loops of the image
   // screens call it, or the machine's Pump, between their steps.
   bool KeyWaiting() { return machine_.KeyPressed(); }
+  // The window has closed: every key read answers Esc from now on, so a
+  // loop that ignores Esc must end on this.
+  bool Closed() const { return machine_.Closed(); }
   // The BIOS keyboard-flags byte: screens that take digits from the keypad
   // switch Num Lock on while they run and put the byte back at the end.
   std::uint8_t KeyboardFlags() const { return machine_.Keys.Flags(); }

@@ -101,23 +101,27 @@ void ImageViewer::Save() {
   KeyBar();
 }
 
-void ImageViewer::KeepScratchCopy() {
-  if (scratchCopyMade_) return;
+bool ImageViewer::KeepScratchCopy() {
+  if (scratchCopyMade_) return true;
   result_ = layer_.SaveSurfaceToFile(choices_.BufferDirectory + std::string(ScratchFileName));
   scratchCopyMade_ = result_ == 0;
+  if (!scratchCopyMade_) {
+    // Without the copy the picture could not come back afterwards, and a
+    // later save would write the zoomed part or the shrunk print over the
+    // file: the zoom or hard copy does not start.
+    layer_.DrawStatusBar(0, 0, std::string(ViewerNoScratchText) + FileResultText(result_));
+    layer_.Pause(1500);
+  }
+  return scratchCopyMade_;
 }
 
 void ImageViewer::RestoreScratchCopy() {
-  // Without a copy of the present picture, the file under the name is an
-  // earlier one (a copy that failed never replaces it): the surface stays
-  // as the zoom or hard copy left it.
-  if (!scratchCopyMade_) return;
   // Its status is not looked at: what could not be read stays as it is.
   layer_.RestoreSurfaceFromFile(choices_.BufferDirectory + std::string(ScratchFileName));
 }
 
 void ImageViewer::Zoom() {
-  KeepScratchCopy();
+  if (!KeepScratchCopy()) return KeyBar();
   const std::uint8_t key = ZoomView(layer_, printer_, choices_.PrintNormal);
   if (key == KeyCode::Enter) {
     // The palette can be changed while the enlarged part is shown.
@@ -133,7 +137,7 @@ void ImageViewer::Zoom() {
 }
 
 void ImageViewer::Print() {
-  KeepScratchCopy();
+  if (!KeepScratchCopy()) return KeyBar();
   const DisplayState& d = layer_.Display();
   HardCopy(layer_, printer_, d.ImageTop, d.ImageLines,
            ViewerPrintStyle(d.CurrentPalette, static_cast<std::uint8_t>(d.MaxColour), choices_.PrintNormal));
@@ -142,7 +146,7 @@ void ImageViewer::Print() {
   KeyBar();
 }
 
-std::uint16_t ImageViewer::View(const std::string& name, std::uint8_t format) {
+std::uint16_t ImageViewer::View(const std::string& name, PictureFormat format) {
   DisplayState& d = layer_.Display();
   name_ = name;
   x_ = d.ImageLeft;

@@ -26,12 +26,16 @@ inline constexpr std::string_view ViewerBarTextVga =
 // Shown for a second when a save from the viewer failed, with the reason.
 inline constexpr std::string_view ViewerNotSavedText = "~Image not saved:~ ";
 
+// Shown when the scratch copy could not be written, with the reason; the
+// zoom or hard copy that needed it does not start.
+inline constexpr std::string_view ViewerNoScratchText = "~Scratch copy failed:~ ";
+
 // The scratch copy's name, right after the buffer directory.
 inline constexpr std::string_view ScratchFileName = "LUMIS.$$$";
 
 // What the working values choose for a viewing.
 struct ViewerChoices {
-  std::uint8_t SaveFormat = FormatFig;
+  PictureFormat SaveFormat = FormatFig;
   std::string BufferDirectory;  // with its separator; empty for the current directory
   bool PrintNormal = true;
 };
@@ -52,7 +56,7 @@ class ImageViewer {
   // Loads the picture file (format 0 GIF, 1 FIG, 2 TIF) and answers the
   // keys until CR or Esc. Returns 0, or the DOS code of a scratch copy that
   // could not be written.
-  std::uint16_t View(const std::string& name, std::uint8_t format);
+  std::uint16_t View(const std::string& name, PictureFormat format);
 
  private:
   void ShowBarAgain();
@@ -65,9 +69,10 @@ class ImageViewer {
   void Zoom();
   void Print();
   // The scratch copy, made when the surface holds no copy of the present
-  // picture yet; the viewing's result takes a failure.
-  void KeepScratchCopy();
-  // The picture back from that copy; nothing when it could not be made.
+  // picture yet; the viewing's result takes a failure, which the bar shows
+  // (false).
+  bool KeepScratchCopy();
+  // The picture back from that copy.
   void RestoreScratchCopy();
 
   GraphicsLayer& layer_;

@@ -39,7 +39,7 @@ void PictureTransfer::ShowLoading(const Palette& palette, bool apply) {
   layer_.DrawStatusBar(0, 0, std::string(LoadingText) + totalText_);
 }
 
-FileResult PictureTransfer::Load(std::uint8_t format, host::DosFile& file, const std::string& name,
+FileResult PictureTransfer::Load(PictureFormat format, host::DosFile& file, const std::string& name,
                                  std::uint8_t applyPalette, Palette& palette) {
   if (const FileResult r = StartLoad(file, name, palette); r != ResultOk) return r;
   const bool apply = applyPalette != 0 || format == FormatTif;

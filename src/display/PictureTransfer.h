@@ -72,23 +72,23 @@ class PictureTransfer {
   PictureTransfer(GraphicsLayer& layer, const host::Clock& clock) : layer_(layer), clock_(clock) {}
 
   // The load or save of format 0 GIF, 1 FIG, 2 TIF (SaveFormat's numbers);
-  // any other number is taken as FIG. A TIF is shown in the grey ramp
+  // a number that is no format is refused (ResultNoSuchFormat). A TIF is shown in the grey ramp
   // whether the palette is applied or not: it carries none. bottomUp: the
   // picture ends with the surface's last row (BottomUp of a reception).
-  FileResult Load(std::uint8_t format, host::DosFile& file, const std::string& name, std::uint8_t applyPalette,
+  FileResult Load(PictureFormat format, host::DosFile& file, const std::string& name, std::uint8_t applyPalette,
                   Palette& palette);
   // A named save replaces an earlier file of its name; a time-stamp name
   // never replaces one (FreeNameCandidate).
-  SavedPicture Save(std::uint8_t format, host::AtomicFile& file, const std::string& name, std::uint16_t columnOffset,
+  SavedPicture Save(PictureFormat format, host::AtomicFile& file, const std::string& name, std::uint16_t columnOffset,
                     bool bottomUp, const Palette& palette);
   // A save under a time-stamp name in `directory` (empty: the current
   // one), replacing nothing.
-  SavedPicture SaveStamped(std::uint8_t format, host::AtomicFile& file, const std::string& directory,
+  SavedPicture SaveStamped(PictureFormat format, host::AtomicFile& file, const std::string& directory,
                            std::uint16_t columnOffset, bool bottomUp, const Palette& palette);
   // A save under the file name as it is, extension and letter case
   // included, replacing an earlier file of the name (the command line's
   // output files).
-  SavedPicture SaveUnder(std::uint8_t format, host::AtomicFile& file, const std::string& fileName,
+  SavedPicture SaveUnder(PictureFormat format, host::AtomicFile& file, const std::string& fileName,
                          std::uint16_t columnOffset, bool bottomUp, const Palette& palette);
 
   // The row callbacks. A loaded row beyond the surface's last row is not
@@ -101,7 +101,7 @@ class PictureTransfer {
   bool StartSave(std::uint16_t columnOffset, bool bottomUp);
   // The file created, written and given its name. A stamp (fileName
   // empty) moves on to the next free name whenever one is taken.
-  SavedPicture WriteSaved(std::uint8_t format, host::AtomicFile& file, const std::string& fileName,
+  SavedPicture WriteSaved(PictureFormat format, host::AtomicFile& file, const std::string& fileName,
                           const std::string& stamp, std::string_view extension, const Palette& palette);
   // Load steps up to an open file.
   FileResult StartLoad(host::DosFile& file, const std::string& name, Palette& palette);

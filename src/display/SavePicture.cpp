@@ -51,7 +51,7 @@ SavedPicture SavePictureFile(host::AtomicFile& file, const std::string& fileName
   return saved;
 }
 
-SavedPicture PictureTransfer::WriteSaved(std::uint8_t format, host::AtomicFile& file, const std::string& fileName,
+SavedPicture PictureTransfer::WriteSaved(PictureFormat format, host::AtomicFile& file, const std::string& fileName,
                                          const std::string& stamp, std::string_view extension,
                                          const Palette& palette) {
   PictureLayout layout;
@@ -65,7 +65,7 @@ SavedPicture PictureTransfer::WriteSaved(std::uint8_t format, host::AtomicFile& 
   });
 }
 
-SavedPicture PictureTransfer::Save(std::uint8_t format, host::AtomicFile& file, const std::string& name,
+SavedPicture PictureTransfer::Save(PictureFormat format, host::AtomicFile& file, const std::string& name,
                                    std::uint16_t columnOffset, bool bottomUp, const Palette& palette) {
   if (name.empty()) return SaveStamped(format, file, "", columnOffset, bottomUp, palette);
   if (!StartSave(columnOffset, bottomUp)) return {ResultTooSmall, ""};
@@ -74,14 +74,14 @@ SavedPicture PictureTransfer::Save(std::uint8_t format, host::AtomicFile& file, 
   return WriteSaved(format, file, name + std::string(extension), "", extension, palette);
 }
 
-SavedPicture PictureTransfer::SaveStamped(std::uint8_t format, host::AtomicFile& file, const std::string& directory,
+SavedPicture PictureTransfer::SaveStamped(PictureFormat format, host::AtomicFile& file, const std::string& directory,
                                           std::uint16_t columnOffset, bool bottomUp, const Palette& palette) {
   if (!StartSave(columnOffset, bottomUp)) return {ResultTooSmall, ""};
   const std::string folder = directory.empty() || directory.ends_with('/') ? directory : directory + "/";
   return WriteSaved(format, file, "", folder + TimeStampName(clock_.Now()), PictureExtension(format), palette);
 }
 
-SavedPicture PictureTransfer::SaveUnder(std::uint8_t format, host::AtomicFile& file, const std::string& fileName,
+SavedPicture PictureTransfer::SaveUnder(PictureFormat format, host::AtomicFile& file, const std::string& fileName,
                                         std::uint16_t columnOffset, bool bottomUp, const Palette& palette) {
   if (!StartSave(columnOffset, bottomUp)) return {ResultTooSmall, ""};
   return WriteSaved(format, file, fileName, "", PictureExtension(format), palette);

@@ -149,6 +149,10 @@ std::uint8_t ZoomView(GraphicsLayer& layer, host::PrinterPort& printer, bool pri
   layer.DrawStatusBar(0, 0, ZoomedBarText);
   std::uint8_t key = 0;
   do {
+    // Esc is ignored here, and is all a closed window gives: that ends the
+    // view as CR does, so that the picture comes back and the program can
+    // end.
+    if (layer.Closed()) return KeyCode::Enter;
     key = UpperCaseKey(layer.ReadKeyCode());
   } while (key != KeyCode::Enter && key != 'H' && key != '~');
   if (key == 'H') {

@@ -29,6 +29,7 @@ const char* FileResultText(FileResult result) {
     case ResultSizeUnsupported: return "picture size not supported";
     case ResultPngNotPng: return "not a PNG file";
     case ResultPngDamaged: return "a damaged PNG file";
+    case ResultNoSuchFormat: return "no such picture format";
     case ResultTooSmall: return "picture too small to save (10 rows or fewer)";
     default: return "file I/O problem";
   }

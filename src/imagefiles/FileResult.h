@@ -26,6 +26,8 @@ inline constexpr FileResult ResultSizeUnsupported = 255;
 // no multiple of 256, so that they are taken for no other code.
 inline constexpr FileResult ResultPngNotPng = 257;
 inline constexpr FileResult ResultPngDamaged = 258;
+// A format number that names no picture format.
+inline constexpr FileResult ResultNoSuchFormat = 259;
 // A save of 10 rows or fewer.
 inline constexpr FileResult ResultTooSmall = 1026;
 

@@ -15,7 +15,4 @@ constexpr std::uint8_t LevelOfColour(std::uint8_t red, std::uint8_t green, std::
   return static_cast<std::uint8_t>((15u * luma + 127500u) / 255000u);
 }
 
-// The level of an 8-bit grey.
-constexpr std::uint8_t LevelOfGrey(std::uint8_t grey) { return LevelOfColour(grey, grey, grey); }
-
 }  // namespace lumis

@@ -1,6 +1,7 @@
 // A whole picture file in one of the formats (PictureFormat: SaveFormat's
-// numbers 0 GIF, 1 FIG, 2 TIF, and the command line's PNG; any other is
-// taken as FIG): the header, then the rows through the row callbacks. The caller opens and closes the file and
+// numbers 0 GIF, 1 FIG, 2 TIF, and the command line's PNG; a number that is
+// no format is refused with ResultNoSuchFormat): the header, then the rows
+// through the row callbacks. The caller opens and closes the file and
 // decides where the rows come from or go, the picture store or memory; the
 // codecs' results come back as FileResults, with the DOS code of a failed
 // transfer.
@@ -36,7 +37,7 @@ struct PictureSize {
   std::uint32_t Lines = 0;
 };
 
-FileResult ReadPicture(std::uint8_t format, host::DosFile& file, const PictureStart& start, const RowSink& sink,
+FileResult ReadPicture(PictureFormat format, host::DosFile& file, const PictureStart& start, const RowSink& sink,
                        PictureSize* refused = nullptr);
 
 // What the header of a saved picture records besides the palette.
@@ -50,7 +51,7 @@ struct PictureLayout {
 // Writes header, rows and (GIF) trailer; beforeRows runs once the header is
 // written (for PNG, which writes as it goes, before the first row). TIF and
 // grey PNG store no palette.
-FileResult WritePicture(std::uint8_t format, host::DosFile& file, const PictureLayout& layout,
+FileResult WritePicture(PictureFormat format, host::DosFile& file, const PictureLayout& layout,
                         const Palette& palette, const std::function<void()>& beforeRows, const RowSource& source);
 
 // A plain picture as an 8-bit grey PNG file (bottomUp: from its last row).

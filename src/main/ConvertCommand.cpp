@@ -11,6 +11,7 @@
 #include "core/Palette.h"
 #include "imagefiles/FileResult.h"
 #include "imagefiles/PictureFile.h"
+#include "imagefiles/FormatTable.h"
 #include "imagefiles/PictureFormat.h"
 #include "main/ConvertCommand.h"
 #include "main/PictureInput.h"
@@ -22,21 +23,22 @@ namespace lumis::cli {
 
 namespace {
 
-constexpr const char* Usage =
-    "Usage: lumis convert [--grey] IN OUT\n"
+std::string Usage() {
+  return "Usage: lumis convert [--grey] IN OUT\n"
     "Reads the picture IN and writes it to OUT; the formats follow the names'\n"
-    "extensions: .fig, .gif, .tif or .png in any letter case. As when the\n"
+    "extensions: " + CommandLineExtensions() + " in any letter case. As when the\n"
     "program loads a picture, 640 columns and at most 790 rows are kept; FIG,\n"
     "GIF and palette PNG keep their palette (up to 16 colours), a TIF picture\n"
     "takes the 16-level grey palette, and pictures of more colours (RGB PNG,\n"
     "GIF or PNG of more than 16 colours) become 16 grey levels by luminance.\n"
-    "A PNG is written as an 8-bit palette PNG with the picture's colours.\n"
+    "A PNG is written as an " + std::string(FormatRow(FormatPng)->Help) + " with the picture's colours.\n"
     "\n"
     "  --grey   write the PNG as 8-bit grey levels (level x 17) instead\n"
     "\n"
     "Exit status: 0 converted; 1 nothing written (IN unreadable, OUT not\n"
     "writable); 2 wrong arguments; 3 IN was damaged or incomplete (a message\n"
     "says what was missing) and what could be read was written.\n";
+}
 
 constexpr std::size_t MaxRows = 790;      // picture rows the program's screen holds
 constexpr std::uint8_t VideoMode = 0x12;  // 640 x 480, 16 colours
@@ -60,7 +62,7 @@ struct Picture {
   }
 };
 
-FileResult Save(host::AtomicFile& file, std::uint8_t format, Picture& picture) {
+FileResult Save(host::AtomicFile& file, PictureFormat format, Picture& picture) {
   PictureLayout layout;
   layout.Width = RowPixels;
   layout.Lines = static_cast<std::uint16_t>(picture.Rows.size());
@@ -86,30 +88,30 @@ int ConvertMain(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
-      std::fputs(Usage, stdout);
+      std::fputs(Usage().c_str(), stdout);
       return 0;
     }
     if (arg == "--grey") {
       grey = true;
     } else if (arg.starts_with("--")) {
-      std::fprintf(stderr, "lumis convert: unknown option '%s'\n%s", arg.c_str(), Usage);
+      std::fprintf(stderr, "lumis convert: unknown option '%s'\n%s", arg.c_str(), Usage().c_str());
       return ExitUsage;
     } else {
       names.push_back(arg);
     }
   }
   if (names.size() != 2) {
-    std::fputs(Usage, stderr);
+    std::fputs(Usage().c_str(), stderr);
     return ExitUsage;
   }
   const std::string& in = names[0];
   const std::string& out = names[1];
-  std::uint8_t inFormat = 0;
-  std::uint8_t outFormat = 0;
+  PictureFormat inFormat = FormatFig;
+  PictureFormat outFormat = FormatFig;
   for (const auto& [name, format] : {std::pair{&in, &inFormat}, std::pair{&out, &outFormat}}) {
     if (!CommandLineFormatOfName(*name, *format)) {
-      std::fprintf(stderr, "lumis convert: '%s': unrecognised picture extension (use .fig, .gif, .tif or .png)\n",
-                   name->c_str());
+      std::fprintf(stderr, "lumis convert: '%s': unrecognised picture extension (use %s)\n", name->c_str(),
+                   CommandLineExtensions().c_str());
       return ExitUsage;
     }
   }

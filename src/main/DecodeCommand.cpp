@@ -9,6 +9,7 @@
 #include "imagefiles/RowIo.h"
 #include "main/BatchRun.h"
 #include "main/FullOptions.h"
+#include "imagefiles/FormatTable.h"
 #include "imagefiles/PictureFormat.h"
 #include "main/ReceiverOptions.h"
 #include "main/SubCommands.h"
@@ -24,16 +25,16 @@ namespace {
 
 constexpr const char* Command = "decode";
 
-constexpr const char* Usage =
-    "Usage: lumis decode [OPTIONS] IN OUT\n"
+std::string Usage() {
+  return "Usage: lumis decode [OPTIONS] IN OUT\n"
     "       lumis decode --all [OPTIONS] IN OUT\n"
     "Receives the recording IN (WAV, FLAC, ...; raw:FILE[,rate=N] or raw:- for\n"
     "raw signed 16-bit mono samples, 11025 a second unless N says otherwise;\n"
     "iq:FILE[,rate=N][,format=F][,centre=HZ][,carrier=HZ] for a software-defined\n"
     "radio's IQ samples: the upper sideband above the carrier, see INPUTS in\n"
     "the manual)\n"
-    "into the picture file OUT, whose extension (.fig, .gif, .tif or .png)\n"
-    "chooses the format; a PNG is an 8-bit palette PNG with the picture's\n"
+    "into the picture file OUT, whose extension (" + CommandLineExtensions() + ")\n"
+    "chooses the format; a PNG is an " + std::string(FormatRow(FormatPng)->Help) + " with the picture's\n"
     "colours. The reception is the desktop's capture: it waits for the start\n"
     "tone and the phasing, and the picture ends at the stop tone, when the\n"
     "signal is lost (10 lines of silence) or with the recording.\n"
@@ -46,6 +47,7 @@ constexpr const char* Usage =
     "                        as the calibration's Auto does\n"
 
     "  --grey                write the PNG as 8-bit grey levels (level x 17)\n";
+}
 
 constexpr const char* ExitStatus =
     "\n"
@@ -68,7 +70,7 @@ int ParseDecode(int argc, char** argv, DecodeRequest& request) {
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
-      std::fputs(Usage, stdout);
+      std::fputs(Usage().c_str(), stdout);
       std::fputs(ReceiverOptionsHelp, stdout);
       std::fputs(FullOptionsHelp, stdout);
       std::fputs(ExitStatus, stdout);
@@ -121,7 +123,7 @@ int DecodeMain(int argc, char** argv) {
   if (const int done = ParseDecode(argc, argv, request); done >= 0) return done;
   BatchRequest batch;
   if (!CommandLineFormatOfName(request.Out, batch.Format)) {
-    return UsageError(Command, "'" + request.Out + "': the picture must end in .fig, .gif, .tif or .png");
+    return UsageError(Command, "'" + request.Out + "': the picture must end in " + CommandLineExtensions());
   }
   if (request.Grey && batch.Format != FormatPng)
     return UsageError(Command, "--grey is for a PNG picture ('" + request.Out + "' is none)");

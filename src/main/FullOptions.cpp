@@ -5,7 +5,7 @@
 
 #include "main/OptionValue.h"
 #include "main/SubCommands.h"
-#include "receiver/FullResolution.h"
+#include "signal/FullResolution.h"
 
 namespace lumis::cli {
 

@@ -29,10 +29,10 @@
 #include "platform/host/DosFile.h"
 #include "platform/edges/IqFormat.h"
 #include "platform/edges/SigMfMeta.h"
-#include "receiver/FaxGenerator.h"
-#include "receiver/IqTransmitter.h"
-#include "receiver/SidebandDemodulator.h"
-#include "receiver/TestChart.h"
+#include "signal/SidebandDemodulator.h"
+#include "transmitter/FaxGenerator.h"
+#include "transmitter/IqTransmitter.h"
+#include "transmitter/TestChart.h"
 
 namespace lumis::cli {
 
@@ -134,7 +134,7 @@ bool LoadGreyMap(const std::string& name, GreyPicture& picture, std::string& err
 
 // A picture in one of the program's formats: 16 levels, 0 black, at most
 // the 640 columns of the picture store.
-InputOutcome LoadLevels(const std::string& name, std::uint8_t format, GreyPicture& picture, std::string& message) {
+InputOutcome LoadLevels(const std::string& name, PictureFormat format, GreyPicture& picture, std::string& message) {
   std::vector<std::uint8_t> levels;
   const InputPicture read = ReadInputPicture(name, format, UINT32_MAX, [&levels](const RowBuffer& row) {
     for (std::size_t x = 0; x < RowPixels; ++x) levels.push_back(row[x] & 15);
@@ -152,7 +152,7 @@ InputOutcome LoadLevels(const std::string& name, std::uint8_t format, GreyPictur
 
 InputOutcome LoadPicture(const std::string& name, GreyPicture& picture, std::string& message) {
   if (EndsWithNoCase(name, ".pgm")) return LoadGreyMap(name, picture, message) ? InputOutcome::Whole : InputOutcome::Unreadable;
-  if (std::uint8_t format = 0; CommandLineFormatOfName(name, format)) return LoadLevels(name, format, picture, message);
+  if (PictureFormat format = FormatFig; CommandLineFormatOfName(name, format)) return LoadLevels(name, format, picture, message);
   message = "cannot read '" + name + "': the picture must be a FIG, GIF, TIF, PNG or PGM file";
   return InputOutcome::Unreadable;
 }

@@ -19,7 +19,7 @@ std::string Described(FileResult result) {
 }
 
 // What a header refused for its size gave, against what can be read.
-std::string SizeRefusal(const std::string& name, std::uint8_t format, const PictureSize& size) {
+std::string SizeRefusal(const std::string& name, PictureFormat format, const PictureSize& size) {
   const std::string quoted = "'" + name + "'";
   if (size.Width == 0) return quoted + " is 0 pixels wide";
   const unsigned widest = format == FormatFig ? FigMaxWidth : RowBufferSize;
@@ -35,7 +35,7 @@ std::string Joined(const std::string& a, const std::string& b) { return a.empty(
 
 }  // namespace
 
-InputPicture ReadInputPicture(const std::string& name, std::uint8_t format, std::uint32_t mostRows,
+InputPicture ReadInputPicture(const std::string& name, PictureFormat format, std::uint32_t mostRows,
                               const std::function<void(const RowBuffer& row)>& keep) {
   InputPicture picture;
   std::error_code ignored;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/Palette.h"
+#include "imagefiles/PictureFormat.h"
 #include "imagefiles/RowIo.h"
 
 namespace lumis::cli {
@@ -30,7 +31,7 @@ struct InputPicture {
 // Reads `name` in `format` (PictureFormat), handing `keep` the rows the
 // header announces, at most `mostRows` of them (the rest are not wanted,
 // which is no missing row). A picture of width 0 is unreadable.
-InputPicture ReadInputPicture(const std::string& name, std::uint8_t format, std::uint32_t mostRows,
+InputPicture ReadInputPicture(const std::string& name, PictureFormat format, std::uint32_t mostRows,
                               const std::function<void(const RowBuffer& row)>& keep);
 
 }  // namespace lumis::cli

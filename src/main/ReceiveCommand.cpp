@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "imagefiles/FormatTable.h"
 #include "imagefiles/PictureFormat.h"
 #include "main/BatchRun.h"
 #include "main/FullOptions.h"
@@ -40,15 +41,20 @@ constexpr const char* Usage =
     "SIGTERM stops the reception, saving a picture in progress that has more\n"
     "than 10 rows.\n"
     "\n"
-    "  --out DIR             the directory of the pictures [.]\n"
-    "  --format png|gif|tif|fig\n"
-    "                        their format [png: 8-bit palette PNG]\n"
+    "  --out DIR             the directory of the pictures [.]\n";
+
+constexpr const char* CountHelp =
     "  --count N             stop after N pictures saved [no limit]\n"
     "  --carrier KHZ         with an IQ input: receive this carrier (an offset\n"
     "                        from the centre, or a frequency); again for each\n"
     "                        further station, each with its own receiver and\n"
     "                        its pictures in DIR/KHZkHz/ [the input's carrier]\n"
     "                        (--count is then each one's)\n";
+
+std::string FormatHelp() {
+  return "  --format " + CommandLineNames("|", "|") + "\n                        their format [png: " +
+         std::string(FormatRow(FormatPng)->Help) + "]\n";
+}
 
 constexpr const char* ExitStatus =
     "\n"
@@ -60,7 +66,7 @@ struct ReceiveRequest {
   edges::InputChoice Input;
   ReceiverChoice Receiver;
   std::string Directory;  // empty: the current one
-  std::uint8_t Format = FormatPng;
+  PictureFormat Format = FormatPng;
   long Count = 0;  // 0: no limit
   std::vector<double> CarriersKhz;  // of an IQ input, each received on its own
   bool FormatGiven = false;
@@ -73,6 +79,8 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::fputs(Usage, stdout);
+      std::fputs(FormatHelp().c_str(), stdout);
+      std::fputs(CountHelp, stdout);
       std::fputs(InputOptionsHelp, stdout);
       std::fputs(ReceiverOptionsHelp, stdout);
       std::fputs(FullOptionsHelp, stdout);
@@ -100,11 +108,8 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
       request.Directory = value;
     } else if (arg == "--format") {
       request.FormatGiven = true;
-      if (value == "png") request.Format = FormatPng;
-      else if (value == "gif") request.Format = FormatGif;
-      else if (value == "tif") request.Format = FormatTif;
-      else if (value == "fig") request.Format = FormatFig;
-      else return UsageError(Command, "bad format '" + value + "' (png, gif, tif or fig)");
+      if (!FormatOfCommandLineName(value, request.Format))
+        return UsageError(Command, "bad format '" + value + "' (" + CommandLineNames(", ", " or ") + ")");
     } else if (arg == "--carrier") {
       char* end = nullptr;
       const double khz = std::strtod(value.c_str(), &end);

@@ -9,7 +9,7 @@
 #include "imagefiles/FileResult.h"
 #include "main/OptionValue.h"
 #include "platform/host/DosFile.h"
-#include "receiver/ReceiverParams.h"
+#include "signal/ReceiverParams.h"
 
 namespace lumis::cli {
 

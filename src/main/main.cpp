@@ -15,7 +15,7 @@
 #include "main/ReceiveCommand.h"
 #include "main/SubCommands.h"
 #include "platform/host/ProgramPath.h"
-#include "receiver/ReceiverParams.h"
+#include "signal/ReceiverParams.h"
 #include "shell/ProgramState.h"
 #include "shell/SettingsLocation.h"
 

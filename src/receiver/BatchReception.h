@@ -24,7 +24,7 @@ namespace lumis {
 inline constexpr double LostSignalLines = 10;
 
 struct BatchRequest {
-  std::uint8_t Format = FormatFig;  // PictureFormat: SaveFormat's numbers, or the command line's PNG
+  PictureFormat Format = FormatFig;  // SaveFormat's numbers, or the command line's PNG
   // The picture's file, extension included, replaced if it is there;
   // empty: a time-stamp name in Directory that replaces nothing.
   std::string FileName;

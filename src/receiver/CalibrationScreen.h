@@ -10,7 +10,7 @@
 
 #include "display/GraphicsLayer.h"
 #include "platform/machine/Machine.h"
-#include "receiver/ReceiverSampling.h"
+#include "signal/ReceiverSampling.h"
 #include "receiver/SampleWaitWatch.h"
 
 namespace lumis {

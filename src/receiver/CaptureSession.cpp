@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "receiver/AudioTuning.h"
+#include "signal/AudioTuning.h"
 
 namespace lumis {
 

@@ -13,14 +13,14 @@
 #include "imagefiles/PlainPicture.h"
 #include "platform/edges/Squarer.h"
 #include "platform/machine/Machine.h"
-#include "receiver/FullResolution.h"
-#include "receiver/PhasingFit.h"
-#include "receiver/PlainTones.h"
+#include "signal/FullResolution.h"
+#include "signal/PhasingFit.h"
+#include "signal/PlainTones.h"
 #include "receiver/ReceivedLine.h"
-#include "receiver/ReceiverParams.h"
-#include "receiver/ReceiverSampling.h"
+#include "signal/ReceiverParams.h"
+#include "signal/ReceiverSampling.h"
 #include "receiver/SampleWaitWatch.h"
-#include "receiver/ToneWait.h"
+#include "signal/ToneWait.h"
 
 namespace lumis {
 

@@ -1,12 +1,21 @@
 // Free show: pictures one after another, each left on the screen until
 // the next start tone, and saved as FIG when the user asks.
-#include "receiver/AudioTuning.h"
+#include "signal/AudioTuning.h"
 #include "receiver/CaptureSession.h"
 #include "receiver/ImageOperations.h"
 #include "receiver/SampleWaitWatch.h"
-#include "receiver/ToneWait.h"
+#include "signal/ToneWait.h"
 
 namespace lumis {
+
+std::uint8_t ImageOperations::AfterTheLastPicture() {
+  layer_.DrawStatusBar(0, 0, FreeShowEndedText);
+  for (;;) {
+    // A closed window reads as Esc.
+    const std::uint8_t key = UpperCaseKey(layer_.ReadKeyCode());
+    if (key == 'S' || key == KeyCode::Esc) return key;
+  }
+}
 
 OperationResult ImageOperations::FreeShowOperation() {
   return Receiving([this] {
@@ -55,6 +64,10 @@ OperationResult ImageOperations::FreeShowOperation() {
       // A recording that has ended brings no further picture.
       ended = key == 27 || (sampling.InputEnded() && !stalled);
       sampling.StopSampling();
+      // The last picture of a recording would otherwise vanish before it
+      // was seen (at once when the recording is read fast): it stays until
+      // the user saves it or leaves.
+      if (ended && key != 27 && d.ImageLines > d.ImageTop) key = AfterTheLastPicture();
       // Saved as FIG whatever the setting says.
       if (key == 'S') result = SaveReceived(FormatFig, panOffset);
       layer_.Library().ClearDevice();

@@ -32,7 +32,7 @@ bool ImageOperations::Capture(std::int16_t& panOffset) {
          CaptureResult::Aborted;
 }
 
-OperationResult ImageOperations::SaveReceived(std::uint8_t format, std::int16_t panOffset) {
+OperationResult ImageOperations::SaveReceived(PictureFormat format, std::int16_t panOffset) {
   PictureTransfer transfer(layer_, clock_);
   host::AtomicFile file;
   const SavedPicture saved = transfer.Save(format, file, "", static_cast<std::uint16_t>(panOffset),

@@ -20,6 +20,8 @@
 namespace lumis {
 
 inline constexpr const char* FreeShowWaitText = "Waiting for the next image : ~Esc~ to exit, ~S~ave image.";
+// Free show once the recording has ended after a picture.
+inline constexpr const char* FreeShowEndedText = "The recording has ended : ~Esc~ to exit, ~S~ave image.";
 
 // The text desktop as the image operations see it: it stops showing and
 // taking input while an operation (or a child program) has the screen, and
@@ -77,8 +79,11 @@ class ImageOperations {
   OperationResult Receiving(const std::function<OperationResult()>& work);
   // One picture received onto the surface; false when it was aborted.
   bool Capture(std::int16_t& panOffset);
+  // Free show's last picture of a recording, on the screen until the user
+  // answers: 'S' or Esc.
+  std::uint8_t AfterTheLastPicture();
   // A received picture under its time-stamp name.
-  OperationResult SaveReceived(std::uint8_t format, std::int16_t panOffset);
+  OperationResult SaveReceived(PictureFormat format, std::int16_t panOffset);
 
   ReceiverState state_;
   std::string& lastSavedName_;

@@ -1,6 +1,6 @@
 #include "receiver/ReceivedLine.h"
 
-#include "receiver/PixelMapping.h"
+#include "signal/PixelMapping.h"
 
 namespace lumis {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "display/GraphicsLayer.h"
-#include "receiver/ReceiverParams.h"
-#include "receiver/ReceiverSampling.h"
+#include "signal/ReceiverParams.h"
+#include "signal/ReceiverSampling.h"
 
 namespace lumis {
 

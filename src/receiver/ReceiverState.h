@@ -4,8 +4,8 @@
 #pragma once
 
 #include "core/SettingsRecord.h"
-#include "receiver/ReceiverParams.h"
-#include "receiver/ReceiverSampling.h"
+#include "signal/ReceiverParams.h"
+#include "signal/ReceiverSampling.h"
 
 namespace lumis {
 

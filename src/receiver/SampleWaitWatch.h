@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "platform/machine/Machine.h"
-#include "receiver/ReceiverSampling.h"
+#include "signal/ReceiverSampling.h"
 
 namespace lumis {
 

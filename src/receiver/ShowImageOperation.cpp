@@ -6,7 +6,7 @@
 namespace lumis {
 
 OperationResult ImageOperations::ShowImageOperation(const std::string& name, host::PrinterPort& printer) {
-  std::uint8_t format = FormatFig;
+  PictureFormat format = FormatFig;
   if (!FormatOfName(name, format)) return ResultUnknownFormat;
   desktop_.SuspendDesktop();
   ApplySettings(state_.Receiver, state_.Settings);

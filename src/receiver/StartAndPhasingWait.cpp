@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "receiver/ToneWait.h"
+#include "signal/ToneWait.h"
 
 namespace lumis {
 

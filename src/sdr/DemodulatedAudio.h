@@ -9,7 +9,7 @@
 
 #include "platform/edges/AudioReader.h"
 #include "platform/edges/IqReader.h"
-#include "receiver/SidebandDemodulator.h"
+#include "signal/SidebandDemodulator.h"
 
 namespace lumis::sdr {
 

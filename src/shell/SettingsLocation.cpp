@@ -5,7 +5,7 @@
 
 #include "platform/host/ConfigHome.h"
 #include "platform/host/DosFile.h"
-#include "receiver/ReceiverParams.h"
+#include "signal/ReceiverParams.h"
 #include "shell/SettingsFile.h"
 
 namespace lumis {

@@ -1,6 +1,7 @@
 // Which settings file a run reads and writes. The program's directory comes
-// first, as it always did; an installed program, whose directory the user
-// cannot write, keeps its settings in the user's configuration directory.
+// first, as for a program run from its own disk; an installed program, whose
+// directory the user cannot write, keeps its settings in the user's
+// configuration directory.
 #pragma once
 
 #include <cstdint>

@@ -65,7 +65,7 @@ struct Viewing {
     EXPECT_EQ(testing::SavePictureFile(FormatFig, path, picture, AsBytes(colours)), ResultOk);
     choices.BufferDirectory = dir.Dir();
   }
-  std::uint16_t View(std::uint8_t format = FormatFig) {
+  std::uint16_t View(PictureFormat format = FormatFig) {
     ImageViewer viewer(rig.layer, clock, printer, choices, stored, lastSaved);
     return result = viewer.View(path, format);
   }
@@ -355,16 +355,21 @@ TEST(ImageViewer, TheScratchCopyIsMadeOnceAndRenewedAfterTheSurfaceChanged) {
   EXPECT_EQ(kept.Surface(600), enlarged);
 }
 
-TEST(ImageViewer, AScratchCopyThatCannotBeWrittenIsTheResultAndTheZoomStillRuns) {
+TEST(ImageViewer, AScratchCopyThatCannotBeWrittenIsTheResultAndNeitherZoomNorHardCopyStarts) {
+  // The keys of a zoom kept as the picture, then of a hard copy, then S:
+  // without the copy the surface must still hold the file's picture, and
+  // the save must write that back, not the enlarged part.
   Viewing v(600);
   v.choices.BufferDirectory = v.dir.File("no-such-folder/");
-  v.rig.frontend.Keys("Z Enter ~");
+  v.rig.frontend.Keys("Z Enter ~ H S");
   v.View();
   EXPECT_EQ(v.result, host::DosPathNotFound);
-  EXPECT_EQ(v.rig.Pixel(19, 49), Enlarged(v.picture, 19, 49));
+  EXPECT_EQ(v.Surface(600), v.picture);
+  EXPECT_TRUE(v.printer.Bytes.empty());
+  EXPECT_EQ(testing::LoadPictureFile(FormatFig, v.path).Rows, v.picture);
 }
 
-TEST(ImageViewer, ACopyCutShortByAFullDiskBringsBackNoEarlierViewingsPicture) {
+TEST(ImageViewer, ACopyCutShortByAFullDiskStartsNoZoomAndKeepsThePicture) {
   // An earlier viewing left its copy (a surface at level 7) in the buffer
   // directory; this viewing's copy stops at 64 KB, as on a full disk.
   Viewing v(600);
@@ -380,9 +385,9 @@ TEST(ImageViewer, ACopyCutShortByAFullDiskBringsBackNoEarlierViewingsPicture) {
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
     v.View();
     if (v.result == 0) ::_exit(3);
-    // The enlarged part stays, as the zoom left it.
-    for (const auto& [x, y] : {std::pair{19, 49}, {300, 300}, {618, 448}})
-      if (v.rig.Pixel(x, y) != Enlarged(v.picture, x, y)) ::_exit(1);
+    // Neither the enlarged part nor the earlier viewing's picture: the
+    // picture as loaded.
+    if (!(v.Surface(600) == v.picture)) ::_exit(1);
     ::_exit(0);
   }
   int status = 0;

@@ -42,13 +42,13 @@ struct TransferRig {
     return p;
   }
   // Keeps the name saved, as the callers of a save do.
-  FileResult Save(std::uint8_t format, const std::string& name, std::uint16_t offset = 0) {
+  FileResult Save(PictureFormat format, const std::string& name, std::uint16_t offset = 0) {
     host::AtomicFile file;
     const SavedPicture saved = transfer.Save(format, file, name, offset, bottomUp, screen.display.CurrentPalette);
     if (!saved.Name.empty()) lastSavedName = saved.Name;
     return saved.Result;
   }
-  FileResult Load(std::uint8_t format, const std::string& name, Palette& palette, std::uint8_t apply = 1) {
+  FileResult Load(PictureFormat format, const std::string& name, Palette& palette, std::uint8_t apply = 1) {
     host::DosFile file;
     return transfer.Load(format, file, name, apply, palette);
   }
@@ -77,13 +77,13 @@ bool BarShows(const DisplayRig& rig, int x, const std::string& text) {
 }
 
 struct FormatCase {
-  std::uint8_t Format;
+  PictureFormat Format;
   const char* Extension;
 };
 const FormatCase Formats[] = {{FormatGif, ".GIF"}, {FormatFig, ".FIG"}, {FormatTif, ".TIF"}};
 
 // Our file read back by the reference library (FIG by our own reader).
-Picture ReadBack(std::uint8_t format, const std::string& path) {
+Picture ReadBack(PictureFormat format, const std::string& path) {
   if (format == FormatGif) return testing::GiflibDecode(path).Pixels;
   if (format == FormatTif) return testing::LibtiffDecode(path).Pixels;
   return testing::LoadPictureFile(FormatFig, path).Rows;
@@ -105,6 +105,16 @@ TEST(PictureSave, TenRowsAreRefusedBeforeAnyFileAndElevenAreSaved) {
     // The counter ends on the row count, over the placeholder digits.
     EXPECT_TRUE(BarShows(rig.screen, 536, " 11"));
   }
+}
+
+// A number that names no format saves nothing, under no name.
+TEST(PictureSave, ANumberThatIsNoFormatLeavesNoFile) {
+  TransferRig rig;
+  rig.MarkSurface();
+  rig.screen.display.ImageLines = 50;
+  EXPECT_EQ(rig.Save(static_cast<PictureFormat>(6), "chart"), ResultNoSuchFormat);
+  EXPECT_EQ(rig.Save(static_cast<PictureFormat>(6), ""), ResultNoSuchFormat);
+  EXPECT_TRUE(std::filesystem::is_empty(rig.dir.Dir()));
 }
 
 TEST(PictureSave, AnEmptyNameIsTheTimeStampAndEveryNameGetsTheExtension) {
@@ -280,7 +290,7 @@ TEST(PictureLoad, TifShowsTheGreyRampOnVgaAndEgaOnlyReturnsTheFilesPalette) {
       EXPECT_EQ(rig.screen.machine.Vga.Dac(i), (vga::DacEntry{grey[i].Red, grey[i].Green, grey[i].Blue}));
     }
   }
-  for (const std::uint8_t format : {FormatFig, FormatGif}) {
+  for (const PictureFormat format : {FormatFig, FormatGif}) {
     TransferRig rig("ega");
     const std::string path = rig.dir.File("b");
     if (format == FormatFig) testing::SavePictureFile(FormatFig, path, testing::ChartPicture(40), testing::TestPalette());

@@ -113,6 +113,15 @@ TEST(ZoomView, TheEnlargedViewFillsRows49To448AndOnlyCrHOrTildeEndIt) {
   EXPECT_EQ(run.printer.Bytes.size(), 0u);
 }
 
+TEST(ZoomView, AWindowClosedOnTheEnlargedViewEndsItAsCrDoes) {
+  ZoomRun run;
+  // Once the keys are used up the window closes and every read is Esc,
+  // which the enlarged view ignores.
+  run.rig.frontend.Keys("Enter x").FailWhenPumpedAfterClose(10000);
+  EXPECT_EQ(run.Run(), KeyCode::Enter);
+  EXPECT_EQ(run.printer.Bytes.size(), 0u);
+}
+
 TEST(ZoomView, HardCopyOfTheEnlargedViewPrintsNineteenBands) {
   ZoomRun run;
   run.rig.frontend.Keys("Enter h");

@@ -8,7 +8,9 @@
 # A file belongs to the longest declared folder its path starts with. It may
 # include files of its own folder and of folders declared on lower lines; a
 # platform folder only platform folders. Includes are written "folder/File.h"
-# from src/, never with "..". Prints each violation; exits 1 if there is any.
+# from src/, never with "..", and never in angle brackets (those are for the
+# system's and the libraries' headers); an include names its file, not a
+# macro. Prints each violation; exits 1 if there is any.
 set -euo pipefail
 
 hacking=$1
@@ -35,7 +37,8 @@ if [ -z "$layers" ]; then
 fi
 
 cd "$src"
-includes=$(grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include' . | sed 's|^\./||') || true
+includes=$(grep -rnE --include='*.h' --include='*.hpp' --include='*.hh' --include='*.cpp' --include='*.cc' \
+             --include='*.c' '^[[:space:]]*#[[:space:]]*include' . | sed 's|^\./||') || true
 printf '%s\n' "$includes" | sort -t: -k1,1 -k2,2n | awk -v layers="$layers" '
   BEGIN {
     n = split(layers, entries, "\n")
@@ -45,9 +48,12 @@ printf '%s\n' "$includes" | sort -t: -k1,1 -k2,2n | awk -v layers="$layers" '
     }
     # Headers of the host system, of SDL, of the audio and picture
     # libraries: the platform stand-ins use them for the program.
+    # A library header counts wherever its folder puts it (libpng16/png.h).
     platformOnly = "^(SDL|sndfile|png\\.h|termios\\.h|unistd\\.h|fcntl\\.h|pthread\\.h|dirent\\.h|poll\\.h|" \
                    "dlfcn\\.h|glob\\.h|fnmatch\\.h|spawn\\.h|pwd\\.h|grp\\.h|libgen\\.h|semaphore\\.h|" \
-                   "syslog\\.h|wordexp\\.h|utime\\.h|sys/|linux/|asm/|alsa/|pulse/|X11/|wayland|netinet/|arpa/|net/)"
+                   "syslog\\.h|wordexp\\.h|utime\\.h|signal\\.h|csignal$|sched\\.h|netdb\\.h|ifaddrs\\.h|" \
+                   "mqueue\\.h|termio\\.h|sys/|linux/|asm/|alsa/|pulse/|X11/|wayland|netinet/|arpa/|net/|" \
+                   "libpng|hamlib/|SoapySDR/|httplib\\.h|gif_lib\\.h|tiff|zlib\\.h)|/png\\.h$"
     bad = 0
   }
   # The declared folder a path lies in: its longest declared prefix.
@@ -73,14 +79,21 @@ printf '%s\n' "$includes" | sort -t: -k1,1 -k2,2n | awk -v layers="$layers" '
       reported[file] = 1
       next
     }
-    if (match(text, /<[^>]*>/)) {
-      header = substr(text, RSTART + 1, RLENGTH - 2)
-      if (from !~ /^platform\// && header ~ platformOnly)
+    named = text; sub(/^[[:space:]]*#[[:space:]]*include[[:space:]]*/, "", named)
+    if (named !~ /^[<"]/) {
+      fail("\"" named "\": an include names its file, not a macro")
+      next
+    }
+    if (match(named, /^<[^>]*>/)) {
+      header = substr(named, 2, RLENGTH - 2)
+      if (folderOf(header) != "")
+        fail("<" header ">: a program header is included as \"" header "\"")
+      else if (from !~ /^platform\// && header ~ platformOnly)
         fail("<" header "> belongs to the platform (src/platform/), not to " from)
       next
     }
-    if (!match(text, /"[^"]*"/)) next
-    target = substr(text, RSTART + 1, RLENGTH - 2)
+    if (!match(named, /^"[^"]*"/)) next
+    target = substr(named, RSTART + 1, RLENGTH - 2)
     if (target ~ /(^|\/)\.\.(\/|$)/ || target !~ /\//) {
       fail("\"" target "\": includes are written folder/File.h from src/")
       next

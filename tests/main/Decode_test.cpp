@@ -54,7 +54,7 @@ struct DecodeCase {
   std::uint32_t Lines;
   int Rows;  // Lines x the line step / 256
   const char* Out;
-  std::uint8_t Format;
+  PictureFormat Format;
 };
 
 // The presets' choices: FAX 120 and 240 at 3:4 with a 200 Hz stop tone and

@@ -8,8 +8,8 @@
 
 #include "imagefiles/PictureFile.h"
 #include "platform/edges/RecordingSource.h"
-#include "receiver/PixelMapping.h"
-#include "receiver/ReceiverSampling.h"
+#include "signal/PixelMapping.h"
+#include "signal/ReceiverSampling.h"
 #include "support/RunLumis.h"
 #include "support/TempDir.h"
 
@@ -33,7 +33,7 @@ void WriteWedge(const testing::TempDir& dir) {
 
 // The same wedge as a picture of 16 levels, level k in step k: FIG, and
 // a grey PNG (17 k).
-void WriteLevelWedge(const testing::TempDir& dir, const char* name, std::uint8_t format) {
+void WriteLevelWedge(const testing::TempDir& dir, const char* name, PictureFormat format) {
   host::DosFile file;
   ASSERT_EQ(file.Create(dir.File(name)), 0);
   PictureLayout layout;

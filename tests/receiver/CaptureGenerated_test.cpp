@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "receiver/AudioTuning.h"
+#include "signal/AudioTuning.h"
 #include "receiver/CaptureSession.h"
-#include "receiver/ToneWait.h"
+#include "signal/ToneWait.h"
 #include "receiver/support/CaptureRig.h"
 #include "support/TempDir.h"
 

@@ -18,7 +18,7 @@
 #include "platform/headless/HeadlessFrontend.h"
 #include "receiver/BatchReception.h"
 #include "shell/ProgramState.h"
-#include "receiver/ReceiverParams.h"
+#include "signal/ReceiverParams.h"
 #include "support/FineChart.h"
 #include "support/ManualClock.h"
 #include "support/WedgePictures.h"

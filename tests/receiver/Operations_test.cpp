@@ -58,11 +58,20 @@ struct DesktopRun {
   // A recording of the pictures, then a signal that has stopped (as a
   // receiver switched off would leave it).
   void Send(const std::vector<GreyPicture>& pictures) {
-    const std::string file = dir.File("signal.wav");
-    ASSERT_TRUE(testing::WriteRecording(file, testing::WholeTransmission(), pictures));
-    auto recording = std::make_unique<edges::RecordingSource>(file, edges::Pacing::Fast);
+    auto recording = Recording(pictures);
     ASSERT_TRUE(recording->Open());
     state.Sampling.SetSource(std::make_unique<testing::StallsAtEnd>(std::move(recording)));
+  }
+  // The same recording, which simply ends, read as fast as it can be.
+  void SendAndEnd(const std::vector<GreyPicture>& pictures) {
+    auto recording = Recording(pictures);
+    ASSERT_TRUE(recording->Open());
+    state.Sampling.SetSource(std::move(recording));
+  }
+  std::unique_ptr<edges::RecordingSource> Recording(const std::vector<GreyPicture>& pictures) {
+    const std::string file = dir.File("signal.wav");
+    EXPECT_TRUE(testing::WriteRecording(file, testing::WholeTransmission(), pictures));
+    return std::make_unique<edges::RecordingSource>(file, edges::Pacing::Fast);
   }
   void Run() {
     ReceiverApplication app(terminal, state, clock, graphics ? &screens : nullptr);
@@ -247,6 +256,18 @@ TEST(FreeShowCommand, SavesAsFigOnSAndEndsOnEsc) {
   EXPECT_LE(WedgeError(saved, false), 0.5);
   EXPECT_FALSE(run.Showed(InternalErrorText));
   EXPECT_FALSE(run.Showed(FileProblemText));
+  EXPECT_TRUE(run.Showed("Picture saved as 31122359.FIG"));
+}
+
+TEST(FreeShowCommand, TheLastPictureOfARecordingStaysUntilTheUserSavesIt) {
+  // The recording ends right after its picture: the picture waits on the
+  // screen, saying so, and S still saves it.
+  DesktopRun run(std::string("Alt-P f") + AfterCapture + "S");
+  run.SendAndEnd({Wedge(100)});
+  run.Run();
+  const ReadBack saved = ReadPicture(FormatFig, run.Saved(".FIG"));
+  ASSERT_EQ(saved.Result, ResultOk);
+  EXPECT_LE(WedgeError(saved, false), 0.5);
   EXPECT_TRUE(run.Showed("Picture saved as 31122359.FIG"));
 }
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "receiver/CaptureSession.h"
-#include "receiver/TestChart.h"
+#include "transmitter/TestChart.h"
 #include "receiver/support/CaptureRig.h"
 #include "support/TempDir.h"
 
@@ -187,7 +187,7 @@ TEST_F(Reception, AStopToneOfTwoLinesInAPictureDoesNotEndIt) {
 TEST_F(Reception, PhasedLinesStartOnTheTrueStart) {
   // The pulse is centred on the line start: the picture's column 320 edge
   // comes out at column 320, to a part of a pixel, at every line rate (the
-  // capture shows each sample one pixel on, as it always did, and the
+  // capture shows each sample one pixel on, and the
   // phasing places the slot that starts on the line start there).
   for (const double lpm : {60.0, 120.0, 240.0}) {
     for (const double snr : {30.0, 10.0}) {

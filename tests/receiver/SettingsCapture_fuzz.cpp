@@ -14,7 +14,7 @@
 #include "platform/headless/HeadlessFrontend.h"
 #include "receiver/CaptureSession.h"
 #include "receiver/ImageOperations.h"
-#include "receiver/ReceiverParams.h"
+#include "signal/ReceiverParams.h"
 #include "shell/ProgramState.h"
 #include "support/FuzzSettings.h"
 #include "support/SegmentSource.h"

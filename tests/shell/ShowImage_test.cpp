@@ -49,7 +49,7 @@ struct PictureDesk {
   }
   ~PictureDesk() { std::filesystem::current_path(home); }
 
-  void Picture(const std::string& name, std::uint8_t format, std::uint16_t rows) {
+  void Picture(const std::string& name, PictureFormat format, std::uint16_t rows) {
     host::DosFile file;
     ASSERT_EQ(file.Create(dir.File(name)), 0);
     std::uint16_t y = 0;

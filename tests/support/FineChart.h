@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/vga/Font8x8.h"
-#include "receiver/FaxGenerator.h"
+#include "transmitter/FaxGenerator.h"
 
 namespace lumis::testing {
 

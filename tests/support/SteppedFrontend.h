@@ -36,7 +36,16 @@ class SteppedFrontend : public frontend::HeadlessFrontend {
     return *this;
   }
 
+  // A screen that goes on reading input long after the window closed is
+  // caught in a loop that never ends: the test fails instead of hanging.
+  SteppedFrontend& FailWhenPumpedAfterClose(int pumps) {
+    pumpsAfterClose_ = pumps;
+    return *this;
+  }
+
   void PumpInput(input::Keyboard& keyboard) override {
+    if (Closed() && pumpsAfterClose_ >= 0 && pumpsAfterClose_-- == 0)
+      throw std::runtime_error("input still read long after the window closed");
     if (!stepped_) return HeadlessFrontend::PumpInput(keyboard);
     if (Closed() || !wanted_ || keyboard.CharWaiting() || items_.empty()) return;
     keyboard.Press(std::get<input::HostKey>(items_.front()));
@@ -61,6 +70,7 @@ class SteppedFrontend : public frontend::HeadlessFrontend {
   std::deque<std::variant<input::HostKey, std::function<void()>>> items_;
   bool stepped_ = false;
   bool wanted_ = false;
+  int pumpsAfterClose_ = -1;  // no limit
 };
 
 }  // namespace lumis::testing

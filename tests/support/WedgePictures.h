@@ -12,7 +12,7 @@
 #include "display/PictureTransfer.h"
 #include "display/support/DisplayRig.h"
 #include "platform/edges/RecordingWriter.h"
-#include "receiver/FaxGenerator.h"
+#include "transmitter/FaxGenerator.h"
 #include "support/ManualClock.h"
 
 namespace lumis::testing {
@@ -82,7 +82,7 @@ struct ReadBack {
   FileResult Result = 0;
   std::vector<std::vector<std::uint8_t>> Rows;
 };
-inline ReadBack ReadPicture(std::uint8_t format, const std::string& path) {
+inline ReadBack ReadPicture(PictureFormat format, const std::string& path) {
   DisplayRig rig;
   rig.layer.EnterGraphics();
   ManualClock clock;

@@ -1,6 +1,6 @@
 #include "platform/edges/AudioSource.h"
 
-#include <SDL.h>
+#include "platform/dynamic/SdlLibrary.h"
 
 #include <chrono>
 #include <thread>
@@ -12,9 +12,18 @@ namespace {
 constexpr int PreferredRate = 48000;
 constexpr double ProbeSeconds = 0.2;
 
-bool StartAudio(std::string& error) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    error = std::string("cannot start the audio system: ") + SDL_GetError();
+// Loads SDL when `sdl` has none yet and starts its audio.
+bool StartAudio(std::unique_ptr<const dynamic::SdlLibrary>& sdl, std::string& error) {
+  if (sdl == nullptr) {
+    std::string why;
+    sdl = dynamic::LoadSdl(why);
+    if (sdl == nullptr) {
+      error = "cannot start the audio system: " + why;
+      return false;
+    }
+  }
+  if (sdl->InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = std::string("cannot start the audio system: ") + sdl->GetError();
     return false;
   }
   return true;
@@ -31,7 +40,7 @@ AudioSource::~AudioSource() {
 
 bool AudioSource::OpenDevice(void (*callback)(void*, std::uint8_t*, int)) {
   if (!subsystem_) {
-    if (!StartAudio(error_)) return false;
+    if (!StartAudio(sdl_, error_)) return false;
     subsystem_ = true;
   }
   SDL_AudioSpec want{};
@@ -42,11 +51,11 @@ bool AudioSource::OpenDevice(void (*callback)(void*, std::uint8_t*, int)) {
   want.samples = 1024;
   want.callback = callback;
   want.userdata = this;
-  id_ = SDL_OpenAudioDevice(device_.empty() ? nullptr : device_.c_str(), 1, &want, &have,
+  id_ = sdl_->OpenAudioDevice(device_.empty() ? nullptr : device_.c_str(), 1, &want, &have,
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
   if (id_ == 0) {
     error_ = "cannot open the sound card" + (device_.empty() ? std::string() : " '" + device_ + "'") + ": " +
-             SDL_GetError();
+             sdl_->GetError();
     return false;
   }
   if (have.freq < 8000) {
@@ -65,9 +74,9 @@ bool AudioSource::OpenDevice(void (*callback)(void*, std::uint8_t*, int)) {
 }
 
 void AudioSource::CloseDevice() {
-  if (id_ != 0) SDL_CloseAudioDevice(id_);
+  if (id_ != 0) sdl_->CloseAudioDevice(id_);
   id_ = 0;
-  if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (subsystem_) sdl_->QuitSubSystem(SDL_INIT_AUDIO);
   subsystem_ = false;
 }
 
@@ -104,9 +113,9 @@ bool AudioSource::RunProbe() {
   if (!OpenDevice(&AudioSource::CountProbe)) return false;
   probeChanges_.store(0);
   probeFrames_.store(0);
-  SDL_PauseAudioDevice(id_, 0);
+  sdl_->PauseAudioDevice(id_, 0);
   std::this_thread::sleep_for(std::chrono::duration<double>(ProbeSeconds));
-  SDL_PauseAudioDevice(id_, 1);
+  sdl_->PauseAudioDevice(id_, 1);
   CloseDevice();
   return true;
 }
@@ -125,12 +134,12 @@ bool AudioSource::Start(std::uint8_t, EdgeMode mode, EdgeSink& sink) {
     stamper_.End();
     return false;
   }
-  SDL_PauseAudioDevice(id_, 0);
+  sdl_->PauseAudioDevice(id_, 0);
   return true;
 }
 
 bool AudioSource::Pull() {
-  if (id_ == 0 || SDL_GetAudioDeviceStatus(id_) == SDL_AUDIO_STOPPED) {
+  if (id_ == 0 || sdl_->GetAudioDeviceStatus(id_) == SDL_AUDIO_STOPPED) {
     error_ = "the sound card stopped delivering audio";
     return false;
   }
@@ -152,12 +161,13 @@ double AudioSource::InputSeconds() const {
 
 std::vector<std::string> ListCaptureDevices(std::string& error) {
   std::vector<std::string> names;
-  if (!StartAudio(error)) return names;
-  const int count = SDL_GetNumAudioDevices(1);
+  std::unique_ptr<const dynamic::SdlLibrary> sdl;
+  if (!StartAudio(sdl, error)) return names;
+  const int count = sdl->GetNumAudioDevices(1);
   for (int i = 0; i < count; ++i) {
-    if (const char* name = SDL_GetAudioDeviceName(i, 1)) names.emplace_back(name);
+    if (const char* name = sdl->GetAudioDeviceName(i, 1)) names.emplace_back(name);
   }
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  sdl->QuitSubSystem(SDL_INIT_AUDIO);
   return names;
 }
 

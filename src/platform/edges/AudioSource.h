@@ -1,4 +1,5 @@
-// Edges from the sound card: SDL2 audio capture in real time, the first
+// Edges from the sound card: SDL2 audio capture (SDL loaded when the
+// device is first opened) in real time, the first
 // channel through the squarer, on SDL's audio thread (the producer). The
 // sound card's own sample clock is the time base.
 #pragma once
@@ -12,6 +13,10 @@
 #include "platform/edges/AudioInput.h"
 #include "platform/edges/EdgeSource.h"
 #include "platform/edges/EdgeStamper.h"
+
+namespace lumis::dynamic {
+struct SdlLibrary;
+}
 
 namespace lumis::edges {
 
@@ -47,6 +52,8 @@ class AudioSource final : public EdgeSource, public AudioInput {
   std::size_t Mono(const std::uint8_t* stream, int bytes);
 
   std::string device_;
+  // Loaded when the device is first opened.
+  std::unique_ptr<const dynamic::SdlLibrary> sdl_;
   std::uint32_t id_ = 0;
   int rate_ = 0;
   int channels_ = 1;

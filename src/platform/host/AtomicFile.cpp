@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace lumis::host {
 
@@ -24,16 +25,40 @@ std::string DirectoryPart(const std::string& name) {
   return slash == 0 ? "/" : name.substr(0, slash);
 }
 
-// The file a symbolic link leads to, so that the link stays a link; the
-// name itself for anything else (and for a link to nowhere).
-std::string FileBehind(const std::string& name) {
+// Whether the kernel's rule for links in shared directories lets this
+// user follow the link `link` (as lstat gave it) that lies in `directory`:
+// in a sticky directory that everyone may write, only a link of the user's
+// own or of the directory's owner is followed (fs.protected_symlinks).
+// Root included: another user's link there could name any file.
+bool MayFollow(const struct stat& link, const std::string& directory) {
   struct stat info {};
-  if (::lstat(name.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return name;
-  char* resolved = ::realpath(name.c_str(), nullptr);
-  if (resolved == nullptr) return name;
-  std::string target = resolved;
-  std::free(resolved);
-  return target;
+  if (::stat(directory.c_str(), &info) != 0) return false;
+  const bool shared = (info.st_mode & S_ISVTX) != 0 && (info.st_mode & S_IWOTH) != 0;
+  return !shared || link.st_uid == ::geteuid() || link.st_uid == info.st_uid;
+}
+
+// The file a symbolic link leads to, so that the link stays a link; the
+// name itself for anything else (and for a link to nowhere, which is
+// replaced). A link that the rule above would not follow is refused.
+std::uint16_t FileBehind(const std::string& name, std::string& behind) {
+  behind = name;
+  std::string at = name;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat info {};
+    if (::lstat(at.c_str(), &info) != 0) return DosOk;  // nowhere: the name itself
+    if (!S_ISLNK(info.st_mode)) {
+      behind = at;
+      return DosOk;
+    }
+    const std::string directory = DirectoryPart(at);
+    if (!MayFollow(info, directory)) return DosAccessDenied;
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(at.c_str(), target, sizeof target - 1);
+    if (length < 0) return DosCodeFromErrno(errno);
+    const std::string next(target, static_cast<std::size_t>(length));
+    at = !next.empty() && next.front() == '/' ? next : directory + "/" + next;
+  }
+  return DosPathNotFound;  // a loop of links
 }
 
 // "NAME.tmp-" and six letters that differ from call to call; the create
@@ -84,6 +109,66 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str());
 }
 
+// The whole content of an open file, from its start.
+std::uint16_t ReadAll(int fd, std::vector<std::uint8_t>& bytes) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return DosCodeFromErrno(errno);
+  bytes.resize(static_cast<std::size_t>(info.st_size));
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return DosCodeFromErrno(errno);
+    if (n == 0) return DosShortRead;
+    done += static_cast<std::size_t>(n);
+  }
+  return DosOk;
+}
+
+// The file's content replaced by `bytes`, flushed on request.
+std::uint16_t PutAll(int fd, const std::vector<std::uint8_t>& bytes, bool flush) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const std::uint16_t code = n < 0 ? DosCodeFromErrno(errno) : DosShortWrite;
+      return code == DosAccessDenied || code == DosWriteProtected ? code : DosShortWrite;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return DosCodeFromErrno(errno);
+  return flush && ::fsync(fd) != 0 ? DosCodeFromErrno(errno) : DosOk;
+}
+
+// Puts the finished content of `from` into the file `to` itself. The old
+// content is held until the new is all there, and put back when the new
+// cannot be (a full disk: the old blocks are still the file's), so that
+// the file is never left cut short.
+std::uint16_t WriteInPlace(const std::string& from, const std::string& to, Durability durability) {
+  std::vector<std::uint8_t> fresh, old;
+  const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (source < 0) return DosCodeFromErrno(errno);
+  std::uint16_t code = ReadAll(source, fresh);
+  ::close(source);
+  if (code != DosOk) return code;
+  const int target = ::open(to.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  if (target < 0) return DosCodeFromErrno(errno);
+  code = ReadAll(target, old);
+  if (code == DosOk) {
+    code = PutAll(target, fresh, durability == Durability::Flushed);
+    if (code != DosOk) PutAll(target, old, true);
+  }
+  ::close(target);
+  return code;
+}
+
+// The system's folder for temporary files.
+std::string TemporaryDirectory() {
+  const char* tmp = std::getenv("TMPDIR");
+  return tmp != nullptr && *tmp != '\0' ? tmp : "/tmp";
+}
+
 }  // namespace
 
 AtomicFile::~AtomicFile() { Discard(); }
@@ -95,8 +180,8 @@ std::uint16_t AtomicFile::Create(const std::string& name, Existing existing) {
   if (existing == Existing::Keep) {
     if (::lstat(name.c_str(), &info) == 0) return DosAlreadyExists;
     name_ = name;
-  } else {
-    name_ = FileBehind(name);
+  } else if (const std::uint16_t code = FileBehind(name, name_); code != DosOk) {
+    return code;
   }
   const bool there = existing == Existing::Replace && ::stat(name_.c_str(), &info) == 0;
   if (there) {
@@ -123,9 +208,17 @@ std::uint16_t AtomicFile::Create(const std::string& name, Existing existing) {
   temporary_.clear();
   if (there && code == DosAccessDenied) {
     // A directory that takes no new files, holding a file the user may
-    // write: that file is written where it is, as before.
-    code = file_.Create(name_);
-    open_ = code == DosOk;
+    // write: the new content is made in the temporary folder and goes into
+    // that file itself only once complete (Commit).
+    const std::size_t slash = name_.rfind('/');
+    const std::string elsewhere = TemporaryDirectory() + "/" + name_.substr(slash == std::string::npos ? 0 : slash + 1);
+    code = DosAlreadyExists;
+    for (int attempt = 0; attempt < Attempts && code == DosAlreadyExists; ++attempt) {
+      temporary_ = TemporaryNameFor(elsewhere);
+      code = file_.CreateNew(temporary_);
+    }
+    if (code != DosOk) temporary_.clear();
+    inPlace_ = open_ = code == DosOk;
   }
   return code;
 }
@@ -142,6 +235,11 @@ std::uint16_t AtomicFile::Finish(Durability durability) {
 std::uint16_t AtomicFile::Commit(Durability durability) {
   if (!open_) return DosFileNotOpen;
   if (const std::uint16_t code = Finish(durability); code != DosOk) {
+    Discard();
+    return code;
+  }
+  if (inPlace_) {
+    const std::uint16_t code = WriteInPlace(temporary_, name_, durability);
     Discard();
     return code;
   }
@@ -171,7 +269,7 @@ void AtomicFile::Discard() {
   file_.Close();
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
   temporary_.clear();
-  open_ = false;
+  open_ = inPlace_ = false;
   closed_ = false;
 }
 

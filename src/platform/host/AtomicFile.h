@@ -36,16 +36,18 @@ class AtomicFile {
   // truncating create would refuse it (a directory, a pipe, a read-only
   // file: DosAccessDenied; a missing directory: DosPathNotFound), and its
   // permissions pass to the new one; a symbolic link to a file stays a
-  // link, the file it names being replaced; a device (/dev/null) is
-  // written as it is, and so is a writable file in a directory that takes
-  // no new files.
+  // link, the file it names being replaced, but another user's link in a
+  // sticky directory that everyone may write is refused (DosAccessDenied),
+  // as the kernel refuses to follow it; a device (/dev/null) is written as
+  // it is; a writable file in a directory that takes no new files gets the
+  // new content at Commit, made meanwhile in the temporary folder.
   std::uint16_t Create(const std::string& name, Existing existing = Existing::Replace);
 
   // Writes go to the temporary file.
   DosFile& File() { return file_; }
   std::uint16_t Write(const void* buffer, std::size_t count) { return file_.Write(buffer, count); }
   // The name to write under, for a writer that opens files by name
-  // itself: the temporary file, or the file itself when written in place.
+  // itself: the temporary file, or the device itself.
   const std::string& WritingName() const { return temporary_.empty() ? name_ : temporary_; }
 
   // Closes the file and gives it its name. On failure the temporary file
@@ -64,7 +66,8 @@ class AtomicFile {
 
   DosFile file_;
   std::string name_;
-  std::string temporary_;  // empty when the file is written in place
+  std::string temporary_;  // empty for a device
+  bool inPlace_ = false;   // the content goes into the file itself at Commit
   Existing existing_ = Existing::Replace;
   bool open_ = false;
   bool closed_ = false;  // finished, waiting for its name

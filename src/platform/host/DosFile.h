@@ -11,7 +11,6 @@ namespace lumis::host {
 
 // DOS result codes (0 is success).
 inline constexpr std::uint16_t DosOk = 0;
-inline constexpr std::uint16_t DosInvalidFunction = 1;
 inline constexpr std::uint16_t DosFileNotFound = 2;
 inline constexpr std::uint16_t DosPathNotFound = 3;
 inline constexpr std::uint16_t DosTooManyOpenFiles = 4;

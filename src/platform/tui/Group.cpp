@@ -19,7 +19,7 @@ Group::~Group() {
   }
 }
 
-void Group::InsertChild(View& view, bool owned, View* inFrontOf) {
+void Group::InsertChild(View& view, bool owned) {
   if (view.owner_ != nullptr) view.owner_->Remove(view).release();
   view.owner_ = this;
   view.ownedByOwner_ = owned;
@@ -29,12 +29,7 @@ void Group::InsertChild(View& view, bool owned, View* inFrontOf) {
     const int dy = (view.Options() & OfCentreY) ? (Height() - b.Height()) / 2 - b.A.Y : 0;
     view.bounds_ = b.Moved(dx, dy);
   }
-  auto at = children_.end();
-  if (inFrontOf != nullptr) {
-    auto t = std::find(children_.begin(), children_.end(), inFrontOf);
-    if (t != children_.end()) at = t + 1;
-  }
-  children_.insert(at, &view);
+  children_.push_back(&view);
   if (view.Selectable()) SetCurrent(&view);
   DrawView();
 }

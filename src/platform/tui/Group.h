@@ -21,18 +21,11 @@ class Group : public View {
   template <class V>
   V* Insert(std::unique_ptr<V> view) {
     V* p = view.release();
-    InsertChild(*p, true, nullptr);
-    return p;
-  }
-  // The same, placed just in front of an inserted view.
-  template <class V>
-  V* InsertInFront(std::unique_ptr<V> view, View& target) {
-    V* p = view.release();
-    InsertChild(*p, true, &target);
+    InsertChild(*p, true);
     return p;
   }
   // Inserts a view the caller keeps; it leaves the group when destroyed.
-  void InsertView(View& view) { InsertChild(view, false, nullptr); }
+  void InsertView(View& view) { InsertChild(view, false); }
   // Takes a view out; returns it when the group owned it.
   std::unique_ptr<View> Remove(View& view);
   // Takes a view out and destroys it when the group owned it.
@@ -72,7 +65,7 @@ class Group : public View {
   void SelectionChanged(bool selected) override;
 
  private:
-  void InsertChild(View& view, bool owned, View* inFrontOf);
+  void InsertChild(View& view, bool owned);
   bool Holds(const View* view) const;
   void Deliver(View& child, Event& ev);
 

@@ -55,8 +55,6 @@ class View {
   void SetOptions(std::uint16_t bits, bool on);
   bool Visible() const { return HasState(SfVisible); }
   bool Selectable() const { return (options_ & OfSelectable) != 0 && Visible() && !HasState(SfDisabled); }
-  void Show() { SetState(SfVisible, true); }
-  void Hide() { SetState(SfVisible, false); }
 
   // Selected: the current view of its owner. Focused: selected in every
   // group up to the modal view, so that it receives the keys.
@@ -69,7 +67,6 @@ class View {
   void SetCursor(int x, int y);
   Point Cursor() const { return cursor_; }
   void ShowCursor() { SetState(SfCursorVisible, true); }
-  void HideCursor() { SetState(SfCursorVisible, false); }
 
   // The help context that chooses the status line's keys and hint.
   virtual std::uint16_t HelpContext() const { return helpContext_; }

@@ -102,7 +102,6 @@ class Adapter {
   // --- Register state ---
   std::uint8_t Crtc(std::uint8_t index) const { return crtc_[index % crtc_.size()]; }
   std::uint8_t GraphicsRegister(std::uint8_t index) const { return gc_[index % gc_.size()]; }
-  std::uint8_t SequencerRegister(std::uint8_t index) const { return seq_[index % seq_.size()]; }
   std::uint8_t AttributeRegister(std::uint8_t index) const { return attr_[index % attr_.size()]; }
   const DacEntry& Dac(std::uint8_t index) const { return dac_[index]; }
 

@@ -2,9 +2,12 @@
 
 #include <atomic>
 #include <mutex>
+#include <string>
 
 #include <X11/Xlib.h>
 #include <X11/Xproto.h>
+
+#include "platform/dynamic/SharedLibrary.h"
 
 namespace lumis::frontend {
 
@@ -29,7 +32,16 @@ int OnXError(Display* display, XErrorEvent* error) {
 
 void PassLateErrorsOfClosedWindow() {
   static std::once_flag installed;
-  std::call_once(installed, [] { previousHandler = XSetErrorHandler(OnXError); });
+  std::call_once(installed, [] {
+    // Xlib is loaded with the window, as SDL loads it: the same library,
+    // whose handler SDL's connections use. Without it there is no X
+    // display, hence no X error to pass over.
+    dynamic::SharedLibrary xlib;
+    decltype(&::XSetErrorHandler) setErrorHandler = nullptr;
+    std::string error, missing;
+    if (!xlib.Open("libX11.so.6", error) || !xlib.Bind(setErrorHandler, "XSetErrorHandler", missing)) return;
+    previousHandler = setErrorHandler(OnXError);
+  });
 }
 
 void ClosingXWindow(unsigned long window) { closedWindow.store(window); }

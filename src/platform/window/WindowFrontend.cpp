@@ -5,9 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include <SDL.h>
-#include <SDL_syswm.h>
-
+#include "platform/dynamic/SdlLibrary.h"
 #include "platform/vga/Frame.h"
 #include "platform/window/LateXErrors.h"
 #include "platform/window/SdlKeys.h"
@@ -29,14 +27,14 @@ constexpr std::uint64_t CloseKeyEveryUs = 250000;
 
 // Whether the renderer's OpenGL is drawn by the processor (Mesa's llvmpipe
 // or softpipe, as on a machine or virtual X server without a GPU).
-bool DrawsOnSoftwareOpenGl(SDL_Renderer* renderer) {
+bool DrawsOnSoftwareOpenGl(const dynamic::SdlLibrary& sdl, SDL_Renderer* renderer) {
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+  if (sdl.GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
       std::string_view(info.name).substr(0, 6) != "opengl")
     return false;
   constexpr unsigned GlRenderer = 0x1F01;  // GL_RENDERER
   using GetString = const unsigned char* (*)(unsigned);
-  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const auto getString = reinterpret_cast<GetString>(sdl.GL_GetProcAddress("glGetString"));
   const unsigned char* name = getString != nullptr ? getString(GlRenderer) : nullptr;
   if (name == nullptr) return false;
   const std::string_view text(reinterpret_cast<const char*>(name));
@@ -53,83 +51,91 @@ std::uint64_t WindowFrontend::NowUs() {
 }
 
 std::unique_ptr<WindowFrontend> WindowFrontend::Open(std::string* error) {
-  const auto fail = [error](const char* what) {
-    if (error != nullptr) *error = std::string(what) + ": " + SDL_GetError();
+  std::string loadError;
+  std::unique_ptr<const dynamic::SdlLibrary> library = dynamic::LoadSdl(loadError);
+  if (library == nullptr) {
+    if (error != nullptr) *error = "cannot open the display: " + loadError;
+    return nullptr;
+  }
+  const dynamic::SdlLibrary& sdl = *library;
+  const auto fail = [error, &sdl](const char* what) {
+    if (error != nullptr) *error = std::string(what) + ": " + sdl.GetError();
     return nullptr;
   };
   // Whole pixels: every scaling the window does is set per texture below.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  sdl.SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // A window on the desktop, X11 or Wayland; not a console's whole screen
   // (unless SDL_VIDEODRIVER asks for it): without a desktop there is no
   // display.
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
+  sdl.SetHint(SDL_HINT_VIDEODRIVER, "x11,wayland");
   // A window among others: the desktop's compositor stays on.
-  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+  sdl.SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   // The desktop finds the program's entry and icon by the window's class,
   // which SDL would otherwise take from the name of the running file: for
   // the self-extracting lumis, a memory file's. A class the user set stays.
-  SDL_setenv("SDL_VIDEO_X11_WMCLASS", ClassName, 0);
-  SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", ClassName, 0);
+  sdl.setenv("SDL_VIDEO_X11_WMCLASS", ClassName, 0);
+  sdl.setenv("SDL_VIDEO_WAYLAND_WMCLASS", ClassName, 0);
   PassLateErrorsOfClosedWindow();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot open the display");
+  if (sdl.InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot open the display");
 
   SDL_Rect usable{0, 0, ScreenWidth, ScreenHeight};
-  SDL_GetDisplayUsableBounds(0, &usable);
+  sdl.GetDisplayUsableBounds(0, &usable);
   // Leave room for the window's frame.
   const int scale = StartScale(usable.w * 9 / 10, usable.h * 9 / 10);
   // Hidden until the renderer is chosen: an OpenGL renderer makes SDL
   // replace the window with one that can take OpenGL, and the desktop
   // would see a window come and go before the one that stays.
-  SDL_Window* window = SDL_CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * scale,
+  SDL_Window* window = sdl.CreateWindow(Title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * scale,
                                         ScreenHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (window == nullptr) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdl.QuitSubSystem(SDL_INIT_VIDEO);
     return fail("cannot open a window");
   }
-  SDL_SetWindowMinimumSize(window, ScreenWidth / 2, ScreenHeight / 2);
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (renderer != nullptr && DrawsOnSoftwareOpenGl(renderer)) {
+  sdl.SetWindowMinimumSize(window, ScreenWidth / 2, ScreenHeight / 2);
+  SDL_Renderer* renderer = sdl.CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (renderer != nullptr && DrawsOnSoftwareOpenGl(sdl, renderer)) {
     // OpenGL without a graphics card wakes a dozen rasterizer threads for
     // every picture; SDL's own drawing does the same work in this thread,
     // and puts it on the screen without OpenGL too.
-    SDL_DestroyRenderer(renderer);
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    sdl.DestroyRenderer(renderer);
+    sdl.SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer = sdl.CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   }
-  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
+  if (renderer == nullptr) renderer = sdl.CreateRenderer(window, -1, 0);
   if (renderer == nullptr) {
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdl.DestroyWindow(window);
+    sdl.QuitSubSystem(SDL_INIT_VIDEO);
     return fail("cannot draw into the window");
   }
-  SDL_ShowWindow(window);
-  return std::unique_ptr<WindowFrontend>(new WindowFrontend(window, renderer));
+  sdl.ShowWindow(window);
+  return std::unique_ptr<WindowFrontend>(new WindowFrontend(std::move(library), window, renderer));
 }
 
-WindowFrontend::WindowFrontend(SDL_Window* window, SDL_Renderer* renderer)
-    : window_(window), renderer_(renderer) {
+WindowFrontend::WindowFrontend(std::unique_ptr<const dynamic::SdlLibrary> sdl, SDL_Window* window,
+                               SDL_Renderer* renderer)
+    : sdl_(std::move(sdl)), window_(window), renderer_(renderer) {
   lastRetraceUs_ = NowUs();
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderPresent(renderer_);
+  sdl_->SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  sdl_->RenderClear(renderer_);
+  sdl_->RenderPresent(renderer_);
 }
 
 WindowFrontend::~WindowFrontend() {
-  if (whole_ != nullptr) SDL_DestroyTexture(whole_);
-  if (picture_ != nullptr) SDL_DestroyTexture(picture_);
-  SDL_DestroyRenderer(renderer_);
+  if (whole_ != nullptr) sdl_->DestroyTexture(whole_);
+  if (picture_ != nullptr) sdl_->DestroyTexture(picture_);
+  sdl_->DestroyRenderer(renderer_);
   SDL_SysWMinfo wm;
   SDL_VERSION(&wm.version);
-  if (SDL_GetWindowWMInfo(window_, &wm) == SDL_TRUE && wm.subsystem == SDL_SYSWM_X11)
+  if (sdl_->GetWindowWMInfo(window_, &wm) == SDL_TRUE && wm.subsystem == SDL_SYSWM_X11)
     ClosingXWindow(wm.info.x11.window);
-  SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  sdl_->DestroyWindow(window_);
+  sdl_->QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool WindowFrontend::Visible() const {
   // Nothing to see in a minimised window, and a present there may wait far
   // longer than a frame.
-  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+  return (sdl_->GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
 }
 
 bool WindowFrontend::CursorPhase() const {
@@ -188,10 +194,10 @@ bool WindowFrontend::FrameDue() { return NowUs() - lastPresentUs_ + RetraceSlack
 
 bool WindowFrontend::EnsurePicture(int w, int h) {
   if (picture_ == nullptr || w != pictureW_ || h != pictureH_) {
-    if (picture_ != nullptr) SDL_DestroyTexture(picture_);
-    picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (picture_ != nullptr) sdl_->DestroyTexture(picture_);
+    picture_ = sdl_->CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (picture_ == nullptr) return false;
-    SDL_SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
+    sdl_->SetTextureScaleMode(picture_, SDL_ScaleModeNearest);
     pictureW_ = w;
     pictureH_ = h;
   }
@@ -200,7 +206,7 @@ bool WindowFrontend::EnsurePicture(int w, int h) {
 
 void WindowFrontend::Show(const std::uint32_t* pixels, int w, int h) {
   if (!EnsurePicture(w, h)) return;
-  SDL_UpdateTexture(picture_, nullptr, pixels, w * static_cast<int>(sizeof(std::uint32_t)));
+  sdl_->UpdateTexture(picture_, nullptr, pixels, w * static_cast<int>(sizeof(std::uint32_t)));
   havePicture_ = true;
   Redraw();
 }
@@ -213,39 +219,39 @@ void WindowFrontend::Redraw() {
   }
   exposed_ = false;
   int outW = 0, outH = 0;
-  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  SDL_SetRenderTarget(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  sdl_->GetRendererOutputSize(renderer_, &outW, &outH);
+  sdl_->SetRenderTarget(renderer_, nullptr);
+  sdl_->SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  sdl_->RenderClear(renderer_);
   if (havePicture_) {
     const ScreenRect fit = FitScreen(outW, outH);
     const SDL_Rect dest{fit.X, fit.Y, fit.W, fit.H};
     const int fx = WholeFactor(pictureW_, fit.W), fy = WholeFactor(pictureH_, fit.H);
     const bool exact = pictureW_ * fx == fit.W && pictureH_ * fy == fit.H;
-    if (exact || !SDL_RenderTargetSupported(renderer_)) {
-      SDL_RenderCopy(renderer_, picture_, nullptr, &dest);
+    if (exact || !sdl_->RenderTargetSupported(renderer_)) {
+      sdl_->RenderCopy(renderer_, picture_, nullptr, &dest);
     } else {
       // Whole pixels first, then smoothed to the screen's size: every
       // pixel stays sharp, with at most one blended line at its edges.
       const int ww = pictureW_ * fx, wh = pictureH_ * fy;
       if (whole_ == nullptr || ww != wholeW_ || wh != wholeH_) {
-        if (whole_ != nullptr) SDL_DestroyTexture(whole_);
-        whole_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, ww, wh);
+        if (whole_ != nullptr) sdl_->DestroyTexture(whole_);
+        whole_ = sdl_->CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, ww, wh);
         wholeW_ = ww;
         wholeH_ = wh;
-        if (whole_ != nullptr) SDL_SetTextureScaleMode(whole_, SDL_ScaleModeLinear);
+        if (whole_ != nullptr) sdl_->SetTextureScaleMode(whole_, SDL_ScaleModeLinear);
       }
-      if (whole_ != nullptr && SDL_SetRenderTarget(renderer_, whole_) == 0) {
-        SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, whole_, nullptr, &dest);
+      if (whole_ != nullptr && sdl_->SetRenderTarget(renderer_, whole_) == 0) {
+        sdl_->RenderCopy(renderer_, picture_, nullptr, nullptr);
+        sdl_->SetRenderTarget(renderer_, nullptr);
+        sdl_->RenderCopy(renderer_, whole_, nullptr, &dest);
       } else {
-        SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderCopy(renderer_, picture_, nullptr, &dest);
+        sdl_->SetRenderTarget(renderer_, nullptr);
+        sdl_->RenderCopy(renderer_, picture_, nullptr, &dest);
       }
     }
   }
-  SDL_RenderPresent(renderer_);
+  sdl_->RenderPresent(renderer_);
 }
 
 void WindowFrontend::HandleKeyDown(const SDL_KeyboardEvent& key, std::uint8_t typed,
@@ -278,8 +284,8 @@ void WindowFrontend::HandleMouse(const SDL_Event& ev) {
     return;
   }
   int winW = 1, winH = 1, outW = 1, outH = 1;
-  SDL_GetWindowSize(window_, &winW, &winH);
-  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  sdl_->GetWindowSize(window_, &winW, &winH);
+  sdl_->GetRendererOutputSize(renderer_, &outW, &outH);
   const ScreenRect fit = FitScreen(outW, outH);
   const auto cellOf = [&](int x, int y) -> std::optional<Cell> {
     // Window coordinates to the drawing's pixels (they differ on high
@@ -336,7 +342,7 @@ void WindowFrontend::PumpInput(input::Keyboard& keyboard) {
   // (the keypad's, which the program's Num Lock decides).
   bool afterKey = false;
   SDL_Event ev;
-  while (SDL_PollEvent(&ev) != 0) {
+  while (sdl_->PollEvent(&ev) != 0) {
     const bool textOfKey = afterKey;
     afterKey = ev.type == SDL_KEYDOWN;
     switch (ev.type) {
@@ -398,7 +404,7 @@ void WindowFrontend::WaitForRetrace() {
   std::uint64_t now = NowUs();
   const std::uint64_t due = lastRetraceUs_ + FrameUs;
   if (now + RetraceSlackUs < due) {
-    SDL_Delay(static_cast<std::uint32_t>((due - now + 999) / 1000));
+    sdl_->Delay(static_cast<std::uint32_t>((due - now + 999) / 1000));
     now = NowUs();
   }
   // A program that fell behind starts counting afresh.
@@ -407,7 +413,7 @@ void WindowFrontend::WaitForRetrace() {
 
 std::uint32_t WindowFrontend::Pause(std::uint32_t ms) {
   const std::uint64_t start = NowUs();
-  SDL_Delay(std::min<std::uint32_t>(ms, 1000 / 60));
+  sdl_->Delay(std::min<std::uint32_t>(ms, 1000 / 60));
   return static_cast<std::uint32_t>((NowUs() - start) / 1000);
 }
 
@@ -423,7 +429,7 @@ void WindowFrontend::SleepUntilInput() {
     slice = std::min<std::uint32_t>(slice, static_cast<std::uint32_t>(CursorBlinkMs - nowMs % CursorBlinkMs) + 1);
   }
   if (lastWasText_ && textChanged_) slice = std::min<std::uint32_t>(slice, FrameUs / 1000 + 1);
-  SDL_WaitEventTimeout(nullptr, static_cast<int>(slice));
+  sdl_->WaitEventTimeout(nullptr, static_cast<int>(slice));
   DrawText();
 }
 

@@ -23,6 +23,10 @@ struct SDL_Texture;
 struct SDL_KeyboardEvent;
 union SDL_Event;
 
+namespace lumis::dynamic {
+struct SdlLibrary;
+}
+
 namespace lumis::frontend {
 
 class WindowFrontend : public Frontend {
@@ -45,7 +49,7 @@ class WindowFrontend : public Frontend {
   bool Closed() const override { return closed_; }
 
  private:
-  WindowFrontend(SDL_Window* window, SDL_Renderer* renderer);
+  WindowFrontend(std::unique_ptr<const dynamic::SdlLibrary> sdl, SDL_Window* window, SDL_Renderer* renderer);
 
   // Uploads a picture of w x h pixels and shows it.
   void Show(const std::uint32_t* pixels, int w, int h);
@@ -62,6 +66,7 @@ class WindowFrontend : public Frontend {
   bool Visible() const;
   static std::uint64_t NowUs();
 
+  std::unique_ptr<const dynamic::SdlLibrary> sdl_;  // loaded by Open, never by a command without a window
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   SDL_Texture* picture_ = nullptr;  // the source picture, at its own size

@@ -94,7 +94,7 @@ RowSink RowCollector::Sink() {
   };
 }
 
-FileResult SavePictureFile(std::uint8_t format, const std::string& path, const Picture& picture,
+FileResult SavePictureFile(PictureFormat format, const std::string& path, const Picture& picture,
                            const Palette48& palette, std::uint8_t videoMode) {
   host::DosFile file;
   if (const FileResult r = file.Create(path); r != ResultOk) return r;
@@ -107,7 +107,7 @@ FileResult SavePictureFile(std::uint8_t format, const std::string& path, const P
   return file.Close();
 }
 
-Loaded LoadPictureFile(std::uint8_t format, const std::string& path) {
+Loaded LoadPictureFile(PictureFormat format, const std::string& path) {
   Loaded out;
   host::DosFile file;
   if ((out.HeaderResult = file.Open(path, host::OpenMode::ReadOnly)) != ResultOk) return out;

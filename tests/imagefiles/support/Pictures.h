@@ -50,7 +50,7 @@ struct RowCollector {
 
 // Whole files through the program's picture-file routine (PictureFile.h):
 // 640 columns, the palette stored where the format keeps one.
-FileResult SavePictureFile(std::uint8_t format, const std::string& path, const Picture& picture,
+FileResult SavePictureFile(PictureFormat format, const std::string& path, const Picture& picture,
                            const Palette48& palette = {}, std::uint8_t videoMode = 0x12);
 
 struct Loaded {
@@ -60,7 +60,7 @@ struct Loaded {
   Palette48 Palette{};  // GIF: narrowed to 6-bit levels; TIF: the grey ramp
   std::uint16_t Lines = 0;  // from the header
 };
-Loaded LoadPictureFile(std::uint8_t format, const std::string& path);
+Loaded LoadPictureFile(PictureFormat format, const std::string& path);
 
 std::vector<std::uint8_t> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);

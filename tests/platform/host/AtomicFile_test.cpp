@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/host/AtomicFile.h"
+#include "support/AsOrdinaryUser.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
@@ -115,27 +116,97 @@ TEST(AtomicFile, WhatTheTruncatingCreateRefusedIsStillRefused) {
   EXPECT_EQ(Names(dir), (std::vector<std::string>{"folder.fig", "pipe.fig", "plain"}));
 }
 
+// Root may write any file and create files anywhere: these run as an
+// ordinary user.
 TEST(AtomicFile, AReadOnlyFileStaysUnwritable) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
-  TempDir dir;
-  dir.Write("LUMIS.CNF", {1});
-  ASSERT_EQ(::chmod(dir.File("LUMIS.CNF").c_str(), 0444), 0);
-  AtomicFile file;
-  EXPECT_EQ(file.Create(dir.File("LUMIS.CNF")), DosAccessDenied);
-  EXPECT_EQ(dir.Read("LUMIS.CNF"), (Bytes{1}));
+  testing::AsOrdinaryUser([] {
+    TempDir dir;
+    dir.Write("LUMIS.CNF", {1});
+    ASSERT_EQ(::chmod(dir.File("LUMIS.CNF").c_str(), 0444), 0);
+    AtomicFile file;
+    EXPECT_EQ(file.Create(dir.File("LUMIS.CNF")), DosAccessDenied);
+    EXPECT_EQ(dir.Read("LUMIS.CNF"), (Bytes{1}));
+  });
 }
 
 TEST(AtomicFile, AWritableFileInADirectoryThatTakesNoNewFilesIsWrittenInPlace) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may create files anywhere";
+  testing::AsOrdinaryUser([] {
+    TempDir dir;
+    dir.Write("LUMIS.CNF", {1});
+    ASSERT_EQ(::chmod(dir.Dir().c_str(), 0555), 0);
+    AtomicFile file;
+    ASSERT_EQ(file.Create(dir.File("LUMIS.CNF")), DosOk);
+    ASSERT_EQ(WriteAll(file, {2, 2}), DosOk);
+    // Not yet committed (a program killed here): the old content is whole.
+    EXPECT_EQ(dir.Read("LUMIS.CNF"), (Bytes{1}));
+    EXPECT_EQ(file.Commit(Durability::Flushed), DosOk);
+    ::chmod(dir.Dir().c_str(), 0755);
+    EXPECT_EQ(dir.Read("LUMIS.CNF"), (Bytes{2, 2}));
+    EXPECT_EQ(Names(dir), std::vector<std::string>{"LUMIS.CNF"});
+  });
+}
+
+TEST(AtomicFile, InADirectoryThatTakesNoNewFilesAFailedWriteKeepsTheOldContent) {
+  testing::AsOrdinaryUser([] {
+    TempDir dir;
+    const Bytes earlier(500, 0x33);
+    dir.Write("chart.fig", earlier);
+    ASSERT_EQ(::chmod(dir.Dir().c_str(), 0555), 0);
+    {
+      // The disk fills while the new content is written ...
+      const testing::FileSizeLimit full(1000);
+      AtomicFile file;
+      ASSERT_EQ(file.Create(dir.File("chart.fig")), DosOk);
+      EXPECT_EQ(WriteAll(file, Bytes(3000, 0x44)), DosShortWrite);
+    }
+    EXPECT_EQ(dir.Read("chart.fig"), earlier);
+    {
+      // ... or as it goes into the file: the old content is put back.
+      AtomicFile file;
+      ASSERT_EQ(file.Create(dir.File("chart.fig")), DosOk);
+      ASSERT_EQ(WriteAll(file, Bytes(3000, 0x44)), DosOk);
+      const testing::FileSizeLimit full(1000);
+      EXPECT_EQ(file.Commit(Durability::Flushed), DosShortWrite);
+    }
+    EXPECT_EQ(dir.Read("chart.fig"), earlier);
+    ::chmod(dir.Dir().c_str(), 0755);
+    EXPECT_EQ(Names(dir), std::vector<std::string>{"chart.fig"});
+  });
+}
+
+// A directory like /tmp, where everyone may make files and only their
+// owners may remove them, holding a link another user made.
+struct SharedDirectory {
+  SharedDirectory() {
+    EXPECT_TRUE(std::filesystem::create_directory(dir.File("shared")));
+    EXPECT_EQ(::chmod(dir.File("shared").c_str(), 01777), 0);
+    dir.Write("victim", {1, 2, 3});
+    EXPECT_EQ(::symlink(dir.File("victim").c_str(), Link().c_str()), 0);
+  }
+  std::string Link() const { return dir.File("shared/out.png"); }
   TempDir dir;
-  dir.Write("LUMIS.CNF", {1});
-  ASSERT_EQ(::chmod(dir.Dir().c_str(), 0555), 0);
+};
+
+TEST(AtomicFile, AnotherUsersLinkInASharedStickyDirectoryIsNotFollowed) {
+  // Only root can give the link to another user.
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to make another user's link";
+  SharedDirectory shared;
+  ASSERT_EQ(::lchown(shared.Link().c_str(), 65534, 65534), 0);
   AtomicFile file;
-  ASSERT_EQ(file.Create(dir.File("LUMIS.CNF")), DosOk);
-  ASSERT_EQ(WriteAll(file, {2, 2}), DosOk);
-  EXPECT_EQ(file.Commit(Durability::Flushed), DosOk);
-  ::chmod(dir.Dir().c_str(), 0755);
-  EXPECT_EQ(dir.Read("LUMIS.CNF"), (Bytes{2, 2}));
+  EXPECT_EQ(file.Create(shared.Link()), DosAccessDenied);
+  EXPECT_EQ(shared.dir.Read("victim"), (Bytes{1, 2, 3}));
+  EXPECT_TRUE(std::filesystem::is_symlink(shared.Link()));
+}
+
+TEST(AtomicFile, TheUsersOwnLinkInASharedStickyDirectoryIsFollowed) {
+  // The link is the writer's own, or the directory's owner's.
+  SharedDirectory shared;
+  AtomicFile file;
+  ASSERT_EQ(file.Create(shared.Link()), DosOk);
+  ASSERT_EQ(WriteAll(file, {9}), DosOk);
+  ASSERT_EQ(file.Commit(Durability::Renamed), DosOk);
+  EXPECT_EQ(shared.dir.Read("victim"), (Bytes{9}));
+  EXPECT_TRUE(std::filesystem::is_symlink(shared.Link()));
 }
 
 TEST(AtomicFile, ALinkStaysALinkAndThePermissionsStay) {

@@ -10,9 +10,9 @@
 #include "display/support/DisplayRig.h"
 #include "platform/edges/RecordingSource.h"
 #include "platform/edges/RecordingWriter.h"
-#include "receiver/FaxGenerator.h"
-#include "receiver/ReceiverParams.h"
-#include "receiver/ReceiverSampling.h"
+#include "transmitter/FaxGenerator.h"
+#include "signal/ReceiverParams.h"
+#include "signal/ReceiverSampling.h"
 
 namespace lumis::testing {
 

@@ -1,0 +1,74 @@
+#include "signal/EdgeResampler.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lumis {
+
+namespace {
+
+// Turns over timer counts as the edge timing reads hertz: whole periods'
+// counts taken into 1190000.
+constexpr double MeasuredNumerator = 1190000.0;
+
+}  // namespace
+
+void EdgeResampler::StoreHz(double hz) {
+  ring_.Store(static_cast<std::uint16_t>(std::lround(std::clamp(hz, 0.0, 65535.0))));
+}
+
+template <class Store>
+void EdgeResampler::Spread(std::uint16_t interval, double turns, Store&& store) {
+  if (const std::uint16_t shift = TakeShift(); shift != 0) {
+    // The slot under way is that much further on; one that is over by
+    // that is given what it had.
+    const std::uint16_t elapsed = TimeAccumulator;
+    TimeAccumulator = static_cast<std::uint16_t>(TimeAccumulator + shift);
+    if (TimeAccumulator >= PeriodNow) {
+      store(slotTurns_, elapsed);
+      slotTurns_ = 0.0;
+      TimeAccumulator = static_cast<std::uint16_t>(TimeAccumulator - PeriodNow);
+      NextPeriod(period_.load(std::memory_order_relaxed));
+    }
+  }
+  if (interval == 0) {
+    slotTurns_ += turns;
+    return;
+  }
+  // The phase turns evenly over the interval; each slot that ends within it
+  // takes its part.
+  const double perCount = turns / static_cast<double>(interval);
+  std::uint32_t left = interval;
+  const std::uint32_t period = period_.load(std::memory_order_relaxed);
+  while (TimeAccumulator + left >= PeriodNow) {
+    const std::uint32_t part = PeriodNow - TimeAccumulator;
+    slotTurns_ += perCount * part;
+    left -= part;
+    store(slotTurns_, PeriodNow);
+    slotTurns_ = 0.0;
+    TimeAccumulator = 0;
+    NextPeriod(period);
+  }
+  slotTurns_ += perCount * left;
+  TimeAccumulator = static_cast<std::uint16_t>(TimeAccumulator + left);
+}
+
+void EdgeResampler::OnAdvance(std::uint16_t t, float turns) {
+  const auto interval = static_cast<std::uint16_t>(LastTimerCount - t);
+  LastTimerCount = t;
+  Spread(interval, turns, [this](double slotTurns, std::uint16_t counts) {
+    StoreHz(counts != 0 ? slotTurns * MeasuredNumerator / counts : 0.0);
+  });
+}
+
+void EdgeResampler::IntegrateEdge(std::uint16_t interval) {
+  // The slot under way so far as if the interval had run through it.
+  if (!integrating_ && interval != 0) slotTurns_ = static_cast<double>(TimeAccumulator) / interval;
+  integrating_ = true;
+  Spread(interval, 1.0, [this](double slotTurns, std::uint16_t counts) {
+    const double mean = slotTurns > 0.0 ? counts / slotTurns : 65535.0;
+    ring_.Store(static_cast<std::uint16_t>(std::lround(std::clamp(mean, 0.0, 65535.0))));
+  });
+}
+
+}  // namespace lumis

@@ -1,0 +1,40 @@
+#include "signal/FullResolution.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "signal/PixelMapping.h"
+
+namespace lumis {
+
+std::uint16_t ElementsPerLine(unsigned ioc) {
+  return static_cast<std::uint16_t>(std::min(std::floor(std::numbers::pi * ioc), double{MostFullWidth}));
+}
+
+edges::DiscriminatorTuning DiscriminatorTuningFor(const ReceiverParams& params, std::uint16_t samplesPerLine) {
+  edges::DiscriminatorTuning tuning;
+  tuning.LowHz = TrueHzOfLevel(params.BlackLevel);
+  tuning.HighHz = TrueHzOfLevel(params.WhiteLevel);
+  tuning.ElementHz = SampleRate(params.LinesPerMinute, samplesPerLine);
+  return tuning;
+}
+
+void ReceiveFineLine(ReceiverSampling& sampling, const ReceiverParams& params, PlainPicture& picture,
+                     FineLineState& line) {
+  const std::uint32_t width = picture.Width();
+  std::uint8_t* row = picture.AddRow();
+  std::uint32_t x = 0;
+  for (; line.FirstOffset > 0 && !sampling.InputEnded(); --line.FirstOffset) sampling.NextFineSample();
+  const auto put = [&](std::uint8_t grey) { row[line.RightToLeft ? width - 1 - x : x] = grey; };
+  for (; x < width; ++x) {
+    if (!sampling.WaitForSample()) break;
+    const std::uint8_t grey = LevelFromHz(sampling.NextFineSample(), params, 255);
+    // The first line began before the waits ended: its first pixels show
+    // the first sample.
+    for (; line.FirstOffset < 0 && x < width; ++line.FirstOffset, ++x) put(grey);
+    if (x < width) put(grey);
+  }
+}
+
+}  // namespace lumis

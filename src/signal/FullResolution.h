@@ -1,0 +1,44 @@
+// Full-resolution pictures: every received line one row of a plain
+// picture at the transmission's own resolution (1809 picture elements a
+// line for index of cooperation 576, 904 for 288) and 256 grey levels,
+// beside the 640-column surface of the desktop.
+#pragma once
+
+#include <cstdint>
+
+#include "imagefiles/PlainPicture.h"
+#include "platform/edges/Discriminator.h"
+#include "signal/ReceiverParams.h"
+#include "signal/ReceiverSampling.h"
+
+namespace lumis {
+
+// Picture elements a line for an index of cooperation: the line's length
+// over the element's width, pi x IOC, whole elements.
+std::uint16_t ElementsPerLine(unsigned ioc);
+
+// The widest line a full-resolution picture takes (IOC 1000 and then some)
+// and the most rows (at 120 lines a minute, nine hours without a stop tone;
+// about 118 MB at 1809 columns): a picture that reaches it ends there, as a
+// full surface ends the desktop's.
+inline constexpr std::uint16_t MostFullWidth = 4096;
+inline constexpr std::uint32_t MostFullRows = 65535;
+
+// How the discriminator is tuned for the working levels and the line.
+edges::DiscriminatorTuning DiscriminatorTuningFor(const ReceiverParams& params, std::uint16_t samplesPerLine);
+
+// The line state of a full-resolution capture.
+struct FineLineState {
+  bool RightToLeft = false;
+  // The first line's start against the next sample: skip so many (or, when
+  // negative, that many of its first pixels are the first sample's).
+  long FirstOffset = 0;
+};
+
+// Takes one line of samples into a new row: each sample's frequency, black
+// to white, as 0..255 rounded. When the input ends the rest of the row
+// stays black.
+void ReceiveFineLine(ReceiverSampling& sampling, const ReceiverParams& params, PlainPicture& picture,
+                     FineLineState& line);
+
+}  // namespace lumis

@@ -1,0 +1,265 @@
+#include "signal/PhasingFit.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace lumis {
+
+namespace {
+
+// A phasing line is background but for its pulse; the pulse stands out of
+// it by at least this much (in parts of the black-to-white span).
+constexpr double MostBackground = 0.25;
+constexpr double LeastPulse = 0.6;
+constexpr double LeastContrast = 0.4;
+// The slope needs this many pulses, and a spread of the centres that pins
+// it to this many millionths (one standard error); and a slant of less
+// than two standard errors is not told from none. (Measured on the test
+// transmitter over 20 phasing lines: about 6 at 30 dB, 8 at 10 dB, 15 at
+// 5 dB, at 120 lines a minute.)
+constexpr int PulsesForSlope = 10;
+constexpr double SlopeSpreadPpm = 15.0;
+// Beyond this the pulses do not belong to one straight line of lines.
+constexpr double MostPpm = 3000.0;
+// A further line belongs to the phasing while its pulse lies this close to
+// where the lines before put it (samples of 640).
+constexpr double ContinuesWithin = 2.0;
+
+// A pulse's centre on line X; the skip's lines are group 0, the further
+// ones group 1 (see Finish).
+struct Point {
+  double X, Y;
+  int Group;
+};
+constexpr int Groups = 2;
+
+double Median(std::vector<double>& v) {
+  const auto middle = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+  std::nth_element(v.begin(), middle, v.end());
+  return *middle;
+}
+
+// y = a[group] + b x: one slope, an offset for each group.
+struct Line {
+  std::array<double, Groups> A{};
+  double B = 0;
+  double At(const Point& p) const { return A[static_cast<std::size_t>(p.Group)] + B * p.X; }
+};
+
+// The offsets of the groups for slope b, by their medians or means.
+void Offsets(const std::vector<Point>& points, Line& line, bool medians) {
+  for (int g = 0; g < Groups; ++g) {
+    std::vector<double> offsets;
+    for (const Point& p : points)
+      if (p.Group == g) offsets.push_back(p.Y - line.B * p.X);
+    if (offsets.empty()) continue;
+    double sum = 0;
+    for (const double o : offsets) sum += o;
+    line.A[static_cast<std::size_t>(g)] = medians ? Median(offsets) : sum / static_cast<double>(offsets.size());
+  }
+}
+
+// By least squares.
+Line FitLine(const std::vector<Point>& points) {
+  std::array<double, Groups> sx{}, sy{}, n{};
+  for (const Point& p : points) {
+    const auto g = static_cast<std::size_t>(p.Group);
+    sx[g] += p.X;
+    sy[g] += p.Y;
+    ++n[g];
+  }
+  double sxy = 0, sxx = 0;
+  for (const Point& p : points) {
+    const auto g = static_cast<std::size_t>(p.Group);
+    const double dx = p.X - sx[g] / n[g];
+    sxy += dx * (p.Y - sy[g] / n[g]);
+    sxx += dx * dx;
+  }
+  Line line;
+  line.B = sxx != 0 ? sxy / sxx : 0.0;
+  Offsets(points, line, false);
+  return line;
+}
+
+// By medians (the slope the median of the slopes between pairs of a
+// group): a few centres that noise put far off do not tilt it.
+Line MedianLine(const std::vector<Point>& points) {
+  std::vector<double> slopes;
+  for (std::size_t i = 0; i < points.size(); ++i)
+    for (std::size_t j = i + 1; j < points.size(); ++j)
+      if (points[i].Group == points[j].Group)
+        slopes.push_back((points[j].Y - points[i].Y) / (points[j].X - points[i].X));
+  Line line;
+  line.B = Median(slopes);
+  Offsets(points, line, true);
+  return line;
+}
+
+}  // namespace
+
+PhasingFit::PhasingFit(std::uint16_t blackLevel, std::uint16_t whiteLevel, bool whitePulse,
+                       std::uint16_t samplesPerLine)
+    : w_(samplesPerLine),
+      black_(blackLevel), span_(whiteLevel != blackLevel ? whiteLevel - static_cast<double>(blackLevel) : 1.0),
+      whitePulse_(whitePulse) {}
+
+void PhasingFit::Take(std::uint16_t hz) {
+  const std::uint32_t at = ++taken_;
+  const float white = static_cast<float>(std::clamp((hz - black_) / span_, 0.0, 1.0));
+  const float pulse = whitePulse_ ? white : 1.0f - white;
+  const auto width = static_cast<std::uint32_t>(w_);
+  const auto margin = static_cast<std::uint32_t>(Margin());
+  const auto window = static_cast<std::uint32_t>(Window());
+  // Line j's window starts Margin before where its pulse would begin.
+  const std::uint32_t line = (at + margin) / width;
+  const std::uint32_t inWindow = at + margin - line * width;
+  const std::uint32_t nearest = (at + width / 2) / width;
+  if (std::max(line, nearest) >= static_cast<std::uint32_t>(MostLines)) return;
+  if (restSum_.size() <= std::max(line, nearest)) {
+    const std::size_t lines = std::size_t{std::max(line, nearest)} + 1;
+    window_.resize(lines * window, 0.0f);
+    restSum_.resize(lines, 0.0);
+    restCount_.resize(lines, 0);
+  }
+  if (inWindow < window) {
+    window_[line * std::size_t{window} + inWindow] = pulse;
+  } else {
+    restSum_[nearest] += pulse;
+    ++restCount_[nearest];
+  }
+}
+
+void PhasingFit::Resampled(double at, double ratio) { segments_.push_back({at, FirstPeriod(at), ratio}); }
+
+double PhasingFit::FirstPeriod(double at) const {
+  const auto s = std::find_if(segments_.rbegin(), segments_.rend(), [&](const Segment& g) { return at >= g.At; });
+  return s->First + (at - s->At) * s->Ratio;
+}
+
+double PhasingFit::TakenAt(double first) const {
+  const auto s = std::find_if(segments_.rbegin(), segments_.rend(), [&](const Segment& g) { return first >= g.First; });
+  const Segment& g = s != segments_.rend() ? *s : segments_.front();
+  return g.At + (first - g.First) / g.Ratio;
+}
+
+int PhasingFit::LinesComplete() const {
+  // The rest of line j runs to half a line past its start.
+  const double complete = std::floor((taken_ - w_ / 2) / w_);
+  return static_cast<int>(std::clamp(complete, -1.0, MostLines - 1.0));
+}
+
+bool PhasingFit::PulseCentre(int line, double& centre) const {
+  if (line < 0 || static_cast<std::size_t>(line) >= restSum_.size()) return false;
+  const int window = Window(), pulseWidth = PulseWidth();
+  const float* w = window_.data() + static_cast<std::size_t>(line) * static_cast<std::size_t>(window);
+  const auto count = restCount_[static_cast<std::size_t>(line)];
+  if (count < w_ / 2) return false;
+  const double background = restSum_[static_cast<std::size_t>(line)] / count;
+  if (background > MostBackground) return false;
+  // The pulse-wide stretch that is most pulse-like.
+  double sum = 0;
+  for (int i = 0; i < pulseWidth; ++i) sum += w[i];
+  double best = sum;
+  int start = 0;
+  for (int i = pulseWidth; i < window; ++i) {
+    sum += w[i] - w[i - pulseWidth];
+    if (sum > best) {
+      best = sum;
+      start = i - pulseWidth + 1;
+    }
+  }
+  const double level = best / pulseWidth;
+  if (level < LeastPulse || level - background < LeastContrast) return false;
+  // The centre of what stands above the background there, a little either
+  // side included so that edges between samples count in part.
+  double moment = 0, mass = 0;
+  for (int i = std::max(0, start - pulseWidth / 2); i < std::min(window, start + pulseWidth + pulseWidth / 2); ++i) {
+    const double above = std::max(0.0, w[i] - background);
+    moment += above * i;
+    mass += above;
+  }
+  if (mass <= 0) return false;
+  // Sample i of the window; a pulse over samples s .. s + 31 has its
+  // middle, the line start, at s + 16.
+  centre = FirstPeriod(static_cast<double>(line) * w_ - Margin() + moment / mass + 0.5);
+  return true;
+}
+
+double PhasingFit::LineStartOf(const Result& fit, int line) const {
+  return TakenAt(fit.Start + fit.Length * line);
+}
+
+bool PhasingFit::Continues(int line, const Result& fit) const {
+  double c = 0;
+  return fit.Length > 0 && PulseCentre(line, c) &&
+         std::fabs(c - (fit.Start + fit.Length * line)) <= ContinuesWithin * w_ / SamplesPerLine;
+}
+
+PhasingFit::Result PhasingFit::Finish(int lines) const {
+  Result r;
+  r.LineStart = Lines * w_ + HalfPulse();
+  // Line 0 is the one that fired: its window began before the samples
+  // taken. The further lines are measured after the skip's have set the
+  // period and placed the line: their pulses' small errors (which depend
+  // on where the edges fall between the slots) need not match the skip's,
+  // so they have an offset of their own and share the slope.
+  std::vector<Point> centres;
+  for (int line = 1; line <= std::min(lines, LinesComplete()); ++line) {
+    if (double c = 0; PulseCentre(line, c)) centres.push_back({static_cast<double>(line), c, line < Lines ? 0 : 1});
+  }
+  if (centres.size() < 3) return r;
+  const bool sloped = static_cast<int>(centres.size()) >= PulsesForSlope;
+  Line fit;
+  fit.B = w_;
+  if (sloped) {
+    fit = MedianLine(centres);
+  } else {
+    Offsets(centres, fit, true);
+  }
+  // Without the centres noise put far off the line (by more than three
+  // times the residuals' spread, measured by their median).
+  std::vector<double> residuals;
+  for (const Point& p : centres) residuals.push_back(std::fabs(p.Y - fit.At(p)));
+  const double spread = 1.4826 * Median(residuals);
+  const double far = std::max(2.0 * w_ / SamplesPerLine, 3.0 * spread);
+  std::erase_if(centres, [&](const Point& p) { return std::fabs(p.Y - fit.At(p)) > far; });
+  if (centres.size() < 3 || (sloped && static_cast<int>(centres.size()) < PulsesForSlope)) return r;
+  if (sloped) {
+    fit = FitLine(centres);
+  } else {
+    Offsets(centres, fit, false);
+  }
+  r.PulsesFound = static_cast<int>(centres.size());
+  r.Start = fit.A[static_cast<std::size_t>(centres.back().Group)];
+  r.Length = fit.B;
+  r.LineStart = LineStartOf(r, Lines);
+  if (!sloped) return r;
+  std::array<double, Groups> mean{}, count{};
+  for (const Point& p : centres) {
+    mean[static_cast<std::size_t>(p.Group)] += p.X;
+    ++count[static_cast<std::size_t>(p.Group)];
+  }
+  double sxx = 0, squares = 0;
+  int groups = 0;
+  for (int g = 0; g < Groups; ++g) groups += count[static_cast<std::size_t>(g)] > 0 ? 1 : 0;
+  for (const Point& p : centres) {
+    const auto g = static_cast<std::size_t>(p.Group);
+    sxx += (p.X - mean[g] / count[g]) * (p.X - mean[g] / count[g]);
+    squares += (p.Y - fit.At(p)) * (p.Y - fit.At(p));
+  }
+  const double freedom = std::max(1.0, static_cast<double>(centres.size()) - 1.0 - groups);
+  const double slopeErrorPpm = std::sqrt(squares / freedom / sxx) / w_ * 1e6;
+  const double ppm = (w_ / fit.B - 1.0) * 1e6;
+  // Wider lines need the slope pinned as well in samples: as many times
+  // finer in millionths.
+  const double pinned = SlopeSpreadPpm * SamplesPerLine / w_;
+  if (slopeErrorPpm <= pinned && std::fabs(ppm) > 2 * slopeErrorPpm && std::fabs(ppm) <= MostPpm) {
+    r.SlantMeasured = true;
+    r.Ppm = ppm;
+  }
+  return r;
+}
+
+}  // namespace lumis

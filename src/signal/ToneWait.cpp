@@ -1,0 +1,38 @@
+#include "signal/ToneWait.h"
+
+#include <algorithm>
+
+#include "signal/PlainTones.h"
+
+namespace lumis {
+
+namespace {
+
+std::uint8_t UpperCase(int c) {
+  const auto b = static_cast<std::uint8_t>(c);
+  return b >= 'a' && b <= 'z' ? static_cast<std::uint8_t>(b - 'a' + 'A') : b;
+}
+
+}  // namespace
+
+std::uint8_t WaitForTone(ReceiverSampling& sampling, std::initializer_list<std::uint8_t> keys,
+                         const WaitingKeyReader& readKey, std::initializer_list<double> plainTones,
+                         bool* plainHeard) {
+  const auto accepted = [&](std::uint8_t k) { return std::find(keys.begin(), keys.end(), k) != keys.end(); };
+  PlainToneLines plain(plainTones.size() > 0 ? sampling.Audio() : nullptr);
+  std::uint8_t key = 0;
+  for (;;) {
+    sampling.Tone.ClearSums();
+    for (std::uint16_t i = 0; i < SamplesPerLine; ++i) sampling.NextSample();
+    sampling.Tone.JumpPhase();
+    if (const int c = readKey ? readKey() : -1; c >= 0) key = UpperCase(c);
+    const bool keyed = sampling.Tone.DetectedInEitherPhase();
+    const bool plainTone = !keyed && plain.LineEnd(plainTones);
+    if (plainHeard != nullptr) *plainHeard = plainTone;
+    if (keyed || plainTone || accepted(key) || sampling.InputEnded()) break;
+  }
+  sampling.Tone.ClearSums();
+  return accepted(key) ? key : 0;
+}
+
+}  // namespace lumis
