@@ -47,8 +47,8 @@ constexpr const char* Usage =
     "phasing lines, the picture, stop tone and a black tail. An IQ output (a\n"
     "SigMF recording, its metadata beside it, or raw samples of the format its\n"
     "extension names) holds the transmission as the upper sideband above each\n"
-    "--offset, one station each: the pictures in turn, or the one picture on\n"
-    "every offset.\n"
+    "--iq-carrier, one station each: the pictures in turn, or the one picture\n"
+    "on every carrier.\n"
     "\n"
     "  --test-chart         the transmitter's own chart instead of a picture:\n"
     "                       640 x 240, a grey wedge on the 16 levels, groups of\n"
@@ -78,9 +78,9 @@ constexpr const char* Usage =
     "\n"
     "IQ output (--snr is then each station's against the noise in 3 kHz):\n"
     "  --iq-rate N          IQ samples a second (250000)\n"
-    "  --offset HZ          a station's carrier from the centre; again for\n"
+    "  --iq-carrier HZ      a station's carrier, from the centre; again for\n"
     "                       another station (one station at 0)\n"
-    "  --centre HZ          the frequency the radio is tuned to, written into\n"
+    "  --iq-centre HZ       the frequency the radio is tuned to, written into\n"
     "                       the SigMF metadata\n"
     "  --iq-format cu8|cs16|cf32\n"
     "                       the SigMF recording's samples (cf32)\n"
@@ -192,7 +192,7 @@ int GenerateIq(FaxSignal signal, const std::vector<GreyPicture>& pictures, const
                edges::IqFormat format, const std::string& out) {
   std::vector<double> offsets = request.Offsets.empty() ? std::vector<double>{0.0} : request.Offsets;
   if (pictures.size() != 1 && pictures.size() != offsets.size())
-    return UsageError(Command, "needs one picture, or one for each --offset");
+    return UsageError(Command, "needs one picture, or one for each --iq-carrier");
   if (std::max(signal.BlackHz, signal.WhiteHz) > SidebandTopHz)
     return UsageError(Command, "black and white must lie in the sideband, below " +
                                    std::to_string(static_cast<int>(SidebandTopHz)) + " Hz");
@@ -318,10 +318,10 @@ int GenerateMain(int argc, char** argv) {
       // Its range is the demodulator's, checked with the offsets.
       ok = Number(value, 1, 1e12, v) && v == std::floor(v);
       iq.Rate = static_cast<long long>(v);
-    } else if (arg == "--offset") {
+    } else if (arg == "--iq-carrier") {
       ok = Number(value, -1e12, 1e12, v);
       iq.Offsets.push_back(v);
-    } else if (arg == "--centre") {
+    } else if (arg == "--iq-centre") {
       ok = Number(value, -1e12, 1e12, v);
       iq.CentreHz = v;
     } else if (arg == "--iq-format") {
@@ -342,7 +342,7 @@ int GenerateMain(int argc, char** argv) {
   const std::optional<edges::IqFormat> iqFormat = files.empty() ? std::nullopt : IqOutputFormat(files.back(), iq);
   if (iqFormat && rateGiven) return UsageError(Command, "--rate is a WAV recording's; an IQ output has --iq-rate");
   if (!iqFormat && (!iq.Offsets.empty() || iq.CentreHz || iq.Format))
-    return UsageError(Command, "--offset, --centre and --iq-format are for an IQ output");
+    return UsageError(Command, "--iq-carrier, --iq-centre and --iq-format are for an IQ output");
   const bool pictureCount = testChart ? files.size() == 1 : (iqFormat ? files.size() >= 2 : files.size() == 2);
   if (!pictureCount) {
     return UsageError(Command, testChart ? "needs only the output file with --test-chart"

@@ -59,7 +59,7 @@ TEST(IqInput, EachChannelIsReceivedAsWellAsTheSameSignalGivenAsAudio) {
     WriteWedge(dir, 40);
     ASSERT_EQ(Lumis(std::string("generate ") + Sent + c.Noise + dir.File("wedge.pgm") + " " + dir.File("a.wav"), dir).Exit, 0);
     const std::string offset = std::to_string(static_cast<long>(c.Offset));
-    const testing::LumisRun generated = Lumis(std::string("generate ") + Sent + c.IqNoise + "--offset " + offset +
+    const testing::LumisRun generated = Lumis(std::string("generate ") + Sent + c.IqNoise + "--iq-carrier " + offset +
                                                 " --iq-format " + c.Format + " " + dir.File("wedge.pgm") + " " +
                                                 dir.File("b.sigmf-data"),
                                             dir);
@@ -78,7 +78,7 @@ TEST(IqInput, EightBitSamplesFromAPipeAreReceived) {
   TempDir dir;
   WriteWedge(dir, 40);
   const testing::LumisRun generated =
-      Lumis(std::string("generate ") + Sent + "--iq-rate 240000 --offset 12000 " + dir.File("wedge.pgm") + " " + dir.File("band.cu8"), dir);
+      Lumis(std::string("generate ") + Sent + "--iq-rate 240000 --iq-carrier 12000 " + dir.File("wedge.pgm") + " " + dir.File("band.cu8"), dir);
   ASSERT_EQ(generated.Exit, 0) << generated.Err;
   EXPECT_EQ(std::filesystem::file_size(dir.File("band.cu8")) % 2, 0u);
   const std::string pipe = " < <(cat '" + dir.File("band.cu8") + "')";
@@ -92,7 +92,7 @@ TEST(IqInput, EightBitSamplesFromAPipeAreReceived) {
 TEST(IqInput, ReceiveTakesAnIqRecording) {
   TempDir dir;
   WriteWedge(dir, 40);
-  ASSERT_EQ(Lumis(std::string("generate ") + Sent + "--offset -20000 --centre 4610000 " + dir.File("wedge.pgm") + " " +
+  ASSERT_EQ(Lumis(std::string("generate ") + Sent + "--iq-carrier -20000 --iq-centre 4610000 " + dir.File("wedge.pgm") + " " +
                     dir.File("band.sigmf"),
                 dir)
                 .Exit,
@@ -119,7 +119,7 @@ TEST(IqInput, ThreeStationsInOneStreamGiveThreePicturesAtOnce) {
   WriteWedge(dir, 40, true);
   const std::string wedge = dir.File("wedge.pgm"), reversed = dir.File("reversed.pgm");
   const testing::LumisRun generated =
-      Lumis(std::string("generate ") + Sent + "--snr 20 --centre 7800000 --offset -100000 --offset 6000 --offset 110000 " +
+      Lumis(std::string("generate ") + Sent + "--snr 20 --iq-centre 7800000 --iq-carrier -100000 --iq-carrier 6000 --iq-carrier 110000 " +
                 "--iq-format cs16 " + wedge + " " + reversed + " " + wedge + " " + dir.File("band.sigmf-data"),
             dir);
   ASSERT_EQ(generated.Exit, 0) << generated.Err;
@@ -186,7 +186,7 @@ TEST(IqInput, MalformedMetadataAndImpossibleRatesAreRefused) {
     EXPECT_FALSE(std::filesystem::exists(dir.File("out.png")));
   }
   // Nor does the transmitter write what could not be received.
-  for (const std::string& args : {std::string("--iq-rate 4000 "), std::string("--offset 200000 "),
+  for (const std::string& args : {std::string("--iq-rate 4000 "), std::string("--iq-carrier 200000 "),
                                   std::string("--rate 11025 "), std::string("--white 3500 ")}) {
     const testing::LumisRun run = Lumis("generate --test-chart " + args + dir.File("x.sigmf-data"), dir);
     EXPECT_EQ(run.Exit, 2) << args;
