@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "platform/headless/HeadlessFrontend.h"
 #include "platform/host/StopSignals.h"
 #include "sdr/CarrierReceivers.h"
+#include "sdr/CombinedPictures.h"
 #include "sdr/DemodulatedAudio.h"
 #include "shell/ProgramState.h"
 
@@ -49,7 +51,10 @@ constexpr const char* CountHelp =
     "                        from the centre, or a frequency); again for each\n"
     "                        further station, each with its own receiver and\n"
     "                        its pictures in DIR/KHZkHz/ [the input's carrier]\n"
-    "                        (--count is then each one's)\n";
+    "                        (--count is then each one's)\n"
+    "  --combine             the carriers (2 or 3) send one broadcast: each\n"
+    "                        picture is merged from their copies, each row from\n"
+    "                        the copy whose signal was best, into DIR\n";
 
 std::string FormatHelp() {
   return "  --format " + CommandLineNames("|", "|") + "\n                        their format [png: " +
@@ -69,6 +74,7 @@ struct ReceiveRequest {
   PictureFormat Format = FormatPng;
   long Count = 0;  // 0: no limit
   std::vector<double> CarriersKhz;  // of an IQ input, each received on its own
+  bool Combine = false;             // the carriers' copies merged
   bool FormatGiven = false;
   FullChoice Full;
 };
@@ -100,6 +106,10 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
       if (r == OptionResult::Failed) return ExitUsage;
       continue;
     }
+    if (arg == "--combine") {
+      request.Combine = true;
+      continue;
+    }
     const bool valued = arg == "--out" || arg == "--format" || arg == "--count" || arg == "--carrier";
     if (!valued) return UsageError(Command, "unknown option or argument '" + arg + "'");
     if (i + 1 >= argc) return UsageError(Command, arg + " needs a value");
@@ -123,6 +133,9 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
       }
     }
   }
+  if (request.Combine && (request.CarriersKhz.size() < 2 || request.CarriersKhz.size() > 3))
+    return UsageError(Command, "--combine merges two or three --carrier copies of one broadcast");
+  if (request.Combine && request.Full.Full) return UsageError(Command, "--combine merges the picture store's pictures, not --full ones");
   if (request.Full.Full && request.FormatGiven && request.Format != FormatPng)
     return UsageError(Command, "--full saves PNG pictures");
   return -1;
@@ -147,10 +160,15 @@ void LogPicture(const BatchResult& result, const std::string& file) {
   std::fflush(stdout);
 }
 
+// What a saved picture is told to: its result and the input's time a row
+// takes.
+using SavedHook = std::function<bool(const BatchResult& result, double rowSeconds)>;
+
 // One receiver on `source` until it is told to stop or the input ends,
-// its pictures in `directory`: the exit code.
+// its pictures in `directory`, each saved one given to `saved` (a false
+// answer stops with a failure): the exit code.
 int ReceiveFrom(const ReceiveRequest& request, std::uint16_t fullWidth, const std::string& directory,
-                std::unique_ptr<edges::EdgeSource> source, const host::StopSignals& stop) {
+                std::unique_ptr<edges::EdgeSource> source, const host::StopSignals& stop, const SavedHook& saved = {}) {
   ProgramState state;
   bool usage = false;
   if (!ReceiverSettings(request.Receiver, state.Settings, Command, usage)) return usage ? ExitUsage : ExitFailure;
@@ -168,12 +186,16 @@ int ReceiveFrom(const ReceiveRequest& request, std::uint16_t fullWidth, const st
     return Failure(Command, "the picture surface could not be opened");
   }
 
-  long saved = 0;
+  // The input's time a row of the picture store takes.
+  const double rowSeconds = 60.0 / state.Receiver.LinesPerMinute * 256.0 /
+                            LineStep(state.Display.ScreenAspect, state.Receiver.CompressionFactor);
+  long count = 0;
   for (;;) {
     const BatchResult result = run.Picture(batch);
     if (result.Outcome == BatchOutcome::Saved) {
-      ++saved;
+      ++count;
       LogPicture(result, result.SavedName);
+      if (saved && !saved(result, rowSeconds)) return ExitFailure;
     } else if (result.Outcome == BatchOutcome::TooSmall && result.Lines > 0) {
       // (No rows at all is no picture: the signal was lost before one came.)
       LogPicture(result, "(too small, not saved)");
@@ -184,27 +206,30 @@ int ReceiveFrom(const ReceiveRequest& request, std::uint16_t fullWidth, const st
     // A live input that failed (a device unplugged) says why.
     if (!input.Error().empty()) return Failure(Command, input.Error());
     if (stop.Requested()) {
-      std::fprintf(stderr, "lumis receive: %s: stopped after %ld picture%s\n", stop.Name(), saved,
-                   saved == 1 ? "" : "s");
+      std::fprintf(stderr, "lumis receive: %s: stopped after %ld picture%s\n", stop.Name(), count,
+                   count == 1 ? "" : "s");
       return 0;
     }
     if (result.Outcome == BatchOutcome::NoPicture || result.End == PictureEnd::InputEnded) return 0;
-    if (request.Count > 0 && saved >= request.Count) return 0;
+    if (request.Count > 0 && count >= request.Count) return 0;
   }
 }
 
 // Every carrier of an IQ input received at once, each into a folder of
-// its own in the directory (named by its kHz as given): the worst exit
+// its own in the directory (named by its kHz as given), and with --combine
+// their copies of each picture merged into the directory: the worst exit
 // code of them.
 int ReceiveCarriers(const ReceiveRequest& request, std::uint16_t fullWidth, const host::StopSignals& stop) {
   if (request.Input.Kind != edges::InputKind::Iq) return UsageError(Command, "--carrier is for an IQ input (--input iq:...)");
   std::vector<double> carriers;
-  std::vector<std::string> directories;
+  std::vector<std::string> names, directories;
+  const std::filesystem::path top(request.Directory.empty() ? "." : request.Directory);
   for (const double khz : request.CarriersKhz) {
     char name[40];
     std::snprintf(name, sizeof name, "%.10gkHz", khz);
     carriers.push_back(khz * 1000.0);
-    directories.push_back((std::filesystem::path(request.Directory.empty() ? "." : request.Directory) / name).string());
+    names.push_back(name);
+    directories.push_back((top / name).string());
   }
   sdr::CarrierReceivers receivers;
   std::string error;
@@ -215,8 +240,20 @@ int ReceiveCarriers(const ReceiveRequest& request, std::uint16_t fullWidth, cons
       return Failure(Command, "cannot make the folder '" + directory + "': " + failed.message());
     }
   }
+  std::vector<std::shared_ptr<sdr::SignalLog>> logs;
+  for (std::size_t k = 0; k < carriers.size(); ++k) logs.push_back(receivers.Log(k));
+  sdr::CombinedPictures combined(names, logs, request.Format, top.string());
   const std::vector<int> results = receivers.Run([&](std::unique_ptr<edges::EdgeSource> source, std::size_t k) {
-    return ReceiveFrom(request, fullWidth, directories[k], std::move(source), stop);
+    SavedHook merge;
+    if (request.Combine) {
+      merge = [&, k](const BatchResult& result, double rowSeconds) {
+        std::string failed;
+        if (combined.Add(k, {result.SavedName, result.StartSeconds, rowSeconds}, failed)) return true;
+        Failure(Command, failed);
+        return false;
+      };
+    }
+    return ReceiveFrom(request, fullWidth, directories[k], std::move(source), stop, merge);
   });
   return *std::max_element(results.begin(), results.end());
 }

@@ -22,8 +22,9 @@ bool CarrierReceivers::Open(const edges::InputChoice& input, const std::vector<d
   fanOut_ = std::make_unique<IqFanOut>(edges::MakeIqInput(stream));
   if (!fanOut_->Open(error)) return false;
   for (const SidebandPlan& plan : plans) {
-    auto source = std::make_unique<edges::RecordingSource>(std::make_unique<DemodulatedAudio>(fanOut_->Channel(), plan),
-                                                           input.Pace);
+    logs_.push_back(std::make_shared<SignalLog>());
+    auto source = std::make_unique<edges::RecordingSource>(
+        std::make_unique<DemodulatedAudio>(fanOut_->Channel(), plan, logs_.back()), input.Pace);
     if (!source->Open()) {
       error = source->Error();
       return false;

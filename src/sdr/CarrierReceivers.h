@@ -12,6 +12,7 @@
 #include "platform/edges/EdgeSource.h"
 #include "platform/edges/InputChoice.h"
 #include "sdr/IqFanOut.h"
+#include "sdr/SignalLog.h"
 
 namespace lumis::sdr {
 
@@ -27,9 +28,13 @@ class CarrierReceivers {
   using Receive = std::function<int(std::unique_ptr<edges::EdgeSource> source, std::size_t carrier)>;
   std::vector<int> Run(const Receive& receive);
 
+  // How good each carrier's signal was from moment to moment.
+  const std::shared_ptr<SignalLog>& Log(std::size_t carrier) const { return logs_[carrier]; }
+
  private:
   std::unique_ptr<IqFanOut> fanOut_;
   std::vector<std::unique_ptr<edges::EdgeSource>> sources_;
+  std::vector<std::shared_ptr<SignalLog>> logs_;
 };
 
 }  // namespace lumis::sdr

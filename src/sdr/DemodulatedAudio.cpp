@@ -11,8 +11,9 @@ constexpr std::size_t IqBlock = 16384;
 
 }  // namespace
 
-DemodulatedAudio::DemodulatedAudio(std::unique_ptr<edges::IqInput> input, const SidebandPlan& plan)
-    : input_(std::move(input)), demodulator_(plan) {}
+DemodulatedAudio::DemodulatedAudio(std::unique_ptr<edges::IqInput> input, const SidebandPlan& plan,
+                                   std::shared_ptr<SignalLog> log)
+    : input_(std::move(input)), demodulator_(plan), log_(std::move(log)) {}
 
 bool DemodulatedAudio::Open() {
   if (input_->Open()) return true;
@@ -37,6 +38,10 @@ std::ptrdiff_t DemodulatedAudio::Read(float* mono, std::size_t frames) {
       break;
     }
     demodulator_.Feed(iq_.data(), static_cast<std::size_t>(n));
+    // Taken either way, so that they do not pile up.
+    measures_.clear();
+    demodulator_.TakeMeasures(measures_);
+    if (log_) log_->Add(measures_);
   }
   return static_cast<std::ptrdiff_t>(demodulator_.Read(mono, frames));
 }

@@ -9,13 +9,17 @@
 
 #include "platform/edges/AudioReader.h"
 #include "platform/edges/IqReader.h"
+#include "sdr/SignalLog.h"
 #include "signal/SidebandDemodulator.h"
 
 namespace lumis::sdr {
 
 class DemodulatedAudio final : public edges::AudioReader {
  public:
-  DemodulatedAudio(std::unique_ptr<edges::IqInput> input, const SidebandPlan& plan);
+  // The demodulator's measures of the signal go into `log` when one is
+  // given.
+  DemodulatedAudio(std::unique_ptr<edges::IqInput> input, const SidebandPlan& plan,
+                   std::shared_ptr<SignalLog> log = nullptr);
 
   bool Open() override;
   int Rate() const override { return demodulator_.Plan().AudioRate; }
@@ -25,6 +29,8 @@ class DemodulatedAudio final : public edges::AudioReader {
   std::unique_ptr<edges::IqInput> input_;
   SidebandDemodulator demodulator_;
   std::vector<std::complex<float>> iq_;
+  std::shared_ptr<SignalLog> log_;
+  std::vector<SidebandMeasure> measures_;
 };
 
 // The demodulation the inputs are opened with (edges::OpenEdgeSource): the

@@ -42,6 +42,17 @@ std::vector<std::complex<float>> UpperSidebandTaps(double rate) {
   return ShiftedTaps(lowPass, centre / rate);
 }
 
+namespace {
+
+// The same band below the carrier.
+std::vector<std::complex<float>> LowerSidebandTaps(double rate) {
+  std::vector<std::complex<float>> taps = UpperSidebandTaps(rate);
+  for (std::complex<float>& t : taps) t = std::conj(t);
+  return taps;
+}
+
+}  // namespace
+
 bool PlanSideband(long long inputRate, double carrierHz, SidebandPlan& plan, std::string& error) {
   if (inputRate < LowestIqRate || inputRate > HighestIqRate) {
     error = "impossible IQ rate " + std::to_string(inputRate) + ": samples per second, " +
@@ -79,15 +90,45 @@ SidebandDemodulator::SidebandDemodulator(const SidebandPlan& plan)
       first_(ThinningTaps(plan.InputRate, plan.First), plan.First, plan.CarrierHz / plan.InputRate),
       second_(ThinningTaps(static_cast<double>(plan.InputRate) / plan.First, plan.Second), plan.Second, 0.0),
       sideband_(UpperSidebandTaps(plan.AudioRate), 1, 0.0),
-      gain_(plan.AudioRate) {}
+      lowerSideband_(LowerSidebandTaps(plan.AudioRate), 1, 0.0),
+      gain_(plan.AudioRate),
+      measureLength_(static_cast<std::size_t>(std::max(1.0, std::round(MeasureSeconds * plan.AudioRate)))) {}
 
 void SidebandDemodulator::Reset() {
   first_.Reset();
   second_.Reset();
   sideband_.Reset();
+  lowerSideband_.Reset();
   gain_.Reset();
   audio_.clear();
   read_ = 0;
+  measured_ = 0;
+  upperSum_ = lowerSum_ = 0.0;
+  audioSamples_ = 0;
+  measures_.clear();
+}
+
+void SidebandDemodulator::Measure(const std::vector<std::complex<float>>& upper,
+                                  const std::vector<std::complex<float>>& lower) {
+  for (std::size_t i = 0; i < upper.size(); ++i) {
+    upperSum_ += std::norm(upper[i]);
+    lowerSum_ += std::norm(lower[i]);
+    ++audioSamples_;
+    if (++measured_ < measureLength_) continue;
+    const double n = static_cast<double>(measured_);
+    SidebandMeasure m;
+    m.EndSeconds = static_cast<double>(audioSamples_) / plan_.AudioRate;
+    m.Noise = static_cast<float>(lowerSum_ / n);
+    m.Signal = static_cast<float>(std::max(0.0, (upperSum_ - lowerSum_) / n));
+    measures_.push_back(m);
+    measured_ = 0;
+    upperSum_ = lowerSum_ = 0.0;
+  }
+}
+
+void SidebandDemodulator::TakeMeasures(std::vector<SidebandMeasure>& out) {
+  out.insert(out.end(), measures_.begin(), measures_.end());
+  measures_.clear();
 }
 
 void SidebandDemodulator::Feed(const std::complex<float>* iq, std::size_t n) {
@@ -97,6 +138,9 @@ void SidebandDemodulator::Feed(const std::complex<float>* iq, std::size_t n) {
   second_.Feed(stage1_.data(), stage1_.size(), stage2_);
   stage3_.clear();
   sideband_.Feed(stage2_.data(), stage2_.size(), stage3_);
+  lower_.clear();
+  lowerSideband_.Feed(stage2_.data(), stage2_.size(), lower_);
+  Measure(stage3_, lower_);
   // What was read makes room.
   audio_.erase(audio_.begin(), audio_.begin() + static_cast<std::ptrdiff_t>(read_));
   read_ = 0;

@@ -7,10 +7,16 @@
 // to go); the second thins to the audio rate; the third, at the audio rate,
 // passes the upper sideband alone (a complex band-pass over 200..3100 Hz
 // above the carrier), whose real part is the audio. Then the automatic gain.
+//
+// Beside the audio it measures how good the signal is from moment to
+// moment: the power in the upper sideband against the power in the lower
+// one, where a single-sideband station sends nothing (only the band's noise
+// lies there).
 #pragma once
 
 #include <complex>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,8 +53,19 @@ bool PlanSideband(long long inputRate, double carrierHz, SidebandPlan& plan, std
 // sideband with them too).
 std::vector<std::complex<float>> UpperSidebandTaps(double rate);
 
+// The signal in a stretch of audio: the sideband's power less the noise,
+// and the noise, as the lower sideband shows it; `EndSeconds` counts the
+// audio from the start.
+struct SidebandMeasure {
+  double EndSeconds = 0.0;
+  float Signal = 0.0f, Noise = 0.0f;
+};
+
 class SidebandDemodulator {
  public:
+  // Audio samples each measure covers: a fiftieth of a second.
+  static constexpr double MeasureSeconds = 0.02;
+
   explicit SidebandDemodulator(const SidebandPlan& plan);
 
   void Reset();
@@ -61,11 +78,21 @@ class SidebandDemodulator {
 
   const SidebandPlan& Plan() const { return plan_; }
 
+  // The measures made since the last call, added to `out`.
+  void TakeMeasures(std::vector<SidebandMeasure>& out);
+
  private:
+  void Measure(const std::vector<std::complex<float>>& upper, const std::vector<std::complex<float>>& lower);
+
   SidebandPlan plan_;
-  IqDecimator first_, second_, sideband_;
+  IqDecimator first_, second_, sideband_, lowerSideband_;
   AutomaticGain gain_;
-  std::vector<std::complex<float>> stage1_, stage2_, stage3_;
+  std::vector<std::complex<float>> stage1_, stage2_, stage3_, lower_;
+  std::size_t measureLength_;
+  std::size_t measured_ = 0;  // samples in the measure being summed
+  double upperSum_ = 0.0, lowerSum_ = 0.0;
+  std::uint64_t audioSamples_ = 0;
+  std::vector<SidebandMeasure> measures_;
   std::vector<float> audio_;
   std::size_t read_ = 0;
 };

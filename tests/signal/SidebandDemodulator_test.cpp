@@ -6,6 +6,7 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <random>
 #include <vector>
 
 #include "signal/AutomaticGain.h"
@@ -109,6 +110,47 @@ TEST(SidebandDemodulator, SilenceStaysSilentAndResetForgetsTheSignal) {
   std::vector<float> audio(demodulator.Ready());
   demodulator.Read(audio.data(), audio.size());
   for (const float a : audio) ASSERT_EQ(a, 0.0f);
+}
+
+// The measure of the signal: a tone against white noise gives the tone's
+// power and the noise in the sideband's 3300 Hz (the filter's width at its
+// half-amplitude points), a fade shows as the signal falling, and a tone in
+// the lower sideband is no signal of this station.
+TEST(SidebandDemodulator, MeasuresTheSignalAgainstTheNoiseFromMomentToMoment) {
+  const SidebandPlan plan = Plan(250000, 20000);
+  Iq iq = Exponential(250000, 20000 + 1900, 2.0, 0.1);
+  std::mt19937 random(7);
+  // Complex noise of 0.02 in each part: 0.0008 over 250 kHz.
+  std::normal_distribution<float> noise(0.0f, 0.02f);
+  for (std::size_t i = 0; i < iq.size(); ++i) {
+    // The second second 10 dB down.
+    if (i >= iq.size() / 2) iq[i] *= static_cast<float>(1.0 / std::sqrt(10.0));
+    iq[i] += std::complex<float>(noise(random), noise(random));
+  }
+  SidebandDemodulator demodulator(plan);
+  demodulator.Feed(iq.data(), iq.size());
+  std::vector<SidebandMeasure> measures;
+  demodulator.TakeMeasures(measures);
+  ASSERT_NEAR(static_cast<double>(measures.size()), 2.0 / SidebandDemodulator::MeasureSeconds, 1);
+  const double noiseInBand = 0.0008 * 3300 / 250000;
+  const auto mean = [&](double from, double to, bool signal) {
+    double sum = 0;
+    int n = 0;
+    for (const SidebandMeasure& m : measures)
+      if (m.EndSeconds > from && m.EndSeconds <= to) sum += signal ? m.Signal : m.Noise, ++n;
+    return sum / n;
+  };
+  EXPECT_NEAR(mean(0.2, 1.0, true), 0.01, 0.01 * 0.15);
+  EXPECT_NEAR(mean(1.2, 2.0, true), 0.001, 0.001 * 0.25);
+  EXPECT_NEAR(mean(0.2, 2.0, false), noiseInBand, noiseInBand * 0.15);
+  EXPECT_NEAR(measures.back().EndSeconds, 2.0, 0.021);
+  // Below the carrier: nothing of this station.
+  SidebandDemodulator other(plan);
+  const Iq below = Exponential(250000, 20000 - 1900, 0.5, 0.1);
+  other.Feed(below.data(), below.size());
+  measures.clear();
+  other.TakeMeasures(measures);
+  for (std::size_t k = 5; k < measures.size(); ++k) EXPECT_LT(measures[k].Signal, 1e-6) << k;
 }
 
 TEST(AutomaticGain, BringsAnyLevelToItsTargetAndFollowsAFade) {
