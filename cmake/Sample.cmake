@@ -6,9 +6,12 @@
 # they show clean; the chart's grey wedge is drawn for those levels.
 set(LUMIS_SAMPLE_BLACK_HZ 850)
 set(LUMIS_SAMPLE_WHITE_HZ 5150)
-add_executable(testchart ${CMAKE_SOURCE_DIR}/cmake/testchart.cpp ${LUMIS_FONT_SOURCES})
-target_include_directories(testchart PRIVATE $<TARGET_PROPERTY:lumis_vga,INTERFACE_INCLUDE_DIRECTORIES>)
-# A build-time tool like psf2cpp: sanitizer options stay off it.
+# The chart is the transmitter's; the tool is built from its sources, like
+# psf2cpp a build-time tool: sanitizer options stay off it.
+add_executable(testchart ${CMAKE_SOURCE_DIR}/cmake/testchart.cpp ${CMAKE_SOURCE_DIR}/src/transmitter/SampleChart.cpp
+                         ${CMAKE_SOURCE_DIR}/src/transmitter/ChartText.cpp ${LUMIS_FONT_SOURCES})
+target_include_directories(testchart PRIVATE $<TARGET_PROPERTY:lumis_transmitter,INTERFACE_INCLUDE_DIRECTORIES>
+                                             $<TARGET_PROPERTY:lumis_vga,INTERFACE_INCLUDE_DIRECTORIES>)
 set_target_properties(testchart PROPERTIES COMPILE_OPTIONS "" LINK_OPTIONS "")
 
 set(LUMIS_SAMPLE_DIR ${CMAKE_BINARY_DIR}/sample)

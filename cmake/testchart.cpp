@@ -1,56 +1,11 @@
-// Build-time tool: draws the test chart that `make run` receives, as a
-// binary PGM grey map for `lumis generate`.
+// Build-time tool: the sample recording's chart (transmitter/SampleChart.h)
+// as a binary PGM grey map for `lumis generate`.
 //
 //   testchart OUT.pgm SENT-BLACK-HZ SENT-WHITE-HZ
-//
-// The recording sends black and white a little beyond the receiver's
-// starting levels (1000 and 5000 Hz), so that they come out clean
-// whatever the measurement's jitter; the wedge's greys are chosen for
-// those levels.
-// The chart is drawn for a 640 x 600 screen area and sent as 800 lines:
-// with the program's starting settings each received line advances the
-// picture by three quarters of a screen row, so circles arrive round. On
-// it: the program's name in large letters, a grey wedge of 16 steps (one
-// for each of the receiver's 16 levels), line pairs from 1 to 8 pixels
-// wide across and down, and concentric circles.
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
-#include "platform/vga/Font8x8.h"
-
-namespace {
-
-constexpr int Width = 640;
-constexpr int Height = 600;  // screen rows
-constexpr int Lines = 800;   // transmitted lines
-constexpr std::uint8_t Black = 0, White = 255;
-
-struct Canvas {
-  std::vector<std::uint8_t> Grey = std::vector<std::uint8_t>(Width * Height, White);
-  void Set(int x, int y, std::uint8_t v) {
-    if (x >= 0 && x < Width && y >= 0 && y < Height) Grey[static_cast<std::size_t>(y * Width + x)] = v;
-  }
-  void Fill(int x1, int y1, int x2, int y2, std::uint8_t v) {
-    for (int y = y1; y < y2; ++y)
-      for (int x = x1; x < x2; ++x) Set(x, y, v);
-  }
-};
-
-void Text(Canvas& c, int x, int y, int scale, const char* text) {
-  for (; *text != '\0'; ++text, x += 8 * scale) {
-    const std::uint8_t* glyph = &lumis::vga::Font8x8[static_cast<std::size_t>(static_cast<unsigned char>(*text)) * 8];
-    for (int row = 0; row < 8; ++row)
-      for (int col = 0; col < 8; ++col)
-        if ((glyph[row] & (0x80 >> col)) != 0) c.Fill(x + col * scale, y + row * scale, x + (col + 1) * scale, y + (row + 1) * scale, Black);
-  }
-}
-
-}  // namespace
+#include "transmitter/SampleChart.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {
@@ -62,60 +17,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "testchart: white must lie above black\n");
     return 2;
   }
-  constexpr double BlackLevel = 1000, WhiteLevel = 5000;
-  Canvas c;
-  // A frame round the chart.
-  c.Fill(0, 0, Width, 4, Black);
-  c.Fill(0, Height - 4, Width, Height, Black);
-  c.Fill(0, 0, 4, Height, Black);
-  c.Fill(Width - 4, 0, Width, Height, Black);
-
-  // The name: 5 letters of 8 x 8 at 12 times, centred.
-  Text(c, (Width - 5 * 8 * 12) / 2, 24, 12, "LUMIS");
-  Text(c, (Width - 22 * 8 * 2) / 2, 132, 2, "WEATHER FAX TEST CHART");
-
-  // The grey wedge, black to white, outlined. The receiver maps the span
-  // between its levels onto 16 levels centred on black, 15 steps apart, up
-  // to white: each step is sent on its level.
-  c.Fill(14, 166, 18 + 16 * 38, 230, Black);
-  for (int k = 0; k < 16; ++k) {
-    const double part = k / 15.0;
-    const double hz = BlackLevel + part * (WhiteLevel - BlackLevel);
-    const double grey = std::clamp((hz - sentBlack) / (sentWhite - sentBlack), 0.0, 1.0);
-    c.Fill(16 + k * 38, 168, 16 + (k + 1) * 38, 228, static_cast<std::uint8_t>(std::lround(grey * 255.0)));
-  }
-
-  // Line pairs across (vertical bars) and down (horizontal bars), 1 to 8
-  // pixels wide.
-  const std::array<int, 5> widths = {1, 2, 3, 4, 8};
-  for (std::size_t i = 0; i < widths.size(); ++i) {
-    const int w = widths[i];
-    const int x0 = 16 + static_cast<int>(i) * 60;
-    for (int x = 0; x < 48; ++x)
-      if ((x / w) % 2 == 0) c.Fill(x0 + x, 248, x0 + x + 1, 340, Black);
-    for (int y = 0; y < 92; ++y)
-      if ((y / w) % 2 == 0) c.Fill(x0, 360 + y, x0 + 48, 360 + y + 1, Black);
-  }
-
-  // Concentric circles on the right.
-  const double cx = 470, cy = 420;
-  for (int y = 244; y < Height - 8; ++y) {
-    for (int x = 310; x < Width - 8; ++x) {
-      const double r = std::hypot(x - cx, y - cy);
-      if (r < 163 && std::fmod(r, 20.0) < 3.0) c.Set(x, y, Black);
-    }
-  }
-  c.Fill(static_cast<int>(cx) - 3, static_cast<int>(cy) - 3, static_cast<int>(cx) + 4, static_cast<int>(cy) + 4, Black);
-
+  const auto lines = lumis::SampleChart(sentBlack, sentWhite);
   FILE* out = std::fopen(argv[1], "wb");
   if (out == nullptr) {
     std::fprintf(stderr, "testchart: cannot write %s\n", argv[1]);
     return 1;
   }
-  std::fprintf(out, "P5\n%d %d\n255\n", Width, Lines);
-  for (int line = 0; line < Lines; ++line) {
-    const int row = line * Height / Lines;
-    std::fwrite(&c.Grey[static_cast<std::size_t>(row * Width)], 1, Width, out);
-  }
+  std::fprintf(out, "P5\n%d %d\n255\n", lumis::SampleChartWidth, lumis::SampleChartLines);
+  std::fwrite(lines.data(), 1, lines.size(), out);
   return std::fclose(out) == 0 ? 0 : 1;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/ByteOrder.h"
+
 namespace lumis {
 
 const std::array<ReceiverPreset, 5> ReceiverPresets = {{
@@ -22,14 +24,9 @@ SettingsRecord::SettingsRecord() {
   SetStoredPalette(GreyRampPalette());
 }
 
-std::uint16_t SettingsRecord::Word(std::size_t offset) const {
-  return static_cast<std::uint16_t>(bytes_[offset] | (bytes_[offset + 1] << 8));
-}
+std::uint16_t SettingsRecord::Word(std::size_t offset) const { return GetLe16(&bytes_[offset]); }
 
-void SettingsRecord::SetWord(std::size_t offset, std::uint16_t value) {
-  bytes_[offset] = static_cast<std::uint8_t>(value & 0xFF);
-  bytes_[offset + 1] = static_cast<std::uint8_t>(value >> 8);
-}
+void SettingsRecord::SetWord(std::size_t offset, std::uint16_t value) { PutLe16(&bytes_[offset], value); }
 
 std::int32_t SettingsRecord::TimerClockHz() const {
   const std::uint32_t v = static_cast<std::uint32_t>(Word(TimerClockHzAt)) |

@@ -3,6 +3,7 @@
 // latch-loading read per pixel.
 #include <array>
 
+#include "core/ByteOrder.h"
 #include "display/GraphicsLayer.h"
 
 namespace lumis {
@@ -85,7 +86,7 @@ void GraphicsLayer::ResetPlaneRegisters() {
 void GraphicsLayer::ReadImageRow(std::uint16_t x1, std::uint16_t y, std::uint16_t x2, LineRecord& record) {
   std::array<std::uint8_t, 802> work{};
   Library().GetImage(x1, y, x2, y, work);
-  record.WidthMinus1 = static_cast<std::uint16_t>(work[0] | work[1] << 8);
+  record.WidthMinus1 = GetLe16(work.data());
   record.HeightMinus1 = 0;
   // The buffer's plane rows hold planes 3, 2, 1, 0, each a whole number of
   // bytes: whole groups of 8 pixels come out.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/ByteOrder.h"
+
 #include "display/HardCopy.h"
 
 namespace lumis {
@@ -73,7 +75,7 @@ bool ReadPrinterStream(std::span<const std::uint8_t> bytes, PrintedPage& page, s
     }
     if (bytes.size() - i < 3) return fail("the stream ends inside ESC * " + At(at));
     const std::uint8_t mode = bytes[i];
-    const std::uint32_t columns = bytes[i + 1] | static_cast<std::uint32_t>(bytes[i + 2]) << 8;
+    const std::uint32_t columns = GetLe16(&bytes[i + 1]);
     i += 3;
     if (mode > 7) {
       return fail("ESC * " + At(at) + " has mode " + std::to_string(mode) +

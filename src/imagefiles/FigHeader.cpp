@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/ByteOrder.h"
 #include "imagefiles/FigFile.h"
-#include "imagefiles/LittleEndian.h"
 
 namespace lumis {
 

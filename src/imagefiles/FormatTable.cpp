@@ -32,6 +32,8 @@ FileResult ReadFig(FileBytes& bytes, const PictureStart& start, const RowSink& s
   return bytes.ResultOf(reader.ReadFigRows(bytes, sink));
 }
 
+// Each writer flushes its header before the rows begin, so that a file
+// that takes nothing fails before them; PictureFile flushes the rest.
 FileResult WriteFig(FileBytes& bytes, const PictureLayout& layout, const Palette& palette,
                     const std::function<void()>& beforeRows, const RowSource& source) {
   FigWriter writer;
@@ -40,7 +42,7 @@ FileResult WriteFig(FileBytes& bytes, const PictureLayout& layout, const Palette
   header.Palette = BytesOfPalette(palette);
   header.Width = layout.Width;
   header.Lines = layout.Lines;
-  if (const CodecResult r = writer.WriteFigHeader(bytes, header); r != CodecResult::Ok) return bytes.ResultOf(r);
+  if (const CodecResult r = bytes.Flushed(writer.WriteFigHeader(bytes, header)); r != CodecResult::Ok) return bytes.ResultOf(r);
   beforeRows();
   return bytes.ResultOf(writer.WriteFigRows(bytes, source));
 }
@@ -81,7 +83,7 @@ FileResult WriteGif(FileBytes& bytes, const PictureLayout& layout, const Palette
   header.ScreenWidth = header.ImageWidth = layout.Width;
   header.ScreenHeight = header.ImageHeight = layout.Lines;
   GifEncoder encoder(bytes, header);
-  if (const CodecResult r = encoder.WriteGifHeader(); r != CodecResult::Ok) return bytes.ResultOf(r);
+  if (const CodecResult r = bytes.Flushed(encoder.WriteGifHeader()); r != CodecResult::Ok) return bytes.ResultOf(r);
   beforeRows();
   if (const CodecResult r = encoder.EncodeGifRows(source); r != CodecResult::Ok) return bytes.ResultOf(r);
   return bytes.ResultOf(encoder.FinishGifImage(layout.VideoMode));
@@ -99,7 +101,7 @@ FileResult WriteTif(FileBytes& bytes, const PictureLayout& layout, const Palette
                     const std::function<void()>& beforeRows, const RowSource& source) {
   TifWriter writer;
   writer.BuildTifHeader(layout.Width, layout.Lines);
-  if (const CodecResult r = writer.WriteTifHeader(bytes); r != CodecResult::Ok) return bytes.ResultOf(r);
+  if (const CodecResult r = bytes.Flushed(writer.WriteTifHeader(bytes)); r != CodecResult::Ok) return bytes.ResultOf(r);
   beforeRows();
   return bytes.ResultOf(writer.WriteTifRows(bytes, source));
 }

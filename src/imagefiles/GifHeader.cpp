@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "imagefiles/LittleEndian.h"
+#include "core/ByteOrder.h"
 
 namespace lumis {
 

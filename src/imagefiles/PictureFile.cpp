@@ -36,12 +36,13 @@ FileResult WritePicture(PictureFormat format, host::DosFile& file, const Picture
   const PictureFormatRow* row = FormatRow(format);
   if (row == nullptr) return ResultNoSuchFormat;
   FileBytes bytes(file);
-  return row->Write(bytes, layout, palette, beforeRows, source);
+  const FileResult written = row->Write(bytes, layout, palette, beforeRows, source);
+  return written == ResultOk ? bytes.ResultOf(bytes.Flushed(CodecResult::Ok)) : written;
 }
 
 FileResult WriteGreyPngFile(host::DosFile& file, const PlainPicture& picture, bool bottomUp) {
   FileBytes bytes(file);
-  return bytes.ResultOf(WriteGreyPng(bytes, picture, bottomUp));
+  return bytes.ResultOf(bytes.Flushed(WriteGreyPng(bytes, picture, bottomUp)));
 }
 
 }  // namespace lumis

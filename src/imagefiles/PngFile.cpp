@@ -25,24 +25,58 @@ constexpr std::uint32_t MostLines = 65535;
 
 }  // namespace
 
+namespace {
+
+// The fewest bits a sample that hold the picture's levels exactly: palette
+// indices below 2, 4 or 16 (the palette cut to the entries in use); grey
+// levels x 17 that are only black and white (1 bit), or also the two greys
+// in between (2 bits: level x 17 = sample x 85).
+struct LevelBits {
+  int Bits;
+  std::uint8_t Scale;  // what a level is divided by into its sample
+};
+
+LevelBits FewestBits(const std::vector<std::uint8_t>& levels, bool grey) {
+  bool onlyEnds = true, onlyThirds = true;
+  std::uint8_t highest = 0;
+  for (const std::uint8_t level : levels) {
+    highest = std::max(highest, level);
+    onlyEnds = onlyEnds && (level == 0 || level == 15);
+    onlyThirds = onlyThirds && level % 5 == 0;
+  }
+  if (grey) return onlyEnds ? LevelBits{1, 15} : onlyThirds ? LevelBits{2, 5} : LevelBits{4, 1};
+  return highest < 2 ? LevelBits{1, 1} : highest < 4 ? LevelBits{2, 1} : LevelBits{4, 1};
+}
+
+}  // namespace
+
 CodecResult WritePngPicture(ByteSink& sink, std::uint16_t width, std::uint16_t lines, const Palette& palette, bool grey,
                             const RowSource& source) {
   if (width > RowBufferSize) return CodecResult::SizeUnsupported;
+  // The whole picture first: its levels decide the bits of the file.
+  std::vector<std::uint8_t> levels(static_cast<std::size_t>(width) * lines);
+  RowBuffer row{};
+  for (std::size_t y = 0; y < lines; ++y) {
+    source(row);
+    std::transform(row.begin(), row.begin() + width, levels.begin() + static_cast<std::ptrdiff_t>(y * width),
+                   [](std::uint8_t v) { return static_cast<std::uint8_t>(v & 0x0F); });
+  }
+  const LevelBits bits = FewestBits(levels, grey);
   std::vector<png::Colour> colours;
   if (!grey) {
-    for (const PaletteEntry& e : palette)
+    for (const PaletteEntry& e : palette) {
+      if (colours.size() == (1u << bits.Bits)) break;
       colours.push_back({WidenPngLevel(e.Red), WidenPngLevel(e.Green), WidenPngLevel(e.Blue)});
+    }
   }
-  RowBuffer row{};
+  std::size_t y = 0;
   const png::Outcome outcome = png::Write(
       [&sink](const std::uint8_t* from, std::size_t count) { return sink.Write(from, count); }, width, lines, colours,
       [&](std::uint8_t* out) {
-        source(row);
-        for (std::size_t x = 0; x < width; ++x) {
-          const std::uint8_t level = row[x] & 0x0F;
-          out[x] = grey ? static_cast<std::uint8_t>(level * 17) : level;
-        }
-      });
+        const std::uint8_t* in = levels.data() + y++ * width;
+        for (std::size_t x = 0; x < width; ++x) out[x] = static_cast<std::uint8_t>(in[x] / bits.Scale);
+      },
+      {bits.Bits, false});
   return ResultOf(outcome);
 }
 
@@ -54,7 +88,8 @@ CodecResult WriteGreyPng(ByteSink& sink, const PlainPicture& picture, bool botto
         const std::uint32_t y = bottomUp ? picture.Rows() - 1 - written : written;
         ++written;
         std::copy_n(picture.Row(y), picture.Width(), out);
-      });
+      },
+      {8, true});
   return ResultOf(outcome);
 }
 

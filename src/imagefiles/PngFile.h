@@ -1,7 +1,8 @@
 // PNG, the command line's picture export and import (never one of the
-// program's own saving formats): written as an 8-bit palette PNG with the
-// picture's 16 colours, so that it looks as it did on the screen, or as
-// 8-bit grey levels; read from palette, grey and colour PNGs of any depth.
+// program's own saving formats): written as a palette PNG with the
+// picture's colours, so that it looks as it did on the screen, or as grey
+// levels, each at the fewest bits that hold its levels; read from palette,
+// grey and colour PNGs of any depth.
 #pragma once
 
 #include <cstdint>
@@ -20,8 +21,10 @@ constexpr std::uint8_t WidenPngLevel(std::uint8_t v) { return static_cast<std::u
 constexpr std::uint8_t NarrowPngLevel(std::uint8_t v) { return static_cast<std::uint8_t>((v * 63u + 127u) / 255u); }
 
 // Writes `lines` rows of `width` pixels (0..15) from the source: palette
-// indices with the palette's 16 colours, or with `grey` the levels as
-// 8-bit greys, level x 17 (0 black, 255 white).
+// indices with the palette's colours (4 bits; 1 or 2 bits, with as many
+// colours, when the indices are below 2 or 4), or with `grey` the levels
+// as greys of level x 17 (0 black, 255 white; 4 bits, or 1 or 2 bits when
+// that holds them exactly).
 CodecResult WritePngPicture(ByteSink& sink, std::uint16_t width, std::uint16_t lines, const Palette& palette, bool grey,
                             const RowSource& source);
 

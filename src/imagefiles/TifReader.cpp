@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "imagefiles/LittleEndian.h"
+#include "core/ByteOrder.h"
 
 namespace lumis {
 
@@ -103,6 +103,7 @@ void FillField(TifInfo& info, const std::uint8_t* entry, std::uint32_t valuePosi
     number = outside ? GetLe32(value) : valuePosition;
   }
   if (field->Short) {
+    if ((tag == 256 || tag == 257) && number > 0xFFFF) info.Oversized = true;
     info.*(field->Short) = static_cast<std::uint16_t>(number);  // a 2-byte field keeps the low 16 bits
   } else {
     info.*(field->Long) = number;
@@ -180,12 +181,12 @@ CodecResult ReadTifDirectory(ByteSource& source, TifInfo& info) {
   }
   if (!Accepted(info)) return CodecResult::TifUnsupported;
   if (info.ImageWidth == 0 || info.ImageLength == 0) return CodecResult::TifNotTiff;
-  if (info.ImageWidth > RowBufferSize) return CodecResult::SizeUnsupported;
+  if (info.ImageWidth > RowBufferSize || info.Oversized) return CodecResult::SizeUnsupported;
   return CodecResult::Ok;
 }
 
 CodecResult ReadTifRows(ByteSource& source, const TifInfo& info, const RowSink& sink) {
-  if (info.ImageWidth > RowBufferSize) return CodecResult::SizeUnsupported;
+  if (info.ImageWidth > RowBufferSize || info.Oversized) return CodecResult::SizeUnsupported;
   // Without both strip tables no strip can be found: not a picture, rather
   // than an empty one reported as loaded.
   if (info.StripsPerImage > 0 && (info.StripOffsetsCount == 0 || info.StripByteCountsCount == 0))

@@ -62,6 +62,9 @@ struct TifInfo {
   std::uint32_t StripOffsetsCount = 0;
   std::uint16_t StripByteCountsType = 0;
   std::uint32_t StripByteCountsCount = 0;
+  // A width or length of 65536 or more, given as a LONG: the 16-bit
+  // fields hold only its low half, and the picture is refused.
+  bool Oversized = false;
 };
 
 // Reads the header and the first directory and checks them: Ok, a failed

@@ -1,6 +1,6 @@
 #include "imagefiles/TifWriter.h"
 
-#include "imagefiles/LittleEndian.h"
+#include "core/ByteOrder.h"
 #include "imagefiles/PackedRows.h"
 
 namespace lumis {

@@ -23,7 +23,7 @@ std::size_t DecodeNearEnd(const std::uint8_t* const inStart, const std::uint8_t*
   // The control bits not yet used sit at the top of a 32-bit word; a marker
   // bit just below the remaining ones stops every count of zero bits at the
   // block end.
-  std::uint32_t bits = std::uint32_t{ReadWord(inStart)} << 16;
+  std::uint32_t bits = std::uint32_t{GetLe16(inStart)} << 16;
   std::uint32_t produced = 0;
   while (produced < BlockBytes) {
     const std::uint32_t remaining = BlockBytes - produced;

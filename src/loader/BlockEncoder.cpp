@@ -132,7 +132,7 @@ void EncodeBlocks(std::span<const std::uint8_t> data, MatchWindow window, std::v
         out.push_back(static_cast<std::uint8_t>(distance[i]));
       }
     }
-    WriteWord(out.data() + controlAt, control);
+    PutLe16(out.data() + controlAt, control);
     for (std::size_t i = block; i < block + BlockBytes; ++i) sum += bytes[i];
   }
   checksum = static_cast<std::uint16_t>(sum);  // mod 65536

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/ByteOrder.h"
 #include "loader/ProcessorFeatures.h"
 
 #if defined(__x86_64__)
@@ -87,8 +88,7 @@ std::uint32_t Crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc) {
   }
 #endif
   for (; n >= 8; n -= 8, p += 8) {
-    const std::uint32_t low = crc ^ (std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 |
-                                     std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24);
+    const std::uint32_t low = crc ^ GetLe32(p);
     crc = Tables[7][low & 0xFF] ^ Tables[6][(low >> 8) & 0xFF] ^ Tables[5][(low >> 16) & 0xFF] ^
           Tables[4][low >> 24] ^ Tables[3][p[4]] ^ Tables[2][p[5]] ^ Tables[1][p[6]] ^ Tables[0][p[7]];
   }

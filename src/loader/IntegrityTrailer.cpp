@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ByteOrder.h"
 #include "loader/Crc32.h"
 
 namespace lumis {
@@ -25,9 +26,7 @@ TrailerCheck CheckIntegrityTrailer(std::span<const std::uint8_t> file) {
     return TrailerCheck::Missing;
   const std::span<const std::uint8_t> covered = file.first(file.size() - CrcBytes);
   const std::uint8_t* stored = file.data() + covered.size();
-  const std::uint32_t expected = std::uint32_t{stored[0]} | std::uint32_t{stored[1]} << 8 |
-                                 std::uint32_t{stored[2]} << 16 | std::uint32_t{stored[3]} << 24;
-  return Crc32(covered) == expected ? TrailerCheck::Correct : TrailerCheck::Mismatch;
+  return Crc32(covered) == GetLe32(stored) ? TrailerCheck::Correct : TrailerCheck::Mismatch;
 }
 
 const char* TrailerCheckText(TrailerCheck check) {

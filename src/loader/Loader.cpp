@@ -40,7 +40,7 @@ bool RelocateImage(std::span<std::uint8_t> image, std::span<const RelocationEntr
       continue;
     }
     std::uint8_t* word = image.data() + *address;
-    WriteWord(word, static_cast<std::uint16_t>(ReadWord(word) + loadSegment));  // 16-bit wrap
+    PutLe16(word, static_cast<std::uint16_t>(GetLe16(word) + loadSegment));  // 16-bit wrap
   }
   return inside;
 }

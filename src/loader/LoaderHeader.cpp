@@ -13,12 +13,6 @@ constexpr std::size_t ElfSectionEntrySizeOffset = 0x3A;
 constexpr std::size_t ElfSectionCountOffset = 0x3C;
 static_assert(ElfSectionCountOffset + 2 <= ElfHeaderBytes);
 
-std::uint64_t ReadQuad(const std::uint8_t* p) {
-  std::uint64_t value = 0;
-  for (int i = 7; i >= 0; --i) value = (value << 8) | p[i];
-  return value;
-}
-
 }  // namespace
 
 bool IsElfLoader(std::span<const std::uint8_t> header) {
@@ -28,9 +22,9 @@ bool IsElfLoader(std::span<const std::uint8_t> header) {
 std::optional<std::uint32_t> ElfImageBytes(std::span<const std::uint8_t> header) {
   if (header.size() < ElfHeaderBytes || !IsElfLoader(header)) return std::nullopt;
   if (header[ElfClassOffset] != 2 || header[ElfDataOffset] != 1) return std::nullopt;
-  const std::uint64_t table = ReadQuad(header.data() + ElfSectionHeadersOffset);
-  const std::uint64_t entrySize = ReadWord(header.data() + ElfSectionEntrySizeOffset);
-  const std::uint64_t count = ReadWord(header.data() + ElfSectionCountOffset);
+  const std::uint64_t table = GetLe64(header.data() + ElfSectionHeadersOffset);
+  const std::uint64_t entrySize = GetLe16(header.data() + ElfSectionEntrySizeOffset);
+  const std::uint64_t count = GetLe16(header.data() + ElfSectionCountOffset);
   if (table == 0 || count == 0 || table > 0xFFFFFFFFu) return std::nullopt;
   const std::uint64_t end = table + entrySize * count;
   if (end > 0xFFFFFFFFu - PageBytes) return std::nullopt;
@@ -44,7 +38,7 @@ std::optional<std::uint32_t> PackedPartStart(std::span<const std::uint8_t> heade
     return (*bytes + (PageBytes - 1)) / PageBytes * PageBytes;
   }
   if (header.size() < MzPagesOffset + 2) return std::nullopt;
-  return PackedPartOffset(ReadWord(header.data() + MzPagesOffset));
+  return PackedPartOffset(GetLe16(header.data() + MzPagesOffset));
 }
 
 }  // namespace lumis

@@ -73,7 +73,7 @@ class StreamReader {
   // The word at the input position; empty when that lies past the buffer.
   std::optional<std::uint16_t> Word() const {
     if (position_ + 2 > Buffer().size()) return std::nullopt;
-    return ReadWord(Buffer().data() + position_);
+    return GetLe16(Buffer().data() + position_);
   }
 
  private:
@@ -170,7 +170,7 @@ LoaderResult DecodeStreams(PackedFile& file, UnpackedProgram& program, ImageMemo
     const std::uint16_t n = std::min<std::uint16_t>(remaining, EntriesPerBlock);
     for (std::uint16_t i = 0; i < n; ++i) {
       const std::uint8_t* entry = scratch.data() + i * RelocationEntryBytes;
-      program.Relocations.push_back({ReadWord(entry), ReadWord(entry + 2)});
+      program.Relocations.push_back({GetLe16(entry), GetLe16(entry + 2)});
     }
     remaining = static_cast<std::uint16_t>(remaining - n);
   }

@@ -27,19 +27,19 @@ AppHeader ReadAppHeader(std::span<const std::uint8_t> bytes) {
   const std::uint8_t* p = bytes.data();
   AppHeader h;
   h.Signature = {p[0], p[1]};
-  h.LastPageBytes = ReadWord(p + OffLastPageBytes);
-  h.Pages = ReadWord(p + OffPages);
-  h.RelocationCount = ReadWord(p + OffRelocationCount);
-  h.HeaderParagraphs = ReadWord(p + OffHeaderParagraphs);
-  h.MinExtraParagraphs = ReadWord(p + OffMinExtra);
-  h.MaxExtraParagraphs = ReadWord(p + OffMaxExtra);
-  h.InitialSs = ReadWord(p + OffInitialSs);
-  h.InitialSp = ReadWord(p + OffInitialSp);
-  h.Checksum = ReadWord(p + OffChecksum);
-  h.InitialIp = ReadWord(p + OffInitialIp);
-  h.InitialCs = ReadWord(p + OffInitialCs);
-  h.RelocationTableOffset = ReadWord(p + OffRelocationTable);
-  h.OverlayNumber = ReadWord(p + OffOverlay);
+  h.LastPageBytes = GetLe16(p + OffLastPageBytes);
+  h.Pages = GetLe16(p + OffPages);
+  h.RelocationCount = GetLe16(p + OffRelocationCount);
+  h.HeaderParagraphs = GetLe16(p + OffHeaderParagraphs);
+  h.MinExtraParagraphs = GetLe16(p + OffMinExtra);
+  h.MaxExtraParagraphs = GetLe16(p + OffMaxExtra);
+  h.InitialSs = GetLe16(p + OffInitialSs);
+  h.InitialSp = GetLe16(p + OffInitialSp);
+  h.Checksum = GetLe16(p + OffChecksum);
+  h.InitialIp = GetLe16(p + OffInitialIp);
+  h.InitialCs = GetLe16(p + OffInitialCs);
+  h.RelocationTableOffset = GetLe16(p + OffRelocationTable);
+  h.OverlayNumber = GetLe16(p + OffOverlay);
   return h;
 }
 
@@ -48,19 +48,19 @@ std::array<std::uint8_t, AppHeaderBytes> WriteAppHeader(const AppHeader& h) {
   std::uint8_t* p = bytes.data();
   p[0] = h.Signature[0];
   p[1] = h.Signature[1];
-  WriteWord(p + OffLastPageBytes, h.LastPageBytes);
-  WriteWord(p + OffPages, h.Pages);
-  WriteWord(p + OffRelocationCount, h.RelocationCount);
-  WriteWord(p + OffHeaderParagraphs, h.HeaderParagraphs);
-  WriteWord(p + OffMinExtra, h.MinExtraParagraphs);
-  WriteWord(p + OffMaxExtra, h.MaxExtraParagraphs);
-  WriteWord(p + OffInitialSs, h.InitialSs);
-  WriteWord(p + OffInitialSp, h.InitialSp);
-  WriteWord(p + OffChecksum, h.Checksum);
-  WriteWord(p + OffInitialIp, h.InitialIp);
-  WriteWord(p + OffInitialCs, h.InitialCs);
-  WriteWord(p + OffRelocationTable, h.RelocationTableOffset);
-  WriteWord(p + OffOverlay, h.OverlayNumber);
+  PutLe16(p + OffLastPageBytes, h.LastPageBytes);
+  PutLe16(p + OffPages, h.Pages);
+  PutLe16(p + OffRelocationCount, h.RelocationCount);
+  PutLe16(p + OffHeaderParagraphs, h.HeaderParagraphs);
+  PutLe16(p + OffMinExtra, h.MinExtraParagraphs);
+  PutLe16(p + OffMaxExtra, h.MaxExtraParagraphs);
+  PutLe16(p + OffInitialSs, h.InitialSs);
+  PutLe16(p + OffInitialSp, h.InitialSp);
+  PutLe16(p + OffChecksum, h.Checksum);
+  PutLe16(p + OffInitialIp, h.InitialIp);
+  PutLe16(p + OffInitialCs, h.InitialCs);
+  PutLe16(p + OffRelocationTable, h.RelocationTableOffset);
+  PutLe16(p + OffOverlay, h.OverlayNumber);
   return bytes;
 }
 

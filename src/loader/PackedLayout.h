@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <span>
 
+#include "core/ByteOrder.h"
+
 namespace lumis {
 
 inline constexpr std::size_t BlockBytes = 16;         // every block decodes to 16 bytes
@@ -70,15 +72,6 @@ constexpr std::uint32_t ImageBlockCount(std::uint32_t streamLength) {
 }
 constexpr std::uint32_t RelocationBlockCount(std::uint16_t relocationCount) {
   return (std::uint32_t{relocationCount} + (EntriesPerBlock - 1)) / EntriesPerBlock;
-}
-
-// Byte helpers for the file formats here.
-constexpr std::uint16_t ReadWord(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-constexpr void WriteWord(std::uint8_t* p, std::uint16_t value) {
-  p[0] = static_cast<std::uint8_t>(value);
-  p[1] = static_cast<std::uint8_t>(value >> 8);
 }
 
 }  // namespace lumis

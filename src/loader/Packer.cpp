@@ -83,7 +83,7 @@ std::string LoaderPrefix(std::span<const std::uint8_t> loader, const Payload& pa
     prefix.resize(*PackedPartStart(loader), 0);
     return {};
   }
-  const std::uint16_t pages = ReadWord(loader.data() + MzPagesOffset);
+  const std::uint16_t pages = GetLe16(loader.data() + MzPagesOffset);
   if (pages == 0 || pages > MaxLoaderPages)
     return "the loader's page count (" + std::to_string(pages) + ") is not 1 to 127";
   const std::uint32_t start = PackedPartOffset(pages);
@@ -94,14 +94,14 @@ std::string LoaderPrefix(std::span<const std::uint8_t> loader, const Payload& pa
   // The loader's own extra memory, then the decoded image, then the
   // program's own minimum; the maximum grows by the program's own range.
   const AppHeader& app = payload.Header;
-  const std::uint32_t minimum = std::uint32_t{ReadWord(prefix.data() + MzMinExtraOffset)} +
+  const std::uint32_t minimum = std::uint32_t{GetLe16(prefix.data() + MzMinExtraOffset)} +
                                 static_cast<std::uint32_t>(payload.Image.size() / 16) +
                                 app.MinExtraParagraphs;
   if (minimum > 0xFFFF) return "the unpacked program needs more memory than a DOS executable can ask for";
   const std::uint32_t range =
       app.MaxExtraParagraphs > app.MinExtraParagraphs ? app.MaxExtraParagraphs - app.MinExtraParagraphs : 0;
-  WriteWord(prefix.data() + MzMinExtraOffset, static_cast<std::uint16_t>(minimum));
-  WriteWord(prefix.data() + MzMaxExtraOffset, static_cast<std::uint16_t>(std::min<std::uint32_t>(minimum + range, 0xFFFF)));
+  PutLe16(prefix.data() + MzMinExtraOffset, static_cast<std::uint16_t>(minimum));
+  PutLe16(prefix.data() + MzMaxExtraOffset, static_cast<std::uint16_t>(std::min<std::uint32_t>(minimum + range, 0xFFFF)));
   return {};
 }
 
@@ -126,7 +126,7 @@ std::string PackExecutable(std::span<const std::uint8_t> app, std::span<const st
   EncodeBlocks(payload.Image, MatchWindow::Stream, packed, checksum);
   EncodeBlocks(payload.Relocations, MatchWindow::OwnBlock, packed, checksum);
   packed.resize(packed.size() + 2);
-  WriteWord(packed.data() + packed.size() - 2, checksum);
+  PutLe16(packed.data() + packed.size() - 2, checksum);
   if (!dosLoader) AppendIntegrityTrailer(packed);
   return {};
 }
@@ -152,8 +152,8 @@ std::string RebuildExecutable(const UnpackedProgram& program, std::vector<std::u
   std::copy(stored.begin(), stored.end(), executable.begin());
   std::uint8_t* table = executable.data() + h.RelocationTableOffset;
   for (const RelocationEntry& e : program.Relocations) {
-    WriteWord(table, e.Offset);
-    WriteWord(table + 2, e.Segment);
+    PutLe16(table, e.Offset);
+    PutLe16(table + 2, e.Segment);
     table += RelocationEntryBytes;
   }
   const std::size_t load = std::min<std::size_t>(LoadImageBytes(h), program.Image.size());

@@ -71,7 +71,7 @@ int ParseDecode(int argc, char** argv, DecodeRequest& request) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::fputs(Usage().c_str(), stdout);
-      std::fputs(ReceiverOptionsHelp, stdout);
+      std::fputs(ReceiverOptionsHelp().c_str(), stdout);
       std::fputs(FullOptionsHelp, stdout);
       std::fputs(ExitStatus, stdout);
       return 0;

@@ -39,9 +39,9 @@ constexpr const char* Usage =
     "saves it as the desktop does, under the day and time it ended\n"
     "(DDMMHHMM.PNG, never replacing a file: DDMMHHMM_1.PNG when that is\n"
     "taken), and waits for the next. Each picture gives one line on standard\n"
-    "output: when it began, its rows, its file, what ended it. Ctrl-C or\n"
-    "SIGTERM stops the reception, saving a picture in progress that has more\n"
-    "than 10 rows.\n"
+    "output: when it began, its rows, its file, what ended it. Ctrl-C,\n"
+    "SIGTERM or SIGHUP (a closed terminal) stops the reception, saving a\n"
+    "picture in progress that has more than 10 rows.\n"
     "\n"
     "  --out DIR             the directory of the pictures [.]\n";
 
@@ -63,7 +63,7 @@ std::string FormatHelp() {
 
 constexpr const char* ExitStatus =
     "\n"
-    "Exit status: 0 after a stop (Ctrl-C, SIGTERM, --count, or the end of a\n"
+    "Exit status: 0 after a stop (Ctrl-C, SIGTERM, SIGHUP, --count, or the end of a\n"
     "recording or pipe), 1 when the input cannot be opened or fails or a\n"
     "picture cannot be saved, 2 for a wrong command line.\n";
 
@@ -88,7 +88,7 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
       std::fputs(FormatHelp().c_str(), stdout);
       std::fputs(CountHelp, stdout);
       std::fputs(InputOptionsHelp, stdout);
-      std::fputs(ReceiverOptionsHelp, stdout);
+      std::fputs(ReceiverOptionsHelp().c_str(), stdout);
       std::fputs(FullOptionsHelp, stdout);
       std::fputs(ExitStatus, stdout);
       return 0;

@@ -9,6 +9,7 @@
 #include "imagefiles/FileResult.h"
 #include "main/OptionValue.h"
 #include "platform/host/DosFile.h"
+#include "shell/SettingsFile.h"
 #include "signal/ReceiverParams.h"
 
 namespace lumis::cli {
@@ -16,21 +17,32 @@ namespace lumis::cli {
 namespace {
 
 // One option per choice of the receiver dialog; the values in the order of
-// the dialog's buttons.
+// the dialog's buttons, and what --help says of it (the base's value is
+// added in brackets).
 struct ChoiceOption {
   const char* Name;
   std::size_t At;
   std::array<const char*, 3> Values;  // null past the last
+  std::array<const char*, 2> Help;    // null past the last line
 };
 
 constexpr ChoiceOption ChoiceOptions[] = {
-    {"--lpm", SettingsRecord::LpmChoiceAt, {"60", "120", "240"}},
-    {"--start", SettingsRecord::StartToneChoiceAt, {"off", "on", nullptr}},
-    {"--stop", SettingsRecord::StopToneChoiceAt, {"off", "450", "200"}},
-    {"--phasing", SettingsRecord::PhasingChoiceAt, {"none", "black", "white"}},
-    {"--x", SettingsRecord::XAxisChoiceAt, {"lr", "rl", nullptr}},
-    {"--y", SettingsRecord::YAxisChoiceAt, {"down", "up", nullptr}},
-    {"--compression", SettingsRecord::CompressionChoiceAt, {"1:1", "3:4", "5:12"}},
+    {"--lpm", SettingsRecord::LpmChoiceAt, {"60", "120", "240"}, {"lines per minute", nullptr}},
+    {"--start", SettingsRecord::StartToneChoiceAt, {"off", "on", nullptr}, {"wait for the start tone (300 Hz)", nullptr}},
+    {"--stop",
+     SettingsRecord::StopToneChoiceAt,
+     {"off", "450", "200"},
+     {"end the picture at the stop tone of 450 or 200 Hz", nullptr}},
+    {"--phasing",
+     SettingsRecord::PhasingChoiceAt,
+     {"none", "black", "white"},
+     {"align the lines on the phasing pulse: a black pulse", "on white lines or a white one on black"}},
+    {"--x", SettingsRecord::XAxisChoiceAt, {"lr", "rl", nullptr}, {"each line from the left or from the right", nullptr}},
+    {"--y", SettingsRecord::YAxisChoiceAt, {"down", "up", nullptr}, {"rows from the top down or from the bottom up", nullptr}},
+    {"--compression",
+     SettingsRecord::CompressionChoiceAt,
+     {"1:1", "3:4", "5:12"},
+     {"the picture's height: 5:12 keeps a chart's", "proportions at 640 columns"}},
 };
 
 constexpr const char* PresetNames[] = {"fax120", "fax240", "chart", "meteosat", "polar"};
@@ -65,12 +77,7 @@ bool ParseLevels(const std::string& text, std::uint16_t& black, std::uint16_t& w
 
 // A settings file the user named must be there and whole.
 bool ReadSettingsFile(const std::string& name, SettingsRecord& settings, std::string& error) {
-  host::DosFile file;
-  std::uint16_t r = file.Open(name, host::OpenMode::ReadOnly);
-  if (r == host::DosOk) {
-    const auto bytes = settings.Bytes();
-    r = file.Read(bytes.data(), bytes.size());
-  }
+  const std::uint16_t r = LoadSettings(settings, name, host::OpenMode::ReadOnly);
   if (r != host::DosOk) error = "cannot read the settings file '" + name + "': " + FileResultText(r);
   return r == host::DosOk;
 }
@@ -79,33 +86,45 @@ void SetReceiverChoices(SettingsRecord& settings, const std::array<std::uint16_t
   for (std::size_t k = 0; k < choices.size(); ++k) settings.SetWord(SettingsRecord::LpmChoiceAt + 2 * k, choices[k]);
 }
 
+// The choice options' lines of --help, from their table: the option and
+// its values, then what it does and the base's value.
+std::string ChoiceOptionsHelp() {
+  constexpr std::size_t HelpColumn = 24;
+  std::string text;
+  for (const ChoiceOption& option : ChoiceOptions) {
+    std::string line = std::string("  ") + option.Name + " ";
+    for (std::size_t k = 0; k < option.Values.size() && option.Values[k] != nullptr; ++k)
+      line += (k == 0 ? "" : "|") + std::string(option.Values[k]);
+    line = line.size() < HelpColumn ? line + std::string(HelpColumn - line.size(), ' ')
+                                    : line + "\n" + std::string(HelpColumn, ' ');
+    const std::uint16_t base = HfFaxChoices[(option.At - SettingsRecord::LpmChoiceAt) / 2];
+    for (std::size_t k = 0; k < option.Help.size() && option.Help[k] != nullptr; ++k) {
+      if (k > 0) line += "\n" + std::string(HelpColumn, ' ');
+      line += option.Help[k];
+    }
+    text += line + " [" + option.Values[base] + "]\n";
+  }
+  return text;
+}
+
 }  // namespace
 
-const char* const ReceiverOptionsHelp =
-    "\n"
-    "Receiver options, applied in this order: the HF radiofax base (the\n"
-    "defaults in brackets, what `lumis generate` sends), then --settings and\n"
-    "--preset, then the single options.\n"
-    "  --settings FILE       all settings from FILE (a LUMIS.CNF)\n"
-    "  --preset NAME         the receiver choices of fax120, fax240, chart,\n"
-    "                        meteosat or polar\n"
-    "  --lpm 60|120|240      lines per minute [120]\n"
-    "  --start off|on        wait for the start tone (300 Hz) [on]\n"
-    "  --stop off|450|200    end the picture at the stop tone of 450 or 200 Hz [450]\n"
-    "  --phasing none|black|white\n"
-    "                        align the lines on the phasing pulse: a black pulse\n"
-    "                        on white lines or a white one on black [white]\n"
-    "  --x lr|rl             each line from the left or from the right [lr]\n"
-    "  --y down|up           rows from the top down or from the bottom up [down]\n"
-    "  --compression 1:1|3:4|5:12\n"
-    "                        the picture's height: 5:12 keeps a chart's\n"
-    "                        proportions at 640 columns [5:12]\n"
-    "  --levels BLACK:WHITE  the frequencies (Hz) received as black and white\n"
-    "                        [1500:2300]\n"
-    "  --ppm N               the sender's clock runs N millionths fast (its lines\n"
-    "                        that much short): straighten the picture by that\n"
-    "                        instead of measuring it on the phasing lines\n"
-    "  --no-deslant          neither measure nor straighten the slant\n";
+std::string ReceiverOptionsHelp() {
+  return "\n"
+         "Receiver options, applied in this order: the HF radiofax base (the\n"
+         "defaults in brackets, what `lumis generate` sends), then --settings and\n"
+         "--preset, then the single options.\n"
+         "  --settings FILE       all settings from FILE (a LUMIS.CNF)\n"
+         "  --preset NAME         the receiver choices of fax120, fax240, chart,\n"
+         "                        meteosat or polar\n" +
+         ChoiceOptionsHelp() +
+         "  --levels BLACK:WHITE  the frequencies (Hz) received as black and white\n"
+         "                        [1500:2300]\n"
+         "  --ppm N               the sender's clock runs N millionths fast (its lines\n"
+         "                        that much short): straighten the picture by that\n"
+         "                        instead of measuring it on the phasing lines\n"
+         "  --no-deslant          neither measure nor straighten the slant\n";
+}
 
 SettingsRecord HfFaxSettings() {
   SettingsRecord settings;

@@ -48,7 +48,7 @@ OptionResult TakeReceiverOption(int argc, char** argv, int& i, ReceiverChoice& c
 bool ReceiverSettings(const ReceiverChoice& choice, SettingsRecord& settings, const char* command, bool& usage);
 
 // The options' lines for --help.
-extern const char* const ReceiverOptionsHelp;
+std::string ReceiverOptionsHelp();
 
 // What was done about a picture's slant, for its report: ", slant +98.7
 // ppm straightened" or ", slant +100 ppm as given"; nothing when it was

@@ -15,9 +15,9 @@
 #include "main/ReceiveCommand.h"
 #include "main/SubCommands.h"
 #include "platform/host/ProgramPath.h"
-#include "signal/ReceiverParams.h"
 #include "shell/ProgramState.h"
 #include "shell/SettingsLocation.h"
+#include "signal/ReceiverParams.h"
 
 namespace {
 

@@ -8,6 +8,14 @@ CalibrationScale ChooseScale(std::uint16_t white) {
   return {2500, 800};
 }
 
+CalibrationLayout CalibrationLayoutFor(std::uint16_t maxY) {
+  CalibrationLayout layout;
+  layout.PlotBottom = static_cast<std::uint16_t>(maxY - 20);
+  layout.LevelTextRow = static_cast<std::uint16_t>(maxY - 18);
+  layout.CalibrationBarRow = static_cast<std::uint16_t>(maxY - 10);
+  return layout;
+}
+
 std::uint16_t RowOfFrequency(std::uint16_t f, const CalibrationLayout& layout, std::uint16_t scaleTop) {
   const auto height = static_cast<std::uint16_t>(layout.PlotBottom - layout.PlotTop);
   // 32-bit product, 16-bit quotient; a zero scale cannot come from

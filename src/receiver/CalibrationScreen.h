@@ -10,8 +10,8 @@
 
 #include "display/GraphicsLayer.h"
 #include "platform/machine/Machine.h"
-#include "signal/ReceiverSampling.h"
 #include "receiver/SampleWaitWatch.h"
+#include "signal/ReceiverSampling.h"
 
 namespace lumis {
 
@@ -24,6 +24,16 @@ inline constexpr std::uint8_t CalibrationLevelsEqual = 0xFF;
 
 // Colours of the trace, the level lines and the marker line.
 inline constexpr std::uint8_t TraceColour = 12, LevelColour = 15, MarkerColour = 9;
+
+// Rows of the calibration screen, from the largest row it may draw on
+// (the sampling's MaxY).
+struct CalibrationLayout {
+  std::uint16_t PlotTop = 5;
+  std::uint16_t PlotBottom = 0;  // the row of 0 Hz
+  std::uint16_t LevelTextRow = 0;
+  std::uint16_t CalibrationBarRow = 0;
+};
+CalibrationLayout CalibrationLayoutFor(std::uint16_t maxY);
 
 struct CalibrationScale {
   std::uint16_t Top = 5000;    // the frequency at the top of the plot

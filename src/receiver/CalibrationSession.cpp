@@ -15,7 +15,7 @@ CalibrationSession::CalibrationSession(ReceiverSampling& sampling, GraphicsLayer
     : layer_(layer),
       machine_(machine),
       sampling_(sampling),
-      layout_(sampling.Calibration),
+      layout_(CalibrationLayoutFor(sampling.MaxY)),
       // The sweep has a column memory of 1024 words.
       maxX_(std::min<std::uint16_t>(layer.Library().MaxX(), 1023)),
       watch_(sampling, machine) {}

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/input/Keyboard.h"
 #include "signal/AudioTuning.h"
 
 namespace lumis {
@@ -32,7 +33,7 @@ CaptureSession::~CaptureSession() {
 }
 
 // In the line loop the keys go to the hook, not to the buffer.
-bool CaptureSession::EscapeWhileStalled() { return hooked_ && KeyFlag != 0 && KeyScan == CaptureScan::Esc; }
+bool CaptureSession::EscapeWhileStalled() { return hooked_ && KeyFlag != 0 && KeyScan == input::Make::Esc; }
 
 void CaptureSession::InstallKeyHook() {
   previousHook_ = machine_.Keys.SetRawHook([this](std::uint8_t code) {
@@ -227,24 +228,24 @@ void CaptureSession::ActOnKey(std::uint8_t scan) {
   // leaves room for the samples of a pan even at 240 lines a minute.
   const bool caughtUp = sampling_.Ring.Count() < PanRingLimit;
   switch (scan) {
-    case CaptureScan::Left:
+    case input::Make::Left:
       if (caughtUp && PanOffset < maxX_) Pan(+1);
       break;
-    case CaptureScan::Right:
+    case input::Make::Right:
       if (caughtUp && PanOffset > display.ImageLeft) Pan(-1);
       break;
-    case CaptureScan::Enter:
+    case input::Make::Enter:
       Result = CaptureResult::Entered;
       Stop = true;
       break;
-    case CaptureScan::Esc:
+    case input::Make::Esc:
       Result = CaptureResult::Aborted;
       Stop = true;
       break;
-    case CaptureScan::F10:
+    case input::Make::F10:
       if (F10Allowed) layer_.SetSplitLine(display.SplitLine);
       break;
-    case CaptureScan::Redo:
+    case input::Make::R:
       // The next row drawn is the one after this: 798 or ImageTop + 1.
       Line.CurrentRow = static_cast<std::int16_t>(params_.BottomUp ? maxY_ : display.ImageTop);
       display_.ImageLines = 0;

@@ -13,13 +13,13 @@
 #include "imagefiles/PlainPicture.h"
 #include "platform/edges/Squarer.h"
 #include "platform/machine/Machine.h"
+#include "receiver/ReceivedLine.h"
+#include "receiver/SampleWaitWatch.h"
 #include "signal/FullResolution.h"
 #include "signal/PhasingFit.h"
 #include "signal/PlainTones.h"
-#include "receiver/ReceivedLine.h"
 #include "signal/ReceiverParams.h"
 #include "signal/ReceiverSampling.h"
-#include "receiver/SampleWaitWatch.h"
 #include "signal/ToneWait.h"
 
 namespace lumis {
@@ -30,11 +30,6 @@ enum class CaptureResult : std::uint8_t {
   Entered,  // ended with Enter
   Aborted,  // aborted with Esc (or the window closed)
 };
-
-// Scan codes the capture's key hook acts on.
-namespace CaptureScan {
-inline constexpr std::uint8_t Esc = 0x01, Redo = 0x13, Enter = 0x1C, F10 = 0x44, Left = 0x4B, Right = 0x4D;
-}  // namespace CaptureScan
 
 inline constexpr const char* StartWaitText = "Waiting for the start signal : ~Esc~ to Abort, ~CR~ to Skip.";
 inline constexpr const char* PhasingWaitText = "Waiting for the phasing signal : ~Esc~ to Abort, ~CR~ to Skip.";

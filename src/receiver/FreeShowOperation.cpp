@@ -1,9 +1,9 @@
 // Free show: pictures one after another, each left on the screen until
 // the next start tone, and saved as FIG when the user asks.
-#include "signal/AudioTuning.h"
 #include "receiver/CaptureSession.h"
 #include "receiver/ImageOperations.h"
 #include "receiver/SampleWaitWatch.h"
+#include "signal/AudioTuning.h"
 #include "signal/ToneWait.h"
 
 namespace lumis {
@@ -48,26 +48,26 @@ OperationResult ImageOperations::FreeShowOperation() {
           }
           return typed != 0;
         });
-        sampling.Tone.Set(params.StartToneHz, sampling.LineRate);
+        sampling.ArmToneDetector(params.StartToneHz);
         const auto readKey = [&]() -> int {
           machine.Pump();
           if (typed != 0) return typed;
-          if (machine.Closed() || watch.Abandoned()) return 27;
+          if (machine.Closed() || watch.Abandoned()) return KeyCode::Esc;
           return watch.CharWaiting() ? watch.TakeChar() : -1;
         };
         // A plain start tone starts the next picture too, when start tones
         // are listened for at all.
-        key = params.StartToneOn ? WaitForTone(sampling, {27, 'S'}, readKey, PlainStartTones)
-                                 : WaitForTone(sampling, {27, 'S'}, readKey);
+        key = params.StartToneOn ? WaitForTone(sampling, {KeyCode::Esc, 'S'}, readKey, PlainStartTones)
+                                 : WaitForTone(sampling, {KeyCode::Esc, 'S'}, readKey);
         stalled = watch.Abandoned();
       }
       // A recording that has ended brings no further picture.
-      ended = key == 27 || (sampling.InputEnded() && !stalled);
+      ended = key == KeyCode::Esc || (sampling.InputEnded() && !stalled);
       sampling.StopSampling();
       // The last picture of a recording would otherwise vanish before it
       // was seen (at once when the recording is read fast): it stays until
       // the user saves it or leaves.
-      if (ended && key != 27 && d.ImageLines > d.ImageTop) key = AfterTheLastPicture();
+      if (ended && key != KeyCode::Esc && d.ImageLines > d.ImageTop) key = AfterTheLastPicture();
       // Saved as FIG whatever the setting says.
       if (key == 'S') result = SaveReceived(FormatFig, panOffset);
       layer_.Library().ClearDevice();

@@ -13,8 +13,13 @@ GraphicsChoices GraphicsChoicesOf(const ReceiverParams& params, const SettingsRe
 
 OperationResult ImageOperations::Receiving(const std::function<OperationResult()>& work) {
   ApplySettings(state_.Receiver, state_.Settings);
-  // Without a signal nothing else happens: the desktop stays as it was.
-  if (!state_.Sampling.ProbeReceiver(state_.Receiver.ComPort)) return ResultNoSignal;
+  // Without a signal nothing else happens: the desktop stays as it was. A
+  // recording that is over says so rather than look like a radio gone
+  // quiet.
+  if (!state_.Sampling.ProbeReceiver(state_.Receiver.ComPort)) {
+    const edges::EdgeSource* source = state_.Sampling.Source();
+    return source != nullptr && source->AtEnd() ? ResultRecordingEnded : ResultNoSignal;
+  }
   desktop_.SuspendDesktop();
   OperationResult result = ResultNoGraphics;
   // Without a graphics screen there is nothing to receive onto; the

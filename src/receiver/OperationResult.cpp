@@ -11,6 +11,7 @@ std::string ReceivingResultMessage(OperationResult result) {
   if (result == static_cast<OperationResult>(ResultTooSmall)) return "\x03" "Image too small to save.";
   if (result == ResultNoSignal) return "\x03" "Time out reading radio signal.";
   if (result == ResultNoGraphics) return "\x03" "The graphics screen could not be opened.";
+  if (result == ResultRecordingEnded) return "\x03" "The recording has ended.";
   return "\x03" "Internal error, please report this error.";
 }
 

@@ -18,6 +18,9 @@ inline constexpr OperationResult ResultLevelsEqual = 1025;    // calibration end
 // Graphics mode could not be opened: the operation did nothing.
 inline constexpr OperationResult ResultNoGraphics = 1027;
 inline constexpr OperationResult ResultNoSignal = 1028;  // no receiver signal on the port
+// The recording the program receives from has come to its end: it brings
+// no signal until it is started again.
+inline constexpr OperationResult ResultRecordingEnded = 1029;
 
 // The text of the message box with which the receiving commands (capture,
 // calibration, free show) report a non-zero result; empty for 0.

@@ -1,5 +1,7 @@
 #include "receiver/SampleWaitWatch.h"
 
+#include "display/GraphicsLayer.h"
+
 namespace lumis {
 
 SampleWaitWatch::SampleWaitWatch(ReceiverSampling& sampling, frontend::Machine& machine,
@@ -30,7 +32,7 @@ bool SampleWaitWatch::EscTyped() {
   for (std::size_t i = 0; i < held_.size(); ++i) {
     if (held_[i] == 0) {
       ++i;
-    } else if (held_[i] == 27) {
+    } else if (held_[i] == KeyCode::Esc) {
       held_.clear();  // the Esc is used up, with what was typed before it
       return true;
     }

@@ -15,7 +15,7 @@ std::uint8_t CaptureSession::WaitWhilePlainTone(const WaitingKeyReader& readKey)
   for (;;) {
     for (std::uint16_t i = 0; i < SamplesPerLine; ++i) sampling.NextSample();
     const int c = readKey();
-    if (c == 13 || c == 27) return static_cast<std::uint8_t>(c);
+    if (c == KeyCode::Enter || c == KeyCode::Esc) return static_cast<std::uint8_t>(c);
     if (!plain.LineEnd(PlainStartTones) || sampling.InputEnded()) return 0;
   }
 }
@@ -161,15 +161,15 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
   if (params.StartToneOn) {
     layer_.SetSplitLine(display_.SplitLine);
     layer_.DrawStatusBar(0, 0, StartWaitText);
-    sampling.Tone.Set(params.StartToneHz, sampling.LineRate);
+    sampling.ArmToneDetector(params.StartToneHz);
     // Enter skips the start tone and the phasing too.
     const auto readKey = [&]() -> int {
       machine_.Pump();
-      if (left()) return 27;
+      if (left()) return KeyCode::Esc;
       return watch_.CharWaiting() ? watch_.TakeChar() : -1;
     };
     bool plain = false;
-    key = WaitForTone(sampling, {13, 27}, readKey, PlainStartTones, &plain);
+    key = WaitForTone(sampling, {KeyCode::Enter, KeyCode::Esc}, readKey, PlainStartTones, &plain);
     // A keyed start tone swings between black and white, which phasing
     // never takes for a pulse; a plain one is let pass first, so that its
     // end (or noise over it) is not taken for one.
@@ -181,12 +181,12 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
         // Keys arrive once a line, as in the other waits.
         if (n % SamplesPerLine == 0) machine_.Pump();
         if (left()) {
-          key = 27;
+          key = KeyCode::Esc;
           break;
         }
         if (watch_.CharWaiting()) {
           key = watch_.TakeChar();  // other keys are dropped but stay in key
-          if (key == 13 || key == 27) break;
+          if (key == KeyCode::Enter || key == KeyCode::Esc) break;
         }
         const std::uint16_t hz = sampling.NextSample();
         if (sampling.InputEnded()) break;
@@ -201,10 +201,10 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
         MeasurePhasing();
       }
     }
-    if (left()) key = 27;
+    if (left()) key = KeyCode::Esc;
     layer_.SetSplitLine(NoSplit);
   }
-  if (params.StopToneOn) sampling.Tone.Set(params.StopToneHz, sampling.LineRate);
+  if (params.StopToneOn) sampling.ArmToneDetector(params.StopToneHz);
   return key;
 }
 

@@ -21,6 +21,14 @@ bool DemodulatedAudio::Open() {
   return false;
 }
 
+bool DemodulatedAudio::Rewind() {
+  if (!input_->Rewind()) return false;
+  // The filters forget the end of the recording.
+  demodulator_.Reset();
+  error_.clear();
+  return true;
+}
+
 std::ptrdiff_t DemodulatedAudio::Read(float* mono, std::size_t frames) {
   const SidebandPlan& plan = demodulator_.Plan();
   const std::size_t thinning = static_cast<std::size_t>(plan.First) * static_cast<std::size_t>(plan.Second);

@@ -24,6 +24,8 @@ class DemodulatedAudio final : public edges::AudioReader {
   bool Open() override;
   int Rate() const override { return demodulator_.Plan().AudioRate; }
   std::ptrdiff_t Read(float* mono, std::size_t frames) override;
+  bool CanRewind() const override { return input_->CanRewind(); }
+  bool Rewind() override;
 
  private:
   std::unique_ptr<edges::IqInput> input_;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "imagefiles/LittleEndian.h"
+#include "core/ByteOrder.h"
 
 namespace lumis {
 

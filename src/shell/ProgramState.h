@@ -7,11 +7,11 @@
 #include "core/SettingsRecord.h"
 #include "display/DisplayState.h"
 #include "platform/host/PrinterChannel.h"
-#include "signal/ReceiverParams.h"
-#include "signal/ReceiverSampling.h"
 #include "receiver/ReceiverState.h"
 #include "schedule/ScheduleList.h"
 #include "shell/SettingsLocation.h"
+#include "signal/ReceiverParams.h"
+#include "signal/ReceiverSampling.h"
 
 namespace lumis {
 

@@ -139,7 +139,14 @@ void ReceiverApplication::RunReceivingOperation(tui::Command command) {
   std::vector<std::string> saved;
   const OperationResult result = Operate(driver, &saved);
   Redraw();
-  if (result != 0) tui::MessageBox(*this, ResultMessage(result), tui::MfError | tui::MfOkButton);
+  edges::EdgeSource* source = state_.Sampling.Source();
+  if (result == ResultRecordingEnded && source != nullptr && source->CanRewind()) {
+    // The next operation may take the recording from its beginning again.
+    const std::string ask = ResultMessage(result) + "\r\x03" "Start it again from the beginning?";
+    if (tui::MessageBox(*this, ask, tui::MfConfirmation | tui::MfOkCancel) == tui::CmOk) source->Rewind();
+  } else if (result != 0) {
+    tui::MessageBox(*this, ResultMessage(result), tui::MfError | tui::MfOkButton);
+  }
   // The user pressed S and is back on the desktop: the name the picture got
   // (a time stamp, or the next free name after it) is what to look for.
   if (!saved.empty()) tui::MessageBox(*this, SavedPicturesMessage(saved), tui::MfInformation | tui::MfOkButton);

@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "imagefiles/LittleEndian.h"
+#include "core/ByteOrder.h"
 #include "shell/Commands.h"
 #include "shell/DialogControls.h"
 #include "shell/SettingsDialogs.h"

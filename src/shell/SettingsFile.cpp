@@ -11,9 +11,9 @@ std::string SettingsFileName(const std::string& programDirectory) {
   return programDirectory + SettingsFileBaseName;
 }
 
-std::uint16_t LoadSettings(SettingsRecord& record, const std::string& fileName) {
+std::uint16_t LoadSettings(SettingsRecord& record, const std::string& fileName, host::OpenMode mode) {
   host::DosFile file;
-  std::uint16_t result = file.Open(fileName);
+  std::uint16_t result = file.Open(fileName, mode);
   if (result != host::DosOk) return result;
   const auto bytes = record.Bytes();
   // A short read replaces only the bytes that arrived, as a direct read does.

@@ -5,8 +5,8 @@
 
 #include "platform/host/ConfigHome.h"
 #include "platform/host/DosFile.h"
-#include "signal/ReceiverParams.h"
 #include "shell/SettingsFile.h"
+#include "signal/ReceiverParams.h"
 
 namespace lumis {
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "imagefiles/LittleEndian.h"
+#include "core/ByteOrder.h"
 #include "platform/tui/Button.h"
 #include "platform/tui/StaticText.h"
 #include "shell/TimeDateFields.h"

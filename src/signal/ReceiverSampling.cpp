@@ -5,14 +5,6 @@
 
 namespace lumis {
 
-CalibrationLayout CalibrationLayoutFor(std::uint16_t maxY) {
-  CalibrationLayout layout;
-  layout.PlotBottom = static_cast<std::uint16_t>(maxY - 20);
-  layout.LevelTextRow = static_cast<std::uint16_t>(maxY - 18);
-  layout.CalibrationBarRow = static_cast<std::uint16_t>(maxY - 10);
-  return layout;
-}
-
 ReceiverSampling::~ReceiverSampling() { StopSampling(); }
 
 void ReceiverSampling::SetSource(std::unique_ptr<edges::EdgeSource> source) {
@@ -40,7 +32,6 @@ void ReceiverSampling::StartSampling(double clockFrequency, double lineRate, std
   coarseSum_ = 0;
   coarseHz_ = 0;
   MaxY = maxY;
-  Calibration = CalibrationLayoutFor(maxY);
   const std::uint8_t portNumber = port == 2 ? 2 : 1;
   EdgeMask = halfPeriods ? HalfPeriodMask : WholePeriodMask;
   FrequencyNumerator = halfPeriods ? 595000 : 1190000;

@@ -19,15 +19,6 @@
 
 namespace lumis {
 
-// Rows of the calibration screen, from the largest visible y coordinate.
-struct CalibrationLayout {
-  std::uint16_t PlotTop = 5;
-  std::uint16_t PlotBottom = 0;  // the row of 0 Hz
-  std::uint16_t LevelTextRow = 0;
-  std::uint16_t CalibrationBarRow = 0;
-};
-CalibrationLayout CalibrationLayoutFor(std::uint16_t maxY);
-
 // The edge masks of the two edge modes: DSR changed and now active, or DSR
 // changed.
 inline constexpr std::uint8_t WholePeriodMask = 0x22;
@@ -164,6 +155,9 @@ class ReceiverSampling {
     return hz;
   }
 
+  // Arms the tone correlator for a tone of `hz` at this run's line rate.
+  void ArmToneDetector(double hz) { Tone.Set(hz, LineRate); }
+
   SampleRing Ring;
   EdgeResampler Resampler{Ring};
   ToneCorrelator Tone;
@@ -171,7 +165,7 @@ class ReceiverSampling {
 
   std::uint32_t SamplesTaken = 0;
   // Copies kept at the start of sampling for the line, tone and calibration
-  // code.
+  // code (MaxY: the largest row the calibration screen may draw on).
   std::uint8_t LineRate = 0;  // truncated to a byte
   std::uint16_t MaxX = 0;
   std::uint16_t MaxY = 0;
@@ -180,7 +174,6 @@ class ReceiverSampling {
   std::uint8_t EdgesPerPeriod = 1;
   std::uint16_t ResolutionMarkerHz = 0;
   SamplePeriodParts Period{0, 0};
-  CalibrationLayout Calibration;
 
  private:
   std::uint16_t NextCoarseSample();

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "platform/vga/Font8x8.h"
+#include "transmitter/ChartText.h"
 
 namespace lumis {
 
@@ -14,11 +14,6 @@ constexpr std::string_view Text = "LUMIS TEST CHART 0123456789 ABCDEFGHIJKLMNOPQ
 
 // Grey of step k of 16: the receiver's level k.
 float StepGrey(std::uint32_t k) { return static_cast<float>(k) / 15.0f; }
-
-bool FontPixel(char c, std::uint32_t row, std::uint32_t column) {
-  const auto glyph = static_cast<std::size_t>(static_cast<unsigned char>(c)) * 8;
-  return (vga::Font8x8[glyph + row] & (0x80u >> column)) != 0;
-}
 
 float BandPixel(std::uint32_t band, std::uint32_t row, std::uint32_t x) {
   if (band == 0) return StepGrey(x / TestChartStep);

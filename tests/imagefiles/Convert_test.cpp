@@ -217,7 +217,11 @@ TEST(Convert, PngOutAndInAgain) {
   const testing::LibpngImage grey = testing::LibpngDecode(dir.File("grey.png"));
   ASSERT_TRUE(grey.Ok);
   EXPECT_EQ(grey.ColourType, 0);
-  for (std::size_t i = 0; i < picture.Pixels.size(); ++i) ASSERT_EQ(grey.Samples[i], picture.Pixels[i] * 17u) << i;
+  EXPECT_EQ(grey.BitDepth, 1);  // the chart is black and white
+  // A sample of b bits stands for sample x 255 / (2^b - 1) at 8 bits.
+  const unsigned widen = 255u / ((1u << grey.BitDepth) - 1u);
+  for (std::size_t i = 0; i < picture.Pixels.size(); ++i)
+    ASSERT_EQ(grey.Samples[i] * widen, picture.Pixels[i] * 17u) << i;
   EXPECT_EQ(Convert(dir, dir.File("in.fig"), dir.File("grey.gif"), &err, "--grey"), 2);
   EXPECT_NE(err.find("--grey is for a PNG"), std::string::npos) << err;
 }

@@ -42,10 +42,14 @@ TEST(FormatTable, FileNamesAskForTheirExtensionsFormat) {
   for (const NameCase& c : Names) {
     PictureFormat format = FormatGreyPng;
     EXPECT_EQ(FormatOfName(c.Name, format), c.Desktop) << c.Name;
-    if (c.Desktop) EXPECT_EQ(format, c.Format) << c.Name;
+    if (c.Desktop) {
+      EXPECT_EQ(format, c.Format) << c.Name;
+    }
     format = FormatGreyPng;
     EXPECT_EQ(CommandLineFormatOfName(c.Name, format), c.CommandLine) << c.Name;
-    if (c.CommandLine) EXPECT_EQ(format, c.Format) << c.Name;
+    if (c.CommandLine) {
+      EXPECT_EQ(format, c.Format) << c.Name;
+    }
   }
 }
 
@@ -60,7 +64,9 @@ TEST(FormatTable, TheCommandLineNamesEachFormatOnceAndNothingElse) {
                         Case{"grey", false, FormatFig}, Case{"bmp", false, FormatFig}}) {
     PictureFormat format = FormatGreyPng;
     EXPECT_EQ(FormatOfCommandLineName(c.Name, format), c.Known) << '"' << c.Name << '"';
-    if (c.Known) EXPECT_EQ(format, c.Format) << c.Name;
+    if (c.Known) {
+      EXPECT_EQ(format, c.Format) << c.Name;
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include "core/Palette.h"
 #include "imagefiles/PictureFile.h"
 #include "support/MemoryBytes.h"
+#include "support/OtherReaders.h"
 #include "support/Pictures.h"
 #include "support/ReferenceLibraries.h"
 #include "support/TempDir.h"
@@ -38,7 +39,7 @@ TEST(PngWriter, PalettePicturesReadBackWithLibpngPixelByPixel) {
     EXPECT_EQ(theirs.Width, 640u);
     EXPECT_EQ(theirs.Height, picture.Rows);
     EXPECT_EQ(theirs.ColourType, 3);  // palette
-    EXPECT_EQ(theirs.BitDepth, 8);
+    EXPECT_EQ(theirs.BitDepth, 4);    // 16 colours
     EXPECT_FALSE(theirs.Interlaced);
     ASSERT_EQ(theirs.Palette.size(), 48u);
     // The 6-bit levels scaled to 8 bits: v x 255 / 63, rounded.
@@ -55,9 +56,59 @@ TEST(PngWriter, GreyPicturesAreLevelTimes17) {
   const LibpngImage theirs = testing::LibpngDecode(dir.File("grey.png"));
   ASSERT_TRUE(theirs.Ok);
   EXPECT_EQ(theirs.ColourType, 0);  // grey
-  EXPECT_EQ(theirs.BitDepth, 8);
+  EXPECT_EQ(theirs.BitDepth, 4);    // 4-bit grey v stands for v x 17 at 8 bits
   EXPECT_TRUE(theirs.Palette.empty());
-  EXPECT_EQ(theirs.Samples, SamplesOf(picture, 17));
+  EXPECT_EQ(theirs.Samples, SamplesOf(picture));
+  EXPECT_EQ(testing::OtherReadersGrey(dir.File("grey.png")), std::make_pair(SamplesOf(picture, 17), SamplesOf(picture, 17)));
+}
+
+// Pictures of few levels at the fewest bits that hold them, read back the
+// same by libpng, Pillow and ImageMagick.
+TEST(PngWriter, FewLevelsTakeFewBitsAndReadBackTheSameEverywhere) {
+  struct Case {
+    const char* Name;
+    std::vector<std::uint8_t> Levels;  // the levels the picture is made of
+    PictureFormat Format;
+    int Bits;
+    std::size_t Colours;  // palette entries in the file
+  };
+  const Case cases[] = {
+      {"palette, indices 0 and 1", {0, 1}, FormatPng, 1, 2},
+      {"palette, indices below 4", {0, 3, 2, 1}, FormatPng, 2, 4},
+      {"palette, two colours far apart", {0, 15}, FormatPng, 4, 16},
+      {"grey, black and white", {0, 15}, FormatGreyPng, 1, 0},
+      {"grey, thirds", {0, 5, 10, 15}, FormatGreyPng, 2, 0},
+      {"grey, one grey between", {0, 7, 15}, FormatGreyPng, 4, 0},
+  };
+  testing::TempDir dir;
+  const testing::Palette48 palette = testing::TestPalette();
+  for (const Case& c : cases) {
+    // Stripes of the levels, 3 pixels wide, shifted a pixel each row.
+    Picture picture = testing::FlatPicture(21, 0);
+    for (std::size_t y = 0; y < picture.Rows; ++y)
+      for (std::size_t x = 0; x < picture.Width; ++x) picture.Row(y)[x] = c.Levels[((x + y) / 3) % c.Levels.size()];
+    const std::string file = dir.File("few.png");
+    ASSERT_EQ(testing::SavePictureFile(c.Format, file, picture, palette), 0) << c.Name;
+    const LibpngImage theirs = testing::LibpngDecode(file);
+    ASSERT_TRUE(theirs.Ok) << c.Name;
+    EXPECT_EQ(theirs.BitDepth, c.Bits) << c.Name;
+    EXPECT_EQ(theirs.Palette.size(), 3 * c.Colours) << c.Name;
+    // What each pixel looks like at 8 bits: its palette colour's grey...
+    std::vector<std::uint16_t> looks;
+    if (c.Format == FormatGreyPng) {
+      looks = SamplesOf(picture, 17);
+      EXPECT_EQ(testing::OtherReadersGrey(file), std::make_pair(looks, looks)) << c.Name;
+    } else {
+      // ...or its palette colour, v x 255 / 63 rounded.
+      for (const std::uint8_t p : picture.Pixels)
+        for (int k = 0; k < 3; ++k) looks.push_back(static_cast<std::uint16_t>(std::lround(palette[3 * p + k] * 255.0 / 63.0)));
+      EXPECT_EQ(testing::OtherReadersRgb(file), std::make_pair(looks, looks)) << c.Name;
+      EXPECT_EQ(theirs.Samples, SamplesOf(picture)) << c.Name;
+    }
+    const testing::Loaded ours = testing::LoadPictureFile(FormatPng, file);
+    EXPECT_EQ(ours.RowsResult, 0) << c.Name;
+    EXPECT_EQ(ours.Rows, picture) << c.Name;
+  }
 }
 
 TEST(PngWriter, OurOwnFilesComeBackAsTheyWere) {

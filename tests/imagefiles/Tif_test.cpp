@@ -273,6 +273,16 @@ TEST(TifFile, EntriesAreSizedByTheirTypeAndUnknownTypesSkipped) {
     EXPECT_EQ(info.BitsPerSample, 4) << c.Name;    // an SSHORT value
     EXPECT_EQ(info.RowsPerStrip, 2u) << c.Name;    // the default: one strip
   }
+  // A LONG width or length of 65536 or more is no picture the program can
+  // show (read as 16 bits it would be 8 or 2).
+  for (const std::size_t field : {0u, 1u}) {
+    std::vector<Entry> large = base;
+    large[field].Type = 4;
+    large[field].Value += 65536;
+    dir.Write("large.tif", HandMadeTif(large, Bytes(8, 0x5A), 300));
+    EXPECT_EQ(testing::LoadPictureFile(FormatTif, dir.File("large.tif")).HeaderResult, ResultSizeUnsupported)
+        << "field " << field;
+  }
   // A width of an unknown type is no width.
   std::vector<Entry> entries = base;
   entries[0].Type = 99;

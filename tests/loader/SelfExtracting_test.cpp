@@ -6,7 +6,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "loader/support/HandPacked.h"
@@ -116,6 +118,31 @@ TEST(SelfExtracting, DamagedCopyIsRefusedWithItsOwnExitStatus) {
   const Outcome alone = Shell(Quoted(Loader));
   EXPECT_EQ(alone.Code, 125);
   EXPECT_NE(alone.Output.find("(no CRC-32 trailer)"), std::string::npos) << alone.Output;
+}
+
+// Whether the loader runs on the C library (a Debug or non-x86-64 build):
+// the dynamic linker then reads the file before any of the loader's code.
+bool LoaderOnTheCLibrary() {
+  std::ifstream in(Loader, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  return text.find("ld-linux") != std::string::npos;
+}
+
+// A copy cut short inside the loader itself: the loader's own message and
+// exit status, not a fault of a missing page.
+TEST(SelfExtracting, ACopyCutShortInsideTheLoaderIsRefusedAsDamaged) {
+  if (LoaderOnTheCLibrary()) GTEST_SKIP() << "the dynamic linker reads the loader before it runs";
+  lumis::testing::TempDir dir;
+  std::filesystem::copy_file(Packed, dir.File("lumis"));
+  const std::size_t loader = std::filesystem::file_size(Loader);
+  for (const std::size_t keep : {std::size_t{1000}, std::size_t{4096}, std::size_t{20000}, loader / 2, loader - 1}) {
+    SCOPED_TRACE(keep);
+    const std::string cut = DamagedCopy(dir, [keep](Bytes& b) { b.resize(keep); });
+    const Outcome run = Shell(Quoted(cut) + " --version");
+    EXPECT_EQ(run.Code, 125);
+    EXPECT_EQ(run.Output, "lumis: '" + std::filesystem::canonical(cut).string() +
+                              "' is damaged (cut short inside its loader); the program was not started\n");
+  }
 }
 
 // The memory file the program is started from counts against a file-size

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/FineChart.h"
+#include "support/OtherReaders.h"
 #include "support/RunLumis.h"
 #include "support/TempDir.h"
 #include "support/WedgePictures.h"
@@ -125,6 +126,9 @@ TEST_P(FullResolution, TheChartComesBackAtItsOwnResolution) {
     ASSERT_EQ(run.Exit, 0) << run.Err;
     const GreyImage got = ReadGreyPng(dir.File("chart.png"));
     ASSERT_EQ(got.Width, Width);
+    // Other readers see the same picture as libpng.
+    const std::vector<std::uint16_t> levels(got.Pixels.begin(), got.Pixels.end());
+    EXPECT_EQ(testing::OtherReadersGrey(dir.File("chart.png")), std::make_pair(levels, levels));
     // One row a line: the chart's rows, but for those the phasing and the
     // stop tone take.
     EXPECT_GE(got.Height, testing::FineChartRows - 3);

@@ -148,62 +148,66 @@ TEST(Receive, CountStopsAfterThatManyPicturesInTheFormatAskedFor) {
   }
 }
 
-// SIGTERM while a picture comes in through a pipe that stays open: the
-// picture so far is saved, and the run ends as after a clean stop.
-TEST(Receive, SigtermDuringAPictureSavesIt) {
-  TempDir dir;
-  FaxSignal signal = HfSignal();
-  signal.StopSeconds = 0;
-  signal.TailSeconds = 0;
-  const std::vector<std::uint8_t> raw = RawTransmissions(signal, {testing::Wedge(100)});
-  int pipeEnds[2];
-  ASSERT_EQ(::pipe(pipeEnds), 0);
-  const std::string command = "exec " + std::string(LUMIS_BINARY) + " receive --format gif --input raw:- --out " + dir.Dir() + " >" +
-                              dir.File("stdout.txt") + " 2>" + dir.File("stderr.txt");
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ::dup2(pipeEnds[0], STDIN_FILENO);
+// SIGTERM, or SIGHUP from a closed terminal, while a picture comes in
+// through a pipe that stays open: the picture so far is saved, and the run
+// ends as after a clean stop.
+TEST(Receive, SigtermOrSighupDuringAPictureSavesIt) {
+  for (const int stopSignal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(stopSignal == SIGHUP ? "SIGHUP" : "SIGTERM");
+    TempDir dir;
+    FaxSignal signal = HfSignal();
+    signal.StopSeconds = 0;
+    signal.TailSeconds = 0;
+    const std::vector<std::uint8_t> raw = RawTransmissions(signal, {testing::Wedge(100)});
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    const std::string command = "exec " + std::string(LUMIS_BINARY) + " receive --format gif --input raw:- --out " + dir.Dir() + " >" +
+                                dir.File("stdout.txt") + " 2>" + dir.File("stderr.txt");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::dup2(pipeEnds[0], STDIN_FILENO);
+      ::close(pipeEnds[0]);
+      ::close(pipeEnds[1]);
+      ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
     ::close(pipeEnds[0]);
+    // The whole picture goes in; the pipe is left open, as a radio's would be.
+    std::size_t at = 0;
+    while (at < raw.size()) {
+      const ssize_t n = ::write(pipeEnds[1], raw.data() + at, raw.size() - at);
+      ASSERT_GT(n, 0);
+      at += static_cast<std::size_t>(n);
+    }
+    // Wait until the receiver has taken everything in.
+    for (int waited = 0;; ++waited) {
+      int unread = 0;
+      ASSERT_EQ(::ioctl(pipeEnds[1], FIONREAD, &unread), 0);
+      if (unread == 0) break;
+      ASSERT_LT(waited, 6000) << "the receiver does not read its input";
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::kill(child, stopSignal);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
     ::close(pipeEnds[1]);
-    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-    ::_exit(127);
+    ASSERT_TRUE(WIFEXITED(status));
+    const auto errBytes = dir.Read("stderr.txt");
+    EXPECT_EQ(WEXITSTATUS(status), 0) << std::string(errBytes.begin(), errBytes.end());
+    const auto outBytes = dir.Read("stdout.txt");
+    const std::vector<std::string> log = Lines({outBytes.begin(), outBytes.end()});
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_TRUE(log[0].ends_with("  stopped")) << log[0];
+    std::vector<std::string> gifs;
+    for (const std::string& file : FilesIn(dir.Dir())) {
+      if (file.ends_with(".GIF")) gifs.push_back(file);
+    }
+    ASSERT_EQ(gifs.size(), 1u);
+    const testing::ReadBack picture = testing::ReadPicture(FormatGif, gifs[0]);
+    ASSERT_EQ(picture.Result, ResultOk);
+    EXPECT_GT(picture.Rows.size(), 10u);
   }
-  ::close(pipeEnds[0]);
-  // The whole picture goes in; the pipe is left open, as a radio's would be.
-  std::size_t at = 0;
-  while (at < raw.size()) {
-    const ssize_t n = ::write(pipeEnds[1], raw.data() + at, raw.size() - at);
-    ASSERT_GT(n, 0);
-    at += static_cast<std::size_t>(n);
-  }
-  // Wait until the receiver has taken everything in.
-  for (int waited = 0;; ++waited) {
-    int unread = 0;
-    ASSERT_EQ(::ioctl(pipeEnds[1], FIONREAD, &unread), 0);
-    if (unread == 0) break;
-    ASSERT_LT(waited, 6000) << "the receiver does not read its input";
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ::kill(child, SIGTERM);
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ::close(pipeEnds[1]);
-  ASSERT_TRUE(WIFEXITED(status));
-  const auto errBytes = dir.Read("stderr.txt");
-  EXPECT_EQ(WEXITSTATUS(status), 0) << std::string(errBytes.begin(), errBytes.end());
-  const auto outBytes = dir.Read("stdout.txt");
-  const std::vector<std::string> log = Lines({outBytes.begin(), outBytes.end()});
-  ASSERT_EQ(log.size(), 1u);
-  EXPECT_TRUE(log[0].ends_with("  stopped")) << log[0];
-  std::vector<std::string> gifs;
-  for (const std::string& file : FilesIn(dir.Dir())) {
-    if (file.ends_with(".GIF")) gifs.push_back(file);
-  }
-  ASSERT_EQ(gifs.size(), 1u);
-  const testing::ReadBack picture = testing::ReadPicture(FormatGif, gifs[0]);
-  ASSERT_EQ(picture.Result, ResultOk);
-  EXPECT_GT(picture.Rows.size(), 10u);
 }
 
 TEST(Receive, AnInputThatCannotBeOpenedSaysWhyAndFails) {

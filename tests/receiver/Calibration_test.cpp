@@ -45,6 +45,15 @@ struct CalibrationRig : CaptureRig {
   }
 };
 
+// The rows below the plot, from the largest row the screen may draw on.
+TEST(Calibration, TheLayoutFollowsTheLastRow) {
+  const CalibrationLayout layout = CalibrationLayoutFor(349);
+  EXPECT_EQ(layout.PlotTop, 5);
+  EXPECT_EQ(layout.PlotBottom, 329);
+  EXPECT_EQ(layout.LevelTextRow, 331);
+  EXPECT_EQ(layout.CalibrationBarRow, 339);
+}
+
 TEST(Calibration, RowOfFrequency) {
   struct Case {
     std::uint16_t MaxY, Top, Hz, Row;
@@ -164,7 +173,7 @@ TEST(Calibration, EnterHandsTheLevelsBackAndEqualLevelsGive0FF) {
     EXPECT_EQ(range, c.Range);
     EXPECT_EQ(rig.sampling.Phasing.MidLevel, (black + white) / 2);
     // The screen is cleared and the registers are back for the library.
-    EXPECT_TRUE(rig.RowIs(rig.sampling.Calibration.CalibrationBarRow, 0));
+    EXPECT_TRUE(rig.RowIs(CalibrationLayoutFor(rig.sampling.MaxY).CalibrationBarRow, 0));
     EXPECT_EQ(rig.machine.Vga.GraphicsRegister(vga::GcBitMask), 0xFF);
     EXPECT_EQ(rig.machine.Vga.GraphicsRegister(vga::GcMode), 0x00);
   }

@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "signal/AudioTuning.h"
 #include "receiver/CaptureSession.h"
-#include "signal/ToneWait.h"
 #include "receiver/support/CaptureRig.h"
+#include "signal/AudioTuning.h"
+#include "signal/ToneWait.h"
 #include "support/TempDir.h"
 
 namespace lumis {
@@ -164,7 +164,7 @@ TEST_F(CaptureGenerated, PhasingPlacesTheLineStartInThePulsesMiddleAndThePicture
     Send(rig, signal, Chart(48));
     ReceiverSampling& sampling = rig.Sampling();
     sampling.StartSampling(1193180, 240, 0, 0, 1, 639, 479, SquarerTuningFor(rig.Params()));
-    sampling.Tone.Set(300, sampling.LineRate);
+    sampling.ArmToneDetector(300);
     ASSERT_EQ(WaitForTone(sampling, {13, 27}, nullptr), 0);
     sampling.Phasing.SetMidLevel(2300, 1500);
     while (!sampling.Phasing.Detect(sampling.NextSample())) ASSERT_FALSE(sampling.InputEnded());
@@ -210,7 +210,7 @@ TEST_F(CaptureGenerated, WithoutAPhasingPulseTheWaitEndsAfterSixtyLinesUnaligned
     Send(rig, signal, white);
     ReceiverSampling& sampling = rig.Sampling();
     sampling.StartSampling(1193180, 240, 0, 0, 1, 639, 479, SquarerTuningFor(rig.Params()));
-    sampling.Tone.Set(300, sampling.LineRate);
+    sampling.ArmToneDetector(300);
     ASSERT_EQ(WaitForTone(sampling, {13, 27}, nullptr), 0);
     toneAfter = sampling.SamplesTaken;
     sampling.StopSampling();

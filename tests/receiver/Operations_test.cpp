@@ -146,6 +146,22 @@ TEST(CaptureCommand, WithoutASignalShowsTheTimeOutAndNeverLeavesTheDesktop) {
   EXPECT_FALSE(std::filesystem::exists(run.Saved(".FIG")));
 }
 
+TEST(CaptureCommand, ARecordingThatHasEndedSaysSoAndCanStartAgain) {
+  // Without a stop tone the picture takes the whole recording; it is given
+  // up, the next F4 finds the recording over, and OK starts it again, so
+  // that the F4 after it receives the picture once more.
+  DesktopRun run(std::string("F4") + AfterCapture + "Esc Idle:3 F4 Idle:3 Enter Idle:3 F4" + AfterCapture +
+                 "S Idle:3 Enter");
+  run.state.Settings.SetStopToneChoice(0);
+  run.SendAndEnd({Wedge(100)});
+  run.Run();
+  EXPECT_TRUE(run.Showed("The recording has ended. Start it again from the beginning?"));
+  EXPECT_FALSE(run.Showed(NoSignalText));
+  const ReadBack saved = ReadPicture(FormatFig, run.Saved(".FIG"));
+  ASSERT_EQ(saved.Result, ResultOk);
+  EXPECT_GT(saved.Rows.size(), 80u);  // the 100 lines, less what phasing takes
+}
+
 TEST(CaptureCommand, ReceivesPansAndSavesInTheChosenFormatUnderTheTimeStamp) {
   DesktopRun run(std::string("F4") + AfterCapture + "Left S");
   run.state.Settings.SetSavingFormatChoice(1);  // GIF

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "receiver/CaptureSession.h"
-#include "transmitter/TestChart.h"
 #include "receiver/support/CaptureRig.h"
 #include "support/TempDir.h"
+#include "transmitter/TestChart.h"
 
 namespace lumis {
 namespace {

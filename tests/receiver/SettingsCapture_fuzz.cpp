@@ -14,8 +14,8 @@
 #include "platform/headless/HeadlessFrontend.h"
 #include "receiver/CaptureSession.h"
 #include "receiver/ImageOperations.h"
-#include "signal/ReceiverParams.h"
 #include "shell/ProgramState.h"
+#include "signal/ReceiverParams.h"
 #include "support/FuzzSettings.h"
 #include "support/SegmentSource.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "imagefiles/LittleEndian.h"
+#include "core/ByteOrder.h"
 #include "shell/ClockField.h"
 #include "shell/TimeDateFields.h"
 

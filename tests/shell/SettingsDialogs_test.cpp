@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ShellDesk.h"
-#include "imagefiles/LittleEndian.h"
+#include "core/ByteOrder.h"
 #include "shell/SettingsDialogs.h"
 #include "shell/SettingsFile.h"
 #include "shell/StartUp.h"

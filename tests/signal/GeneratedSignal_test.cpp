@@ -12,11 +12,11 @@
 #include "platform/edges/RecordingSource.h"
 #include "platform/edges/RecordingWriter.h"
 #include "signal/AudioTuning.h"
-#include "transmitter/FaxGenerator.h"
 #include "signal/PixelMapping.h"
 #include "signal/ReceiverSampling.h"
 #include "signal/ToneWait.h"
 #include "support/TempDir.h"
+#include "transmitter/FaxGenerator.h"
 
 namespace lumis {
 namespace {
@@ -70,7 +70,7 @@ TEST_F(GeneratedSignal, StartToneIsDetectedAtEveryLineRate) {
     signal.StopSeconds = 0;
     signal.TailSeconds = 0;
     Receive(signal, Wedge(20));
-    sampling_.Tone.Set(signal.StartToneHz, sampling_.LineRate);
+    sampling_.ArmToneDetector(signal.StartToneHz);
     EXPECT_EQ(WaitForTone(sampling_, {13, 27}, nullptr), 0);
     EXPECT_FALSE(sampling_.InputEnded()) << c.Lpm << " lpm, IOC " << c.Ioc;
     EXPECT_LT(Seconds(), 4.0) << c.Lpm << " lpm, IOC " << c.Ioc;
@@ -111,7 +111,7 @@ TEST_F(GeneratedSignal, AStartToneMetInQuadratureIsHeard) {
   params.BlackLevel = LevelOfTrueHz(1500);
   params.WhiteLevel = LevelOfTrueHz(2300);
   sampling_.StartSampling(1193180, 120, 0, 0, 1, 639, 479, SquarerTuningFor(params));
-  sampling_.Tone.Set(300, sampling_.LineRate);
+  sampling_.ArmToneDetector(300);
   EXPECT_EQ(WaitForTone(sampling_, {13, 27}, nullptr), 0);
   EXPECT_FALSE(sampling_.InputEnded());
   EXPECT_LT(Seconds(), 2955 / 11025.0 + 3.0);
@@ -130,7 +130,7 @@ TEST_F(GeneratedSignal, StopToneEndsThePictureAndThePictureDoesNot) {
     signal.SnrDb = 30;
     const std::uint32_t rows = 40;
     Receive(signal, Wedge(rows));
-    sampling_.Tone.Set(StopToneHz, sampling_.LineRate);
+    sampling_.ArmToneDetector(StopToneHz);
     int line = 0;
     bool detected = false;
     while (!detected && !sampling_.InputEnded()) {

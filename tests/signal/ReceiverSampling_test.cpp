@@ -47,10 +47,7 @@ TEST(ReceiverSampling, StartTakesTheCopiesAndNumbersTheOtherPartsUse) {
   }
   ReceiverSampling sampling;
   sampling.StartSampling(1193180, 240, 0, 0, 1, 639, 349);
-  EXPECT_EQ(sampling.Calibration.PlotTop, 5);
-  EXPECT_EQ(sampling.Calibration.PlotBottom, 329);
-  EXPECT_EQ(sampling.Calibration.LevelTextRow, 331);
-  EXPECT_EQ(sampling.Calibration.CalibrationBarRow, 339);
+  EXPECT_EQ(sampling.MaxY, 349);
   // Without a source there is no signal: the input has ended at once.
   EXPECT_FALSE(sampling.ProbeReceiver(1));
   EXPECT_EQ(sampling.NextSample(), 0);
@@ -186,7 +183,7 @@ TEST(WaitForTone, ReturnsTheAcceptedKeyOrZeroOnTheTone) {
       if (!c.Keyed) return 1900.0;
       return std::fmod(t * 300, 1.0) < 0.5 ? 1500.0 : 2300.0;
     });
-    sampling.Tone.Set(300, sampling.LineRate);
+    sampling.ArmToneDetector(300);
     std::string keys = c.Keys;
     std::size_t next = 0;
     const std::uint8_t result = WaitForTone(sampling, {13, 27, 'Q'}, [&]() -> int {

@@ -17,9 +17,9 @@
 #include "platform/edges/RecordingSource.h"
 #include "platform/edges/RecordingWriter.h"
 #include "signal/AudioTuning.h"
-#include "transmitter/FaxGenerator.h"
 #include "signal/PixelMapping.h"
 #include "signal/ReceiverSampling.h"
+#include "transmitter/FaxGenerator.h"
 
 namespace lumis {
 namespace {

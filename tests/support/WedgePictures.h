@@ -12,8 +12,8 @@
 #include "display/PictureTransfer.h"
 #include "display/support/DisplayRig.h"
 #include "platform/edges/RecordingWriter.h"
-#include "transmitter/FaxGenerator.h"
 #include "support/ManualClock.h"
+#include "transmitter/FaxGenerator.h"
 
 namespace lumis::testing {
 

@@ -22,6 +22,11 @@ class AudioReader {
   // Up to `frames` frames into `mono`: how many, or one of the two above.
   virtual std::ptrdiff_t Read(float* mono, std::size_t frames) = 0;
 
+  // Whether the input can go back to its first frame (a file, not a pipe),
+  // and going there; false when it cannot.
+  virtual bool CanRewind() const { return false; }
+  virtual bool Rewind() { return false; }
+
   const std::string& Error() const { return error_; }
 
  protected:

@@ -60,6 +60,13 @@ class EdgeSource {
   // Stops delivering; afterwards the sink is no longer called.
   virtual void Stop() = 0;
 
+  // A recording that has come to its end brings nothing more until it is
+  // started again from its beginning, where it can go back (a file, not a
+  // pipe; a live input never ends so).
+  virtual bool AtEnd() const { return false; }
+  virtual bool CanRewind() const { return false; }
+  virtual bool Rewind() { return false; }
+
   // The audio side of an input that hears the receiver's audio; none for
   // the serial interface, which only sees DSR.
   virtual AudioInput* Audio() { return nullptr; }

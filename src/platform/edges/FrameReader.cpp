@@ -50,6 +50,13 @@ bool FrameReader::Open(std::string& error, const std::string& hint) {
     error = "cannot read " + what_ + " " + Describe() + ": it is a directory";
     return false;
   }
+  regular_ = S_ISREG(info.st_mode);
+  return true;
+}
+
+bool FrameReader::Rewind() {
+  if (!regular_ || ::lseek(fd_, 0, SEEK_SET) != 0) return false;
+  kept_ = cut_ = 0;
   return true;
 }
 

@@ -32,6 +32,11 @@ class FrameReader {
   std::ptrdiff_t Read(std::size_t frames, std::string& error);
   const std::uint8_t* Bytes() const { return bytes_.data(); }
 
+  // Whether the input is a plain file, and going back to its first byte
+  // (false for a pipe).
+  bool Regular() const { return regular_; }
+  bool Rewind();
+
   const std::string& Name() const { return name_; }
   // "standard input" or the quoted file name.
   std::string Describe() const;
@@ -42,6 +47,7 @@ class FrameReader {
   std::string what_;
   int fd_ = -1;
   bool owned_ = false;  // the descriptor is ours to close (not standard input)
+  bool regular_ = false;
   std::vector<std::uint8_t> bytes_;
   std::size_t kept_ = 0;  // bytes of a cut frame at the front of bytes_
   // The bytes of a frame cut by the last read, behind the whole ones.

@@ -24,6 +24,11 @@ class IqInput {
   // Up to `pairs` samples: how many, or one of the two above.
   virtual std::ptrdiff_t Read(std::complex<float>* iq, std::size_t pairs) = 0;
 
+  // Whether the input can go back to its first sample (a file, not a pipe
+  // or a radio), and going there; false when it cannot.
+  virtual bool CanRewind() const { return false; }
+  virtual bool Rewind() { return false; }
+
   const std::string& Error() const { return error_; }
 
  protected:
@@ -38,6 +43,8 @@ class IqFileReader final : public IqInput {
   bool Open() override;
   long long Rate() const override { return rate_; }
   std::ptrdiff_t Read(std::complex<float>* iq, std::size_t pairs) override;
+  bool CanRewind() const override { return frames_.Regular(); }
+  bool Rewind() override;
 
  private:
   FrameReader frames_;

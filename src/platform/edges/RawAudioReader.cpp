@@ -10,6 +10,11 @@ bool RawAudioReader::Open() {
   return frames_.Open(error_, "pipe the raw audio in (for example from rtl_fm)");
 }
 
+bool RawAudioReader::Rewind() {
+  error_.clear();
+  return frames_.Rewind();
+}
+
 std::ptrdiff_t RawAudioReader::Read(float* mono, std::size_t frames) {
   const std::ptrdiff_t n = frames_.Read(frames, error_);
   const std::uint8_t* bytes = frames_.Bytes();

@@ -21,6 +21,9 @@ class RawAudioReader final : public AudioReader {
   // Waits a moment at most for a pipe, so that the program stays able to
   // look at other things (a request to stop) while nothing comes.
   std::ptrdiff_t Read(float* mono, std::size_t frames) override;
+  // A file goes back; standard input and pipes do not.
+  bool CanRewind() const override { return frames_.Regular(); }
+  bool Rewind() override;
 
  private:
   FrameReader frames_;

@@ -47,7 +47,10 @@ std::ptrdiff_t RecordingSource::NextFrames() {
     return static_cast<std::ptrdiff_t>(n);
   }
   const std::ptrdiff_t n = reader_->Read(mono_.data(), PullFrames);
-  if (n == AudioReader::Ended) error_ = reader_->Error();
+  if (n == AudioReader::Ended) {
+    error_ = reader_->Error();
+    ended_ = true;
+  }
   return n;
 }
 
@@ -56,6 +59,7 @@ void RecordingSource::LookAhead(std::size_t frames) {
   while (want > 0) {
     // A pipe with nothing for now ends the look: what came is what counts.
     const std::ptrdiff_t n = reader_->Read(mono_.data(), std::min(want, PullFrames));
+    if (n == AudioReader::Ended) ended_ = true;
     if (n <= 0) break;
     ahead_.insert(ahead_.end(), mono_.begin(), mono_.begin() + n);
     want -= static_cast<std::size_t>(n);
@@ -123,6 +127,15 @@ bool RecordingSource::Pull() {
 }
 
 void RecordingSource::Stop() { stamper_.End(); }
+
+bool RecordingSource::Rewind() {
+  if (!open_ || !reader_->Rewind()) return false;
+  ahead_.clear();
+  aheadAt_ = 0;
+  ended_ = false;
+  error_.clear();
+  return true;
+}
 
 double RecordingSource::InputSeconds() const {
   return rate_ > 0 ? static_cast<double>(frames_) / rate_ : 0.0;

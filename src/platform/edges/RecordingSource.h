@@ -37,6 +37,9 @@ class RecordingSource final : public EdgeSource, public AudioInput {
   bool Pull() override;
   void Stop() override;
   double InputSeconds() const override;
+  bool AtEnd() const override { return ended_ && aheadAt_ >= ahead_.size(); }
+  bool CanRewind() const override { return reader_->CanRewind(); }
+  bool Rewind() override;
   AudioInput* Audio() override { return this; }
 
   // Audio comes next (a probe's look ahead kept for the reception).
@@ -67,6 +70,7 @@ class RecordingSource final : public EdgeSource, public AudioInput {
   std::vector<float> mono_;
   std::vector<float> ahead_;  // read by a probe, not yet squared
   std::size_t aheadAt_ = 0;
+  bool ended_ = false;  // the reader said the input is over
 };
 
 }  // namespace lumis::edges

@@ -38,6 +38,13 @@ bool SoundFileReader::Open() {
   file_ = std::move(file);
   rate_ = info.samplerate;
   channels_ = info.channels;
+  seekable_ = info.seekable != 0;
+  return true;
+}
+
+bool SoundFileReader::Rewind() {
+  if (!file_ || !seekable_ || sf_seek(file_->Handle, 0, SEEK_SET) != 0) return false;
+  error_.clear();
   return true;
 }
 

@@ -20,6 +20,8 @@ class SoundFileReader final : public AudioReader {
   bool Open() override;
   int Rate() const override { return rate_; }
   std::ptrdiff_t Read(float* mono, std::size_t frames) override;
+  bool CanRewind() const override { return seekable_; }
+  bool Rewind() override;
 
  private:
   struct File;
@@ -27,6 +29,7 @@ class SoundFileReader final : public AudioReader {
   std::unique_ptr<File> file_;
   int rate_ = 0;
   int channels_ = 0;
+  bool seekable_ = false;
   std::vector<float> interleaved_;
 };
 

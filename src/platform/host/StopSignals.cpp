@@ -18,7 +18,7 @@ void Note(int signal) { received.store(signal); }
 }  // namespace
 
 struct StopSignals::Saved {
-  struct sigaction Int {}, Term {};
+  struct sigaction Int {}, Term {}, Hup {};
 };
 
 StopSignals::StopSignals() : saved_(std::make_unique<Saved>()) {
@@ -29,19 +29,24 @@ StopSignals::StopSignals() : saved_(std::make_unique<Saved>()) {
   note.sa_flags = 0;  // no SA_RESTART: a blocked read returns, with EINTR
   sigaction(SIGINT, &note, &saved_->Int);
   sigaction(SIGTERM, &note, &saved_->Term);
+  sigaction(SIGHUP, &note, &saved_->Hup);
 }
 
 StopSignals::~StopSignals() {
   sigaction(SIGINT, &saved_->Int, nullptr);
   sigaction(SIGTERM, &saved_->Term, nullptr);
+  sigaction(SIGHUP, &saved_->Hup, nullptr);
 }
 
 bool StopSignals::Requested() const { return received.load() != 0; }
+
+bool StopSignals::HungUp() const { return received.load() == SIGHUP; }
 
 const char* StopSignals::Name() const {
   switch (received.load()) {
     case SIGINT: return "SIGINT";
     case SIGTERM: return "SIGTERM";
+    case SIGHUP: return "SIGHUP";
     default: return "";
   }
 }

@@ -1,7 +1,9 @@
-// SIGINT and SIGTERM as a request to stop: while a StopSignals lives, the
-// two signals set a flag instead of ending the program, and break a wait
-// for input (a read of a pipe) so the program can look at it. The former
-// handlers come back afterwards.
+// SIGINT, SIGTERM and SIGHUP as a request to stop: while a StopSignals
+// lives, the signals set a flag instead of ending the program, and break a
+// wait for input (a read of a pipe) so the program can look at it. SIGHUP
+// (the terminal or the ssh session closed) would otherwise end the program
+// at once, losing the picture in progress. The former handlers come back
+// afterwards.
 #pragma once
 
 #include <memory>
@@ -17,8 +19,12 @@ class StopSignals {
 
   // A stop was asked for since this was made.
   bool Requested() const;
-  // The signal that asked ("SIGINT", "SIGTERM"), empty when none did.
+  // The signal that asked ("SIGINT", "SIGTERM", "SIGHUP"), empty when none
+  // did.
   const char* Name() const;
+  // The request came as SIGHUP, which a program may take for something
+  // else than a stop.
+  bool HungUp() const;
 
  private:
   struct Saved;  // the former handlers

@@ -42,6 +42,8 @@ inline constexpr std::uint8_t Keypad0 = 0x52, KeypadDot = 0x53, F11 = 0x57, F12 
 // The grey cursor keys share the keypad's make codes (with Extended set).
 inline constexpr std::uint8_t Home = 0x47, Up = 0x48, PgUp = 0x49, Left = 0x4B, Right = 0x4D;
 inline constexpr std::uint8_t End = 0x4F, Down = 0x50, PgDn = 0x51, Ins = 0x52, Del = 0x53;
+// Letters the capture acts on by their key rather than their character.
+inline constexpr std::uint8_t R = 0x13;
 }  // namespace Make
 
 // One key press from the host.

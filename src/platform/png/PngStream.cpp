@@ -1,6 +1,7 @@
 #include "platform/png/PngStream.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 
@@ -176,8 +177,31 @@ void OnWrite(png_structp png, png_bytep data, png_size_t length) {
 
 void OnFlush(png_structp) {}
 
+// The filter and deflate settings, measured on charts (long white runs,
+// thin lines), satellite-like pictures (grain over smooth clouds) and
+// full-resolution grey pictures against optipng's best:
+// - pictures of a few bits: each row as the difference to the row above,
+//   which both kinds repeat, compressed at level 9 with the filtered
+//   strategy; within 2 % of optipng -o2 on charts and smaller than it on
+//   satellite pictures (whose only filters are none and adaptive);
+// - large 8-bit grey pictures, written at the end of a decode: libpng's
+//   adaptive filter at level 4, the knee of the curve. Level 3 takes as
+//   long and is 6 % larger, level 6 (zlib's default) twice as long for 7 %
+//   less, level 9 seventeen times as long for 13 % less.
+void ChooseCompression(png_structp png, const Packing& packing) {
+  png_set_compression_strategy(png, Z_FILTERED);
+  if (packing.Bits == 8 && packing.Quick) {
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
+    png_set_compression_level(png, 4);
+  } else {
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_level(png, 9);
+  }
+}
+
 Outcome WriteRows(WriteState& state, std::uint32_t width, std::uint32_t height, const std::vector<Colour>& palette,
-                  const std::function<void(std::uint8_t* row)>& rows, std::uint8_t* row, png_color* colours) {
+                  const std::function<void(std::uint8_t* row)>& rows, const Packing& packing, std::uint8_t* row,
+                  png_color* colours) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (info == nullptr) {
@@ -189,13 +213,16 @@ Outcome WriteRows(WriteState& state, std::uint32_t width, std::uint32_t height, 
     return state.WriteFailed ? Outcome::TransferFailed : Outcome::Damaged;
   }
   png_set_write_fn(png, &state, OnWrite, OnFlush);
-  png_set_IHDR(png, info, width, height, 8, palette.empty() ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_PALETTE,
+  png_set_IHDR(png, info, width, height, packing.Bits, palette.empty() ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  ChooseCompression(png, packing);
   if (!palette.empty()) {
     for (std::size_t i = 0; i < palette.size(); ++i) colours[i] = {palette[i].Red, palette[i].Green, palette[i].Blue};
     png_set_PLTE(png, info, colours, static_cast<int>(palette.size()));
   }
   png_write_info(png, info);
+  // A byte a pixel in, packed to the bits of the file.
+  if (packing.Bits < 8) png_set_packing(png);
   for (std::uint32_t y = 0; y < height; ++y) {
     rows(row);
     png_write_row(png, row);
@@ -208,12 +235,13 @@ Outcome WriteRows(WriteState& state, std::uint32_t width, std::uint32_t height, 
 }  // namespace
 
 Outcome Write(const ByteWriter& write, std::uint32_t width, std::uint32_t height, const std::vector<Colour>& palette,
-              const std::function<void(std::uint8_t* row)>& rows) {
-  if (width == 0 || height == 0 || palette.size() > 256) return Outcome::Damaged;
+              const std::function<void(std::uint8_t* row)>& rows, const Packing& packing) {
+  const bool bits = packing.Bits == 1 || packing.Bits == 2 || packing.Bits == 4 || packing.Bits == 8;
+  if (width == 0 || height == 0 || !bits || palette.size() > (1u << packing.Bits)) return Outcome::Damaged;
   WriteState state{write};
   std::vector<std::uint8_t> row(width);
   std::vector<png_color> colours(256);
-  return WriteRows(state, width, height, palette, rows, row.data(), colours.data());
+  return WriteRows(state, width, height, palette, rows, packing, row.data(), colours.data());
 }
 
 }  // namespace lumis::png

@@ -1,6 +1,6 @@
 // PNG files through libpng, over byte callbacks: the reader hands out one
 // byte per pixel (a palette picture's indices, or what the caller makes of
-// each colour), the writer takes 8-bit palette or grey rows.
+// each colour), the writer takes palette or grey rows of 1 to 8 bits.
 #pragma once
 
 #include <cstddef>
@@ -61,10 +61,19 @@ class Reader {
   std::unique_ptr<State> state_;
 };
 
-// Writes a picture of width x height with 8-bit samples: palette indices
-// when `palette` has entries (at most 256), grey levels otherwise. `rows`
-// fills one row of `width` bytes at a time, top row first.
+// How a picture is written: the bits of a sample (1, 2, 4 or 8; the rows
+// still hold a byte a pixel, each below 2^Bits), and whether the time spent
+// counts more than the last bytes saved (a large grey picture made as
+// part of a longer run).
+struct Packing {
+  int Bits = 8;
+  bool Quick = false;
+};
+
+// Writes a picture of width x height: palette indices when `palette` has
+// entries (at most 2^Bits), grey levels otherwise. `rows` fills one row of
+// `width` bytes at a time, top row first.
 Outcome Write(const ByteWriter& write, std::uint32_t width, std::uint32_t height, const std::vector<Colour>& palette,
-              const std::function<void(std::uint8_t* row)>& rows);
+              const std::function<void(std::uint8_t* row)>& rows, const Packing& packing = {});
 
 }  // namespace lumis::png

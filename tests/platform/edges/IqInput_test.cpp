@@ -99,6 +99,29 @@ TEST(IqFileReader, PairsComeBackWholeHoweverThePipeCutsThem) {
   }
 }
 
+// A recording goes back to its first sample for the next reception; a
+// pipe cannot.
+TEST(IqFileReader, ARecordingRewindsAPipeDoesNot) {
+  testing::TempDir dir;
+  dir.Write("band.cu8", {0, 255, 128, 127, 10, 20});
+  IqFileReader reader(dir.File("band.cu8"), IqFormat::Cu8, 8000);
+  ASSERT_TRUE(reader.Open()) << reader.Error();
+  ASSERT_TRUE(reader.CanRewind());
+  const Iq first = ReadAll(reader);
+  ASSERT_EQ(first.size(), 3u);
+  ASSERT_TRUE(reader.Rewind());
+  EXPECT_EQ(ReadAll(reader), first);
+  const std::string fifo = dir.File("iq.fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::thread writer([&] { std::ofstream(fifo, std::ios::binary) << "ab"; });
+  IqFileReader pipe(fifo, IqFormat::Cu8, 8000);
+  ASSERT_TRUE(pipe.Open());
+  EXPECT_FALSE(pipe.CanRewind());
+  EXPECT_FALSE(pipe.Rewind());
+  ReadAll(pipe);
+  writer.join();
+}
+
 TEST(SigMfMeta, ReadsTheRateTheDatatypeAndTheCentre) {
   SigMfMeta meta;
   std::string error;

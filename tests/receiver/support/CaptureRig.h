@@ -10,9 +10,9 @@
 #include "display/support/DisplayRig.h"
 #include "platform/edges/RecordingSource.h"
 #include "platform/edges/RecordingWriter.h"
-#include "transmitter/FaxGenerator.h"
 #include "signal/ReceiverParams.h"
 #include "signal/ReceiverSampling.h"
+#include "transmitter/FaxGenerator.h"
 
 namespace lumis::testing {
 

@@ -437,13 +437,109 @@ extern void (*__init_array_end[])(int, char**, char**) __attribute__((weak));
 }
 }
 
-// The entry point: the stack aligned as a call expects it.
+// The entry point. A copy of the program cut short inside the stub itself
+// would die of a fault on the first missing page, without a word: so the
+// first thing, placed in .init right behind the file's headers (the link
+// keeps code and headers in one segment), compares the file's length with
+// the stub's own, as its headers give it, using nothing but the stack and
+// the first page. Then the stack aligned as a call expects it.
+//
+// The zeroed data is stored in the file (one stored byte among it makes the
+// linker store it all): the kernel would clear a zeroed part behind the
+// data on a missing page, killing the program before its first instruction.
 __asm__(
-    ".text\n"
+    ".section .bss.lumis_stored,\"awR\",@progbits\n"
+    ".byte 0\n"
+    ".section .init,\"ax\",@progbits\n"
     ".global _start\n"
     "_start:\n"
+    "  mov %rsp, %r12\n"
+    "  sub $4096, %rsp\n"
+    // The file's length: fstat of /proc/self/exe (st_size at 48).
+    "  mov $257, %eax\n"
+    "  mov $-100, %rdi\n"
+    "  lea LumisOwnFile(%rip), %rsi\n"
+    "  mov $0x80000, %edx\n"
+    "  syscall\n"
+    "  test %rax, %rax\n"
+    "  js 3f\n"  // not to be had: the stub's own checks say why
+    "  mov %rax, %r13\n"
+    "  mov $5, %eax\n"
+    "  mov %r13, %rdi\n"
+    "  mov %rsp, %rsi\n"
+    "  syscall\n"
+    "  mov %rax, %r15\n"
+    "  mov 48(%rsp), %r14\n"
+    "  mov $3, %eax\n"
+    "  mov %r13, %rdi\n"
+    "  syscall\n"
+    "  test %r15, %r15\n"
+    "  jnz 3f\n"
+    // The stub's length: its section headers' end, or a segment's if later.
+    "  lea __ehdr_start(%rip), %rbx\n"
+    "  movzwl 0x3c(%rbx), %eax\n"
+    "  movzwl 0x3a(%rbx), %edx\n"
+    "  imul %rdx, %rax\n"
+    "  mov 0x28(%rbx), %rcx\n"
+    "  add %rax, %rcx\n"
+    "  mov 0x20(%rbx), %rsi\n"
+    "  add %rbx, %rsi\n"
+    "  movzwl 0x38(%rbx), %r8d\n"
+    "  movzwl 0x36(%rbx), %r9d\n"
+    "1:\n"
+    "  test %r8, %r8\n"
+    "  jz 2f\n"
+    "  mov 8(%rsi), %rax\n"
+    "  add 32(%rsi), %rax\n"
+    "  cmp %rcx, %rax\n"
+    "  cmova %rax, %rcx\n"
+    "  add %r9, %rsi\n"
+    "  dec %r8\n"
+    "  jmp 1b\n"
+    "2:\n"
+    "  cmp %rcx, %r14\n"
+    "  jb 4f\n"
+    "3:\n"
+    "  mov %r12, %rsp\n"
     "  xor %ebp, %ebp\n"
     "  mov %rsp, %rdi\n"
     "  and $-16, %rsp\n"
     "  call LumisStubStart\n"
-    "  hlt\n");
+    "  hlt\n"
+    // Cut short: the loader's message for a damaged file, with the file's
+    // name, and its exit status.
+    "4:\n"
+    "  mov $89, %eax\n"
+    "  lea LumisOwnFile(%rip), %rdi\n"
+    "  mov %rsp, %rsi\n"
+    "  mov $4095, %edx\n"
+    "  syscall\n"
+    "  test %rax, %rax\n"
+    "  jns 5f\n"
+    "  xor %eax, %eax\n"
+    "5:\n"
+    "  mov %rax, %r13\n"
+    "  mov $1, %eax\n"
+    "  mov $2, %edi\n"
+    "  lea LumisCutBefore(%rip), %rsi\n"
+    "  mov $8, %edx\n"
+    "  syscall\n"
+    "  mov $1, %eax\n"
+    "  mov $2, %edi\n"
+    "  mov %rsp, %rsi\n"
+    "  mov %r13, %rdx\n"
+    "  syscall\n"
+    "  mov $1, %eax\n"
+    "  mov $2, %edi\n"
+    "  lea LumisCutAfter(%rip), %rsi\n"
+    "  mov $LumisCutAfterEnd - LumisCutAfter, %edx\n"
+    "  syscall\n"
+    "  mov $231, %eax\n"
+    "  mov $125, %edi\n"
+    "  syscall\n"
+    "  hlt\n"
+    "LumisOwnFile: .asciz \"/proc/self/exe\"\n"
+    "LumisCutBefore: .ascii \"lumis: '\"\n"
+    "LumisCutAfter: .ascii \"' is damaged (cut short inside its loader); the program was not started\\n\"\n"
+    "LumisCutAfterEnd:\n"
+    ".text\n");
