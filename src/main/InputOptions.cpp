@@ -23,7 +23,10 @@ const char* const InputOptionsHelp =
     "               samples, cu8 unless said, the upper sideband above the\n"
     "               carrier: an offset from the centre, or a frequency; a SigMF\n"
     "               recording FILE.sigmf-data brings its rate, format and\n"
-    "               centre)\n"
+    "               centre), soapy:ARGS,centre=HZ[,rate=N][,carrier=HZ] (a\n"
+    "               live radio through SoapySDR, ARGS its device arguments such\n"
+    "               as driver=rtlsdr, tuned to the centre, 250000 samples a\n"
+    "               second unless said)\n"
     "  --com1 DEV   the device of COM1 (/dev/ttyS0)\n"
     "  --com2 DEV   the device of COM2 (/dev/ttyS1)\n"
     "  --list-audio list the sound card's capture devices and exit\n";

@@ -150,6 +150,26 @@ TEST(IqInput, ThreeStationsInOneStreamGiveThreePicturesAtOnce) {
   EXPECT_EQ(Lumis("receive --input raw:-,rate=8000 --carrier 7700 < /dev/null", dir).Exit, 2);
 }
 
+// SoapySDR is loaded by a live radio's input only, and a radio that is not
+// there is named with the device layer's own reason.
+TEST(IqInput, OnlyALiveRadioLoadsTheDeviceLayer) {
+  TempDir dir;
+  WriteWedge(dir, 20);
+  ASSERT_EQ(Lumis(std::string("generate ") + Sent + dir.File("wedge.pgm") + " " + dir.File("band.cu8"), dir).Exit, 0);
+  const testing::LumisRun decoded = testing::RunLumis(
+      std::string("decode ") + Received + "iq:" + dir.File("band.cu8") + ",rate=250000 " + dir.File("out.png"), dir,
+      "export LD_DEBUG=files");
+  EXPECT_EQ(decoded.Exit, 0);
+  EXPECT_NE(decoded.Err.find("libc.so.6"), std::string::npos);  // the loader's record is there
+  EXPECT_EQ(decoded.Err.find("libSoapySDR"), std::string::npos);
+  const testing::LumisRun radio = testing::RunLumis(
+      "receive --input soapy:driver=lumis-test-none,centre=4600000 --out " + dir.Dir(), dir, "export LD_DEBUG=files");
+  EXPECT_EQ(radio.Exit, 1);
+  EXPECT_NE(radio.Err.find("libSoapySDR"), std::string::npos);
+  EXPECT_NE(radio.Err.find("lumis receive: the radio 'driver=lumis-test-none' cannot be opened"), std::string::npos)
+      << radio.Err;
+}
+
 // What cannot be received is refused with a message that says why, before
 // anything is written.
 TEST(IqInput, MalformedMetadataAndImpossibleRatesAreRefused) {

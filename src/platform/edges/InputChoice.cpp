@@ -6,6 +6,7 @@
 #include "platform/edges/AudioSource.h"
 #include "platform/edges/SerialSource.h"
 #include "platform/edges/SigMfMeta.h"
+#include "platform/edges/SoapyReceiver.h"
 
 namespace lumis::edges {
 
@@ -105,10 +106,13 @@ bool TakeIqOption(std::string& name, InputChoice& choice, bool& paced, std::stri
   return true;
 }
 
-bool ParseIqChoice(const std::string& text, InputChoice& choice, std::string& error) {
-  std::string name = text.substr(3);
+// "iq:..." or, for a radio, "soapy:...".
+bool ParseIqChoice(const std::string& text, bool radio, InputChoice& choice, std::string& error) {
+  const std::string kind = radio ? "soapy" : "iq";
+  std::string name = text.substr(kind.size() + 1);
   InputChoice parsed = choice;
   parsed.Iq = IqChoice{};
+  parsed.Iq.Radio = radio;
   bool paced = false;
   // The options end the text, in any order; any other comma is part of
   // the name.
@@ -120,12 +124,18 @@ bool ParseIqChoice(const std::string& text, InputChoice& choice, std::string& er
     return false;
   }
   if (name.empty()) {
-    error = "--input iq: needs a file name, or - for standard input";
+    error = radio ? "--input soapy: needs the radio's device arguments (driver=...)"
+                  : "--input iq: needs a file name, or - for standard input";
+    return false;
+  }
+  if (radio && (paced || parsed.Iq.Format)) {
+    error = "--input soapy: a radio's samples come at its own pace and in its own format";
     return false;
   }
   parsed.Kind = InputKind::Iq;
   parsed.Name = name;
-  if (!paced) parsed.Pace = name == StandardInputName ? Pacing::Fast : Pacing::RealTime;
+  // A pipe or a radio comes at the pace of whatever sends it.
+  if (!paced) parsed.Pace = radio || name == StandardInputName ? Pacing::Fast : Pacing::RealTime;
   choice = parsed;
   return true;
 }
@@ -136,6 +146,17 @@ bool ResolveIqStream(const InputChoice& choice, IqStream& stream, std::string& e
   const IqChoice& iq = choice.Iq;
   IqStream resolved;
   resolved.DataName = choice.Name;
+  if (iq.Radio) {
+    resolved.Radio = true;
+    resolved.Rate = iq.Rate > 0 ? iq.Rate : DefaultRadioRate;
+    resolved.CentreHz = iq.CentreHz;
+    if (!resolved.CentreHz) {
+      error = "--input soapy: say the frequency to tune the radio to with ,centre=HZ";
+      return false;
+    }
+    stream = resolved;
+    return true;
+  }
   if (choice.Name != StandardInputName && IsSigMfName(choice.Name)) {
     SigMfMeta meta;
     if (!LoadSigMfMeta(SigMfMetaName(choice.Name), meta, error)) return false;
@@ -173,6 +194,7 @@ bool CarrierOffset(const IqStream& stream, double carrierHz, double& offsetHz, s
 }
 
 std::unique_ptr<IqInput> MakeIqInput(const IqStream& stream) {
+  if (stream.Radio) return std::make_unique<SoapyReceiver>(stream.DataName, stream.Rate, stream.CentreHz.value_or(0.0));
   return std::make_unique<IqFileReader>(stream.DataName, stream.Format, stream.Rate);
 }
 
@@ -224,10 +246,12 @@ bool ParseInputChoice(const std::string& text, InputChoice& choice, std::string&
     choice.Pace = paced ? pace : (name == StandardInputName ? Pacing::Fast : Pacing::RealTime);
     return true;
   }
-  if (text.starts_with("iq:")) return ParseIqChoice(text, choice, error);
+  if (text.starts_with("iq:")) return ParseIqChoice(text, false, choice, error);
+  if (text.starts_with("soapy:")) return ParseIqChoice(text, true, choice, error);
   error = "unknown input '" + text +
           "' (serial, audio[:DEVICE], wav:FILE[,realtime|,fast], raw:FILE|-[,rate=N][,realtime|,fast] or "
-          "iq:FILE|-[,rate=N][,format=cu8|cs16|cf32][,centre=HZ][,carrier=HZ])";
+          "iq:FILE|-[,rate=N][,format=cu8|cs16|cf32][,centre=HZ][,carrier=HZ] or "
+          "soapy:ARGS,centre=HZ[,rate=N][,carrier=HZ])";
   return false;
 }
 

@@ -17,9 +17,14 @@ namespace lumis::edges {
 
 enum class InputKind : std::uint8_t { Serial, Audio, Recording, Raw, Iq };
 
+// The rate a radio is asked for when the options name none.
+inline constexpr long long DefaultRadioRate = 250000;
+
 // IQ samples as asked for: what the options say, the rest from a SigMF
 // recording's metadata.
 struct IqChoice {
+  // A live radio through SoapySDR, the input's name its device arguments.
+  bool Radio = false;
   std::optional<IqFormat> Format;
   long long Rate = 0;  // 0: not given
   std::optional<double> CentreHz;
@@ -31,7 +36,8 @@ struct IqChoice {
 // The IQ samples as they will be read: the data file, and everything known
 // of them once the options and the metadata are put together.
 struct IqStream {
-  std::string DataName;
+  bool Radio = false;
+  std::string DataName;  // a radio's device arguments
   IqFormat Format = IqFormat::Cu8;
   long long Rate = 0;
   std::optional<double> CentreHz;
@@ -54,7 +60,9 @@ struct InputChoice {
 // and ",realtime" or ",fast" (standard input is taken as it comes unless
 // paced; a raw file is paced like a recording), or "iq:FILE" / "iq:-"
 // with optional ",rate=N", ",format=cu8|cs16|cf32", ",centre=HZ",
-// ",carrier=HZ" and the pacing. False with `error` set otherwise.
+// ",carrier=HZ" and the pacing, or "soapy:ARGS" (a radio's SoapySDR device
+// arguments, "driver=rtlsdr") with ",rate=N", ",centre=HZ" and
+// ",carrier=HZ". False with `error` set otherwise.
 bool ParseInputChoice(const std::string& text, InputChoice& choice, std::string& error);
 
 // The IQ input's samples with the SigMF metadata's values for what the

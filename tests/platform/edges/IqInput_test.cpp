@@ -200,6 +200,32 @@ TEST(InputChoice, ReadsTheIqInputsOptionsInAnyOrder) {
   }
 }
 
+// A live radio: its device arguments keep their commas; the tuning and
+// the rate are ours.
+TEST(InputChoice, ReadsARadiosDeviceArgumentsAndItsTuning) {
+  InputChoice choice;
+  std::string error;
+  ASSERT_TRUE(ParseInputChoice("soapy:driver=rtlsdr,serial=00000001,centre=4600000,carrier=8100", choice, error)) << error;
+  EXPECT_EQ(choice.Kind, InputKind::Iq);
+  EXPECT_TRUE(choice.Iq.Radio);
+  EXPECT_EQ(choice.Name, "driver=rtlsdr,serial=00000001");
+  EXPECT_EQ(choice.Pace, Pacing::Fast);
+  IqStream stream;
+  ASSERT_TRUE(ResolveIqStream(choice, stream, error)) << error;
+  EXPECT_TRUE(stream.Radio);
+  EXPECT_EQ(stream.Rate, DefaultRadioRate);
+  EXPECT_EQ(stream.CentreHz.value_or(0), 4600000.0);
+  ASSERT_TRUE(ParseInputChoice("soapy:driver=airspyhf,rate=192000", choice, error)) << error;
+  EXPECT_EQ(choice.Iq.Rate, 192000);
+  // Where to tune it must be said.
+  EXPECT_FALSE(ResolveIqStream(choice, stream, error));
+  EXPECT_NE(error.find("centre="), std::string::npos) << error;
+  for (const char* bad : {"soapy:", "soapy:,centre=1", "soapy:driver=rtlsdr,format=cu8", "soapy:driver=rtlsdr,realtime"}) {
+    EXPECT_FALSE(ParseInputChoice(bad, choice, error)) << bad;
+    EXPECT_FALSE(error.empty()) << bad;
+  }
+}
+
 TEST(InputChoice, AnIqRecordingsMetadataFillsWhatTheOptionsLeaveOpen) {
   testing::TempDir dir;
   {
