@@ -1,12 +1,16 @@
 #include "signal/IqDecimator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace lumis {
 
 IqDecimator::IqDecimator(const std::vector<std::complex<float>>& taps, int factor, double shift)
-    : factor_(factor < 1 ? 1 : factor), shift_(shift), turning_(shift != 0.0) {
+    : factor_(factor < 1 ? 1 : factor),
+      shift_(shift),
+      turning_(shift != 0.0),
+      turn_(std::polar(1.0, -2.0 * std::numbers::pi * shift * factor_)) {
   const std::size_t n = taps.size();
   const std::size_t padded = (n + Lanes - 1) / Lanes * Lanes;
   tapsRe_.assign(padded, 0.0f);
@@ -21,6 +25,7 @@ IqDecimator::IqDecimator(const std::vector<std::complex<float>>& taps, int facto
     tapsRe_[padded - n + i] = static_cast<float>(tap.real());
     tapsIm_[padded - n + i] = static_cast<float>(tap.imag());
   }
+  complexTaps_ = std::any_of(tapsIm_.begin(), tapsIm_.end(), [](float t) { return t != 0.0f; });
   Reset();
 }
 
@@ -29,10 +34,11 @@ void IqDecimator::Reset() {
   re_.assign(tapsRe_.size() - 1, 0.0f);
   im_.assign(tapsIm_.size() - 1, 0.0f);
   next_ = 0;
-  phase_ = 0.0;
+  phase_ = 1.0;
 }
 
-void IqDecimator::Feed(const std::complex<float>* in, std::size_t n, std::vector<std::complex<float>>& out) {
+template <bool Imaginary, bool ComplexTaps, class Output>
+void IqDecimator::Run(const std::complex<float>* in, std::size_t n, Output&& output) {
   const std::size_t had = re_.size();
   re_.resize(had + n);
   im_.resize(had + n);
@@ -43,7 +49,6 @@ void IqDecimator::Feed(const std::complex<float>* in, std::size_t n, std::vector
   const std::size_t width = tapsRe_.size();
   const float* tr = tapsRe_.data();
   const float* ti = tapsIm_.data();
-  const double step = shift_ * factor_;
   for (; next_ + width <= re_.size(); next_ += static_cast<std::size_t>(factor_)) {
     const float* xr = re_.data() + next_;
     const float* xi = im_.data() + next_;
@@ -51,9 +56,11 @@ void IqDecimator::Feed(const std::complex<float>* in, std::size_t n, std::vector
     for (std::size_t i = 0; i < width; i += Lanes) {
       for (std::size_t l = 0; l < Lanes; ++l) {
         rr[l] += tr[i + l] * xr[i + l];
-        ii[l] += ti[i + l] * xi[i + l];
-        ri[l] += tr[i + l] * xi[i + l];
-        ir[l] += ti[i + l] * xr[i + l];
+        if constexpr (ComplexTaps) ii[l] += ti[i + l] * xi[i + l];
+        if constexpr (Imaginary) {
+          ri[l] += tr[i + l] * xi[i + l];
+          if constexpr (ComplexTaps) ir[l] += ti[i + l] * xr[i + l];
+        }
       }
     }
     float re = 0.0f, im = 0.0f;
@@ -61,20 +68,42 @@ void IqDecimator::Feed(const std::complex<float>* in, std::size_t n, std::vector
       re += rr[l] - ii[l];
       im += ri[l] + ir[l];
     }
-    std::complex<float> y(re, im);
-    if (turning_) {
-      const double turn = -2.0 * std::numbers::pi * phase_;
-      y *= std::complex<float>(static_cast<float>(std::cos(turn)), static_cast<float>(std::sin(turn)));
-      // Kept within one turn, so that hours of input lose no precision.
-      phase_ += step;
-      phase_ -= std::floor(phase_);
-    }
-    out.push_back(y);
+    output(re, im);
   }
   // What the next window still needs stays.
   re_.erase(re_.begin(), re_.begin() + static_cast<std::ptrdiff_t>(next_));
   im_.erase(im_.begin(), im_.begin() + static_cast<std::ptrdiff_t>(next_));
   next_ = 0;
+}
+
+void IqDecimator::Feed(const std::complex<float>* in, std::size_t n, std::vector<std::complex<float>>& out) {
+  const auto output = [&](float re, float im) {
+    std::complex<float> y(re, im);
+    if (turning_) {
+      y *= std::complex<float>(phase_);
+      phase_ *= turn_;
+    }
+    out.push_back(y);
+  };
+  if (complexTaps_) Run<true, true>(in, n, output);
+  else Run<true, false>(in, n, output);
+  // Kept on the unit circle against rounding, so that hours of input
+  // neither fade nor swell.
+  phase_ /= std::abs(phase_);
+}
+
+void IqDecimator::FeedRealPart(const std::complex<float>* in, std::size_t n, std::vector<float>& out) {
+  // Without a move the real part needs only half the sums; with one, the
+  // turn mixes both parts in.
+  if (turning_) {
+    std::vector<std::complex<float>> full;
+    Feed(in, n, full);
+    for (const std::complex<float> y : full) out.push_back(y.real());
+    return;
+  }
+  const auto output = [&](float re, float) { out.push_back(re); };
+  if (complexTaps_) Run<false, true>(in, n, output);
+  else Run<false, false>(in, n, output);
 }
 
 }  // namespace lumis

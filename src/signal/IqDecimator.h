@@ -20,10 +20,19 @@ class IqDecimator {
   void Reset();
   // Takes n samples; every output they complete is added to `out`.
   void Feed(const std::complex<float>* in, std::size_t n, std::vector<std::complex<float>>& out);
+  // The same, keeping only the outputs' real parts (half the work), for
+  // a stage whose real part is the audio.
+  void FeedRealPart(const std::complex<float>* in, std::size_t n, std::vector<float>& out);
 
   int Factor() const { return factor_; }
 
  private:
+  // Takes the samples in and calls output(re, im) for each output the
+  // window completes (im only where `Imaginary`; the taps' imaginary parts
+  // only where `ComplexTaps`).
+  template <bool Imaginary, bool ComplexTaps, class Output>
+  void Run(const std::complex<float>* in, std::size_t n, Output&& output);
+
   // Taps in window order (oldest sample first), real and imaginary parts
   // apart and padded at the front to a multiple of Lanes, so the sums run
   // over whole groups.
@@ -32,10 +41,12 @@ class IqDecimator {
   int factor_;
   double shift_;
   bool turning_;
+  bool complexTaps_;  // some tap has an imaginary part
+  std::complex<double> turn_;  // the move's turn from one output to the next
   // The samples not yet passed by the window, apart.
   std::vector<float> re_, im_;
   std::size_t next_ = 0;  // where the next output's window starts in re_/im_
-  double phase_ = 0.0;    // turns of the move at the next output's newest sample
+  std::complex<double> phase_ = 1.0;  // the move's turn at the next output's newest sample
 };
 
 }  // namespace lumis

@@ -21,6 +21,10 @@ constexpr double EdgeHz = 400.0;
 // The first stage leaves at least this many times the audio rate to the
 // second, so that its short filter has room to fall.
 constexpr int SecondStageRoom = 4;
+// The noise below the carrier is measured on every this-many-th sample
+// only: a mean power needs no more, and it saves most of that filter's
+// work.
+constexpr int NoiseThinning = 8;
 
 // A stage's real low-pass at `rate` thinned by `factor`: passes PassHz and
 // stops what would fold onto it.
@@ -90,7 +94,7 @@ SidebandDemodulator::SidebandDemodulator(const SidebandPlan& plan)
       first_(ThinningTaps(plan.InputRate, plan.First), plan.First, plan.CarrierHz / plan.InputRate),
       second_(ThinningTaps(static_cast<double>(plan.InputRate) / plan.First, plan.Second), plan.Second, 0.0),
       sideband_(UpperSidebandTaps(plan.AudioRate), 1, 0.0),
-      lowerSideband_(LowerSidebandTaps(plan.AudioRate), 1, 0.0),
+      lowerSideband_(LowerSidebandTaps(plan.AudioRate), NoiseThinning, 0.0),
       gain_(plan.AudioRate),
       measureLength_(static_cast<std::size_t>(std::max(1.0, std::round(MeasureSeconds * plan.AudioRate)))) {}
 
@@ -104,25 +108,33 @@ void SidebandDemodulator::Reset() {
   read_ = 0;
   measured_ = 0;
   upperSum_ = lowerSum_ = 0.0;
+  lowerCount_ = 0;
   audioSamples_ = 0;
   measures_.clear();
 }
 
-void SidebandDemodulator::Measure(const std::vector<std::complex<float>>& upper,
-                                  const std::vector<std::complex<float>>& lower) {
-  for (std::size_t i = 0; i < upper.size(); ++i) {
-    upperSum_ += std::norm(upper[i]);
-    lowerSum_ += std::norm(lower[i]);
+void SidebandDemodulator::Measure(const float* audio, std::size_t n) {
+  // The noise filter's outputs fall on every NoiseThinning-th sample.
+  std::size_t lower = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (lower < lower_.size() && i % NoiseThinning == 0) {
+      lowerSum_ += std::norm(lower_[lower++]);
+      ++lowerCount_;
+    }
+    // The audio is the sideband's real part: its mean square is half the
+    // sideband's power.
+    upperSum_ += 2.0 * double{audio[i]} * audio[i];
     ++audioSamples_;
     if (++measured_ < measureLength_) continue;
-    const double n = static_cast<double>(measured_);
+    const double noise = lowerCount_ > 0 ? lowerSum_ / static_cast<double>(lowerCount_) : 0.0;
     SidebandMeasure m;
     m.EndSeconds = static_cast<double>(audioSamples_) / plan_.AudioRate;
-    m.Noise = static_cast<float>(lowerSum_ / n);
-    m.Signal = static_cast<float>(std::max(0.0, (upperSum_ - lowerSum_) / n));
+    m.Noise = static_cast<float>(noise);
+    m.Signal = static_cast<float>(std::max(0.0, upperSum_ / static_cast<double>(measured_) - noise));
     measures_.push_back(m);
     measured_ = 0;
     upperSum_ = lowerSum_ = 0.0;
+    lowerCount_ = 0;
   }
 }
 
@@ -136,18 +148,15 @@ void SidebandDemodulator::Feed(const std::complex<float>* iq, std::size_t n) {
   first_.Feed(iq, n, stage1_);
   stage2_.clear();
   second_.Feed(stage1_.data(), stage1_.size(), stage2_);
-  stage3_.clear();
-  sideband_.Feed(stage2_.data(), stage2_.size(), stage3_);
   lower_.clear();
   lowerSideband_.Feed(stage2_.data(), stage2_.size(), lower_);
-  Measure(stage3_, lower_);
   // What was read makes room.
   audio_.erase(audio_.begin(), audio_.begin() + static_cast<std::ptrdiff_t>(read_));
   read_ = 0;
   const std::size_t had = audio_.size();
-  audio_.resize(had + stage3_.size());
-  for (std::size_t i = 0; i < stage3_.size(); ++i) audio_[had + i] = stage3_[i].real();
-  gain_.Feed(audio_.data() + had, stage3_.size(), audio_.data() + had);
+  sideband_.FeedRealPart(stage2_.data(), stage2_.size(), audio_);
+  Measure(audio_.data() + had, audio_.size() - had);
+  gain_.Feed(audio_.data() + had, audio_.size() - had, audio_.data() + had);
 }
 
 std::size_t SidebandDemodulator::Read(float* audio, std::size_t max) {

@@ -82,15 +82,16 @@ class SidebandDemodulator {
   void TakeMeasures(std::vector<SidebandMeasure>& out);
 
  private:
-  void Measure(const std::vector<std::complex<float>>& upper, const std::vector<std::complex<float>>& lower);
+  void Measure(const float* audio, std::size_t n);
 
   SidebandPlan plan_;
   IqDecimator first_, second_, sideband_, lowerSideband_;
   AutomaticGain gain_;
-  std::vector<std::complex<float>> stage1_, stage2_, stage3_, lower_;
+  std::vector<std::complex<float>> stage1_, stage2_, lower_;
   std::size_t measureLength_;
   std::size_t measured_ = 0;  // samples in the measure being summed
   double upperSum_ = 0.0, lowerSum_ = 0.0;
+  std::size_t lowerCount_ = 0;
   std::uint64_t audioSamples_ = 0;
   std::vector<SidebandMeasure> measures_;
   std::vector<float> audio_;
