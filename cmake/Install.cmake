@@ -23,3 +23,13 @@ add_custom_target(manual_page ALL DEPENDS ${LUMIS_MANUAL_PAGE}.gz)
 install(FILES ${LUMIS_MANUAL_PAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_SOURCE_DIR}/dist/lumis.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/dist/lumis.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# The station's user service names the installed program, wherever the
+# install's prefix puts it (known only when installing).
+install(CODE "
+  file(READ \"${CMAKE_SOURCE_DIR}/dist/lumis-receive.service\" unit)
+  string(REPLACE \"@LUMIS_BINDIR@\" \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\" unit \"\${unit}\")
+  file(WRITE \"${CMAKE_BINARY_DIR}/dist/lumis-receive.service\" \"\${unit}\")
+  file(INSTALL \"${CMAKE_BINARY_DIR}/dist/lumis-receive.service\"
+       DESTINATION \"\${CMAKE_INSTALL_PREFIX}/lib/systemd/user\"
+       PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+")

@@ -64,6 +64,8 @@ function(lumis_tests folder)
     foreach(f IN LISTS fuzzers)
       get_filename_component(fname ${f} NAME_WE)
       add_executable(${stem}_${fname} ${f})
+      # The tests' header-only helpers (support/...) are theirs too.
+      target_include_directories(${stem}_${fname} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
       target_link_libraries(${stem}_${fname} PRIVATE lumis_program lumis_platform)
       target_link_options(${stem}_${fname} PRIVATE -fsanitize=fuzzer)
     endforeach()

@@ -18,6 +18,8 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The station tunes a radio through Hamlib, opened only when asked for.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libhamlib4")
 # Stripping would cut the packed program off the self-extracting lumis.
 set(CPACK_STRIP_FILES OFF)
 

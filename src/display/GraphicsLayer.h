@@ -93,6 +93,25 @@ class GraphicsLayer {
   std::uint8_t BlendImagePixel(std::uint16_t x, std::uint16_t y, std::uint8_t value);
   void ResetPlaneRegisters();
 
+  // --- Plain drawing, for the screens that draw more than picture rows ---
+  // The surface's largest coordinates.
+  std::uint16_t MaxX() const { return machine_.Graphics.MaxX(); }
+  std::uint16_t MaxY() const { return machine_.Graphics.MaxY(); }
+  void ClearDevice() { machine_.Graphics.ClearDevice(); }
+  // The rectangle, corners included, in colour 0.
+  void ClearArea(int x1, int y1, int x2, int y2) {
+    machine_.Graphics.SetFillStyle(vga::FillStyle::Empty, 0);
+    machine_.Graphics.Bar(x1, y1, x2, y2);
+  }
+  // A line in `colour`, which stays the drawing colour.
+  void DrawLine(int x1, int y1, int x2, int y2, std::uint8_t colour) {
+    machine_.Graphics.SetColour(colour);
+    machine_.Graphics.Line(x1, y1, x2, y2);
+  }
+  void SetDrawColour(std::uint8_t colour) { machine_.Graphics.SetColour(colour); }
+  // Text in the drawing colour.
+  void DrawText(int x, int y, std::string_view text) { machine_.Graphics.OutTextXY(x, y, text); }
+
   // --- Scratch copy of the whole surface ---
   // DOS result codes, 0 = success; a block buffer that cannot be had is
   // reported as DosInsufficientMemory.

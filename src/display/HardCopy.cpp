@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <initializer_list>
 #include <vector>
 
@@ -113,6 +114,12 @@ PrintStyle ViewerPrintStyle(const Palette& shown, std::uint8_t maxColour, bool p
   if (std::equal(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(compared), bw.begin()))
     return {.Dithered = false, .Inverted = true};
   return {.Dithered = true, .Inverted = printNormal};
+}
+
+void SayNotPrinted(GraphicsLayer& layer, const host::PrinterPort& printer) {
+  const std::string why = printer.Problem();
+  layer.DrawStatusBar(0, 0, std::string(NotPrintedText) + (why.empty() ? "the printer is not ready" : why));
+  layer.Pause(1500);
 }
 
 bool HardCopy(GraphicsLayer& layer, host::PrinterPort& printer, std::uint16_t firstRow, std::uint16_t lineCount,

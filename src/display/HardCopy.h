@@ -46,6 +46,7 @@ struct PrintStyle {
 // dithered, and inverted when PrintNormal is set.
 PrintStyle ViewerPrintStyle(const Palette& shown, std::uint8_t maxColour, bool printNormal);
 
+
 // Prints lineCount rows of the picture from firstRow (callers pass
 // ImageTop): the probe's line feed, the fitting (bar
 // "Hard Copy Menu : ~Esc~ Abort."), then band after band until the end
@@ -54,5 +55,11 @@ PrintStyle ViewerPrintStyle(const Palette& shown, std::uint8_t maxColour, bool p
 // Returns true when printing did not start or an output error occurred.
 bool HardCopy(GraphicsLayer& layer, host::PrinterPort& printer, std::uint16_t firstRow, std::uint16_t lineCount,
               PrintStyle style);
+
+// After a hard copy that did not come out: the reason on the key bar for a
+// moment, where the user looks (the terminal the program was started from
+// may be out of sight).
+inline constexpr std::string_view NotPrintedText = "~Not printed:~ ";
+void SayNotPrinted(GraphicsLayer& layer, const host::PrinterPort& printer);
 
 }  // namespace lumis

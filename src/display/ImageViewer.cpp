@@ -139,8 +139,9 @@ void ImageViewer::Zoom() {
 void ImageViewer::Print() {
   if (!KeepScratchCopy()) return KeyBar();
   const DisplayState& d = layer_.Display();
-  HardCopy(layer_, printer_, d.ImageTop, d.ImageLines,
-           ViewerPrintStyle(d.CurrentPalette, static_cast<std::uint8_t>(d.MaxColour), choices_.PrintNormal));
+  if (HardCopy(layer_, printer_, d.ImageTop, d.ImageLines,
+               ViewerPrintStyle(d.CurrentPalette, static_cast<std::uint8_t>(d.MaxColour), choices_.PrintNormal)))
+    SayNotPrinted(layer_, printer_);
   // Printing shrinks the picture on the surface.
   RestoreScratchCopy();
   KeyBar();
@@ -156,11 +157,23 @@ std::uint16_t ImageViewer::View(const std::string& name, PictureFormat format) {
   const std::uint8_t flags = layer_.KeyboardFlags();
   scratchCopyMade_ = false;
   result_ = 0;
+  unreadable_ = ResultOk;
+  FileResult loaded = ResultOk;
   {
     // What the file holds is shown as far as it could be read.
     PictureTransfer transfer(layer_, clock_);
     host::DosFile file;
-    transfer.Load(format, file, name_, 1, d.CurrentPalette);
+    loaded = transfer.Load(format, file, name_, 1, d.CurrentPalette);
+    if (loaded != ResultOk && transfer.RowsTransferred() == 0) unreadable_ = loaded;
+  }
+  if (unreadable_ != ResultOk) {
+    // Nothing to show: no black screen without a word, the caller says why.
+    layer_.SetKeyboardFlags(flags);
+    return result_;
+  }
+  if (loaded != ResultOk) {
+    layer_.DrawStatusBar(0, 0, std::string(ViewerDamagedText) + FileResultText(loaded));
+    layer_.Pause(1500);
   }
   KeyBar();
 

@@ -12,6 +12,7 @@
 
 #include "core/Palette.h"
 #include "display/GraphicsLayer.h"
+#include "imagefiles/FileResult.h"
 #include "imagefiles/PictureFormat.h"
 #include "platform/host/Clock.h"
 #include "platform/host/PrinterPort.h"
@@ -29,6 +30,10 @@ inline constexpr std::string_view ViewerNotSavedText = "~Image not saved:~ ";
 // Shown when the scratch copy could not be written, with the reason; the
 // zoom or hard copy that needed it does not start.
 inline constexpr std::string_view ViewerNoScratchText = "~Scratch copy failed:~ ";
+
+// Shown for a moment over the part of a damaged picture that could be
+// read, with what was wrong.
+inline constexpr std::string_view ViewerDamagedText = "~Damaged picture:~ ";
 
 // The scratch copy's name, right after the buffer directory.
 inline constexpr std::string_view ScratchFileName = "LUMIS.$$$";
@@ -57,6 +62,10 @@ class ImageViewer {
   // keys until CR or Esc. Returns 0, or the DOS code of a scratch copy that
   // could not be written.
   std::uint16_t View(const std::string& name, PictureFormat format);
+  // The load's result when the file gave nothing to show (it could not be
+  // opened, or its header was refused) and the viewing ended at once;
+  // ResultOk when the picture was shown.
+  FileResult Unreadable() const { return unreadable_; }
 
  private:
   void ShowBarAgain();
@@ -85,6 +94,7 @@ class ImageViewer {
   std::uint16_t x_ = 0, y_ = 0;
   bool scratchCopyMade_ = false;
   std::uint16_t result_ = 0;
+  FileResult unreadable_ = ResultOk;
 };
 
 }  // namespace lumis

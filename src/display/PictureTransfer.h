@@ -85,6 +85,11 @@ class PictureTransfer {
   // one), replacing nothing.
   SavedPicture SaveStamped(PictureFormat format, host::AtomicFile& file, const std::string& directory,
                            std::uint16_t columnOffset, bool bottomUp, const Palette& palette);
+  // A save under the first free name of `stamp` (a path without its
+  // extension) with `extension`, replacing nothing.
+  SavedPicture SaveStampedAs(PictureFormat format, host::AtomicFile& file, const std::string& stamp,
+                             std::string_view extension, std::uint16_t columnOffset, bool bottomUp,
+                             const Palette& palette);
   // A save under the file name as it is, extension and letter case
   // included, replacing an earlier file of the name (the command line's
   // output files).
@@ -95,6 +100,8 @@ class PictureTransfer {
   // stored, and the load stops there with the rows so far.
   bool StoreLoadedRow(const RowBuffer& row);
   void FetchSavedRow(RowBuffer& row);
+  // The rows the last load or save moved.
+  std::uint16_t RowsTransferred() const { return rowCounter_; }
 
  private:
   // Save steps before the file: false for a picture too small to save.

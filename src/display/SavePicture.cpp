@@ -81,6 +81,13 @@ SavedPicture PictureTransfer::SaveStamped(PictureFormat format, host::AtomicFile
   return WriteSaved(format, file, "", folder + TimeStampName(clock_.Now()), PictureExtension(format), palette);
 }
 
+SavedPicture PictureTransfer::SaveStampedAs(PictureFormat format, host::AtomicFile& file, const std::string& stamp,
+                                            std::string_view extension, std::uint16_t columnOffset, bool bottomUp,
+                                            const Palette& palette) {
+  if (!StartSave(columnOffset, bottomUp)) return {ResultTooSmall, ""};
+  return WriteSaved(format, file, "", stamp, extension, palette);
+}
+
 SavedPicture PictureTransfer::SaveUnder(PictureFormat format, host::AtomicFile& file, const std::string& fileName,
                                         std::uint16_t columnOffset, bool bottomUp, const Palette& palette) {
   if (!StartSave(columnOffset, bottomUp)) return {ResultTooSmall, ""};

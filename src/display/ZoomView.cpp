@@ -156,9 +156,9 @@ std::uint8_t ZoomView(GraphicsLayer& layer, host::PrinterPort& printer, bool pri
     key = UpperCaseKey(layer.ReadKeyCode());
   } while (key != KeyCode::Enter && key != 'H' && key != '~');
   if (key == 'H') {
-    // The hard copy's own failures are not reported here.
-    HardCopy(layer, printer, d.ImageTop, static_cast<std::uint16_t>(ZoomPrintEndRow - d.ImageTop),
-             PrintStyle{true, printNormal});
+    if (HardCopy(layer, printer, d.ImageTop, static_cast<std::uint16_t>(ZoomPrintEndRow - d.ImageTop),
+                 PrintStyle{true, printNormal}))
+      SayNotPrinted(layer, printer);
   }
   return key;
 }

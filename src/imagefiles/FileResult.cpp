@@ -19,7 +19,8 @@ const char* FileResultText(FileResult result) {
     case DosWriteProtected: return "write protected";
     case DosAlreadyExists: return "file exists";
     case ResultShortRead: return "the file ended early";
-    case ResultShortWrite: return "the disk is full (a write stored fewer bytes than asked)";
+    // ENOSPC and EFBIG alike: the code cannot tell them apart.
+    case ResultShortWrite: return "no room: the disk is full or a file-size limit was reached";
     case DosFileNotOpen: return "file not open";
     case ResultGifBadSignature: return "not a GIF file (neither GIF87a nor GIF89a)";
     case ResultGifBadCodeSize: return "GIF code size outside 2..9";

@@ -38,15 +38,16 @@ class ProgressLine {
 
 }  // namespace
 
-BatchRun::BatchRun(ProgramState& state, const char* command, frontend::Frontend& screen)
+BatchRun::BatchRun(ProgramState& state, const char* command, frontend::Frontend& screen, const host::Clock* clock)
     : command_(command),
       machine_(screen),
       layer_(machine_, state.Display),
-      receiver_(state.Reception(), machine_, layer_, clock_) {
+      receiver_(state.Reception(), machine_, layer_, clock != nullptr ? *clock : system_) {
   layer_.RegisterDisplayDriver();
 }
 
 BatchResult BatchRun::Picture(const BatchRequest& request) {
+  if (request.Progress) return receiver_.Next(request);
   BatchRequest batch = request;
   ProgressLine progress(command_);
   batch.Progress = [&](std::uint16_t rows, double seconds) { progress.Update(rows, seconds); };

@@ -16,18 +16,21 @@ namespace lumis::cli {
 
 class BatchRun {
  public:
-  // `screen` is the frontend nobody sees; `command` names the progress line.
-  BatchRun(ProgramState& state, const char* command, frontend::Frontend& screen);
+  // `screen` is the frontend nobody sees; `command` names the progress line;
+  // `clock` dates the pictures (nullptr: the host's local time).
+  BatchRun(ProgramState& state, const char* command, frontend::Frontend& screen,
+           const host::Clock* clock = nullptr);
 
   BatchReceiver& Receiver() { return receiver_; }
-  // The next picture, saved as the request asks.
+  // The next picture, saved as the request asks; with a progress line on
+  // a terminal unless the request follows the lines itself.
   BatchResult Picture(const BatchRequest& request);
 
  private:
   const char* command_;
   frontend::Machine machine_;
   GraphicsLayer layer_;
-  host::SystemClock clock_;
+  host::SystemClock system_;
   BatchReceiver receiver_;
 };
 

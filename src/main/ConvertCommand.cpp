@@ -85,13 +85,15 @@ std::string Describe(FileResult result) {
 int ConvertMain(int argc, char** argv) {
   std::vector<std::string> names;
   bool grey = false;
+  const int optionsEnd = TakeEndOfOptions(argc, argv);
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
+    if (i >= optionsEnd) {
+      names.push_back(arg);
+    } else if (arg == "--help" || arg == "-h") {
       std::fputs(Usage().c_str(), stdout);
       return 0;
-    }
-    if (arg == "--grey") {
+    } else if (arg == "--grey") {
       grey = true;
     } else if (arg.starts_with("--")) {
       std::fprintf(stderr, "lumis convert: unknown option '%s'\n%s", arg.c_str(), Usage().c_str());

@@ -2,7 +2,9 @@
 // desktop's capture on an unseen screen, as fast as the machine allows.
 #include "main/DecodeCommand.h"
 
+#include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,8 @@
 #include "platform/edges/InputChoice.h"
 #include "sdr/DemodulatedAudio.h"
 #include "shell/ProgramState.h"
+#include "station/PictureRecord.h"
+#include "station/UtcTime.h"
 
 namespace lumis::cli {
 
@@ -46,7 +50,11 @@ std::string Usage() {
     "  --auto-levels         estimate black and white from the recording's start\n"
     "                        as the calibration's Auto does\n"
 
-    "  --grey                write the PNG as 8-bit grey levels (level x 17)\n";
+    "  --grey                write the PNG as 8-bit grey levels (level x 17)\n"
+    "  --json                a record beside each picture (OUT.json): its rows,\n"
+    "                        what ended it, slant, line rate, quality\n"
+    "  --clock-start UTC     the time the recording began\n"
+    "                        (YYYY-MM-DDTHH:MM[:SS]Z), for the records' times\n";
 }
 
 constexpr const char* ExitStatus =
@@ -60,6 +68,8 @@ struct DecodeRequest {
   bool AutoLevels = false;
   bool All = false;
   bool Grey = false;  // a grey PNG
+  bool Json = false;  // records beside the pictures
+  std::optional<station::UtcSeconds> ClockStart;
   FullChoice Full;
   std::string In, Out;
 };
@@ -67,8 +77,13 @@ struct DecodeRequest {
 // Reads the command line; -1 to go on, otherwise the exit code.
 int ParseDecode(int argc, char** argv, DecodeRequest& request) {
   std::vector<std::string> files;
+  const int optionsEnd = TakeEndOfOptions(argc, argv);
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (i >= optionsEnd) {
+      files.push_back(arg);
+      continue;
+    }
     if (arg == "--help" || arg == "-h") {
       std::fputs(Usage().c_str(), stdout);
       std::fputs(ReceiverOptionsHelp().c_str(), stdout);
@@ -90,6 +105,13 @@ int ParseDecode(int argc, char** argv, DecodeRequest& request) {
       request.All = true;
     } else if (arg == "--grey") {
       request.Grey = true;
+    } else if (arg == "--json") {
+      request.Json = true;
+    } else if (arg == "--clock-start") {
+      if (i + 1 >= argc) return UsageError(Command, "--clock-start needs a value");
+      request.ClockStart = station::ParseUtc(argv[++i]);
+      if (!request.ClockStart)
+        return UsageError(Command, "bad --clock-start '" + std::string(argv[i]) + "': YYYY-MM-DDTHH:MM[:SS]Z, in UTC");
     } else if (arg.starts_with("--")) {
       return UsageError(Command, "unknown option '" + arg + "'");
     } else {
@@ -114,6 +136,26 @@ std::unique_ptr<edges::EdgeSource> OpenRecording(const std::string& in, std::str
   }
   input.Pace = edges::Pacing::Fast;
   return edges::OpenEdgeSource(input, error, sdr::Demodulate);
+}
+
+// The record beside a saved picture; false after a message.
+bool WriteDecodeRecord(const DecodeRequest& request, const BatchRequest& batch, const BatchResult& result,
+                       const ProgramState& state) {
+  station::PictureRecord record = station::RecordOf(result, "");
+  record.Width = batch.FullWidth != 0 ? batch.FullWidth : static_cast<int>(RowPixels);
+  record.Lpm = state.Receiver.LinesPerMinute;
+  record.Ioc = request.Full.Ioc != 0 ? static_cast<int>(request.Full.Ioc) : 576;
+  record.Version = LUMIS_VERSION;
+  if (request.ClockStart) {
+    record.StartUtc = *request.ClockStart + static_cast<station::UtcSeconds>(std::floor(result.StartSeconds));
+    record.EndUtc = *request.ClockStart + static_cast<station::UtcSeconds>(std::floor(state.Sampling.InputPosition()));
+  }
+  const std::string name = station::RecordNameOf(result.SavedName);
+  if (const std::uint16_t code = station::WriteRecord(name, record, host::Existing::Replace); code != 0) {
+    Failure(Command, "cannot write '" + name + "': " + FileResultText(code));
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -163,6 +205,7 @@ int DecodeMain(int argc, char** argv) {
                                     " lines received, more than 10 needed");
       default: return Failure(Command, SaveFailureText(result));
     }
+    if (request.Json && !WriteDecodeRecord(request, batch, result, state)) return ExitFailure;
     // Someone at the terminal learns what came of the recording; a script
     // reading the exit status gets no chatter.
     if (host::StandardErrorIsTerminal())
@@ -181,6 +224,7 @@ int DecodeMain(int argc, char** argv) {
     if (result.Outcome == BatchOutcome::NoPicture) break;
     if (result.Outcome == BatchOutcome::Saved) {
       ++saved;
+      if (request.Json && !WriteDecodeRecord(request, batch, result, state)) return ExitFailure;
       std::printf("%s: %u rows, from %s, %s%s\n", batch.FileName.c_str(), unsigned{result.Lines},
                   RecordingTime(result.StartSeconds).c_str(), PictureEndText(result.End), SlantText(result).c_str());
     } else if (result.Outcome == BatchOutcome::TooSmall) {

@@ -255,8 +255,13 @@ int GenerateMain(int argc, char** argv) {
   bool testChart = false;
   bool rateGiven = false;
   IqRequest iq;
+  const int optionsEnd = TakeEndOfOptions(argc, argv);
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (i >= optionsEnd) {
+      files.push_back(arg);
+      continue;
+    }
     if (arg == "--help" || arg == "-h") {
       std::fputs(Usage, stdout);
       return 0;

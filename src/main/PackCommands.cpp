@@ -10,6 +10,7 @@
 #include "loader/Loader.h"
 #include "loader/LoaderHeader.h"
 #include "loader/Packer.h"
+#include "main/SubCommands.h"
 #include "platform/host/AtomicFile.h"
 #include "platform/host/DosFile.h"
 #include "platform/host/ExecutableMode.h"
@@ -26,7 +27,7 @@ const char* DosErrorText(std::uint16_t code) {
     case host::DosAccessDenied: return "access denied";
     case host::DosWriteProtected: return "write-protected";
     case host::DosShortRead: return "read error";
-    case host::DosShortWrite: return "disk full";
+    case host::DosShortWrite: return "disk full or file-size limit reached";
     default: return "file error";
   }
 }
@@ -68,15 +69,19 @@ std::uint16_t WriteWholeFile(const std::string& name, const std::vector<std::uin
 
 // The usage text on --help (exit code 0), or on a wrong count of arguments
 // or an option the command does not know (exit code 2); -1 when the
-// command may go on. `option` is the one option it takes, if any.
-int UsageExit(int argc, char** argv, int expected, const char* usage, const char* option = nullptr) {
+// command may go on. `option` is the one option it takes, if any, first;
+// *taken says whether it was given. A "--" ends the options.
+int UsageExit(int& argc, char** argv, int expected, const char* usage, const char* option = nullptr,
+              bool* taken = nullptr) {
   bool unknown = false;
-  for (int i = 0; i < argc; ++i) {
+  const int optionsEnd = TakeEndOfOptions(argc, argv);
+  for (int i = 0; i < optionsEnd; ++i) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::fputs(usage, stdout);
       return 0;
     }
     const bool known = option != nullptr && i == 0 && std::strcmp(argv[i], option) == 0;
+    if (known && taken != nullptr) *taken = true;
     if (std::strncmp(argv[i], "--", 2) == 0 && !known) unknown = true;
   }
   if (argc == expected && !unknown) return -1;
@@ -117,8 +122,8 @@ int UnpackMain(int argc, char** argv) {
       "executable it carries to OUT (a DOS program with its header and relocation\n"
       "table rebuilt). --check only verifies. A Linux self-extracting file is\n"
       "verified twice: the CRC-32 of the whole file and the packed part's checksum.\n";
-  if (const int code = UsageExit(argc, argv, 2, usage, "--check"); code >= 0) return code;
-  const bool checkOnly = std::strcmp(argv[0], "--check") == 0;
+  bool checkOnly = false;
+  if (const int code = UsageExit(argc, argv, 2, usage, "--check", &checkOnly); code >= 0) return code;
   const std::string name = checkOnly ? argv[1] : argv[0];
   std::vector<std::uint8_t> bytes;
   if (const auto code = ReadWholeFile(name, bytes)) return FileFailure("unpack", "read", name, code);

@@ -16,7 +16,10 @@
 #include "imagefiles/PictureFormat.h"
 #include "main/BatchRun.h"
 #include "main/FullOptions.h"
+#include "main/OptionsFile.h"
 #include "main/ReceiverOptions.h"
+#include "main/StationOptions.h"
+#include "main/StationReceive.h"
 #include "main/SubCommands.h"
 #include "platform/edges/InputChoice.h"
 #include "platform/headless/HeadlessFrontend.h"
@@ -54,7 +57,12 @@ constexpr const char* CountHelp =
     "                        (--count is then each one's)\n"
     "  --combine             the carriers (2 or 3) send one broadcast: each\n"
     "                        picture is merged from their copies, each row from\n"
-    "                        the copy whose signal was best, into DIR\n";
+    "                        the copy whose signal was best, into DIR\n"
+    "  --config FILE         options from FILE, one a line: NAME VALUE (as\n"
+    "                        \"schedule /home/me/nmf.txt\"); '#' begins a comment;\n"
+    "                        the user service lumis-receive reads\n"
+    "                        ~/.config/lumis/receive.conf (systemctl --user\n"
+    "                        enable --now lumis-receive)\n";
 
 std::string FormatHelp() {
   return "  --format " + CommandLineNames("|", "|") + "\n                        their format [png: " +
@@ -77,10 +85,14 @@ struct ReceiveRequest {
   bool Combine = false;             // the carriers' copies merged
   bool FormatGiven = false;
   FullChoice Full;
+  StationChoice Station;
 };
 
 // Reads the command line; -1 to go on, otherwise the exit code.
 int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
+  // It takes no names: a "--" may end the options, nothing may follow.
+  const int optionsEnd = TakeEndOfOptions(argc, argv);
+  if (optionsEnd < argc) return UsageError(Command, "unknown argument '" + std::string(argv[optionsEnd]) + "'");
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -90,6 +102,7 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
       std::fputs(InputOptionsHelp, stdout);
       std::fputs(ReceiverOptionsHelp().c_str(), stdout);
       std::fputs(FullOptionsHelp, stdout);
+      std::fputs(StationOptionsHelp, stdout);
       std::fputs(ExitStatus, stdout);
       return 0;
     }
@@ -103,6 +116,10 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
       continue;
     }
     if (const OptionResult r = TakeFullOption(argc, argv, i, request.Full, Command); r != OptionResult::NotMine) {
+      if (r == OptionResult::Failed) return ExitUsage;
+      continue;
+    }
+    if (const OptionResult r = TakeStationOption(argc, argv, i, request.Station, Command); r != OptionResult::NotMine) {
       if (r == OptionResult::Failed) return ExitUsage;
       continue;
     }
@@ -133,23 +150,34 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
       }
     }
   }
+  if (request.Full.Full && request.FormatGiven && request.Format != FormatPng)
+    return UsageError(Command, "--full saves PNG pictures");
+  if (!CheckStationChoice(request.Station, Command)) return ExitUsage;
   if (request.Combine && (request.CarriersKhz.size() < 2 || request.CarriersKhz.size() > 3))
     return UsageError(Command, "--combine merges two or three --carrier copies of one broadcast");
   if (request.Combine && request.Full.Full) return UsageError(Command, "--combine merges the picture store's pictures, not --full ones");
-  if (request.Full.Full && request.FormatGiven && request.Format != FormatPng)
-    return UsageError(Command, "--full saves PNG pictures");
+  if (!request.CarriersKhz.empty() && request.Station.Active())
+    return UsageError(Command, "--carrier receives its stations at once, without a schedule or a radio to tune");
   return -1;
 }
 
 // The unseen screen, closed (as a window the user closes) once a stop is
-// asked for: every wait of the reception then ends.
+// asked for: every wait of the reception then ends. A station looks at
+// its clock from every wait, and ends a picture whose slot is over.
 class StoppableFrontend final : public frontend::HeadlessFrontend {
  public:
-  explicit StoppableFrontend(const host::StopSignals& stop) : stop_(stop) {}
-  bool Closed() const override { return HeadlessFrontend::Closed() || stop_.Requested(); }
+  StoppableFrontend(const host::StopSignals& stop, StationReceive* station) : stop_(stop), station_(station) {}
+  bool Closed() const override {
+    return HeadlessFrontend::Closed() || stop_.Requested() || (station_ && station_->EndPicture());
+  }
+  void PumpInput(input::Keyboard& keyboard) override {
+    if (station_) station_->Tick();
+    HeadlessFrontend::PumpInput(keyboard);
+  }
 
  private:
   const host::StopSignals& stop_;
+  StationReceive* station_;
 };
 
 void LogPicture(const BatchResult& result, const std::string& file) {
@@ -174,9 +202,15 @@ int ReceiveFrom(const ReceiveRequest& request, std::uint16_t fullWidth, const st
   if (!ReceiverSettings(request.Receiver, state.Settings, Command, usage)) return usage ? ExitUsage : ExitFailure;
   const edges::EdgeSource& input = *source;
   state.Sampling.SetSource(std::move(source));
+  std::unique_ptr<StationReceive> station;
+  if (request.Station.Active()) {
+    station = StationReceive::Open(request.Station, directory, fullWidth != 0 ? fullWidth : RowPixels,
+                                   request.Full.Ioc != 0 ? request.Full.Ioc : 576, state);
+    if (!station) return ExitFailure;
+  }
 
-  StoppableFrontend screen(stop);
-  BatchRun run(state, Command, screen);
+  StoppableFrontend screen(stop, station.get());
+  BatchRun run(state, Command, screen, station ? station->ReceiverClock() : nullptr);
   BatchRequest batch;
   batch.Format = request.Format;
   batch.Directory = directory;
@@ -185,14 +219,20 @@ int ReceiveFrom(const ReceiveRequest& request, std::uint16_t fullWidth, const st
   if (run.Receiver().Begin(batch, false) != BatchOutcome::Saved) {
     return Failure(Command, "the picture surface could not be opened");
   }
-
+  if (station) station->Prepare(batch, state.Receiver.LinesPerMinute);
   // The input's time a row of the picture store takes.
   const double rowSeconds = 60.0 / state.Receiver.LinesPerMinute * 256.0 /
                             LineStep(state.Display.ScreenAspect, state.Receiver.CompressionFactor);
+
   long count = 0;
   for (;;) {
     const BatchResult result = run.Picture(batch);
-    if (result.Outcome == BatchOutcome::Saved) {
+    if (station) {
+      // A station goes on after a picture it could not save (a full disk
+      // may have room again for the next).
+      station->Done(result);
+      if (result.Outcome == BatchOutcome::Saved) ++count;
+    } else if (result.Outcome == BatchOutcome::Saved) {
       ++count;
       LogPicture(result, result.SavedName);
       if (saved && !saved(result, rowSeconds)) return ExitFailure;
@@ -204,14 +244,19 @@ int ReceiveFrom(const ReceiveRequest& request, std::uint16_t fullWidth, const st
       return Failure(Command, SaveFailureText(result));
     }
     // A live input that failed (a device unplugged) says why.
-    if (!input.Error().empty()) return Failure(Command, input.Error());
+    if (!input.Error().empty()) {
+      if (station) station->Finish("the input failed");
+      return Failure(Command, input.Error());
+    }
     if (stop.Requested()) {
       std::fprintf(stderr, "lumis receive: %s: stopped after %ld picture%s\n", stop.Name(), count,
                    count == 1 ? "" : "s");
-      return 0;
+      return station ? station->Finish("stopped") : 0;
     }
-    if (result.Outcome == BatchOutcome::NoPicture || result.End == PictureEnd::InputEnded) return 0;
-    if (request.Count > 0 && count >= request.Count) return 0;
+    if (result.Outcome == BatchOutcome::NoPicture || result.End == PictureEnd::InputEnded) {
+      return station ? station->Finish("the input ended") : 0;
+    }
+    if (request.Count > 0 && count >= request.Count) return station ? station->Finish("--count reached") : 0;
   }
 }
 
@@ -261,8 +306,13 @@ int ReceiveCarriers(const ReceiveRequest& request, std::uint16_t fullWidth, cons
 }  // namespace
 
 int ReceiveMain(int argc, char** argv) {
+  std::vector<std::string> words;
+  if (std::string error; !ExpandOptionsFiles(argc, argv, words, error))
+    return error.starts_with("--") ? UsageError(Command, error) : Failure(Command, error);
+  std::vector<char*> args;
+  for (std::string& word : words) args.push_back(word.data());
   ReceiveRequest request;
-  if (const int done = ParseReceive(argc, argv, request); done >= 0) return done;
+  if (const int done = ParseReceive(static_cast<int>(args.size()), args.data(), request); done >= 0) return done;
   std::uint16_t fullWidth = 0;
   if (!FullWidthOf(request.Full, Command, fullWidth)) return ExitUsage;
   {

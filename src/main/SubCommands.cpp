@@ -5,8 +5,19 @@
 
 namespace lumis::cli {
 
+int TakeEndOfOptions(int& argc, char** argv) {
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--") != 0) continue;
+    for (int k = i; k + 1 < argc; ++k) argv[k] = argv[k + 1];
+    --argc;
+    return i;
+  }
+  return argc;
+}
+
 int CheckArgumentCount(int argc, char** argv, int count, const char* usage) {
-  if (argc == 1 && (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0)) {
+  const int optionsEnd = TakeEndOfOptions(argc, argv);
+  if (argc == 1 && optionsEnd > 0 && (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0)) {
     std::fputs(usage, stdout);
     return 0;
   }

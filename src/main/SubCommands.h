@@ -15,7 +15,13 @@ struct SubCommand {
   SubCommandMain Run;
 };
 
-// For a sub-command that takes exactly `count` arguments: 0 after showing
+// "--" ends the options, as with other commands: the arguments after it
+// are names even when they begin with "-". Takes it out of argv and
+// answers how many arguments come before it (argc when there is none).
+int TakeEndOfOptions(int& argc, char** argv);
+
+// For a sub-command that takes exactly `count` arguments (after a "--"
+// too): 0 after showing
 // the usage when asked for help, 2 after showing it on standard error for
 // another number of arguments, -1 when the arguments are there.
 int CheckArgumentCount(int argc, char** argv, int count, const char* usage);

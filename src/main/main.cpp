@@ -13,6 +13,7 @@
 #include "main/PackCommands.h"
 #include "main/PrintPreviewCommand.h"
 #include "main/ReceiveCommand.h"
+#include "main/ScheduleCommand.h"
 #include "main/SubCommands.h"
 #include "platform/host/ProgramPath.h"
 #include "shell/ProgramState.h"
@@ -31,6 +32,7 @@ constexpr SubCommand SubCommands[] = {
     {"pack", "pack an executable behind a loader (self-extracting)", lumis::cli::PackMain},
     {"print-preview", "show a hard copy's printer stream as the printed page (PNG)", lumis::cli::PrintPreviewMain},
     {"receive", "receive pictures unattended, without a window, until stopped", lumis::cli::ReceiveMain},
+    {"schedule", "check a broadcast schedule and show its next broadcasts", lumis::cli::ScheduleMain},
     {"unpack", "unpack and verify a self-extracting executable", lumis::cli::UnpackMain},
 };
 
@@ -86,6 +88,8 @@ int main(int argc, char** argv) {
   lumis::edges::InputChoice input;
   lumis::cli::DesktopChoice desktop;
   for (int i = 1; i < argc; ++i) {
+    // The desktop takes no names: a last "--" ends the options.
+    if (std::strcmp(argv[i], "--") == 0 && i + 1 == argc) break;
     if (const auto taken = lumis::cli::TakeInputOption(argc, argv, i, input); taken != lumis::cli::OptionResult::NotMine) {
       if (taken == lumis::cli::OptionResult::Taken) continue;
       return taken == lumis::cli::OptionResult::Done ? 0 : 2;

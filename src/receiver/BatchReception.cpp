@@ -1,5 +1,6 @@
 #include "receiver/BatchReception.h"
 
+#include <cctype>
 #include <optional>
 
 #include "display/PictureTransfer.h"
@@ -28,6 +29,14 @@ void EstimateLevels(const ReceiverState& state, frontend::Machine& machine, Grap
   }
   state.Sampling.StopSampling();
   params.LevelRange = LevelRangeOf(params.BlackLevel, params.WhiteLevel);
+}
+
+// The extension of a name the request gave: ".png", as the station's
+// names are written.
+std::string LowerCase(std::string_view extension) {
+  std::string lower(extension);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
 }
 
 }  // namespace
@@ -67,7 +76,7 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
   BatchResult result;
   result.BlackLevel = params.BlackLevel;
   result.WhiteLevel = params.WhiteLevel;
-  layer_.Library().ClearDevice();
+  layer_.ClearDevice();
 
   std::int16_t panOffset = 0;
   std::optional<PlainPicture> full;
@@ -109,9 +118,17 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
   }
   result.Lines = display.ImageLines;
 
+  std::optional<std::string> named;
+  if (request.FileName.empty() && request.Name) {
+    named = request.Name(result);
+    if (!named) {
+      result.Outcome = BatchOutcome::NotKept;
+      return result;
+    }
+  }
   host::AtomicFile file;
   if (full) {
-    SaveFull(*full, request, file, result);
+    SaveFull(*full, request, named, file, result);
     return result;
   }
   PictureTransfer transfer(layer_, clock_);
@@ -119,14 +136,17 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
   const bool bottomUp = params.BottomUp != 0;
   const Palette& palette = display.CurrentPalette;
   const SavedPicture saved =
-      request.FileName.empty()
+      named ? transfer.SaveStampedAs(request.Format, file, *named, LowerCase(PictureExtension(request.Format)), column,
+                                     bottomUp, palette)
+      : request.FileName.empty()
           ? transfer.SaveStamped(request.Format, file, request.Directory, column, bottomUp, palette)
           : transfer.SaveUnder(request.Format, file, request.FileName, column, bottomUp, palette);
   TakeSaved(saved, result);
   return result;
 }
 
-void BatchReceiver::SaveFull(const PlainPicture& picture, const BatchRequest& request, host::AtomicFile& file,
+void BatchReceiver::SaveFull(const PlainPicture& picture, const BatchRequest& request,
+                             const std::optional<std::string>& named, host::AtomicFile& file,
                              BatchResult& result) const {
   // As small a picture as the store refuses is refused here too.
   if (picture.Rows() <= TooSmallRows) {
@@ -137,6 +157,10 @@ void BatchReceiver::SaveFull(const PlainPicture& picture, const BatchRequest& re
   const auto write = [&](host::DosFile& out) { return WriteGreyPngFile(out, picture, bottomUp); };
   const std::string folder =
       request.Directory.empty() || request.Directory.ends_with('/') ? request.Directory : request.Directory + "/";
+  if (named) {
+    TakeSaved(SavePictureFile(file, "", *named, LowerCase(PictureExtension(FormatGreyPng)), write), result);
+    return;
+  }
   const std::string stamp = request.FileName.empty() ? folder + TimeStampName(clock_.Now()) : std::string();
   TakeSaved(SavePictureFile(file, request.FileName, stamp, PictureExtension(FormatGreyPng), write), result);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "display/GraphicsLayer.h"
@@ -41,6 +42,11 @@ struct BatchRequest {
   // Called after every received line with the rows so far and the second
   // of the input it has reached.
   std::function<void(std::uint16_t rows, double seconds)> Progress;
+  // With FileName empty, asked once the picture has ended: the name to
+  // save it under, without its extension (a lower-case one is added),
+  // never replacing a file (_1, _2, ... as a time stamp); nullopt not to
+  // keep it (NotKept). Without it, a time-stamp name in Directory.
+  std::function<std::optional<std::string>(const struct BatchResult&)> Name;
 };
 
 enum class BatchOutcome : std::uint8_t {
@@ -50,6 +56,7 @@ enum class BatchOutcome : std::uint8_t {
   TooSmall,     // 10 rows or fewer were received
   FileError,    // the save failed; Code says how
   NoGraphics,   // the surface could not be had
+  NotKept,      // the request's Name chose not to keep it
 };
 
 // What ended a picture.
@@ -104,8 +111,8 @@ class BatchReceiver {
   BatchResult Next(const BatchRequest& request);
 
  private:
-  void SaveFull(const PlainPicture& picture, const BatchRequest& request, host::AtomicFile& file,
-                BatchResult& result) const;
+  void SaveFull(const PlainPicture& picture, const BatchRequest& request, const std::optional<std::string>& named,
+                host::AtomicFile& file, BatchResult& result) const;
   static void TakeSaved(const SavedPicture& saved, BatchResult& result);
 
   ReceiverState state_;  // references to the program's instances

@@ -17,32 +17,28 @@ CalibrationSession::CalibrationSession(ReceiverSampling& sampling, GraphicsLayer
       sampling_(sampling),
       layout_(CalibrationLayoutFor(sampling.MaxY)),
       // The sweep has a column memory of 1024 words.
-      maxX_(std::min<std::uint16_t>(layer.Library().MaxX(), 1023)),
+      maxX_(std::min<std::uint16_t>(layer.MaxX(), 1023)),
       watch_(sampling, machine) {}
 
 CalibrationSession::~CalibrationSession() {
-  if (flagsSaved_) machine_.Keys.SetFlags(savedFlags_);
+  if (flagsSaved_) layer_.SetKeyboardFlags(savedFlags_);
 }
 
 void CalibrationSession::ClearScreen() {
-  vga::GraphicsLibrary& lib = layer_.Library();
-  lib.SetFillStyle(vga::FillStyle::Empty, 0);
-  lib.Bar(0, 0, maxX_, sampling_.MaxY);
+  layer_.ClearArea(0, 0, maxX_, sampling_.MaxY);
 }
 
 void CalibrationSession::DrawKeyBar() { layer_.DrawStatusBar(0, layout_.CalibrationBarRow, CalibrationMenuText); }
 
 void CalibrationSession::HorizontalLine(std::uint16_t row, std::uint8_t colour) {
-  vga::GraphicsLibrary& lib = layer_.Library();
-  lib.SetColour(colour);
-  lib.Line(0, row, maxX_, row);
+  layer_.DrawLine(0, row, maxX_, row, colour);
 }
 
 void CalibrationSession::Begin(std::uint16_t& white, std::uint16_t& black) {
   // The keypad's 7, 1, 9 and 3 must give digits.
-  savedFlags_ = machine_.Keys.Flags();
+  savedFlags_ = layer_.KeyboardFlags();
   flagsSaved_ = true;
-  machine_.Keys.SetFlags(static_cast<std::uint8_t>(savedFlags_ | input::FlagNumLock));
+  layer_.NumLockOn();
   ColumnMemory.fill(0);
   Key = 0;
   ClearScreen();
@@ -68,12 +64,10 @@ void CalibrationSession::AutoLevels() {
 }
 
 void CalibrationSession::ShowLevels() {
-  vga::GraphicsLibrary& lib = layer_.Library();
   char text[32];
   std::snprintf(text, sizeof text, "F.Black%5u F.White%5u", unsigned{Black}, unsigned{White});
-  lib.SetFillStyle(vga::FillStyle::Empty, 0);
-  lib.Bar(0, layout_.LevelTextRow, 200, layout_.LevelTextRow + 7);
-  lib.OutTextXY(0, layout_.LevelTextRow, text);  // in the colour last drawn with
+  layer_.ClearArea(0, layout_.LevelTextRow, 200, layout_.LevelTextRow + 7);
+  layer_.DrawText(0, layout_.LevelTextRow, text);  // in the colour last drawn with
 }
 
 void CalibrationSession::DrawLevelLines() {
@@ -81,7 +75,7 @@ void CalibrationSession::DrawLevelLines() {
   HorizontalLine(BlackRow, LevelColour);
   WhiteRow = RowOf(White);
   HorizontalLine(WhiteRow, LevelColour);
-  layer_.Library().SetColour(MarkerColour);
+  layer_.SetDrawColour(MarkerColour);
   if (sampling_.ResolutionMarkerHz < Scale.Top) {
     MarkerRow = RowOf(sampling_.ResolutionMarkerHz);
     HorizontalLine(MarkerRow, MarkerColour);
@@ -165,7 +159,7 @@ void CalibrationSession::ActOnKey() {
 }
 
 bool CalibrationSession::Pass() {
-  machine_.Keys.SetFlags(static_cast<std::uint8_t>(machine_.Keys.Flags() | input::FlagNumLock));
+  layer_.NumLockOn();
   machine_.Pump();
   Sweep();
   if (watch_.Abandoned() || machine_.Closed()) {
@@ -191,7 +185,7 @@ std::uint8_t CalibrationSession::Finish(std::uint16_t& white, std::uint16_t& bla
     range = r;
     sampling_.Phasing.SetMidLevel(Black, White);
   }
-  machine_.Keys.SetFlags(savedFlags_);
+  layer_.SetKeyboardFlags(savedFlags_);
   flagsSaved_ = false;
   ClearScreen();
   layer_.ResetPlaneRegisters();

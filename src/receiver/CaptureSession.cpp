@@ -9,10 +9,9 @@ namespace lumis {
 
 void StartCaptureSampling(ReceiverSampling& sampling, const ReceiverParams& params, GraphicsLayer& layer,
                           const edges::SquarerTuning& tuning, std::uint16_t samplesPerLine) {
-  const vga::GraphicsLibrary& lib = layer.Library();
-  const std::uint16_t maxX = samplesPerLine != 0 ? static_cast<std::uint16_t>(samplesPerLine - 1) : lib.MaxX();
+  const std::uint16_t maxX = samplesPerLine != 0 ? static_cast<std::uint16_t>(samplesPerLine - 1) : layer.MaxX();
   sampling.StartSampling(params.ClockFrequency, params.LinesPerMinute, params.HalfPeriods, params.PhasingWhite,
-                         params.ComPort, maxX, static_cast<std::uint16_t>(lib.MaxY() - layer.Display().MaxViewY),
+                         params.ComPort, maxX, static_cast<std::uint16_t>(layer.MaxY() - layer.Display().MaxViewY),
                          tuning);
 }
 
@@ -59,8 +58,8 @@ bool CaptureSession::Begin() {
   F10Allowed = false;
   NewRow = true;
   Stop = false;
-  maxX_ = layer_.Library().MaxX();
-  maxY_ = layer_.Library().MaxY();
+  maxX_ = layer_.MaxX();
+  maxY_ = layer_.MaxY();
 
   Line.LineStep = LineStep(screenAspect_, params.CompressionFactor);
   sampling_.Phasing.SetMidLevel(params.WhiteLevel, params.BlackLevel);

@@ -70,7 +70,7 @@ OperationResult ImageOperations::FreeShowOperation() {
       if (ended && key != KeyCode::Esc && d.ImageLines > d.ImageTop) key = AfterTheLastPicture();
       // Saved as FIG whatever the setting says.
       if (key == 'S') result = SaveReceived(FormatFig, panOffset);
-      layer_.Library().ClearDevice();
+      layer_.ClearDevice();
     }
     return result;
   });

@@ -63,7 +63,7 @@ OperationResult ImageOperations::CaptureAndPan() {
     if (key == 'S') return SaveReceived(state_.Receiver.SaveFormat, static_cast<std::int16_t>(x));
     // F4: a new capture on a clear surface; the pan is forgotten.
     layer_.SetSplitLine(NoSplit);
-    layer_.Library().ClearDevice();
+    layer_.ClearDevice();
   }
 }
 

@@ -73,6 +73,8 @@ class ImageOperations {
   // The files these operations saved pictures in, oldest first, so that
   // whoever started them can tell the user where the pictures went.
   const std::vector<std::string>& SavedNames() const { return savedNames_; }
+  // After ResultUnreadablePicture: why the file gave nothing to show.
+  FileResult Unreadable() const { return unreadable_; }
 
  private:
   // The frame of every receiving driver around its work.
@@ -92,6 +94,7 @@ class ImageOperations {
   const host::Clock& clock_;
   SuspendableDesktop& desktop_;
   std::vector<std::string> savedNames_;
+  FileResult unreadable_ = ResultOk;
 };
 
 }  // namespace lumis

@@ -23,6 +23,13 @@ std::string ShowImageResultMessage(OperationResult result) {
   return ReceivingResultMessage(result);
 }
 
+std::string UnreadablePictureMessage(FileResult result) {
+  // The readers' own refusals say the file is no picture of its kind.
+  const bool refused = result >= ResultGifBadSignature && result <= ResultSizeUnsupported;
+  return std::string(refused ? "\x03" "Unknown image format." : "\x03" "The picture could not be read:") + "\r\x03" +
+         FileResultText(result) + ".";
+}
+
 std::string SavedPicturesMessage(const std::vector<std::string>& names) {
   if (names.empty()) return {};
   if (names.size() == 1) return "\x03" "Picture saved as\r\x03" + names.back();

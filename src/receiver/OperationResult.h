@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+
+#include "imagefiles/FileResult.h"
 #include <string>
 #include <vector>
 
@@ -21,6 +23,9 @@ inline constexpr OperationResult ResultNoSignal = 1028;  // no receiver signal o
 // The recording the program receives from has come to its end: it brings
 // no signal until it is started again.
 inline constexpr OperationResult ResultRecordingEnded = 1029;
+// Show image: the file gave nothing to show (it could not be opened or
+// read, or it is no picture of its kind).
+inline constexpr OperationResult ResultUnreadablePicture = 1030;
 
 // The text of the message box with which the receiving commands (capture,
 // calibration, free show) report a non-zero result; empty for 0.
@@ -28,6 +33,10 @@ std::string ReceivingResultMessage(OperationResult result);
 // The same for the show-image command, which has a text of its own for a
 // name with none of the three extensions.
 std::string ShowImageResultMessage(OperationResult result);
+
+// The text for ResultUnreadablePicture, with the picture file's result:
+// the reason, as the command line gives it.
+std::string UnreadablePictureMessage(FileResult result);
 
 // The text of the box that names the files the pictures of one receiving
 // command went to (the last one when there were several); empty for none.

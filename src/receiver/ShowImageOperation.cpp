@@ -17,6 +17,9 @@ OperationResult ImageOperations::ShowImageOperation(const std::string& name, hos
     Palette stored = state_.Settings.StoredPalette();
     ImageViewer viewer(layer_, clock_, printer, choices, stored, lastSavedName_);
     result = static_cast<OperationResult>(viewer.View(name, format));
+    // A file that gave nothing to show: the caller says why.
+    unreadable_ = viewer.Unreadable();
+    if (unreadable_ != ResultOk) result = ResultUnreadablePicture;
     state_.Settings.SetStoredPalette(stored);
     layer_.LeaveGraphics();
   }

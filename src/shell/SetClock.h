@@ -11,8 +11,8 @@ inline constexpr std::uint16_t HcSetClock = 1050;
 
 // The date is set first, then the time (seconds 0). A date the clock
 // refuses (31 February, a year before 1980 or after 2099) leaves the date
-// as it was, without a message; the time is still set. True when the
-// dialog closed with O~k~.
+// as it was and says so; the time is still set. True when the dialog
+// closed with O~k~.
 bool SetClock(tui::Application& app, host::ProgramClock& clock);
 
 }  // namespace lumis

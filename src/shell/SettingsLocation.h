@@ -32,9 +32,17 @@ struct ProgramDirectoryAccess {
 
 // The program's directory when a save there can succeed; otherwise
 // configHome/lumis/LUMIS.CNF. Without a configuration directory (no home at
-// all) the program's directory stays.
+// all) the program's directory stays. A system program directory
+// (/usr/bin, /usr/local/bin and their kind) never gets settings, even where
+// root could write them: packages and `make uninstall` own what is there.
 SettingsLocation ChooseSettingsLocation(const std::string& programDirectory, const std::string& configHome,
                                         ProgramDirectoryAccess access);
+
+// The program's own LUMIS.CNF in a system program directory, which an
+// earlier run may have written there: read while the chosen file in the
+// user's configuration directory is not there yet. Empty for any other
+// choice.
+std::string EarlierSettingsFile(const std::string& programDirectory, const SettingsLocation& chosen);
 
 // The same, with the facts and the configuration directory from the host.
 SettingsLocation FindSettingsLocation(const std::string& programDirectory);
@@ -46,5 +54,9 @@ SettingsLocation NamedSettingsLocation(const std::string& name);
 // Writes the record to its file; the user's configuration directory is
 // created on the first save. Returns the DOS code of the failed step.
 std::uint16_t SaveSettingsAt(const SettingsRecord& record, const SettingsLocation& location);
+
+// The directory part (with its trailing "/") of a path, the program's or a
+// settings file's; empty when the path has no directory.
+std::string DirectoryOf(const std::string& path);
 
 }  // namespace lumis

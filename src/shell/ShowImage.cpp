@@ -16,13 +16,19 @@ void ShowImage(ReceiverApplication& app) {
   if (app.DesktopView().ExecView(*dialog) == CmCancel) return;
   const std::string name = dialog->FileName();
   OperationResult result = ResultNoGraphics;
+  FileResult unreadable = ResultOk;
   if (const ImageScreens* screens = app.Screens()) {
     ImageOperations operations(state.Reception(), state.LastSavedName, screens->Machine, screens->Layer,
                                app.SystemClock(), app);
     result = operations.ShowImageOperation(name, state.Printer);
+    unreadable = operations.Unreadable();
   }
   app.Redraw();
-  if (result != 0) tui::MessageBox(app, ShowImageResultMessage(result), tui::MfError | tui::MfOkButton);
+  if (result == ResultUnreadablePicture) {
+    tui::MessageBox(app, UnreadablePictureMessage(unreadable), tui::MfError | tui::MfOkButton);
+  } else if (result != 0) {
+    tui::MessageBox(app, ShowImageResultMessage(result), tui::MfError | tui::MfOkButton);
+  }
 }
 
 }  // namespace lumis

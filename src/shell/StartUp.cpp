@@ -92,7 +92,10 @@ int RunReceiverProgram(ProgramState& state, DesktopPlatform& platform) {
   }
   ReceiverApplication app(platform.Terminal, state, platform.Clock, platform.Screens, platform.Shell);
   const SettingsLocation& file = state.SettingsFile;
-  const std::uint16_t loaded = LoadSettings(state.Settings, file.Name);
+  std::uint16_t loaded = LoadSettings(state.Settings, file.Name);
+  if (const std::string earlier = EarlierSettingsFile(state.ProgramDirectory, file);
+      loaded == host::DosFileNotFound && !earlier.empty())
+    loaded = LoadSettings(state.Settings, earlier);
   // A missing file is a first run (it is written at the end), and a short
   // one counts as far as it goes.
   if (loaded != host::DosFileNotFound && loaded != host::DosShortRead) {

@@ -13,7 +13,7 @@ bool PlainToneLines::LineEnd(std::initializer_list<double> tones, double keyed) 
   const edges::ToneEnergies now = audio_->PlainTones();
   bool heard = std::fabs(keyed - edges::KeyedStopHz) < 1.0 && now.KeyedShareSince(last_) >= LeastKeyedShare;
   for (const double hz : tones) {
-    for (std::size_t t = 0; t < edges::PlainToneHz.size(); ++t) {
+    for (std::size_t t = 0; t < edges::PlainToneCount; ++t) {
       if (std::fabs(edges::PlainToneHz[t] - hz) < 1.0 && now.ShareSince(last_, t) >= LeastShare) heard = true;
     }
   }

@@ -7,11 +7,12 @@
 #include <initializer_list>
 
 #include "platform/edges/AudioInput.h"
+#include "platform/edges/FaxTones.h"
 
 namespace lumis {
 
 // The plain start tones of the two index-of-cooperation services.
-inline constexpr std::initializer_list<double> PlainStartTones = {300.0, 675.0};
+inline constexpr std::initializer_list<double> PlainStartTones = {edges::StartToneIoc576Hz, edges::StartToneIoc288Hz};
 
 class PlainToneLines {
  public:

@@ -12,11 +12,6 @@ void InitReceiverParams(ReceiverParams& params, const SettingsRecord& settings) 
   params.HardCopyOption = 1;
 }
 
-std::string DirectoryOf(const std::string& programPath) {
-  const auto slash = programPath.rfind('/');
-  return slash == std::string::npos ? std::string() : programPath.substr(0, slash + 1);
-}
-
 void ApplySettings(ReceiverParams& p, const SettingsRecord& s) {
   switch (s.SavingFormatChoice()) {
     case 0: p.SaveFormat = FormatFig; break;
@@ -34,12 +29,12 @@ void ApplySettings(ReceiverParams& p, const SettingsRecord& s) {
   if (s.DutyCycleChoice() <= 1) p.HalfPeriods = static_cast<std::uint8_t>(s.DutyCycleChoice());
   switch (s.StartToneChoice()) {
     case 0: p.StartToneOn = 0; p.StartToneHz = 10000; break;
-    case 1: p.StartToneOn = 1; p.StartToneHz = 300; break;
+    case 1: p.StartToneOn = 1; p.StartToneHz = ToneHz(edges::StartToneIoc576Hz); break;
   }
   switch (s.StopToneChoice()) {
     case 0: p.StopToneOn = 0; p.StopToneHz = 10000; break;
-    case 1: p.StopToneOn = 1; p.StopToneHz = 450; break;
-    case 2: p.StopToneOn = 1; p.StopToneHz = 200; break;
+    case 1: p.StopToneOn = 1; p.StopToneHz = ToneHz(edges::StopToneHz); break;
+    case 2: p.StopToneOn = 1; p.StopToneHz = ToneHz(edges::LowStopToneHz); break;
   }
   p.BlackLevel = s.StoredBlackLevel();
   p.WhiteLevel = s.StoredWhiteLevel();

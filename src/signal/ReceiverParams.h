@@ -7,8 +7,12 @@
 
 #include "core/SettingsRecord.h"
 #include "imagefiles/PictureFormat.h"
+#include "platform/edges/FaxTones.h"
 
 namespace lumis {
+
+// A fax tone in whole hertz, as the working values hold it.
+constexpr std::uint16_t ToneHz(double hz) { return static_cast<std::uint16_t>(hz); }
 
 struct ReceiverParams {
   // Until the first ApplySettings these are what the built-in settings give,
@@ -19,8 +23,8 @@ struct ReceiverParams {
   double ClockFrequency = 1193180.0;
   std::uint16_t LinesPerMinute = 240;
   std::uint8_t HalfPeriods = 0;
-  std::uint16_t StartToneHz = 300;
-  std::uint16_t StopToneHz = 450;
+  std::uint16_t StartToneHz = ToneHz(edges::StartToneIoc576Hz);
+  std::uint16_t StopToneHz = ToneHz(edges::StopToneHz);
   std::uint16_t BlackLevel = 1000;
   std::uint16_t WhiteLevel = 5000;
   std::uint16_t LevelRange = 4000;
@@ -51,10 +55,6 @@ void InitReceiverParams(ReceiverParams& params, const SettingsRecord& settings);
 // Fills every working value from the settings by the mapping table; an index
 // outside its range leaves that value as it was, and so does a negative clock.
 void ApplySettings(ReceiverParams& params, const SettingsRecord& settings);
-
-// The directory part (with its trailing "/") of a program path; empty when
-// the path has no directory.
-std::string DirectoryOf(const std::string& programPath);
 
 // --- Numbers derived when sampling starts ---------------------------------
 

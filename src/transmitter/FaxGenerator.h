@@ -13,6 +13,8 @@
 #include <limits>
 #include <vector>
 
+#include "platform/edges/FaxTones.h"
+
 namespace lumis {
 
 // Grey values 0 (black) .. 1 (white), row by row from the top.
@@ -23,8 +25,10 @@ struct GreyPicture {
 };
 
 // The start tone of the two index-of-cooperation services.
-constexpr double StartToneForIoc(int ioc) { return ioc == 288 ? 675.0 : 300.0; }
-inline constexpr double StopToneHz = 450.0;
+constexpr double StartToneForIoc(int ioc) {
+  return ioc == 288 ? edges::StartToneIoc288Hz : edges::StartToneIoc576Hz;
+}
+inline constexpr double StopToneHz = edges::StopToneHz;
 
 enum class AptTones : std::uint8_t {
   Keyed,  // black and white alternating at the tone's rate
@@ -35,7 +39,7 @@ struct FaxSignal {
   int SampleRate = 11025;
   double LinesPerMinute = 120;
   AptTones Apt = AptTones::Keyed;
-  double StartToneHz = 300;  // the start signal's keying rate or tone
+  double StartToneHz = edges::StartToneIoc576Hz;  // the start signal's keying rate or tone
   double StartSeconds = 5;
   int PhasingLines = 20;
   bool PhasingWhite = false;  // false: black pulses on white lines

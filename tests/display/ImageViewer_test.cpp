@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "display/HardCopy.h"
 #include "platform/host/DosFile.h"
 #include "imagefiles/support/Pictures.h"
 #include "imagefiles/support/ReferenceLibraries.h"
@@ -285,6 +286,30 @@ TEST(ImageViewer, AFailedSaveSaysSoInTheBarForASecond) {
   const std::vector<std::uint32_t> expected = BarLines(shown.machine.ComposeFrame());
   const auto& frames = v.rig.frontend.Frames();
   EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [&](const vga::Frame& f) { return BarLines(f) == expected; }));
+}
+
+TEST(ImageViewer, AHardCopyThatDidNotComeOutSaysWhyInTheBar) {
+  // From the viewer and from the enlarged zoom alike.
+  for (const char* keys : {"H", "Z Enter H"}) {
+    Viewing v;
+    v.printer.Ready = false;
+    const std::uint64_t before = v.rig.frontend.PausedMs();
+    std::uint64_t paused = 0;
+    v.rig.frontend.Then([&] { v.rig.frontend.KeepPresents(true); }).Keys(keys).Then([&] {
+      paused = v.rig.frontend.PausedMs() - before;
+      v.rig.frontend.KeepPresents(false);
+    });
+    v.View();
+    EXPECT_EQ(paused, 1500u) << keys;
+    DisplayRig shown;
+    shown.layer.EnterGraphics();
+    shown.layer.SetSplitLine(469);
+    shown.layer.DrawStatusBar(0, 0, std::string(NotPrintedText) + "the printer is not ready");
+    const std::vector<std::uint32_t> expected = BarLines(shown.machine.ComposeFrame());
+    const auto& frames = v.rig.frontend.Frames();
+    EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [&](const vga::Frame& f) { return BarLines(f) == expected; }))
+        << keys;
+  }
 }
 
 // Level of surface row y, column c, once the zoom has enlarged the box at

@@ -64,6 +64,15 @@ icon=$(sed -n 's/^Icon=//p' "$entry")
 compgen -G "$stage$prefix/share/icons/hicolor/*/apps/$icon.*" >/dev/null ||
   fail "the desktop entry's icon '$icon' is not installed"
 
+# The station's service starts the installed program with its options
+# file, and systemd finds nothing wrong with it.
+unit=$stage$prefix/lib/systemd/user/lumis-receive.service
+exec_start=$(sed -n 's/^ExecStart=\([^ ]*\) receive --config .*/\1/p' "$unit")
+[ "$exec_start" = "$prefix/bin/lumis" ] || fail "the service starts '$exec_start' instead of $prefix/bin/lumis"
+# (The staged program is not where the unit will find it installed.)
+verified=$(systemd-analyze verify --man=no "$unit" 2>&1 | grep -v "is not executable" || true)
+[ -z "$verified" ] || fail "systemd-analyze verify: $verified"
+
 # As an ordinary user: root runs the program as nobody; anyone else cannot
 # write the installed bin/ once its write bits are gone.
 home=$tmp/home

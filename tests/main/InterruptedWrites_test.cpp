@@ -75,5 +75,18 @@ TEST(InterruptedWrites, LeaveTheEarlierFileOfTheOutputsNameWhole) {
   }
 }
 
+TEST(InterruptedWrites, AFileSizeLimitIsNotCalledAFullDisk) {
+  // With SIGXFSZ ignored, as a service manager may leave it, the write
+  // fails with EFBIG: the message names both causes, for the program
+  // cannot tell them apart by the write's result.
+  TempDir dir;
+  WriteFig(dir.File("in.fig"));
+  const testing::LumisRun run =
+      testing::RunLumis("convert '" + dir.File("in.fig") + "' '" + dir.File("out.tif") + "'", dir,
+                        "trap '' XFSZ; ulimit -f 16");
+  EXPECT_EQ(run.Exit, 1);
+  EXPECT_NE(run.Err.find("file-size limit"), std::string::npos) << run.Err;
+}
+
 }  // namespace
 }  // namespace lumis

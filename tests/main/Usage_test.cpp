@@ -31,5 +31,25 @@ TEST(Usage, AWrongCommandLineExitsWith2InEverySubCommand) {
   EXPECT_FALSE(std::filesystem::exists(out));
 }
 
+TEST(Usage, DoubleDashEndsTheOptionsSoThatNamesMayBeginWithADash) {
+  testing::TempDir dir;
+  const std::string here = "cd '" + dir.Dir() + "'";
+  // Each writes the next one's input, all under names that look like options.
+  for (const char* args : {"generate --test-chart -- --chart.wav", "decode -- --chart.wav --chart.png",
+                                  "convert -- --chart.png --chart.fig"}) {
+    const testing::LumisRun run = testing::RunLumis(args, dir, here);
+    EXPECT_EQ(run.Exit, 0) << args << ": " << run.Err;
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir.File("--chart.fig")));
+  // A picture is no packed program: the name was read, not taken for an
+  // option.
+  const testing::LumisRun unpack = testing::RunLumis("unpack -- --chart.fig --out", dir, here);
+  EXPECT_EQ(unpack.Exit, 1) << unpack.Err;
+  EXPECT_NE(unpack.Err.find("'--chart.fig'"), std::string::npos) << unpack.Err;
+  // The commands without names take a "--" at the end, and nothing after it.
+  EXPECT_EQ(testing::RunLumis("receive --input raw:/dev/null --", dir, here).Exit, 0);
+  EXPECT_EQ(testing::RunLumis("receive --input raw:/dev/null -- --chart.wav", dir, here).Exit, 2);
+}
+
 }  // namespace
 }  // namespace lumis

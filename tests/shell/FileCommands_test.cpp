@@ -11,6 +11,7 @@
 #include "ShellDesk.h"
 #include "platform/host/DosFile.h"
 #include "shell/FileCommands.h"
+#include "support/AsOrdinaryUser.h"
 
 namespace lumis {
 namespace {
@@ -93,16 +94,18 @@ TEST(DeleteFile, AFailedDeletionSaysWhyAndTheProgramGoesOn) {
 }
 
 TEST(DeleteFile, AReadOnlyDirectoryIsNamedAsTheReason) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may delete in a read-only directory";
-  FileDesk d;
-  fs::permissions(d.dir.File("sub"), fs::perms::owner_read | fs::perms::owner_exec);
-  std::string box;
-  OpenDeleteFile(d.terminal);
-  d.terminal.Type("sub/deep.gif").Key(Key::Enter).Then(d.Keep(box)).Key(Key::Enter);
-  d.Run();
-  fs::permissions(d.dir.File("sub"), fs::perms::owner_all);
-  EXPECT_TRUE(Has(box, "Access denied (a read-only")) << box;
-  EXPECT_TRUE(d.Exists("sub/deep.gif"));
+  // Root may delete in a read-only directory: as an ordinary user.
+  testing::AsOrdinaryUser([] {
+    FileDesk d;
+    fs::permissions(d.dir.File("sub"), fs::perms::owner_read | fs::perms::owner_exec);
+    std::string box;
+    OpenDeleteFile(d.terminal);
+    d.terminal.Type("sub/deep.gif").Key(Key::Enter).Then(d.Keep(box)).Key(Key::Enter);
+    d.Run();
+    fs::permissions(d.dir.File("sub"), fs::perms::owner_all);
+    EXPECT_TRUE(Has(box, "Access denied (a read-only")) << box;
+    EXPECT_TRUE(d.Exists("sub/deep.gif"));
+  });
 }
 
 TEST(DeleteFile, EachFailureHasItsReason) {

@@ -68,6 +68,29 @@ TEST(SetClock, ADateTheCalendarRefusesKeepsTheDateButTheTimeIsSet) {
   }
 }
 
+TEST(SetClock, ADateTheClockRefusesSaysWhy) {
+  // The hint shows dd-mm-yy, but 27 reads as 1927, which the clock cannot
+  // take: the box says so and how to type it.
+  const struct {
+    const char* Date;
+    std::vector<std::string> Says;  // line by line
+  } cases[] = {
+      {"5-6-27", {"The clock takes only 1980 to 2099,", "not 1927: type the year in full."}},
+      {"31-2-94", {"There is no 31 Feb 1994."}},
+  };
+  for (const auto& c : cases) {
+    ShellDesk d;
+    std::string screen, status;
+    OpenSetClock(d.terminal);
+    d.terminal.Type("7:5").Key(Key::Tab).Type(c.Date).Key(Key::Enter).Then([&] { screen = d.Screen(); });
+    d.terminal.Key(Key::Enter).Then([&] { status = d.Status(); });
+    d.Run();
+    for (const std::string& line : c.Says) EXPECT_TRUE(Has(screen, line)) << screen;
+    EXPECT_TRUE(Has(screen, "The date stays as it was.")) << screen;
+    EXPECT_EQ(status.substr(57), " 5 Mar 1994   07:05:00 ") << c.Date;
+  }
+}
+
 TEST(SetClock, CancelEscAndTheCloseIconLeaveTheClock) {
   struct Ending {
     const char* name;

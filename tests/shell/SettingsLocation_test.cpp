@@ -41,11 +41,23 @@ TEST(SettingsLocation, ChoiceByWhatCanBeWritten) {
        SettingsPlace::ProgramDirectory},
       {"no program path: the current directory", "", "/home/ann/.config", {false, true}, "LUMIS.CNF",
        SettingsPlace::ProgramDirectory},
+      // Root may write a system program directory; settings never go there.
+      {"root, /usr/bin", "/usr/bin/", "/root/.config", {true, true}, "/root/.config/lumis/LUMIS.CNF",
+       SettingsPlace::UserConfig},
+      {"root, /usr/local/bin", "/usr/local/bin/", "/root/.config", {false, true}, "/root/.config/lumis/LUMIS.CNF",
+       SettingsPlace::UserConfig},
+      {"root, /usr/local/bin//", "/usr/local/bin//", "/root/.config", {false, true},
+       "/root/.config/lumis/LUMIS.CNF", SettingsPlace::UserConfig},
+      {"root, a directory of its own", "/root/lumis/", "/root/.config", {false, true}, "/root/lumis/LUMIS.CNF",
+       SettingsPlace::ProgramDirectory},
   };
   for (const Case& c : cases) {
     const SettingsLocation at = ChooseSettingsLocation(c.programDirectory, c.configHome, c.access);
     EXPECT_EQ(at.Name, c.expected) << c.what;
     EXPECT_EQ(at.Place, c.place) << c.what;
+    // A system directory's file of an earlier run is still read.
+    const bool system = c.programDirectory.starts_with("/usr/") && c.place == SettingsPlace::UserConfig;
+    EXPECT_EQ(EarlierSettingsFile(c.programDirectory, at), system ? c.programDirectory + "LUMIS.CNF" : "") << c.what;
   }
 }
 
@@ -105,6 +117,13 @@ TEST(SettingsLocation, ANamedFileIsNeverCreatedSomewhereElse) {
   // Its directory is the user's to make: a save into a missing one fails.
   EXPECT_NE(SaveSettingsAt(SettingsRecord(), NamedSettingsLocation(dir.File("no-dir/mine.cnf"))), 0);
   EXPECT_FALSE(std::filesystem::exists(dir.File("no-dir")));
+}
+
+TEST(SettingsLocation, DirectoryOfProgramPath) {
+  EXPECT_EQ(DirectoryOf("/usr/local/bin/lumis"), "/usr/local/bin/");
+  EXPECT_EQ(DirectoryOf("/lumis"), "/");
+  EXPECT_EQ(DirectoryOf("lumis"), "");
+  EXPECT_EQ(DirectoryOf(""), "");
 }
 
 }  // namespace

@@ -193,6 +193,39 @@ TEST(ShowImage, APictureChosenIsShownAndTheDesktopComesBack) {
   EXPECT_TRUE(textAgain);
 }
 
+TEST(ShowImage, AFileThatGivesNothingToShowSaysWhyInsteadOfABlackViewer) {
+  // As the command line says it: no GIF at all, or one cut inside its
+  // header.
+  const struct {
+    std::string Bytes;
+    const char* Says[2];
+  } cases[] = {
+      {std::string(40, 'x'), {"Unknown image format.", "not a GIF file (neither GIF87a nor"}},
+      {"GIF87a", {"The picture could not be read:", "the file ended early."}},
+  };
+  for (const auto& c : cases) {
+    PictureDesk desk;
+    desk.dir.Write("junk.gif", std::vector<std::uint8_t>(c.Bytes.begin(), c.Bytes.end()));
+    std::string box;
+    desk.frontend.Keys("F3 \"junk.gif\" Enter").Then([&] { box = desk.Screen(); });
+    desk.Run();
+    for (const char* line : c.Says) EXPECT_TRUE(Has(box, line)) << box;
+  }
+}
+
+TEST(ShowImage, TypingAfterANameWasRefusedReplacesIt) {
+  // Back in the name line after the box, the refused name is selected
+  // again, so that the new one replaces it.
+  PictureDesk desk;
+  bool graphics = false;
+  desk.frontend.Keys("F3 \"C.GIF\" Enter Enter \"c.gif\" Enter").Then([&] {
+    graphics = desk.machine.Vga.InGraphicsMode();
+  });
+  desk.frontend.Keys("Esc");
+  desk.Run();
+  EXPECT_TRUE(graphics);
+}
+
 TEST(ShowImage, LastOffersTheSavedPictureWhateverItsFormatWithFigListed) {
   PictureDesk desk;
   desk.state.LastSavedName = desk.dir.File("c.gif");

@@ -162,13 +162,6 @@ TEST(ReceiverParams, BufferDirectoryAndInitialLevels) {
   EXPECT_EQ(p.BufferDirectory, "/srv/fax/");
 }
 
-TEST(ReceiverParams, DirectoryOfProgramPath) {
-  EXPECT_EQ(DirectoryOf("/usr/local/bin/lumis"), "/usr/local/bin/");
-  EXPECT_EQ(DirectoryOf("/lumis"), "/");
-  EXPECT_EQ(DirectoryOf("lumis"), "");
-  EXPECT_EQ(DirectoryOf(""), "");
-}
-
 struct DerivedRow {
   std::uint16_t Lpm;
   double Fs;

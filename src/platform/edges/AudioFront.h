@@ -24,7 +24,7 @@ class AudioFront {
   void Restart() {
     squarer_ = std::make_unique<Squarer>(rate_, tuning_);
     discriminator_ = discriminate_ ? std::make_unique<Discriminator>(rate_, *discriminate_) : nullptr;
-    meter_ = std::make_unique<ToneMeter>(rate_);
+    meter_ = std::make_unique<ToneMeter>(rate_, PlainToneHz);
   }
 
   // onChange(frame, dsrActive) from the squarer, or onAdvance(frame, turns)

@@ -30,15 +30,15 @@ double ToneEnergies::KeyedShareSince(const ToneEnergies& earlier) const {
   return std::clamp((Keyed - earlier.Keyed) / blocks, 0.0, 1.0);
 }
 
-ToneMeter::ToneMeter(double sampleRate)
+ToneMeter::ToneMeter(double sampleRate, const ToneSet& tones)
     : rate_(sampleRate),
       block_(std::max<std::size_t>(16, static_cast<std::size_t>(std::lround(BlockSeconds * sampleRate)))),
       basis_(block_ * Lanes),
       keyedBasis_(3 * block_) {
   for (std::size_t n = 0; n < block_; ++n) {
     const double window = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(n) / block_);
-    for (std::size_t t = 0; t < PlainToneHz.size(); ++t) {
-      const double w = 2.0 * std::numbers::pi * PlainToneHz[t] / sampleRate * static_cast<double>(n);
+    for (std::size_t t = 0; t < PlainToneCount; ++t) {
+      const double w = 2.0 * std::numbers::pi * tones[t] / sampleRate * static_cast<double>(n);
       basis_[n * Lanes + 2 * t] = static_cast<float>(window * std::cos(w));
       basis_[n * Lanes + 2 * t + 1] = static_cast<float>(window * std::sin(w));
     }
@@ -128,7 +128,7 @@ void ToneMeter::Publish() {
   // block / 4, so 8 |bin|^2 / block is its energy over the block, A^2 / 2
   // a frame.
   const double scale = 8.0 / static_cast<double>(block_);
-  for (std::size_t t = 0; t < PlainToneHz.size(); ++t) {
+  for (std::size_t t = 0; t < PlainToneCount; ++t) {
     const double c = bin_[2 * t] + bin_[Lanes + 2 * t], s = bin_[2 * t + 1] + bin_[Lanes + 2 * t + 1];
     sums_.Tone[t] += scale * (c * c + s * s);
   }
@@ -142,10 +142,10 @@ void ToneMeter::Store() {
   const std::uint32_t sequence = sequence_.load(std::memory_order_relaxed);
   sequence_.store(sequence + 1, std::memory_order_relaxed);
   std::atomic_thread_fence(std::memory_order_release);
-  for (std::size_t t = 0; t < PlainToneHz.size(); ++t) published_[t].store(sums_.Tone[t], std::memory_order_relaxed);
-  published_[PlainToneHz.size()].store(sums_.Total, std::memory_order_relaxed);
-  published_[PlainToneHz.size() + 1].store(sums_.Keyed, std::memory_order_relaxed);
-  published_[PlainToneHz.size() + 2].store(sums_.KeyedBlocks, std::memory_order_relaxed);
+  for (std::size_t t = 0; t < PlainToneCount; ++t) published_[t].store(sums_.Tone[t], std::memory_order_relaxed);
+  published_[PlainToneCount].store(sums_.Total, std::memory_order_relaxed);
+  published_[PlainToneCount + 1].store(sums_.Keyed, std::memory_order_relaxed);
+  published_[PlainToneCount + 2].store(sums_.KeyedBlocks, std::memory_order_relaxed);
   sequence_.store(sequence + 2, std::memory_order_release);
 }
 
@@ -153,10 +153,10 @@ ToneEnergies ToneMeter::Read() const {
   ToneEnergies e;
   for (;;) {
     const std::uint32_t before = sequence_.load(std::memory_order_acquire);
-    for (std::size_t t = 0; t < PlainToneHz.size(); ++t) e.Tone[t] = published_[t].load(std::memory_order_relaxed);
-    e.Total = published_[PlainToneHz.size()].load(std::memory_order_relaxed);
-    e.Keyed = published_[PlainToneHz.size() + 1].load(std::memory_order_relaxed);
-    e.KeyedBlocks = published_[PlainToneHz.size() + 2].load(std::memory_order_relaxed);
+    for (std::size_t t = 0; t < PlainToneCount; ++t) e.Tone[t] = published_[t].load(std::memory_order_relaxed);
+    e.Total = published_[PlainToneCount].load(std::memory_order_relaxed);
+    e.Keyed = published_[PlainToneCount + 1].load(std::memory_order_relaxed);
+    e.KeyedBlocks = published_[PlainToneCount + 2].load(std::memory_order_relaxed);
     std::atomic_thread_fence(std::memory_order_acquire);
     if ((before & 1u) == 0 && sequence_.load(std::memory_order_relaxed) == before) return e;
   }

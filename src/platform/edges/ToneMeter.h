@@ -21,16 +21,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/edges/FaxTones.h"
+
 namespace lumis::edges {
 
-// The start tones of the two index-of-cooperation services (300, 675) and
-// the two stop tones (450, 200).
-inline constexpr std::array<double, 4> PlainToneHz = {200.0, 300.0, 450.0, 675.0};
-// The stop tone's keying rate heard in the frequency.
-inline constexpr double KeyedStopHz = 450.0;
-
 struct ToneEnergies {
-  std::array<double, PlainToneHz.size()> Tone{};  // each tone's energy
+  std::array<double, PlainToneCount> Tone{};  // each tone's energy, in the meter's order
   double Total = 0.0;                              // the audio's energy
   // The tone's part of the audio between an earlier reading and this one.
   double ShareSince(const ToneEnergies& earlier, std::size_t tone) const;
@@ -47,7 +43,9 @@ struct ToneEnergies {
 
 class ToneMeter {
  public:
-  explicit ToneMeter(double sampleRate);
+  // Measures the plain tones `tones` (their energies in this order) and the
+  // keying at KeyedStopHz.
+  ToneMeter(double sampleRate, const ToneSet& tones);
 
   // Producer side: the audio, and the tone's turns measured over the
   // frames up to `frame` (counted as the audio is) since the last call.
@@ -57,7 +55,7 @@ class ToneMeter {
   ToneEnergies Read() const;
 
  private:
-  static constexpr std::size_t Lanes = 2 * PlainToneHz.size();  // cosine and sine of each
+  static constexpr std::size_t Lanes = 2 * PlainToneCount;  // cosine and sine of each
 
   void Publish();
   // The sums, for the consumer.
@@ -85,7 +83,7 @@ class ToneMeter {
   double keyedCos_ = 0, keyedSin_ = 0, weight_ = 0, weighted_ = 0, squares_ = 0;
   // The published sums, written under an odd sequence number.
   std::atomic<std::uint32_t> sequence_{0};
-  std::array<std::atomic<double>, PlainToneHz.size() + 3> published_{};
+  std::array<std::atomic<double>, PlainToneCount + 3> published_{};
 };
 
 }  // namespace lumis::edges

@@ -1,5 +1,6 @@
 #include "platform/host/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
@@ -10,6 +11,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 namespace lumis::host {
@@ -61,8 +63,25 @@ std::uint16_t FileBehind(const std::string& name, std::string& behind) {
   return DosPathNotFound;  // a loop of links
 }
 
-// "NAME.tmp-" and six letters that differ from call to call; the create
-// refuses a name that is taken, and another is tried.
+// A temporary file is "NAME.lumis-unfinished-" and six letters that differ
+// from call to call (the create refuses a name that is taken, and another
+// is tried), so that one a killed run left behind says what it is.
+constexpr std::string_view TemporaryMark = ".lumis-unfinished-";
+constexpr std::size_t TemporaryLetters = 6;
+// A temporary file untouched for this long has no writer any more: a live
+// one keeps its file changing, and commits within seconds of its last
+// write.
+constexpr long StaleSeconds = 3600;
+
+// The temporary names of `name` up to the letters. A long name is
+// shortened so that the temporary one stays a legal name.
+std::string TemporaryPrefixFor(const std::string& name) {
+  const std::size_t slash = name.rfind('/');
+  const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+  const std::size_t keep = std::min(name.size() - start, LongestFileName - TemporaryMark.size() - TemporaryLetters);
+  return name.substr(0, start + keep) + std::string(TemporaryMark);
+}
+
 std::string TemporaryNameFor(const std::string& name) {
   static std::atomic<std::uint64_t> counter{0};
   timespec now {};
@@ -74,13 +93,28 @@ std::string TemporaryNameFor(const std::string& name) {
     c = "abcdefghijklmnopqrstuvwxyz0123456789"[mix % 36];
     mix = mix / 36 + 0x2545F4914F6CDD1Dull * (mix % 36 + 1);
   }
-  letters[6] = '\0';
-  const std::string suffix = std::string(".tmp-") + letters;
-  const std::size_t slash = name.rfind('/');
-  const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
-  // A long name is shortened so that the temporary one stays a legal name.
-  const std::size_t keep = std::min(name.size() - start, LongestFileName - suffix.size());
-  return name.substr(0, start + keep) + suffix;
+  letters[TemporaryLetters] = '\0';
+  return TemporaryPrefixFor(name) + letters;
+}
+
+// The temporary files of `name` that runs killed before their commit left
+// behind: only the user's own plain files, untouched for an hour, go.
+void RemoveStaleTemporaries(const std::string& name) {
+  const std::string prefix = TemporaryPrefixFor(name);
+  const std::size_t slash = prefix.rfind('/');
+  const std::string base = slash == std::string::npos ? prefix : prefix.substr(slash + 1);
+  DIR* directory = ::opendir(DirectoryPart(name).c_str());
+  if (directory == nullptr) return;
+  const time_t now = ::time(nullptr);
+  while (const dirent* entry = ::readdir(directory)) {
+    const std::string_view found = entry->d_name;
+    if (found.size() != base.size() + TemporaryLetters || !found.starts_with(base)) continue;
+    struct stat info {};
+    if (::fstatat(::dirfd(directory), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || now - info.st_mtime < StaleSeconds) continue;
+    ::unlinkat(::dirfd(directory), entry->d_name, 0);
+  }
+  ::closedir(directory);
 }
 
 void SyncDirectory(const std::string& directory) {
@@ -194,11 +228,7 @@ std::uint16_t AtomicFile::Create(const std::string& name, Existing existing) {
     if (!S_ISREG(info.st_mode)) return DosAccessDenied;
     if (::access(name_.c_str(), W_OK) != 0) return DosCodeFromErrno(errno);
   }
-  std::uint16_t code = DosAlreadyExists;
-  for (int attempt = 0; attempt < Attempts && code == DosAlreadyExists; ++attempt) {
-    temporary_ = TemporaryNameFor(name_);
-    code = file_.CreateNew(temporary_);
-  }
+  std::uint16_t code = CreateTemporary(name_);
   if (code == DosOk) {
     // The new file gets the old one's permissions, as a truncated one kept them.
     if (there) ::chmod(temporary_.c_str(), info.st_mode & 07777);
@@ -211,15 +241,20 @@ std::uint16_t AtomicFile::Create(const std::string& name, Existing existing) {
     // write: the new content is made in the temporary folder and goes into
     // that file itself only once complete (Commit).
     const std::size_t slash = name_.rfind('/');
-    const std::string elsewhere = TemporaryDirectory() + "/" + name_.substr(slash == std::string::npos ? 0 : slash + 1);
-    code = DosAlreadyExists;
-    for (int attempt = 0; attempt < Attempts && code == DosAlreadyExists; ++attempt) {
-      temporary_ = TemporaryNameFor(elsewhere);
-      code = file_.CreateNew(temporary_);
-    }
-    if (code != DosOk) temporary_.clear();
+    code = CreateTemporary(TemporaryDirectory() + "/" + name_.substr(slash == std::string::npos ? 0 : slash + 1));
     inPlace_ = open_ = code == DosOk;
   }
+  return code;
+}
+
+std::uint16_t AtomicFile::CreateTemporary(const std::string& beside) {
+  RemoveStaleTemporaries(beside);
+  std::uint16_t code = DosAlreadyExists;
+  for (int attempt = 0; attempt < Attempts && code == DosAlreadyExists; ++attempt) {
+    temporary_ = TemporaryNameFor(beside);
+    code = file_.CreateNew(temporary_);
+  }
+  if (code != DosOk) temporary_.clear();
   return code;
 }
 

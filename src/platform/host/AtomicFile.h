@@ -3,7 +3,9 @@
 // outputs of the sub-commands) goes through one: it is written under a
 // temporary name in the same directory and renamed over its final name by
 // Commit, so that a failed or interrupted write never leaves a partial file
-// under that name and never harms an earlier file of that name.
+// under that name and never harms an earlier file of that name. A program
+// killed meanwhile leaves "NAME.lumis-unfinished-" and six letters; the
+// next write of NAME removes it once it is an hour old.
 #pragma once
 
 #include <cstddef>
@@ -63,6 +65,9 @@ class AtomicFile {
  private:
   // Flushed on request, and closed.
   std::uint16_t Finish(Durability durability);
+  // The temporary file for `beside`, in its directory; stale ones of that
+  // name that killed runs left there are removed first.
+  std::uint16_t CreateTemporary(const std::string& beside);
 
   DosFile file_;
   std::string name_;

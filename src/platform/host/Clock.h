@@ -30,6 +30,9 @@ class SystemClock : public Clock {
 // offset. Setting it changes only the offset (setting the machine's clock
 // needs root, and other programs rely on it); the offset lasts for the run.
 // The two setters answer as the date and time services of the PC did.
+// The years the program's clock takes, as the PC's date service did.
+inline constexpr std::uint16_t FirstClockYear = 1980, LastClockYear = 2099;
+
 class ProgramClock : public Clock {
  public:
   explicit ProgramClock(const Clock& host) : host_(host) {}

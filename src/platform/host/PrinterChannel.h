@@ -36,7 +36,7 @@ class PrinterChannel final : public PrinterPort {
 
   // Why the last hard copy was not ready or stopped; empty when it went
   // through.
-  const std::string& Problem() const { return problem_; }
+  std::string Problem() const override { return problem_; }
 
  private:
   enum class Sink { None, Raw, File, Spooler };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace lumis::host {
 
@@ -22,6 +23,9 @@ class PrinterPort {
   // Ends a probed hard copy that printed nothing after the probe: a
   // spooler gets no job.
   virtual void CancelJob() = 0;
+  // Why the last hard copy was not ready or stopped, where the port can
+  // tell; empty otherwise.
+  virtual std::string Problem() const { return {}; }
 };
 
 }  // namespace lumis::host

@@ -82,7 +82,7 @@ DateTime ProgramClock::Now() const {
 }
 
 bool ProgramClock::SetDate(std::uint16_t year, std::uint16_t month, std::uint16_t day) {
-  if (year < 1980 || year > 2099 || day < 1 || day > DaysInMonth(year, month)) return false;
+  if (year < FirstClockYear || year > LastClockYear || day < 1 || day > DaysInMonth(year, month)) return false;
   const DateTime now = Now();
   offset_ += (DaysFromDate(year, month, day) - DaysFromDate(now.Year, now.Month, now.Day)) * HundredthsPerDay;
   return true;

@@ -25,6 +25,10 @@ void InputLine::SelectAll() {
   Adjust();
 }
 
+void InputLine::SelectionChanged(bool selected) {
+  if (selected) SelectAll();
+}
+
 void InputLine::Adjust() {
   const std::size_t room = Width() > 2 ? static_cast<std::size_t>(Width() - 2) : 1;
   if (cur_ < first_) first_ = cur_;

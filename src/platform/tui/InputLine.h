@@ -1,6 +1,6 @@
 // A one-line text field of a maximum length. Its data is a length-prefixed
 // string of maximum length + 1 bytes. Loading selects the whole text, so
-// that typing replaces it. Kinds of field filter typed characters with
+// that typing replaces it, and so does coming back to the field. Kinds of field filter typed characters with
 // AcceptChar and check their text with Valid.
 #pragma once
 
@@ -34,6 +34,9 @@ class InputLine : public View {
   // dropped. Every keystroke is asked, the editing keys (codes below 32,
   // and 0 for the extended keys) included.
   virtual bool AcceptChar(std::uint8_t) { return true; }
+  // Coming back to the field selects its text again, so that typing
+  // replaces what is there rather than adding to it.
+  void SelectionChanged(bool selected) override;
 
  private:
   void DeleteSelection();

@@ -19,7 +19,7 @@ namespace {
 // The shares of the four tones over `seconds` of audio made by `sample`.
 template <class Sample>
 std::vector<double> Shares(double rate, double seconds, Sample sample) {
-  ToneMeter meter(rate);
+  ToneMeter meter(rate, PlainToneHz);
   const ToneEnergies start = meter.Read();
   std::vector<float> audio(static_cast<std::size_t>(rate * seconds));
   for (std::size_t i = 0; i < audio.size(); ++i) audio[i] = static_cast<float>(sample(static_cast<double>(i) / rate));

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -223,6 +226,41 @@ TEST(AtomicFile, ALinkStaysALinkAndThePermissionsStay) {
   struct stat info {};
   ASSERT_EQ(::stat(dir.File("real.tif").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST(AtomicFile, TemporaryFilesKilledRunsLeftSayWhatTheyAreAndGoOnceStale) {
+  TempDir dir;
+  // What runs killed before their commit left: the names say what they are.
+  const std::string old = "chart.fig.lumis-unfinished-abc123", fresh = "chart.fig.lumis-unfinished-def456",
+                    other = "other.fig.lumis-unfinished-abc123", theirs = "chart.fig.lumis-unfinished-xyz789";
+  for (const std::string& name : {old, fresh, other, theirs}) dir.Write(name, {1});
+  const auto age = [&](const std::string& name) {
+    const timespec twoHoursAgo[2] = {{::time(nullptr) - 7200, 0}, {::time(nullptr) - 7200, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, dir.File(name).c_str(), twoHoursAgo, AT_SYMLINK_NOFOLLOW), 0);
+  };
+  age(old);
+  age(other);
+  age(theirs);
+  // Another user's is left alone whatever its age (only root can make one).
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::lchown(dir.File(theirs).c_str(), 65534, 65534), 0);
+  }
+  {
+    AtomicFile file;
+    ASSERT_EQ(file.Create(dir.File("chart.fig")), DosOk);
+    // Its own temporary file is named so too.
+    bool named = false;
+    for (const std::string& n : Names(dir))
+      named = named || (n.starts_with("chart.fig.lumis-unfinished-") && n != fresh && n != theirs && n != old);
+    EXPECT_TRUE(named);
+    ASSERT_EQ(WriteAll(file, {2}), DosOk);
+    ASSERT_EQ(file.Commit(Durability::Renamed), DosOk);
+  }
+  std::vector<std::string> expected = {"chart.fig", fresh, other};
+  if (root) expected.push_back(theirs);
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Names(dir), expected);
 }
 
 TEST(AtomicFile, ADeviceTakesTheBytesItself) {
