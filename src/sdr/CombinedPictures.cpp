@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "display/PictureTransfer.h"
 #include "imagefiles/PictureFile.h"
@@ -32,6 +33,29 @@ bool Load(PictureFormat format, const std::string& name, std::vector<DiversityRo
       });
   ClosePictureFile(file);
   return read == ResultOk;
+}
+
+// The record beside the merged picture: NAME.json, saying what it was
+// merged from.
+std::string RecordText(const std::string& picture, const DiversityPicture& merged, const std::vector<std::string>& names,
+                       const std::vector<std::unique_ptr<CopyPicture>>& copies) {
+  const auto tenth = [](double v) { return std::round(v * 10.0) / 10.0; };
+  nlohmann::ordered_json json;
+  json["file"] = std::filesystem::path(picture).filename().string();
+  json["rows"] = merged.Rows.size();
+  json["snr_db"] = tenth(merged.SnrDb);
+  nlohmann::ordered_json from = nlohmann::ordered_json::array();
+  for (std::size_t c = 0; c < names.size(); ++c) {
+    nlohmann::ordered_json copy;
+    copy["carrier"] = names[c];
+    copy["file"] = copies[c]->File;
+    copy["rows_taken"] = merged.RowsFrom[c];
+    copy["snr_db"] = tenth(merged.CopySnrDb[c]);
+    copy["row_offset"] = merged.Offsets[c];
+    from.push_back(copy);
+  }
+  json["copies"] = from;
+  return json.dump(2) + "\n";
 }
 
 std::string Decibels(double db) {
@@ -97,6 +121,16 @@ bool CombinedPictures::Merge(std::string& error) {
   });
   if (saved.Result != ResultOk) {
     error = "cannot write the combined picture '" + saved.Name + "': " + FileResultText(saved.Result);
+    return false;
+  }
+  const std::string record = (std::filesystem::path(saved.Name).replace_extension(".json")).string();
+  const std::string text = RecordText(saved.Name, merged, names_, waiting_);
+  host::AtomicFile json;
+  std::uint16_t code = json.Create(record, host::Existing::Keep);
+  if (code == host::DosOk) code = json.Write(text.data(), text.size());
+  if (code == host::DosOk) code = json.Commit(host::Durability::Flushed);
+  if (code != host::DosOk) {
+    error = "cannot write the record '" + record + "': " + FileResultText(code);
     return false;
   }
   std::string line = "combined " + saved.Name + ": " + std::to_string(merged.Rows.size()) + " rows";
