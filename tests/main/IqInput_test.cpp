@@ -3,9 +3,13 @@
 // against the same transmission given as audio.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <vector>
 #include <string>
 
 #include "imagefiles/PictureFormat.h"
@@ -148,6 +152,50 @@ TEST(IqInput, ThreeStationsInOneStreamGiveThreePicturesAtOnce) {
   // A carrier outside the stream, or without an IQ input, is refused.
   EXPECT_EQ(Lumis("receive --input iq:" + dir.File("band.sigmf-data") + " --carrier 7700 --carrier 7990 --out " + dir.Dir(), dir).Exit, 1);
   EXPECT_EQ(Lumis("receive --input raw:-,rate=8000 --carrier 7700 < /dev/null", dir).Exit, 2);
+}
+
+// Two copies of one broadcast merged: the picture and its record beside
+// it, every row from one copy or the other.
+TEST(IqInput, CombineMergesTheCopiesOfOneBroadcast) {
+  TempDir dir;
+  WriteWedge(dir, 40);
+  ASSERT_EQ(Lumis(std::string("generate ") + Sent + "--snr 15 --iq-carrier -50000 --iq-carrier 40000 --iq-format cs16 " +
+                      dir.File("wedge.pgm") + " " + dir.File("two.sigmf-data"),
+                  dir)
+                .Exit,
+            0);
+  const testing::LumisRun run = Lumis("receive --lpm 240 --compression 1:1 --format fig --input iq:" +
+                                          dir.File("two.sigmf-data") + ",fast --carrier -50 --carrier 40 --combine --out " +
+                                          dir.Dir(),
+                                      dir);
+  ASSERT_EQ(run.Exit, 0) << run.Err;
+  std::vector<std::filesystem::path> merged;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Dir()))
+    if (entry.path().extension() == ".FIG") merged.push_back(entry.path());
+  ASSERT_EQ(merged.size(), 1u) << run.Out;
+  const testing::ReadBack picture = testing::ReadPicture(FormatFig, merged[0].string());
+  EXPECT_NEAR(static_cast<int>(picture.Rows.size()), 30, 2);
+  // No worse than the copies, whose noise is alike.
+  double copies = 99;
+  for (const char* folder : {"-50kHz", "40kHz"})
+    for (const auto& entry : std::filesystem::directory_iterator(dir.File(folder)))
+      copies = std::min(copies, testing::WedgeError(testing::ReadPicture(FormatFig, entry.path().string()), false));
+  EXPECT_LE(testing::WedgeError(picture, false), copies + 0.05);
+  std::ifstream record(std::filesystem::path(merged[0]).replace_extension(".json"));
+  ASSERT_TRUE(record.good());
+  const std::string text((std::istreambuf_iterator<char>(record)), std::istreambuf_iterator<char>());
+  for (const char* key : {"\"rows_taken\"", "\"carrier\": \"-50kHz\"", "\"carrier\": \"40kHz\"", "\"snr_db\""})
+    EXPECT_NE(text.find(key), std::string::npos) << text;
+  unsigned rows = 0, fromA = 0, fromB = 0;
+  const std::size_t at = run.Out.find("combined ");
+  ASSERT_NE(at, std::string::npos) << run.Out;
+  const std::size_t colon = run.Out.find(": ", at);
+  ASSERT_EQ(std::sscanf(run.Out.c_str() + colon, ": %u rows, %u from -50kHz (%*f dB), %u from 40kHz", &rows, &fromA, &fromB), 3)
+      << run.Out;
+  EXPECT_EQ(rows, picture.Rows.size());
+  EXPECT_EQ(fromA + fromB, rows);
+  // Copies of one broadcast, not of an IQ input's one carrier.
+  EXPECT_EQ(Lumis("receive --input iq:" + dir.File("two.sigmf-data") + " --carrier 40 --combine", dir).Exit, 2);
 }
 
 // SoapySDR is loaded by a live radio's input only, and a radio that is not
