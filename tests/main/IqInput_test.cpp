@@ -253,6 +253,10 @@ TEST(IqInput, MalformedMetadataAndImpossibleRatesAreRefused) {
     EXPECT_NE(run.Err.find(c.Says), std::string::npos) << c.Input << " " << c.Meta << ": " << run.Err;
     EXPECT_FALSE(std::filesystem::exists(dir.File("out.png")));
   }
+  // The desktop takes the same input, and refuses it alike.
+  const testing::LumisRun desktop = Lumis("--input iq:" + raw + ",rate=7999", dir);
+  EXPECT_EQ(desktop.Exit, 2);
+  EXPECT_NE(desktop.Err.find("impossible IQ rate 7999"), std::string::npos) << desktop.Err;
   // Nor does the transmitter write what could not be received.
   for (const std::string& args : {std::string("--iq-rate 4000 "), std::string("--iq-carrier 200000 "),
                                   std::string("--rate 11025 "), std::string("--white 3500 ")}) {
