@@ -24,7 +24,7 @@ ifeq ($(WERROR),1)
 CMAKE_FLAGS += -DLUMIS_WERROR=ON
 endif
 
-.PHONY: all deps configure build run test bench fuzz install uninstall deb clean
+.PHONY: all deps configure build run test bench fuzz install uninstall deb clean screenshots
 
 all: build
 
@@ -42,6 +42,11 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The README's screenshots, docs/screens/*.png: the program's own screens,
+# drawn by the program from key scripts, so that they stay current.
+screenshots: build
+	@scripts/screenshots $(BUILD)/src/main/lumis $(BUILD)/sample/testchart.wav docs/screens
 
 # The program, its manual page, desktop entry and icon under PREFIX, with
 # DESTDIR in front for a staged install; `make uninstall` with the same

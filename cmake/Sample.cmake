@@ -1,11 +1,12 @@
 # The sample recording `make run` receives: the project's own test chart,
-# sent by `lumis generate` with the settings the program starts with
-# (240 lines per minute, start tone, phasing on black, stop tone, lines
-# from the right, pictures from the bottom). Black and white are sent a
-# little beyond the program's starting levels, 1000 and 5000 Hz, so that
-# they show clean; the chart's grey wedge is drawn for those levels.
-set(LUMIS_SAMPLE_BLACK_HZ 850)
-set(LUMIS_SAMPLE_WHITE_HZ 5150)
+# sent by `lumis generate` as HF radiofax, with the settings the program
+# starts with from a recording or a sound card (120 lines per minute, start
+# tone, phasing on white, stop tone, levels 1500 and 2300 Hz). Black and
+# white are sent 200 Hz beyond those levels, so that they show clean and
+# the calibration's Auto (which draws its estimate in by 200 Hz) finds the
+# levels; the chart's grey wedge is drawn for them.
+set(LUMIS_SAMPLE_BLACK_HZ 1300)
+set(LUMIS_SAMPLE_WHITE_HZ 2500)
 # The chart is the transmitter's; the tool is built from its sources, like
 # psf2cpp a build-time tool: sanitizer options stay off it.
 add_executable(testchart ${CMAKE_SOURCE_DIR}/cmake/testchart.cpp ${CMAKE_SOURCE_DIR}/src/transmitter/SampleChart.cpp
@@ -25,7 +26,7 @@ add_custom_command(
   VERBATIM)
 add_custom_command(
   OUTPUT ${LUMIS_SAMPLE_RECORDING}
-  COMMAND lumis generate --lpm 240 --right-left --bottom-up --pulse black
+  COMMAND lumis generate --lpm 120
           --black ${LUMIS_SAMPLE_BLACK_HZ} --white ${LUMIS_SAMPLE_WHITE_HZ} --rate 22050
           ${LUMIS_SAMPLE_CHART} ${LUMIS_SAMPLE_RECORDING}
   DEPENDS lumis ${LUMIS_SAMPLE_CHART}

@@ -5,12 +5,17 @@
 #include <string>
 
 #include "display/GraphicsLayer.h"
+#include "platform/edges/AudioSource.h"
+#include "platform/edges/InputChoice.h"
 #include "platform/headless/HeadlessFrontend.h"
+#include "platform/headless/PngWriter.h"
 #include "platform/host/ChildShell.h"
 #include "platform/host/Clock.h"
 #include "platform/machine/Machine.h"
 #include "platform/machine/MachineTerminal.h"
+#include "platform/window/TextPainter.h"
 #include "platform/window/WindowFrontend.h"
+#include "sdr/DemodulatedAudio.h"
 #include "shell/StartUp.h"
 
 namespace lumis::cli {
@@ -42,11 +47,26 @@ class ScreenKeepingTerminal : public tui::Terminal {
   bool closed_ = false;
 };
 
+// A key script's Shot:NAME: the screen shown last as NAME.png in the current
+// directory, the text screen in the window's font (the cursor shown).
+void WriteShot(const frontend::HeadlessFrontend& headless, const std::string& name) {
+  std::string error;
+  vga::Frame text;
+  if (headless.LastWasText()) {
+    text.Resize(frontend::TextPixelsW, frontend::TextPixelsH);
+    frontend::PaintText(headless.LastText(), true, text.Pixels);
+  }
+  if (!frontend::WritePng(name + ".png", headless.LastWasText() ? text : headless.LastFrame(), &error))
+    std::fprintf(stderr, "lumis: Shot:%s: %s\n", name.c_str(), error.c_str());
+}
+
 }  // namespace
 
 int RunDesktop(ProgramState& state, const DesktopChoice& choice) {
   frontend::HeadlessFrontend headless;
   headless.AddScript(choice.KeyScript);  // checked when the option was read
+  if (choice.KeyScript.find("Shot:") != std::string::npos)
+    headless.TakeShots([&headless](const std::string& name) { WriteShot(headless, name); });
   std::unique_ptr<frontend::WindowFrontend> window;
   bool noDisplay = false;
   if (choice.Frontend == FrontendKind::Window) {
@@ -72,9 +92,13 @@ int RunDesktop(ProgramState& state, const DesktopChoice& choice) {
   host::SystemClock clock;
   const ImageScreens screens{machine, layer};
   host::UserShell shell(host::ShellSetup::FromEnvironment());
+  // The same list as --list-audio.
+  const InputDevices devices{edges::ListCaptureDevices, [](const edges::InputChoice& input, std::string& error) {
+                               return edges::OpenEdgeSource(input, error, sdr::Demodulate);
+                             }};
   DesktopPlatform platform{terminal, clock,
                            [&] { return noDisplay ? AdapterNotUsable : layer.DetectAdapter(); }, stdout, &screens, stderr,
-                           &shell};
+                           &shell, &devices};
   const int code = RunReceiverProgram(state, platform);
   if (choice.DumpScreen) std::fputs(terminal.Kept().ToUtf8().c_str(), stdout);
   return code;

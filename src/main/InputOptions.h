@@ -22,4 +22,11 @@ extern const char* const InputOptionsHelp;
 // Opens the chosen input for the run; false after a message.
 bool ConnectInput(ProgramState& state, const edges::InputChoice& input);
 
+// The desktop's input: the one the command line gave (`given`), else the
+// one chosen in the desktop last time (state.Choices), else the serial
+// interface. A remembered input that cannot be opened any more gives way
+// to the serial interface, with a message, so that the desktop still
+// starts and it can be chosen again. False after a message.
+bool ConnectDesktopInput(ProgramState& state, const edges::InputChoice& input, bool given);
+
 }  // namespace lumis::cli

@@ -3,24 +3,30 @@
 #include "main/ReceiveCommand.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "imagefiles/FormatTable.h"
 #include "imagefiles/PictureFormat.h"
 #include "main/BatchRun.h"
 #include "main/FullOptions.h"
+#include "main/LevelWatch.h"
 #include "main/OptionsFile.h"
 #include "main/ReceiverOptions.h"
 #include "main/StationOptions.h"
 #include "main/StationReceive.h"
 #include "main/SubCommands.h"
+#include "main/WebOption.h"
+#include "platform/edges/AudioInput.h"
 #include "platform/edges/InputChoice.h"
 #include "platform/headless/HeadlessFrontend.h"
 #include "platform/host/StopSignals.h"
@@ -86,6 +92,7 @@ struct ReceiveRequest {
   bool FormatGiven = false;
   FullChoice Full;
   StationChoice Station;
+  std::optional<web::WebAddress> Web;
 };
 
 // Reads the command line; -1 to go on, otherwise the exit code.
@@ -103,6 +110,8 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
       std::fputs(ReceiverOptionsHelp().c_str(), stdout);
       std::fputs(FullOptionsHelp, stdout);
       std::fputs(StationOptionsHelp, stdout);
+      std::fputs("\nWeb view:\n", stdout);
+      std::fputs(WebOptionHelp, stdout);
       std::fputs(ExitStatus, stdout);
       return 0;
     }
@@ -120,6 +129,10 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
       continue;
     }
     if (const OptionResult r = TakeStationOption(argc, argv, i, request.Station, Command); r != OptionResult::NotMine) {
+      if (r == OptionResult::Failed) return ExitUsage;
+      continue;
+    }
+    if (const OptionResult r = TakeWebOption(argc, argv, i, request.Web, Command); r != OptionResult::NotMine) {
       if (r == OptionResult::Failed) return ExitUsage;
       continue;
     }
@@ -156,8 +169,8 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
   if (request.Combine && (request.CarriersKhz.size() < 2 || request.CarriersKhz.size() > 3))
     return UsageError(Command, "--combine merges two or three --carrier copies of one broadcast");
   if (request.Combine && request.Full.Full) return UsageError(Command, "--combine merges the picture store's pictures, not --full ones");
-  if (!request.CarriersKhz.empty() && request.Station.Active())
-    return UsageError(Command, "--carrier receives its stations at once, without a schedule or a radio to tune");
+  if (!request.CarriersKhz.empty() && (request.Station.Active() || request.Web))
+    return UsageError(Command, "--carrier receives its stations at once, without a schedule, a radio to tune or a web view");
   return -1;
 }
 
@@ -188,20 +201,37 @@ void LogPicture(const BatchResult& result, const std::string& file) {
   std::fflush(stdout);
 }
 
+// Waits, a second at a time, until the device delivers audio again or a
+// stop is asked for.
+void WaitForDevice(edges::AudioInput& audio, const std::string& why, const host::StopSignals& stop) {
+  std::fprintf(stderr, "lumis receive: %s: waiting for it to come back\n", why.c_str());
+  while (!stop.Requested()) {
+    if (audio.AudioArrives()) {
+      std::fputs("lumis receive: the sound card delivers audio again\n", stderr);
+      return;
+    }
+    for (int tenth = 0; tenth < 10 && !stop.Requested(); ++tenth)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
+
 // What a saved picture is told to: its result and the input's time a row
 // takes.
 using SavedHook = std::function<bool(const BatchResult& result, double rowSeconds)>;
 
 // One receiver on `source` until it is told to stop or the input ends,
-// its pictures in `directory`, each saved one given to `saved` (a false
+// its pictures in `directory`, each saved one given to `onSaved` (a false
 // answer stops with a failure): the exit code.
 int ReceiveFrom(const ReceiveRequest& request, std::uint16_t fullWidth, const std::string& directory,
-                std::unique_ptr<edges::EdgeSource> source, const host::StopSignals& stop, const SavedHook& saved = {}) {
+                std::unique_ptr<edges::EdgeSource> source, const host::StopSignals& stop, const SavedHook& onSaved = {}) {
   ProgramState state;
   bool usage = false;
   if (!ReceiverSettings(request.Receiver, state.Settings, Command, usage)) return usage ? ExitUsage : ExitFailure;
   const edges::EdgeSource& input = *source;
+  edges::AudioInput* audio = source->Audio();
   state.Sampling.SetSource(std::move(source));
+  std::optional<LevelWatch> levels;
+  if (input.Reopens() && audio != nullptr) levels.emplace(*audio, Command);
   std::unique_ptr<StationReceive> station;
   if (request.Station.Active()) {
     station = StationReceive::Open(request.Station, directory, fullWidth != 0 ? fullWidth : RowPixels,
@@ -216,6 +246,14 @@ int ReceiveFrom(const ReceiveRequest& request, std::uint16_t fullWidth, const st
   batch.Directory = directory;
   batch.Slant = request.Receiver.Slant;
   batch.FullWidth = fullWidth;
+  // The web view watches the reception from threads of its own.
+  web::LivePicture live;
+  web::WebServer server(request.Directory.empty() ? "." : request.Directory, &live);
+  if (request.Web) {
+    if (!request.Station.Schedule.empty()) server.ShowSchedule(request.Station.Schedule, request.Station.Times);
+    if (!StartWebView(server, *request.Web, Command)) return ExitFailure;
+    batch.Watch = &live;
+  }
   if (run.Receiver().Begin(batch, false) != BatchOutcome::Saved) {
     return Failure(Command, "the picture surface could not be opened");
   }
@@ -224,18 +262,19 @@ int ReceiveFrom(const ReceiveRequest& request, std::uint16_t fullWidth, const st
   const double rowSeconds = 60.0 / state.Receiver.LinesPerMinute * 256.0 /
                             LineStep(state.Display.ScreenAspect, state.Receiver.CompressionFactor);
 
-  long count = 0;
+  long saved = 0;
   for (;;) {
+    if (station) station->SetLineRate(state.Receiver);
     const BatchResult result = run.Picture(batch);
     if (station) {
       // A station goes on after a picture it could not save (a full disk
       // may have room again for the next).
       station->Done(result);
-      if (result.Outcome == BatchOutcome::Saved) ++count;
+      if (result.Outcome == BatchOutcome::Saved) ++saved;
     } else if (result.Outcome == BatchOutcome::Saved) {
-      ++count;
+      ++saved;
       LogPicture(result, result.SavedName);
-      if (saved && !saved(result, rowSeconds)) return ExitFailure;
+      if (onSaved && !onSaved(result, rowSeconds)) return ExitFailure;
     } else if (result.Outcome == BatchOutcome::TooSmall && result.Lines > 0) {
       // (No rows at all is no picture: the signal was lost before one came.)
       LogPicture(result, "(too small, not saved)");
@@ -243,20 +282,27 @@ int ReceiveFrom(const ReceiveRequest& request, std::uint16_t fullWidth, const st
       LogPicture(result, "(not saved)");
       return Failure(Command, SaveFailureText(result));
     }
-    // A live input that failed (a device unplugged) says why.
+    // A live input that failed (a device unplugged) says why; a sound card
+    // that delivered audio before is waited for until it comes back.
     if (!input.Error().empty()) {
-      if (station) station->Finish("the input failed");
-      return Failure(Command, input.Error());
+      const bool cameBefore = input.InputSeconds() > 0.0;
+      if (!input.Reopens() || audio == nullptr || !cameBefore) {
+        if (station) station->Finish("the input failed");
+        return Failure(Command, input.Error());
+      }
+      WaitForDevice(*audio, input.Error(), stop);
     }
     if (stop.Requested()) {
-      std::fprintf(stderr, "lumis receive: %s: stopped after %ld picture%s\n", stop.Name(), count,
-                   count == 1 ? "" : "s");
+      std::fprintf(stderr, "lumis receive: %s: stopped after %ld picture%s\n", stop.Name(), saved,
+                   saved == 1 ? "" : "s");
       return station ? station->Finish("stopped") : 0;
     }
+    // (A wait a station ended for another line rate goes on at it.)
+    if (station && result.Outcome == BatchOutcome::NoPicture && result.End == PictureEnd::Stopped) continue;
     if (result.Outcome == BatchOutcome::NoPicture || result.End == PictureEnd::InputEnded) {
       return station ? station->Finish("the input ended") : 0;
     }
-    if (request.Count > 0 && count >= request.Count) return station ? station->Finish("--count reached") : 0;
+    if (request.Count > 0 && saved >= request.Count) return station ? station->Finish("--count reached") : 0;
   }
 }
 

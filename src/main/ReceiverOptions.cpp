@@ -48,13 +48,6 @@ constexpr ChoiceOption ChoiceOptions[] = {
 constexpr const char* PresetNames[] = {"fax120", "fax240", "chart", "meteosat", "polar"};
 static_assert(std::size(PresetNames) == ReceiverPresets.size());
 
-// The receiver choices of the base, in the receiver slice's order: 120
-// lines a minute, 5:12, whole periods, left to right, top down, the stored
-// palette, start tone on, stop tone 450 Hz, white phasing.
-constexpr std::array<std::uint16_t, 9> HfFaxChoices = {1, 2, 0, 0, 0, 0, 1, 1, 2};
-// Black and white of HF radiofax.
-constexpr std::uint16_t HfFaxBlackHz = 1500, HfFaxWhiteHz = 2300;
-
 // A clock error beyond this is no slant but a wrong line rate.
 constexpr double MostGivenPpm = 100000.0;
 
@@ -91,13 +84,14 @@ void SetReceiverChoices(SettingsRecord& settings, const std::array<std::uint16_t
 std::string ChoiceOptionsHelp() {
   constexpr std::size_t HelpColumn = 24;
   std::string text;
+  const SettingsRecord hf = HfFaxSettings();
   for (const ChoiceOption& option : ChoiceOptions) {
     std::string line = std::string("  ") + option.Name + " ";
     for (std::size_t k = 0; k < option.Values.size() && option.Values[k] != nullptr; ++k)
       line += (k == 0 ? "" : "|") + std::string(option.Values[k]);
     line = line.size() < HelpColumn ? line + std::string(HelpColumn - line.size(), ' ')
                                     : line + "\n" + std::string(HelpColumn, ' ');
-    const std::uint16_t base = HfFaxChoices[(option.At - SettingsRecord::LpmChoiceAt) / 2];
+    const std::uint16_t base = hf.Word(option.At);
     for (std::size_t k = 0; k < option.Help.size() && option.Help[k] != nullptr; ++k) {
       if (k > 0) line += "\n" + std::string(HelpColumn, ' ');
       line += option.Help[k];
@@ -124,15 +118,6 @@ std::string ReceiverOptionsHelp() {
          "                        that much short): straighten the picture by that\n"
          "                        instead of measuring it on the phasing lines\n"
          "  --no-deslant          neither measure nor straighten the slant\n";
-}
-
-SettingsRecord HfFaxSettings() {
-  SettingsRecord settings;
-  SetReceiverChoices(settings, HfFaxChoices);
-  // The settings hold levels as the program measures frequencies.
-  settings.SetStoredBlackLevel(LevelOfTrueHz(HfFaxBlackHz));
-  settings.SetStoredWhiteLevel(LevelOfTrueHz(HfFaxWhiteHz));
-  return settings;
 }
 
 OptionResult TakeReceiverOption(int argc, char** argv, int& i, ReceiverChoice& choice, const char* command) {
@@ -170,7 +155,9 @@ OptionResult TakeReceiverOption(int argc, char** argv, int& i, ReceiverChoice& c
       if (std::strcmp(text, PresetNames[p]) == 0) choice.Preset = static_cast<int>(p);
     }
     if (choice.Preset >= 0) return r;
-    Fail(command, "unknown preset '" + std::string(text) + "' (fax120, fax240, chart, meteosat, polar)");
+    std::string known;
+    for (const char* name : PresetNames) known += (known.empty() ? "" : ", ") + std::string(name);
+    Fail(command, "unknown preset '" + std::string(text) + "' (" + known + ")");
     return OptionResult::Failed;
   }
   if (const OptionResult r = value("--levels", text); r != OptionResult::NotMine) {

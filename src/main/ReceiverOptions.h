@@ -11,6 +11,7 @@
 #include "main/InputOptions.h"
 #include "receiver/BatchReception.h"
 #include "receiver/CaptureSession.h"
+#include "receiver/HfFaxSettings.h"
 
 namespace lumis::cli {
 
@@ -28,14 +29,6 @@ struct ReceiverChoice {
   SlantCorrection Slant{true, 0.0};
   bool SlantGiven = false, NoDeslant = false;
 };
-
-// The settings a batch reception starts from: an HF radiofax chart as
-// stations send it and `lumis generate` sends it by default (120 lines a
-// minute, black 1500 and white 2300 Hz, each line from the left, rows from
-// the top, start tone 300 Hz, stop tone 450 Hz, a white phasing pulse on
-// black lines, compression 5:12 so that a chart keeps its proportions at
-// 640 columns). Everything else as the program's own defaults.
-SettingsRecord HfFaxSettings();
 
 // Looks at argv[i] (and takes its value, moving i on); Failed after a
 // message naming `command`.

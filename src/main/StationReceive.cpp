@@ -85,9 +85,17 @@ void StationReceive::Log(const std::string& line) {
 }
 
 void StationReceive::Prepare(BatchRequest& request, int lpm) {
+  commandLineLpm_ = lpm;
   station_->SetLpm(lpm);
   request.Progress = [this](std::uint16_t rows, double) { station_->PictureLine(rows); };
   request.Name = [this](const BatchResult& result) { return station_->PictureName(result); };
+}
+
+void StationReceive::SetLineRate(ReceiverParams& params) {
+  const int lpm = station_->WantedLpm(commandLineLpm_);
+  if (lpm == params.LinesPerMinute) return;
+  params.LinesPerMinute = static_cast<std::uint16_t>(lpm);
+  station_->SetLpm(lpm);
 }
 
 void StationReceive::Tick() {

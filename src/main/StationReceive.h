@@ -28,8 +28,10 @@ class StationReceive {
   // nullptr (the host's).
   const host::Clock* ReceiverClock() const { return input_ ? &*input_ : nullptr; }
   // The request's hooks (each line, the picture's name), once the
-  // receiver has begun with the line rate.
+  // receiver has begun with the command line's line rate.
   void Prepare(BatchRequest& request, int lpm);
+  // Before each picture: the receiver at the awaited slot's line rate.
+  void SetLineRate(ReceiverParams& params);
   // From every wait of the reception.
   void Tick();
   // The picture in progress is to end.
@@ -51,6 +53,7 @@ class StationReceive {
   std::unique_ptr<station::Station> station_;
   std::unique_ptr<host::HangupSignal> hangup_;  // with a schedule to read again
   long unsaved_ = 0;
+  int commandLineLpm_ = 120;
   bool terminal_ = false;
   bool statusShown_ = false;
   double lastStatus_ = 0;

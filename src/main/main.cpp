@@ -14,8 +14,10 @@
 #include "main/PrintPreviewCommand.h"
 #include "main/ReceiveCommand.h"
 #include "main/ScheduleCommand.h"
+#include "main/ServeCommand.h"
 #include "main/SubCommands.h"
 #include "platform/host/ProgramPath.h"
+#include "shell/DesktopChoices.h"
 #include "shell/ProgramState.h"
 #include "shell/SettingsLocation.h"
 #include "signal/ReceiverParams.h"
@@ -33,6 +35,7 @@ constexpr SubCommand SubCommands[] = {
     {"print-preview", "show a hard copy's printer stream as the printed page (PNG)", lumis::cli::PrintPreviewMain},
     {"receive", "receive pictures unattended, without a window, until stopped", lumis::cli::ReceiveMain},
     {"schedule", "check a broadcast schedule and show its next broadcasts", lumis::cli::ScheduleMain},
+    {"serve", "serve a folder of pictures as a web page (gallery, JSON API)", lumis::cli::ServeMain},
     {"unpack", "unpack and verify a self-extracting executable", lumis::cli::UnpackMain},
 };
 
@@ -87,10 +90,13 @@ int main(int argc, char** argv) {
   }
   lumis::edges::InputChoice input;
   lumis::cli::DesktopChoice desktop;
+  bool inputGiven = false;  // --input wins over the input chosen in the desktop
   for (int i = 1; i < argc; ++i) {
     // The desktop takes no names: a last "--" ends the options.
     if (std::strcmp(argv[i], "--") == 0 && i + 1 == argc) break;
+    const bool inputOption = std::strncmp(argv[i], "--input", 7) == 0;
     if (const auto taken = lumis::cli::TakeInputOption(argc, argv, i, input); taken != lumis::cli::OptionResult::NotMine) {
+      inputGiven = inputGiven || inputOption;
       if (taken == lumis::cli::OptionResult::Taken) continue;
       return taken == lumis::cli::OptionResult::Done ? 0 : 2;
     }
@@ -116,7 +122,8 @@ int main(int argc, char** argv) {
   state.ProgramDirectory = ProgramDirectory(argv[0]);
   state.SettingsFile = desktop.SettingsFile.empty() ? lumis::FindSettingsLocation(state.ProgramDirectory)
                                                     : lumis::NamedSettingsLocation(desktop.SettingsFile);
-  if (!lumis::cli::ConnectInput(state, input)) return 2;
+  state.Choices = lumis::LoadDesktopChoices(lumis::DesktopChoicesFileName(state.SettingsFile.Name));
+  if (!lumis::cli::ConnectDesktopInput(state, input, inputGiven)) return 2;
   lumis::InitReceiverParams(state.Receiver, state.Settings);
   return lumis::cli::RunDesktop(state, desktop);
 }

@@ -85,6 +85,8 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
     CaptureSession session(params, sampling, layer_, machine_, display.ScreenAspect);
     session.Slant = request.Slant;
     session.Full = full ? &*full : nullptr;
+    session.Watch = request.Watch;
+    if (request.Watch) request.Watch->Stage(ReceptionStage::Waiting);
     const auto position = [&] { return sampling.InputPosition(); };
     if (!session.Begin()) {
       session.End();
@@ -96,9 +98,12 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
     result.StartSeconds = position();
     result.StartTime = clock_.Now();
     sampling.EndOnLostSignal(LostSignalLines * 60.0 / params.LinesPerMinute);
+    const CaptureRows rows(layer_, session.Line, session.Full);
     while (session.NextLine()) {
       if (request.Progress) request.Progress(display.ImageLines, position());
+      if (request.Watch) request.Watch->Rows(rows);
     }
+    if (request.Watch) request.Watch->Stage(ReceptionStage::Stopped);
     const bool full = !session.Stop;
     // The slant as finally corrected: phasing lines after the skip refine it
     // while the first picture lines are read.
@@ -111,7 +116,11 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
     } else if (sampling.SignalLost()) {
       result.End = PictureEnd::LostSignal;
     } else if (sampling.InputEnded()) {
-      result.End = PictureEnd::InputEnded;
+      // A device that stopped delivering (unplugged, its sound server gone)
+      // lost the signal; a recording or a pipe is over.
+      const edges::EdgeSource* source = sampling.Source();
+      const bool failed = source != nullptr && source->Reopens() && !source->Error().empty();
+      result.End = failed ? PictureEnd::LostSignal : PictureEnd::InputEnded;
     } else if (full) {
       result.End = PictureEnd::SurfaceFull;
     }

@@ -17,6 +17,7 @@
 #include "platform/machine/Machine.h"
 #include "receiver/CaptureSession.h"
 #include "receiver/ReceiverState.h"
+#include "receiver/ReceptionWatch.h"
 
 namespace lumis {
 
@@ -47,6 +48,8 @@ struct BatchRequest {
   // never replacing a file (_1, _2, ... as a time stamp); nullopt not to
   // keep it (NotKept). Without it, a time-stamp name in Directory.
   std::function<std::optional<std::string>(const struct BatchResult&)> Name;
+  // Shown the reception's stage and the picture so far (a live view).
+  ReceptionWatch* Watch = nullptr;
 };
 
 enum class BatchOutcome : std::uint8_t {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/input/Keyboard.h"
+#include "receiver/ProgressTitle.h"
 #include "signal/AudioTuning.h"
 
 namespace lumis {
@@ -58,6 +59,8 @@ bool CaptureSession::Begin() {
   F10Allowed = false;
   NewRow = true;
   Stop = false;
+  ReceivedLines = 0;
+  StopToneEnded = false;
   maxX_ = layer_.MaxX();
   maxY_ = layer_.MaxY();
 
@@ -167,6 +170,7 @@ bool CaptureSession::NextLine() {
   } else {
     NewRow = DrawReceivedLine(sampling, params_, layer_, Line);
   }
+  ++ReceivedLines;
   if (phasing_) TrackPhasing();
   if (params_.StopToneOn) {
     if (!StopToneHeard()) {
@@ -176,8 +180,10 @@ bool CaptureSession::NextLine() {
     }
     if (stopRun_ == StopToneLines) {
       TakeBack(stopStart_);
+      ReceivedLines -= StopToneLines;
       NewRow = false;
       Stop = true;
+      StopToneEnded = true;
     }
   }
 
@@ -195,6 +201,8 @@ bool CaptureSession::NextLine() {
     Stop = true;  // the recording is over, and so is the picture
   }
 
+  // The end's own title follows (End).
+  if (!Stop) ShowProgress(false);
   if (Full != nullptr) return Full->Rows() < MostFullRows && !Stop;
   if (NewRow) {
     const bool follow = params_.BottomUp ? Line.CurrentRow < display.MaxViewY
@@ -248,11 +256,16 @@ void CaptureSession::ActOnKey(std::uint8_t scan) {
       // The next row drawn is the one after this: 798 or ImageTop + 1.
       Line.CurrentRow = static_cast<std::int16_t>(params_.BottomUp ? maxY_ : display.ImageTop);
       display_.ImageLines = 0;
+      ReceivedLines = 0;
       stopRun_ = 0;  // the lines heard so far belong to the picture given up
       layer_.SetViewOrigin(static_cast<std::uint16_t>(PanOffset), ViewRow);
       break;
     default: break;
   }
+}
+
+void CaptureSession::ShowProgress(bool ended) {
+  machine_.Out.SetTitle(ReceivingTitle(ended, display_.ImageLines, ReceivedLines, params_.LinesPerMinute));
 }
 
 CaptureResult CaptureSession::End() {
@@ -267,6 +280,7 @@ CaptureResult CaptureSession::End() {
   sampling_.SetTap(nullptr);
   phasing_.reset();
   layer_.SetSplitLine(display_.SplitLine);
+  if (Result != CaptureResult::Aborted) ShowProgress(true);
   return Result;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/edges/Squarer.h"
 #include "platform/machine/Machine.h"
 #include "receiver/ReceivedLine.h"
+#include "receiver/ReceptionWatch.h"
 #include "receiver/SampleWaitWatch.h"
 #include "signal/FullResolution.h"
 #include "signal/PhasingFit.h"
@@ -55,9 +56,9 @@ inline constexpr std::uint32_t PhasingWaitSamples = 60u * SamplesPerLine;
 inline constexpr int StopToneLines = 3;
 
 // How a capture meets a sender whose line rate is off. The desktop relies
-// on the clock setting alone, as the program always did; a capture can
-// also measure the sender's clock error over the phasing lines and correct
-// the sample period by it, or be given the error.
+// on the clock setting alone; a capture can also measure the sender's clock
+// error over the phasing lines and correct the sample period by it, or be
+// given the error.
 struct SlantCorrection {
   bool Measure = false;
   double GivenPpm = 0.0;  // when not measuring: the sender's clock error in millionths
@@ -107,6 +108,8 @@ class CaptureSession {
   // samples as it is wide, measured by the discriminator of an audio input;
   // the surface is left alone. The waits and the stop tone are as ever.
   PlainPicture* Full = nullptr;
+  // Told when the wait for phasing begins.
+  ReceptionWatch* Watch = nullptr;
   // What the waits found: phasing fired, on how many pulses of the phasing
   // lines the line start was placed, and the clock error the sample
   // period was corrected by (measured, or given).
@@ -114,6 +117,11 @@ class CaptureSession {
   int PhasingPulses = 0;
   bool SlantMeasured = false;
   double CorrectedPpm = 0.0;
+
+  // The lines received since the picture began (again, after Redo), and
+  // whether the stop tone ended it.
+  std::uint32_t ReceivedLines = 0;
+  bool StopToneEnded = false;
 
   // The view offset handed back to the caller: ImageLeft .. largest x + 1.
   std::int16_t PanOffset = 0;
@@ -157,6 +165,9 @@ class CaptureSession {
   void TakeBack(const LineMark& mark);
   // The line just drawn heard the stop tone (keyed, or plain from audio).
   bool StopToneHeard();
+
+  // The window's title for the picture so far.
+  void ShowProgress(bool ended);
 
   void ActOnKey(std::uint8_t scan);
   void Pan(int step);

@@ -2,6 +2,7 @@
 // the next start tone, and saved as FIG when the user asks.
 #include "receiver/CaptureSession.h"
 #include "receiver/ImageOperations.h"
+#include "receiver/ProgressTitle.h"
 #include "receiver/SampleWaitWatch.h"
 #include "signal/AudioTuning.h"
 #include "signal/ToneWait.h"
@@ -30,8 +31,10 @@ OperationResult ImageOperations::FreeShowOperation() {
     bool ended = false;
     while (!ended && result == 0) {
       std::int16_t panOffset = 0;
-      if (!Capture(panOffset)) break;
+      if (!Capture(panOffset, AutoSaveFormat(), result)) break;
+      if (result != 0) break;
       layer_.DrawStatusBar(0, 0, FreeShowWaitText);
+      machine.Out.SetTitle(NextPictureTitle);
 
       StartCaptureSampling(sampling, params, layer_, SquarerTuningFor(params));
       std::uint8_t key = 0;

@@ -4,6 +4,7 @@
 #include "display/PictureTransfer.h"
 #include "platform/host/Directory.h"
 #include "receiver/CaptureSession.h"
+#include "receiver/ProgressTitle.h"
 
 namespace lumis {
 
@@ -11,8 +12,13 @@ GraphicsChoices GraphicsChoicesOf(const ReceiverParams& params, const SettingsRe
   return {params.UseBwPalette ? BwPalette() : settings.StoredPalette(), params.PrinterKind == 1};
 }
 
-OperationResult ImageOperations::Receiving(const std::function<OperationResult()>& work) {
+void ImageOperations::ApplyChoices() {
   ApplySettings(state_.Receiver, state_.Settings);
+  if (Saving.Png) state_.Receiver.SaveFormat = FormatPng;
+}
+
+OperationResult ImageOperations::Receiving(const std::function<OperationResult()>& work) {
+  ApplyChoices();
   // Without a signal nothing else happens: the desktop stays as it was. A
   // recording that is over says so rather than look like a radio gone
   // quiet.
@@ -28,13 +34,24 @@ OperationResult ImageOperations::Receiving(const std::function<OperationResult()
     result = work();
     layer_.LeaveGraphics();
   }
+  machine_.Out.SetTitle(IdleTitle);
   desktop_.ResumeDesktop();
   return result;
 }
 
-bool ImageOperations::Capture(std::int16_t& panOffset) {
-  return CaptureImage(state_.Receiver, state_.Sampling, layer_, machine_, layer_.Display().ScreenAspect, panOffset) !=
-         CaptureResult::Aborted;
+std::optional<PictureFormat> ImageOperations::AutoSaveFormat() const {
+  if (!Saving.AutoSave) return std::nullopt;
+  return state_.Receiver.SaveFormat;
+}
+
+bool ImageOperations::Capture(std::int16_t& panOffset, std::optional<PictureFormat> autoSave, OperationResult& saved) {
+  saved = 0;
+  CaptureSession session(state_.Receiver, state_.Sampling, layer_, machine_, layer_.Display().ScreenAspect);
+  const CaptureResult result = session.Run();
+  panOffset = session.PanOffset;
+  if (result == CaptureResult::Aborted) return false;
+  if (autoSave && session.StopToneEnded) saved = SaveReceived(*autoSave, panOffset);
+  return true;
 }
 
 OperationResult ImageOperations::SaveReceived(PictureFormat format, std::int16_t panOffset) {
@@ -56,7 +73,9 @@ OperationResult ImageOperations::CaptureOperation() {
 OperationResult ImageOperations::CaptureAndPan() {
   for (;;) {
     std::int16_t panOffset = 0;
-    if (!Capture(panOffset)) return 0;
+    OperationResult saved = 0;
+    if (!Capture(panOffset, AutoSaveFormat(), saved)) return 0;
+    if (saved != 0) return saved;
     std::uint16_t x = static_cast<std::uint16_t>(panOffset);
     const std::uint8_t key = PanView(layer_, state_.Receiver.BottomUp != 0, x);
     if (key == KeyCode::Esc) return 0;
@@ -70,7 +89,9 @@ OperationResult ImageOperations::CaptureAndPan() {
 OperationResult ImageOperations::ScheduledReception() {
   return Receiving([this]() -> OperationResult {
     std::int16_t panOffset = 0;
-    if (!Capture(panOffset)) return 0;
+    OperationResult saved = 0;
+    // The schedule saves every picture itself.
+    if (!Capture(panOffset, std::nullopt, saved)) return 0;
     return SaveReceived(FormatFig, panOffset);
   });
 }

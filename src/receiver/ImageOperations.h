@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "platform/machine/Machine.h"
 #include "receiver/OperationResult.h"
 #include "receiver/ReceiverState.h"
+#include "receiver/SavingChoices.h"
 
 namespace lumis {
 
@@ -51,6 +53,9 @@ class ImageOperations {
         clock_(clock),
         desktop_(desktop) {}
 
+  // Set before a driver runs; the settings record's choices alone when left.
+  SavingChoices Saving;
+
   // F4: capture, pan, save in the chosen format.
   OperationResult CaptureOperation();
   // Pictures one after another, each saved as FIG on request.
@@ -79,8 +84,14 @@ class ImageOperations {
  private:
   // The frame of every receiving driver around its work.
   OperationResult Receiving(const std::function<OperationResult()>& work);
+  // ApplySettings, and PNG as the saving format when chosen.
+  void ApplyChoices();
   // One picture received onto the surface; false when it was aborted.
-  bool Capture(std::int16_t& panOffset);
+  // With a format to auto-save in, a picture the stop tone ended is saved
+  // at once (`saved` gets the save's result, 0 when none was made).
+  bool Capture(std::int16_t& panOffset, std::optional<PictureFormat> autoSave, OperationResult& saved);
+  // The saving format when auto-save is on.
+  std::optional<PictureFormat> AutoSaveFormat() const;
   // Free show's last picture of a recording, on the screen until the user
   // answers: 'S' or Esc.
   std::uint8_t AfterTheLastPicture();

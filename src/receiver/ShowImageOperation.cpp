@@ -9,7 +9,7 @@ OperationResult ImageOperations::ShowImageOperation(const std::string& name, hos
   PictureFormat format = FormatFig;
   if (!FormatOfName(name, format)) return ResultUnknownFormat;
   desktop_.SuspendDesktop();
-  ApplySettings(state_.Receiver, state_.Settings);
+  ApplyChoices();
   OperationResult result = ResultNoGraphics;
   if (layer_.EnterGraphics(GraphicsChoicesOf(state_.Receiver, state_.Settings)) >= 0) {
     const ReceiverParams& p = state_.Receiver;

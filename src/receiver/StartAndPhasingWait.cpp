@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "receiver/ProgressTitle.h"
 #include "signal/ToneWait.h"
 
 namespace lumis {
@@ -161,6 +162,7 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
   if (params.StartToneOn) {
     layer_.SetSplitLine(display_.SplitLine);
     layer_.DrawStatusBar(0, 0, StartWaitText);
+    machine_.Out.SetTitle(StartWaitTitle);
     sampling.ArmToneDetector(params.StartToneHz);
     // Enter skips the start tone and the phasing too.
     const auto readKey = [&]() -> int {
@@ -176,6 +178,8 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
     if (key == 0 && plain) key = WaitWhilePlainTone(readKey);
     if (key == 0 && params.PhasingOn && !sampling.InputEnded()) {
       layer_.DrawStatusBar(0, 0, PhasingWaitText);
+      machine_.Out.SetTitle(PhasingWaitTitle);
+      if (Watch) Watch->Stage(ReceptionStage::Phasing);
       bool fired = false;
       for (std::uint32_t n = 0; n < PhasingWaitSamples; ++n) {
         // Keys arrive once a line, as in the other waits.

@@ -37,6 +37,10 @@ inline constexpr Command CmPresetChart = 202;
 inline constexpr Command CmPresetMeteosat = 203;
 inline constexpr Command CmPresetPolar = 204;
 inline constexpr Command CmLastImage = 820;
+// The desktop's own dialogs beside the settings dialogs, numbered apart
+// from the commands above.
+inline constexpr Command CmChooseInput = 300;
+inline constexpr Command CmMorePreferences = 301;
 
 // Help contexts with a meaning of their own; the others are given where
 // their controls are built.
@@ -44,5 +48,15 @@ inline constexpr std::uint16_t HcApplication = 1000;
 inline constexpr std::uint16_t HcMenuTitle = 1001;
 inline constexpr std::uint16_t HcSettingsOk = 1500;
 inline constexpr std::uint16_t HcSettingsCancel = 1501;
+// The desktop's own dialogs: Input (a cluster of three, the sound card
+// list, the recording), More preferences (two clusters of two), and the
+// buttons that open them.
+inline constexpr std::uint16_t HcInputKind = 1600;
+inline constexpr std::uint16_t HcInputSoundCard = 1603;
+inline constexpr std::uint16_t HcInputRecording = 1604;
+inline constexpr std::uint16_t HcInputButton = 1605;
+inline constexpr std::uint16_t HcAutoSave = 1610;
+inline constexpr std::uint16_t HcPngFormat = 1612;
+inline constexpr std::uint16_t HcMoreButton = 1614;
 
 }  // namespace lumis

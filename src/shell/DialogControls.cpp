@@ -6,6 +6,24 @@
 
 namespace lumis {
 
+void ActionDialog::AddAction(const tui::Rect& bounds, const std::string& title, tui::Command command,
+                             std::uint16_t help, std::function<void()> action) {
+  // The dialog keeps the focus where it opens.
+  tui::View* focused = Current();
+  Insert(std::make_unique<tui::Button>(bounds, title, command, tui::BfNormal))->SetHelpContext(help);
+  if (focused != nullptr) focused->Select();
+  command_ = command;
+  action_ = std::move(action);
+}
+
+void ActionDialog::HandleEvent(tui::Event& ev) {
+  tui::Dialog::HandleEvent(ev);
+  if (ev.What == tui::EventKind::Command && command_ != 0 && ev.Command == command_) {
+    ClearEvent(ev);
+    action_();
+  }
+}
+
 tui::RadioButtons* AddCluster(tui::Dialog& dialog, const tui::Rect& bounds, std::vector<std::string> items,
                               const tui::Rect& labelBounds, const std::string& label, std::uint16_t help) {
   auto* cluster = dialog.Insert(std::make_unique<tui::RadioButtons>(bounds, std::move(items)));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -13,6 +14,21 @@
 #include "platform/tui/Window.h"
 
 namespace lumis {
+
+// A dialog with one button more, after its other controls, that opens a
+// dialog of its own over it: the button's command runs the action and the
+// dialog stays open.
+class ActionDialog : public tui::Dialog {
+ public:
+  using tui::Dialog::Dialog;
+  void AddAction(const tui::Rect& bounds, const std::string& title, tui::Command command, std::uint16_t help,
+                 std::function<void()> action);
+  void HandleEvent(tui::Event& ev) override;
+
+ private:
+  tui::Command command_ = 0;
+  std::function<void()> action_;
+};
 
 // A cluster, then its label; help is the cluster's base context.
 tui::RadioButtons* AddCluster(tui::Dialog& dialog, const tui::Rect& bounds, std::vector<std::string> items,

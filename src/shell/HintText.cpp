@@ -75,6 +75,17 @@ std::string HintText(std::uint16_t helpContext) {
     case 1300: return "Edit schedule";
     case 1500: return "Accept the setting in this box";
     case 1501: return "Close the box without making changes";
+    case 1600: return "Receive from the serial interface";
+    case 1601: return "Receive from a sound card";
+    case 1602: return "Receive from a recording";
+    case 1603: return "The sound card to receive from";
+    case 1604: return "The recording's file name";
+    case 1605: return "Choose where the signal comes from";
+    case 1610: return "Save images only when asked";
+    case 1611: return "Save each image ended by the stop tone";
+    case 1612: return "Save in the Preferences' format";
+    case 1613: return "Save image as PNG";
+    case 1614: return "Auto-save and PNG";
     default: return {};
   }
 }

@@ -3,6 +3,7 @@
 
 #include "platform/tui/InputLine.h"
 #include "platform/tui/StaticText.h"
+#include "shell/Commands.h"
 #include "shell/DialogControls.h"
 #include "shell/SettingsDialogs.h"
 
@@ -19,8 +20,8 @@ std::string WithDirectorySeparator(const std::string& path) {
 
 namespace {
 
-std::unique_ptr<tui::Dialog> MakePreferencesDialog() {
-  auto d = std::make_unique<tui::Dialog>(tui::Rect(15, 3, 65, 17), "Preferences");
+std::unique_ptr<ActionDialog> MakePreferencesDialog() {
+  auto d = std::make_unique<ActionDialog>(tui::Rect(15, 3, 65, 17), "Preferences");
   auto* path = d->Insert(std::make_unique<tui::InputLine>(tui::Rect(3, 3, 47, 4), SettingsRecord::BufferPathMax));
   path->SetHelpContext(1100);
   d->Insert(std::make_unique<tui::Label>(tui::Rect(2, 2, 19, 3), "~B~uffer Path", path));
@@ -33,8 +34,11 @@ std::unique_ptr<tui::Dialog> MakePreferencesDialog() {
 
 }  // namespace
 
-void EditPreferences(tui::Application& app, SettingsRecord& settings) {
-  if (EditSlice(app, MakePreferencesDialog(), settings.PreferencesSlice()))
+void EditPreferences(tui::Application& app, SettingsRecord& settings, std::function<void()> more) {
+  auto d = MakePreferencesDialog();
+  // Right of Cancel, where nothing stood, as in Set hardware.
+  if (more) d->AddAction(tui::Rect(37, 11, 48, 13), " ~M~ore...", CmMorePreferences, HcMoreButton, std::move(more));
+  if (EditSlice(app, std::move(d), settings.PreferencesSlice()))
     settings.SetBufferPath(WithDirectorySeparator(settings.BufferPath()));
 }
 

@@ -6,9 +6,12 @@
 
 #include "core/SettingsRecord.h"
 #include "display/DisplayState.h"
+#include "platform/edges/InputChoice.h"
 #include "platform/host/PrinterChannel.h"
 #include "receiver/ReceiverState.h"
+#include "receiver/SavingChoices.h"
 #include "schedule/ScheduleList.h"
+#include "shell/DesktopChoices.h"
 #include "shell/SettingsLocation.h"
 #include "signal/ReceiverParams.h"
 #include "signal/ReceiverSampling.h"
@@ -32,6 +35,16 @@ struct ProgramState {
   ReceiverSampling Sampling;
   // Where hard copies go, opened at start-up.
   host::PrinterChannel Printer;
+  // The input the sampling has now, as chosen (--input, or in the desktop).
+  edges::InputChoice Input;
+  // What the desktop keeps beside the settings file.
+  DesktopChoices Choices;
+  // This run put the receiver settings on the HF base for an input that
+  // hears the audio (InputDialog.h, FitReceiverSettings).
+  bool HfBaseGiven = false;
+
+  // The saving choices of the image operations.
+  SavingChoices Saving() const { return {Choices.AutoSave, Choices.Png}; }
 
   // What the receiving operations are given.
   ReceiverState Reception() { return {Settings, Receiver, Sampling}; }

@@ -13,6 +13,7 @@
 #include "shell/Commands.h"
 #include "shell/DosShell.h"
 #include "shell/FileCommands.h"
+#include "shell/MorePreferences.h"
 #include "shell/ReceiverMenus.h"
 #include "shell/SetClock.h"
 #include "shell/SettingsDialogs.h"
@@ -34,9 +35,9 @@ std::optional<host::DateTime> AskInsertTime(tui::Application& app) {
 
 ReceiverApplication::ReceiverApplication(tui::Terminal& terminal, ProgramState& state,
                                          const host::Clock& hostClock, const ImageScreens* screens,
-                                         host::ChildShell* shell)
+                                         host::ChildShell* shell, const InputDevices* devices)
     : Application(terminal), terminal_(terminal), state_(state), clock_(hostClock), screens_(screens),
-      shell_(shell) {
+      shell_(shell), devices_(devices) {
   InitScreen();
   SetHelpContext(HcApplication);
   // The date over the last 23 columns of the bottom line, the time over the
@@ -113,13 +114,14 @@ bool ReceiverApplication::RunCommand(tui::Command command) {
       RunDosShell(*this, terminal_, shell_);
       return true;
     case CmHardware:
-      EditHardware(*this, state_.Settings);
+      EditHardware(*this, state_.Settings,
+                   devices_ == nullptr ? std::function<void()>() : [this] { ChooseInput(*this, state_, *devices_); });
       return true;
     case CmReceiver:
       EditReceiver(*this, state_.Settings);
       return true;
     case CmPreferences:
-      EditPreferences(*this, state_.Settings);
+      EditPreferences(*this, state_.Settings, [this] { EditMorePreferences(*this, state_.Choices); });
       return true;
     case CmSetClock:
       if (SetClock(*this, clock_)) {
@@ -147,8 +149,9 @@ void ReceiverApplication::RunReceivingOperation(tui::Command command) {
   } else if (result != 0) {
     tui::MessageBox(*this, ResultMessage(result), tui::MfError | tui::MfOkButton);
   }
-  // The user pressed S and is back on the desktop: the name the picture got
-  // (a time stamp, or the next free name after it) is what to look for.
+  // The user pressed S (or auto-save saved) and is back on the desktop: the
+  // name the picture got (a time stamp, or the next free name after it) is
+  // what to look for.
   if (!saved.empty()) tui::MessageBox(*this, SavedPicturesMessage(saved), tui::MfInformation | tui::MfOkButton);
 }
 
@@ -157,6 +160,7 @@ OperationResult ReceiverApplication::Operate(OperationResult (ImageOperations::*
   if (screens_ == nullptr) return ResultNoGraphics;
   ImageOperations operations(state_.Reception(), state_.LastSavedName, screens_->Machine, screens_->Layer, clock_,
                              *this);
+  operations.Saving = state_.Saving();
   const OperationResult result = (operations.*driver)();
   if (saved != nullptr) *saved = operations.SavedNames();
   return result;

@@ -16,6 +16,7 @@
 #include "receiver/ImageOperations.h"
 #include "schedule/WaitImages.h"
 #include "shell/ClockViews.h"
+#include "shell/InputDialog.h"
 #include "shell/ProgramState.h"
 
 namespace lumis {
@@ -30,9 +31,11 @@ class ReceiverApplication : public tui::Application, public SuspendableDesktop, 
  public:
   // The program's clock runs on the host's clock given here. Without image
   // screens the image operations report that no graphics screen could be
-  // opened; without a shell, DOS shell comes straight back.
+  // opened; without a shell, DOS shell comes straight back; without input
+  // devices Set hardware has no Input button.
   ReceiverApplication(tui::Terminal& terminal, ProgramState& state, const host::Clock& hostClock,
-                      const ImageScreens* screens = nullptr, host::ChildShell* shell = nullptr);
+                      const ImageScreens* screens = nullptr, host::ChildShell* shell = nullptr,
+                      const InputDevices* devices = nullptr);
   ~ReceiverApplication() override;
 
   void HandleEvent(tui::Event& ev) override;
@@ -75,6 +78,7 @@ class ReceiverApplication : public tui::Application, public SuspendableDesktop, 
   host::ProgramClock clock_;
   const ImageScreens* screens_;
   host::ChildShell* shell_;
+  const InputDevices* devices_;
   frontend::HostFileSystem files_;
   TimeView* timeView_ = nullptr;
   DateView* dateView_ = nullptr;

@@ -50,6 +50,7 @@ std::vector<tui::StatusDef> ReceiverStatusDefs() {
       // A drawn Enter key: the arrow, the line and the corner of CP437.
       {1500, 1500, {{"~\x11\xC4\xD9~", Key::Enter, CmOk}}},
       {1501, 1501, {{"~ESC~", Key::Esc, CmCancel}}},
+      {1600, 1699, {{"~ESC~ Cancel", Key::Esc, CmCancel}}},
   };
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,10 +29,13 @@ class ReceiverDialog : public tui::Dialog {
   std::array<tui::Button*, 5> presets_{};
 };
 
-// The three commands, each on the program's settings record.
-void EditHardware(tui::Application& app, SettingsRecord& settings);
+// The three commands, each on the program's settings record. Given an
+// action, Set hardware has an " ~I~nput..." button and Preferences a
+// " ~M~ore..." button right of Cancel that runs it (the desktop's own
+// dialogs: InputDialog.h, MorePreferences.h).
+void EditHardware(tui::Application& app, SettingsRecord& settings, std::function<void()> chooseInput = {});
 void EditReceiver(tui::Application& app, SettingsRecord& settings);
-void EditPreferences(tui::Application& app, SettingsRecord& settings);
+void EditPreferences(tui::Application& app, SettingsRecord& settings, std::function<void()> more = {});
 
 // The buffer path as Preferences keeps it: a "/" appended to a path that
 // ends in a letter (of either case), a digit, "." or ":", unless the path

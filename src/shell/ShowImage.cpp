@@ -20,6 +20,7 @@ void ShowImage(ReceiverApplication& app) {
   if (const ImageScreens* screens = app.Screens()) {
     ImageOperations operations(state.Reception(), state.LastSavedName, screens->Machine, screens->Layer,
                                app.SystemClock(), app);
+    operations.Saving = state.Saving();
     result = operations.ShowImageOperation(name, state.Printer);
     unreadable = operations.Unreadable();
   }

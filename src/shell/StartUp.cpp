@@ -10,6 +10,8 @@
 #include "platform/tui/Window.h"
 #include "shell/Commands.h"
 #include "shell/Credits.h"
+#include "shell/DesktopChoices.h"
+#include "shell/InputDialog.h"
 #include "shell/ReceiverApplication.h"
 #include "shell/SettingsFile.h"
 #include "shell/SettingsLocation.h"
@@ -90,7 +92,8 @@ int RunReceiverProgram(ProgramState& state, DesktopPlatform& platform) {
     std::fflush(platform.Out);
     return ExitNoAdapter;
   }
-  ReceiverApplication app(platform.Terminal, state, platform.Clock, platform.Screens, platform.Shell);
+  ReceiverApplication app(platform.Terminal, state, platform.Clock, platform.Screens, platform.Shell,
+                          platform.Devices);
   const SettingsLocation& file = state.SettingsFile;
   std::uint16_t loaded = LoadSettings(state.Settings, file.Name);
   if (const std::string earlier = EarlierSettingsFile(state.ProgramDirectory, file);
@@ -101,9 +104,18 @@ int RunReceiverProgram(ProgramState& state, DesktopPlatform& platform) {
   if (loaded != host::DosFileNotFound && loaded != host::DosShortRead) {
     ReportNamedFile(platform.Err, file, "cannot read the settings file", loaded);
   }
+  FitReceiverSettings(state);
   ShowGreeting(app);
   app.Run();
   ReportNamedFile(platform.Err, file, "the settings were not saved to", SaveSettingsAt(state.Settings, file));
+  // Written only when something was chosen, so that a run that chooses
+  // nothing leaves the settings file alone beside the program, as ever.
+  const std::string choices = DesktopChoicesFileName(file.Name);
+  if (LoadDesktopChoices(choices) != state.Choices) {
+    const SettingsLocation named{choices, file.Place};
+    ReportNamedFile(platform.Err, named, "the desktop's choices were not saved to",
+                    SaveDesktopChoices(choices, state.Choices));
+  }
   return ExitNormal;
 }
 

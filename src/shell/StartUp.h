@@ -7,6 +7,7 @@
 
 #include "platform/host/Clock.h"
 #include "platform/tui/Terminal.h"
+#include "shell/InputDialog.h"
 #include "shell/ProgramState.h"
 #include "shell/ReceiverApplication.h"
 
@@ -31,11 +32,18 @@ struct DesktopPlatform {
   // The user's shell for DOS shell; without it the command comes straight
   // back.
   host::ChildShell* Shell = nullptr;
+  // The sound cards and inputs for Set hardware's Input button; without
+  // them there is no such button.
+  const InputDevices* Devices = nullptr;
 };
 
 // The notice, the adapter check, the desktop with the greeting box, the
 // event loop until Exit, the settings file written back (failures are
-// silent, except for a file the user named). Returns the exit code.
+// silent, except for a file the user named). Receiver settings as the
+// program first gives them are fitted to the input (FitReceiverSettings);
+// the desktop's own
+// choices are written beside the settings file when they changed. Returns
+// the exit code.
 int RunReceiverProgram(ProgramState& state, DesktopPlatform& platform);
 
 // The start-up notice on a blue screen; waits for one key (or the window

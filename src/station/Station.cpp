@@ -280,6 +280,10 @@ void Station::Finish(const std::string& why) {
   }
 }
 
+int Station::WantedLpm(int outside) const {
+  return current_ && !currentDone_ ? current_->What.Lpm : outside;
+}
+
 std::string Station::Status() const {
   const auto now = static_cast<UtcSeconds>(std::floor(Now()));
   std::string text;

@@ -45,13 +45,18 @@ class Station {
   Station(StationSetup setup, Schedule schedule, const StationClock& clock, std::unique_ptr<rig::Rig> rig,
           std::function<double()> position, StationLog log);
 
-  // The receiver's line rate, for the records.
+  // The line rate the receiver runs at (for the records), and the one it
+  // should: the awaited slot's, else `outside` (the command line's).
   void SetLpm(int lpm) { setup_.Lpm = lpm; }
+  int WantedLpm(int outside) const;
   // Opens, tunes and closes slots as the clock goes.
   void Tick();
   // The picture coming in is to end now: its slot has closed, or a slot
-  // opens while a picture from outside the slots comes in.
-  bool EndPicture() const { return !ending_.empty(); }
+  // opens while a picture from outside the slots comes in; or, between
+  // pictures, the wait for one is to end so that the receiver takes the
+  // awaited slot's line rate.
+  bool EndPicture() const { return !ending_.empty() || (!receiving_ && current_ && !currentDone_ &&
+                                                        current_->What.Lpm != setup_.Lpm); }
   // After each line of a picture.
   void PictureLine(std::uint16_t rows);
   // The name (folder and stamp, no extension) to save the ended picture

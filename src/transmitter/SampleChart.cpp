@@ -12,7 +12,7 @@ namespace lumis {
 namespace {
 
 constexpr int Width = SampleChartWidth;
-constexpr int Height = 600;  // screen rows
+constexpr int Height = SampleChartRows;
 constexpr std::uint8_t Black = 0, White = 255;
 
 struct Canvas {
@@ -38,7 +38,7 @@ void Text(Canvas& c, int x, int y, int scale, const char* text) {
 }  // namespace
 
 std::vector<std::uint8_t> SampleChart(double sentBlackHz, double sentWhiteHz) {
-  constexpr double BlackLevel = 1000, WhiteLevel = 5000;
+  constexpr double BlackLevel = SampleChartBlackHz, WhiteLevel = SampleChartWhiteHz;
   Canvas c;
   // A frame round the chart.
   c.Fill(0, 0, Width, 4, Black);
@@ -46,19 +46,19 @@ std::vector<std::uint8_t> SampleChart(double sentBlackHz, double sentWhiteHz) {
   c.Fill(0, 0, 4, Height, Black);
   c.Fill(Width - 4, 0, Width, Height, Black);
 
-  // The name: 5 letters of 8 x 8 at 12 times, centred.
-  Text(c, (Width - 5 * 8 * 12) / 2, 24, 12, "LUMIS");
-  Text(c, (Width - 22 * 8 * 2) / 2, 132, 2, "WEATHER FAX TEST CHART");
+  // The name: 5 letters of 8 x 8 at 5 times, centred.
+  Text(c, (Width - 5 * 8 * 5) / 2, 10, 5, "LUMIS");
+  Text(c, (Width - 22 * 8 * 2) / 2, 54, 2, "WEATHER FAX TEST CHART");
 
   // The grey wedge, black to white, outlined. The receiver maps the span
   // between its levels onto 16 levels centred on black, 15 steps apart, up
   // to white: each step is sent on its level.
-  c.Fill(14, 166, 18 + 16 * 38, 230, Black);
+  c.Fill(14, 76, 18 + 16 * 38, 118, Black);
   for (int k = 0; k < 16; ++k) {
     const double part = k / 15.0;
     const double hz = BlackLevel + part * (WhiteLevel - BlackLevel);
     const double grey = std::clamp((hz - sentBlackHz) / (sentWhiteHz - sentBlackHz), 0.0, 1.0);
-    c.Fill(16 + k * 38, 168, 16 + (k + 1) * 38, 228, static_cast<std::uint8_t>(std::lround(grey * 255.0)));
+    c.Fill(16 + k * 38, 78, 16 + (k + 1) * 38, 116, static_cast<std::uint8_t>(std::lround(grey * 255.0)));
   }
 
   // Line pairs across (vertical bars) and down (horizontal bars), 1 to 8
@@ -68,17 +68,17 @@ std::vector<std::uint8_t> SampleChart(double sentBlackHz, double sentWhiteHz) {
     const int w = widths[i];
     const int x0 = 16 + static_cast<int>(i) * 60;
     for (int x = 0; x < 48; ++x)
-      if ((x / w) % 2 == 0) c.Fill(x0 + x, 248, x0 + x + 1, 340, Black);
-    for (int y = 0; y < 92; ++y)
-      if ((y / w) % 2 == 0) c.Fill(x0, 360 + y, x0 + 48, 360 + y + 1, Black);
+      if ((x / w) % 2 == 0) c.Fill(x0 + x, 126, x0 + x + 1, 174, Black);
+    for (int y = 0; y < 48; ++y)
+      if ((y / w) % 2 == 0) c.Fill(x0, 182 + y, x0 + 48, 182 + y + 1, Black);
   }
 
   // Concentric circles on the right.
-  const double cx = 470, cy = 420;
-  for (int y = 244; y < Height - 8; ++y) {
-    for (int x = 310; x < Width - 8; ++x) {
+  const double cx = 470, cy = 178;
+  for (int y = 122; y < Height - 6; ++y) {
+    for (int x = 320; x < Width - 8; ++x) {
       const double r = std::hypot(x - cx, y - cy);
-      if (r < 163 && std::fmod(r, 20.0) < 3.0) c.Set(x, y, Black);
+      if (r < 54 && std::fmod(r, 12.0) < 2.5) c.Set(x, y, Black);
     }
   }
   c.Fill(static_cast<int>(cx) - 3, static_cast<int>(cy) - 3, static_cast<int>(cx) + 4, static_cast<int>(cy) + 4, Black);

@@ -11,6 +11,7 @@
 
 #include "imagefiles/FileResult.h"
 #include "imagefiles/PictureFile.h"
+#include "imagefiles/PictureFormat.h"
 #include "support/FileSizeLimit.h"
 #include "support/Pictures.h"
 #include "support/TempDir.h"

@@ -39,7 +39,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = hamradio ] || fail "Section: $(field Section)"
 depends=$(field Depends)
 depended=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/^ *//; s/ *$//')
-for library in libc6 libstdc++6 libsdl2-2.0-0 libx11-6 libsndfile1; do
+for library in libc6 libstdc++6 libsdl2-2.0-0 libx11-6 libpulse0 libsndfile1; do
   grep -qxF "$library" <<<"$depended" || fail "Depends lacks $library: $depends"
 done
 

@@ -112,6 +112,7 @@ std::vector<std::string> BoxText(const std::string& dump) {
 
 TEST(HeadlessDesktop, AnInputThatCannotBeOpenedSaysWhyInTheBoxAndOnTheTerminal) {
   const testing::ScopedEnvironment noSoundCard("SDL_AUDIODRIVER", testing::NoSoundCardDriver);
+  const testing::ScopedEnvironment noSoundServer("PULSE_SERVER", testing::NoSoundServer);
   const struct {
     std::string Options;
     std::vector<std::string> Reason;  // the box's lines after the first

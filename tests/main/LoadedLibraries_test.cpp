@@ -89,7 +89,7 @@ TEST(LoadedLibraries, TheSoundCardsListLoadsTheSoundSystemWhenItIsAsked) {
   // SDL audio driver that does not exist, so that nothing is found).
   TempDir dir;
   const testing::ScopedEnvironment noSoundCard("SDL_AUDIODRIVER", testing::NoSoundCardDriver);
-  const testing::ScopedEnvironment noServer("PULSE_SERVER", "unix:" + dir.File("no-server"));
+  const testing::ScopedEnvironment noServer("PULSE_SERVER", testing::NoSoundServer);
   int exit = -1;
   const std::set<std::string> names = LoadedBy("--list-audio", dir, exit);
   EXPECT_FALSE(DesktopLibraries(names).empty());

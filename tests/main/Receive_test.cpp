@@ -232,6 +232,7 @@ TEST(Receive, AnInputThatCannotBeOpenedSaysWhyAndFails) {
       {"pictures", 2, "unknown option or argument 'pictures'"},
   };
   const testing::ScopedEnvironment noSoundCard("SDL_AUDIODRIVER", testing::NoSoundCardDriver);
+  const testing::ScopedEnvironment noSoundServer("PULSE_SERVER", testing::NoSoundServer);
   for (const auto& c : cases) {
     const testing::LumisRun run = testing::RunLumis("receive " + c.Args + " </dev/null", dir);
     EXPECT_EQ(run.Exit, c.Code) << c.Args;

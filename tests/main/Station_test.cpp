@@ -97,7 +97,7 @@ constexpr const char* MorningSchedule =
     "10:01  8682.0   120/576  NMF  Surface analysis\n"
     "10:08  12750.0  120/576  DDK  Wind/wave 24h\n"
     "10:11  4610.0   120/576  GYA  Never sent\n"
-    "1015   6340.5   120/576  NMF  Sea ice\n";
+    "1015   6340.5   60/576   NMF  Sea ice\n";
 
 class StationMorning : public ::testing::Test {
  protected:
@@ -110,7 +110,9 @@ class StationMorning : public ::testing::Test {
     morning.NoiseUntil(8 * 60);
     morning.Send(signal, testing::Wedge(100));  // 10:08
     morning.NoiseUntil(15 * 60);
-    morning.Send(signal, testing::Wedge(100, true));  // 10:15
+    FaxSignal slow = signal;  // the schedule says so: the receiver follows
+    slow.LinesPerMinute = 60;
+    morning.Send(slow, testing::Wedge(100, true));  // 10:15
     morning.NoiseUntil(20 * 60);
     ASSERT_TRUE(morning.Close());
   }
@@ -148,10 +150,11 @@ TEST_F(StationMorning, ThreeChartsNamedAndRecordedTheRigTunedForEachAndTheMissin
     double CarrierKhz;
     double StartSecond;  // of the first picture line: after 3 s of start tone and 20 phasing lines
     bool Reversed;
+    int Lpm;
   };
-  const Chart charts[] = {{"20270104T1001Z_NMF_Surface-analysis", "NMF", "Surface analysis", 8682.0, 73, false},
-                          {"20270104T1008Z_DDK_Wind-wave-24h", "DDK", "Wind/wave 24h", 12750.0, 493, false},
-                          {"20270104T1015Z_NMF_Sea-ice", "NMF", "Sea ice", 6340.5, 913, true}};
+  const Chart charts[] = {{"20270104T1001Z_NMF_Surface-analysis", "NMF", "Surface analysis", 8682.0, 73, false, 120},
+                          {"20270104T1008Z_DDK_Wind-wave-24h", "DDK", "Wind/wave 24h", 12750.0, 493, false, 120},
+                          {"20270104T1015Z_NMF_Sea-ice", "NMF", "Sea ice", 6340.5, 923, true, 60}};
   for (const Chart& c : charts) {
     SCOPED_TRACE(c.Stem);
     const testing::ReadBack picture = testing::ReadPicture(FormatGif, run.File("charts/") + c.Stem + ".gif");
@@ -164,9 +167,9 @@ TEST_F(StationMorning, ThreeChartsNamedAndRecordedTheRigTunedForEachAndTheMissin
     EXPECT_EQ(r["carrier_khz"], c.CarrierKhz);
     EXPECT_EQ(r["dial_hz"], c.CarrierKhz * 1000 - 1900);
     EXPECT_NEAR(Seconds(r["start_utc"]), c.StartSecond, 2);
-    // 100 lines at 120 a minute, and the stop tone heard.
-    EXPECT_NEAR(Seconds(r["end_utc"]), c.StartSecond + 50, 4);
-    EXPECT_EQ(r["lpm"], 120);
+    // 100 lines, and the stop tone heard.
+    EXPECT_NEAR(Seconds(r["end_utc"]), c.StartSecond + 100 * 60.0 / c.Lpm, 4);
+    EXPECT_EQ(r["lpm"], c.Lpm);
     EXPECT_EQ(r["ioc"], 576);
     EXPECT_EQ(r["width"], 640);
     EXPECT_NEAR(r["rows"].get<int>(), 31, 6);  // 100 lines at 5:12
@@ -469,6 +472,7 @@ TEST(Station, TheScheduleCommandCountsDownToTheNextBroadcasts) {
   EXPECT_TRUE(lines[1].starts_with("  in 0:01:30   2027-01-04 10:11  GYA ")) << lines[1];
   EXPECT_NE(lines[1].find("4610.0 kHz  120/576  Never sent"), std::string::npos) << lines[1];
   EXPECT_TRUE(lines[2].starts_with("  in 0:05:30   2027-01-04 10:15  NMF ")) << lines[2];
+  EXPECT_NE(lines[2].find("6340.5 kHz   60/576  Sea ice"), std::string::npos) << lines[2];
   EXPECT_TRUE(lines[3].starts_with("  in 23:51:30  2027-01-05 10:01  NMF ")) << lines[3];
   EXPECT_TRUE(lines[4].starts_with("  in 23:58:30  2027-01-05 10:08  DDK ")) << lines[4];
 }

@@ -2,6 +2,7 @@
 // calibration on the test transmitter's recordings, what they save and the
 // messages they leave.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cmath>
 #include <filesystem>
@@ -342,6 +343,94 @@ TEST(ScheduledReception, SavesAsFigWhateverTheFormatAndRefusesASmallPicture) {
     EXPECT_EQ(run.Scheduled(), static_cast<OperationResult>(ResultTooSmall));
     EXPECT_FALSE(std::filesystem::exists(run.Saved(".FIG")));
   }
+}
+
+
+// A PNG as libpng's own reader sees it: its size, and whether it holds the
+// 16 colours of a palette.
+struct PngSeen {
+  bool Read = false;
+  std::uint32_t Width = 0, Height = 0, Colours = 0;
+};
+
+PngSeen ReadWithLibpng(const std::string& path) {
+  PngSeen seen;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, path.c_str()) == 0) return seen;
+  seen.Read = true;
+  seen.Width = image.width;
+  seen.Height = image.height;
+  seen.Colours = (image.format & PNG_FORMAT_FLAG_COLORMAP) != 0 ? image.colormap_entries : 0;
+  png_image_free(&image);
+  return seen;
+}
+
+TEST(AutoSave, OnSavesAPictureTheStopToneEndedAndSaysSoOffLeavesItToS) {
+  for (const bool autoSave : {true, false}) {
+    // The pan screen after the capture, Esc, and the box on the desktop.
+    DesktopRun run(std::string("F4") + AfterCapture + "Esc Idle:3 Enter");
+    run.state.Choices.AutoSave = autoSave;
+    run.state.Settings.SetSavingFormatChoice(2);  // TIF
+    run.Send({Wedge(120)});
+    run.Run();
+    EXPECT_EQ(std::filesystem::exists(run.Saved(".TIF")), autoSave);
+    EXPECT_EQ(run.Showed("Picture saved as 31122359.TIF"), autoSave);
+    EXPECT_FALSE(run.Showed(FileProblemText));
+    if (autoSave) {
+      const ReadBack saved = ReadPicture(FormatTif, run.Saved(".TIF"));
+      ASSERT_EQ(saved.Result, ResultOk);
+      EXPECT_LE(WedgeError(saved, false), 0.5);
+    }
+  }
+}
+
+TEST(AutoSave, NotForAPictureEndedByEnterNorForOneAbortedWithEsc) {
+  for (const char* key : {"Enter", "Esc"}) {
+    // A key while the lines come ends the picture before its stop tone.
+    DesktopRun run(std::string("F4 Idle:400 ") + key + AfterCapture + "Esc Idle:3 Enter");
+    run.state.Choices.AutoSave = true;
+    run.Send({Wedge(400)});
+    run.Run();
+    EXPECT_FALSE(std::filesystem::exists(run.Saved(".FIG"))) << key;
+  }
+}
+
+TEST(PngChoice, ACaptureAndTheViewerSavePngsThatLibpngReads) {
+  // Captured and auto-saved as PNG; the desktop's title is the program's
+  // name again afterwards.
+  DesktopRun run(std::string("F4") + AfterCapture + "Esc Idle:3 Enter");
+  run.state.Choices.AutoSave = true;
+  run.state.Choices.Png = true;
+  run.Send({Wedge(120)});
+  run.Run();
+  EXPECT_TRUE(run.Showed("Picture saved as 31122359.PNG"));
+  const PngSeen captured = ReadWithLibpng(run.Saved(".PNG"));
+  ASSERT_TRUE(captured.Read);
+  EXPECT_EQ(captured.Width, 640u);
+  EXPECT_NEAR(static_cast<double>(captured.Height), 90, 3);  // 120 lines at 192/256 rows each
+  EXPECT_EQ(captured.Colours, 16u);
+  EXPECT_EQ(run.frontend.Title(), "LUMIS");
+  const ReadBack png = ReadPicture(FormatPng, run.Saved(".PNG"));
+  ASSERT_EQ(png.Result, ResultOk);
+  EXPECT_LE(WedgeError(png, false), 0.5);
+
+  // A FIG captured and saved with S; then PNG chosen in More preferences
+  // (Options, Preferences, More, the format's second button, O~k~; the
+  // Preferences themselves cancelled), the FIG shown and saved in the
+  // viewer: it goes beside it as PNG.
+  DesktopRun shown(std::string("F4") + AfterCapture + "S Idle:3 Enter Alt-O p Alt-M Alt-F Right Alt-K Esc" +
+                   " F3 \"31122359.FIG\" Enter Idle:20 S Idle:20 Enter");
+  shown.Send({Wedge(100)});
+  shown.Run();
+  EXPECT_TRUE(shown.state.Choices.Png);
+  ASSERT_TRUE(std::filesystem::exists(shown.Saved(".FIG")));
+  const std::size_t figRows = ReadPicture(FormatFig, shown.Saved(".FIG")).Rows.size();
+  const PngSeen viewed = ReadWithLibpng(shown.Saved(".PNG"));
+  ASSERT_TRUE(viewed.Read);
+  EXPECT_EQ(viewed.Width, 640u);
+  EXPECT_EQ(viewed.Height, figRows);
+  EXPECT_EQ(viewed.Colours, 16u);
 }
 
 }  // namespace

@@ -32,5 +32,8 @@ class ScopedEnvironment {
 
 // What makes SDL find no sound card: an audio driver that does not exist.
 inline constexpr const char* NoSoundCardDriver = "lumis-no-such-driver";
+// What makes the program find no sound server: one on a socket that is not
+// there (PULSE_SERVER).
+inline constexpr const char* NoSoundServer = "unix:/nonexistent/lumis-no-sound-server";
 
 }  // namespace lumis::testing

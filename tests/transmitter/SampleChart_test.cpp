@@ -13,7 +13,7 @@ std::uint8_t At(const std::vector<std::uint8_t>& chart, int x, int line) {
 }
 
 TEST(SampleChart, EveryLineIsWholeAndFramedInBlack) {
-  const auto chart = SampleChart(850, 5150);
+  const auto chart = SampleChart(1300, 2500);
   ASSERT_EQ(chart.size(), std::size_t{SampleChartWidth} * SampleChartLines);
   for (int line = 0; line < SampleChartLines; ++line) {
     EXPECT_EQ(At(chart, 0, line), 0) << line;
@@ -23,15 +23,16 @@ TEST(SampleChart, EveryLineIsWholeAndFramedInBlack) {
   EXPECT_EQ(At(chart, 320, SampleChartLines - 1), 0);
 }
 
-// Step k of the wedge is sent on the receiver's level k of its starting
-// range, 1000 to 5000 Hz: 1000 + 4000 k / 15 Hz, as a grey between the
-// frequencies sent as black and white.
+// Step k of the wedge is sent on the receiver's level k of the range it
+// starts with from a sound card or a recording, 1500 to 2300 Hz:
+// 1500 + 800 k / 15 Hz, as a grey between the frequencies sent as black
+// and white (200 Hz beyond them).
 TEST(SampleChart, TheWedgeStepsLieOnTheReceiversLevels) {
-  const double black = 850, white = 5150;
+  const double black = 1300, white = 2500;
   const auto chart = SampleChart(black, white);
-  const int line = 198 * SampleChartLines / 600;  // screen row 198, inside the wedge
+  const int line = 97 * SampleChartLines / 240;  // screen row 97, inside the wedge
   for (int k = 0; k < 16; ++k) {
-    const double hz = 1000.0 + 4000.0 * k / 15.0;
+    const double hz = 1500.0 + 800.0 * k / 15.0;
     const long expected = std::lround((hz - black) / (white - black) * 255.0);
     EXPECT_EQ(At(chart, 16 + k * 38 + 19, line), expected) << "step " << k;
   }

@@ -16,6 +16,7 @@ namespace lumis::dynamic {
 #define LUMIS_SDL_FUNCTIONS(X)                                                                                   \
   X(GetError) X(SetHint) X(setenv) X(InitSubSystem) X(QuitSubSystem) X(Delay) X(PollEvent) X(WaitEventTimeout)  \
   X(GetDisplayUsableBounds) X(CreateWindow) X(DestroyWindow) X(ShowWindow) X(SetWindowMinimumSize)              \
+  X(SetWindowTitle)                                                                                              \
   X(GetWindowFlags) X(GetWindowSize) X(GetWindowWMInfo) X(CreateRenderer) X(DestroyRenderer)                    \
   X(GetRendererInfo) X(GetRendererOutputSize) X(GL_GetProcAddress) X(RenderClear) X(RenderCopy)                 \
   X(RenderPresent) X(RenderTargetSupported) X(SetRenderDrawColor) X(SetRenderTarget) X(CreateTexture)           \

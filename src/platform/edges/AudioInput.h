@@ -1,12 +1,14 @@
 // What an input that hears the receiver's audio (a recording, the sound
 // card) offers beside its edges: a probe that asks only whether audio
 // arrives (silence is a quiet radio, not a missing one), a squarer the
-// receiver can tune to the signal it expects, and the plain tones heard.
+// receiver can tune to the signal it expects, the plain tones heard, and
+// the level where the user sets it.
 #pragma once
 
 #include <optional>
 
 #include "platform/edges/Discriminator.h"
+#include "platform/edges/LevelMeter.h"
 #include "platform/edges/Squarer.h"
 #include "platform/edges/ToneMeter.h"
 
@@ -24,6 +26,9 @@ class AudioInput {
   virtual void Discriminate(const std::optional<DiscriminatorTuning>& tuning) = 0;
   // The plain tones' running sums since delivery started.
   virtual ToneEnergies PlainTones() const = 0;
+  // The input's level, for an input whose level the user sets (the sound
+  // card); read from any thread. Nothing for one whose level is as it is.
+  virtual std::optional<AudioLevel> Level() const { return std::nullopt; }
 
  protected:
   ~AudioInput() = default;

@@ -1,24 +1,32 @@
-// Edges from the sound card: SDL2 audio capture (SDL loaded when the
-// device is first opened) in real time, the first
-// channel through the squarer, on SDL's audio thread (the producer). The
-// sound card's own sample clock is the time base.
+// Edges from the sound card in real time: from the sound server's source
+// (PulseAudio, or PipeWire through it) at the source's own rate where a
+// server answers, else through SDL2's audio capture (ALSA); the libraries
+// are loaded when the device is first opened. The first channel goes
+// through the squarer on the capture's thread (the producer); the sound
+// card's own sample clock is the time base.
 #pragma once
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/edges/AudioFront.h"
 #include "platform/edges/AudioInput.h"
+#include "platform/edges/CaptureDevices.h"
 #include "platform/edges/EdgeSource.h"
 #include "platform/edges/EdgeStamper.h"
+#include "platform/edges/LevelMeter.h"
 
 namespace lumis::dynamic {
 struct SdlLibrary;
-}
+struct PulseLibrary;
+}  // namespace lumis::dynamic
 
 namespace lumis::edges {
+
+class PulseCapture;
 
 class AudioSource final : public EdgeSource, public AudioInput {
  public:
@@ -32,16 +40,27 @@ class AudioSource final : public EdgeSource, public AudioInput {
   void Stop() override;
   double InputSeconds() const override;
   AudioInput* Audio() override { return this; }
+  bool Reopens() const override { return true; }
 
   // The device opens and delivers audio within the probe's time.
   bool AudioArrives() override;
   void Tune(const SquarerTuning& tuning) override { tuning_ = tuning; }
   void Discriminate(const std::optional<DiscriminatorTuning>& tuning) override { discriminate_ = tuning; }
   ToneEnergies PlainTones() const override { return front_ ? front_->Tones() : ToneEnergies{}; }
+  std::optional<AudioLevel> Level() const override;
+
+  // The rate the device captures at, once it was opened.
+  int Rate() const { return rate_; }
 
  private:
-  // Opens the device with `callback`; false with error_ set.
-  bool OpenDevice(void (*callback)(void*, std::uint8_t*, int));
+  using Callback = void (*)(void*, std::uint8_t*, int);
+  // Opens the device with `callback` and starts it; false with error_ set.
+  bool OpenDevice(Callback callback);
+  // Through the sound server: nothing when no server answers.
+  std::optional<bool> OpenServerSource(Callback callback);
+  bool OpenSdlDevice(Callback callback);
+  // The squarer's front for audio at `rate` in blocks of up to `frames`.
+  void Prepare(int rate, int channels, std::size_t frames);
   // Runs the probe's callback for its time; false when the device cannot
   // be opened.
   bool RunProbe();
@@ -53,8 +72,11 @@ class AudioSource final : public EdgeSource, public AudioInput {
 
   std::string device_;
   // Loaded when the device is first opened.
+  std::unique_ptr<const dynamic::PulseLibrary> pulse_;
+  bool pulseTried_ = false;
   std::unique_ptr<const dynamic::SdlLibrary> sdl_;
-  std::uint32_t id_ = 0;
+  std::unique_ptr<PulseCapture> server_;  // the open source of the sound server
+  std::uint32_t id_ = 0;                  // the open SDL device
   int rate_ = 0;
   int channels_ = 1;
   bool subsystem_ = false;
@@ -63,15 +85,13 @@ class AudioSource final : public EdgeSource, public AudioInput {
   std::unique_ptr<AudioFront> front_;
   EdgeStamper stamper_;
   std::vector<float> mono_;
+  LevelMeter level_;
+  std::atomic<bool> levelKnown_{false};
   std::atomic<std::uint32_t> probeChanges_{0};
   // Frames captured by earlier runs and by this one, for InputSeconds.
   double secondsBefore_ = 0.0;
   std::atomic<std::uint64_t> frames_{0};
   std::atomic<std::uint64_t> probeFrames_{0};
 };
-
-// The names of the capture devices SDL finds, for --list-audio; empty with
-// `error` set when the audio system cannot start.
-std::vector<std::string> ListCaptureDevices(std::string& error);
 
 }  // namespace lumis::edges

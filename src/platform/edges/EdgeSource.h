@@ -67,6 +67,11 @@ class EdgeSource {
   virtual bool CanRewind() const { return false; }
   virtual bool Rewind() { return false; }
 
+  // A live device that may come back after it failed (the sound card, its
+  // sound server restarted or its USB card plugged in again): a failure
+  // ends the picture as a lost signal, and the input can be opened again.
+  virtual bool Reopens() const { return false; }
+
   // The audio side of an input that hears the receiver's audio; none for
   // the serial interface, which only sees DSR.
   virtual AudioInput* Audio() { return nullptr; }

@@ -18,14 +18,24 @@ void HeadlessFrontend::AddSteps(const std::vector<ScriptStep>& steps) {
 
 void HeadlessFrontend::PresentText(const tui::TextScreen& screen) {
   if (keep_) texts_.push_back(screen);
+  if (shots_) {
+    lastText_ = screen;
+    lastWasText_ = true;
+  }
 }
 
 void HeadlessFrontend::PresentFrame(const vga::Frame& frame) {
   if (keep_) frames_.push_back(frame);
+  if (shots_) {
+    lastFrame_ = frame;
+    lastWasText_ = false;
+  }
 }
 
 void HeadlessFrontend::PumpInput(input::Keyboard& keyboard) {
   delivered_ = false;
+  const bool asleep = asleep_;
+  asleep_ = false;
   if (closed_) return;
   // One key per pump, and only when the program has taken the last one out
   // of the keyboard buffer (or the raw hook takes keys): a person types
@@ -47,6 +57,13 @@ void HeadlessFrontend::PumpInput(input::Keyboard& keyboard) {
         closed_ = true;
         steps_.pop_front();
         return;
+      case ScriptStep::Kind::Shot:
+        // The screen is settled once the program waits for a key (or, in
+        // a capture, at any turn of its line loop).
+        if (!keyboard.Hooked() && !asleep) return;
+        if (shots_) shots_(step.Name);
+        steps_.pop_front();
+        continue;
       case ScriptStep::Kind::Key:
         if (keyboard.Hooked() || !keyboard.KeyWaiting()) {
           keyboard.Press(step.Key);
@@ -68,6 +85,11 @@ void HeadlessFrontend::PumpMouse(input::Mouse& mouse) {
   steps_.pop_front();
 }
 
+void HeadlessFrontend::SetTitle(const std::string& title) {
+  if (keep_ && title != title_) titles_.push_back(title);
+  title_ = title;
+}
+
 std::uint32_t HeadlessFrontend::Pause(std::uint32_t ms) {
   pausedMs_ += ms;
   return ms;
@@ -77,6 +99,7 @@ void HeadlessFrontend::SleepUntilInput() {
   // Nobody types after the script: the wait would never end, so the run
   // ends as if the window were closed. Idle pumps pass while asleep.
   idle_ = 0;
+  asleep_ = true;
   if (steps_.empty()) closed_ = true;
 }
 

@@ -10,6 +10,16 @@ namespace {
 
 bool IsSeparator(char c) { return c == ' ' || c == ',' || c == '\t' || c == '\n' || c == '\r'; }
 
+// A shot's name becomes a file name: nothing in it may lead elsewhere.
+bool IsShotName(std::string_view name) {
+  if (name.empty() || name.size() > 64) return false;
+  for (const char c : name) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
+    if (!ok) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<std::vector<ScriptStep>> ParseKeyScript(std::string_view script, std::string* error) {
@@ -50,6 +60,11 @@ std::optional<std::vector<ScriptStep>> ParseKeyScript(std::string_view script, s
       click.X = x;
       click.Y = y;
       steps.push_back(click);
+    } else if (item.substr(0, 5) == "Shot:") {
+      if (!IsShotName(item.substr(5))) return fail("key script: bad shot name in '" + std::string(item) + "'");
+      ScriptStep shot{ScriptStep::Kind::Shot, {}, 0};
+      shot.Name = std::string(item.substr(5));
+      steps.push_back(shot);
     } else if (item.substr(0, 5) == "Idle:") {
       std::uint32_t n = 0;
       const auto [ptr, ec] = std::from_chars(item.data() + 5, item.data() + item.size(), n);

@@ -5,6 +5,9 @@
 //   Idle:N                           N input pumps without a key
 //   Click:X:Y                        a left click on text cell (X, Y)
 //   Close                            the window closes
+//   Shot:NAME                        the screen as shown now, as NAME.png
+//                                    (letters, digits, - and _), taken by
+//                                    whoever the frontend gives it to
 #pragma once
 
 #include <cstdint>
@@ -18,11 +21,12 @@
 namespace lumis::frontend {
 
 struct ScriptStep {
-  enum class Kind : std::uint8_t { Key, Idle, Close, Click };
+  enum class Kind : std::uint8_t { Key, Idle, Close, Click, Shot };
   Kind What = Kind::Key;
   input::HostKey Key;
   std::uint32_t Count = 0;  // Idle
   int X = 0, Y = 0;         // Click
+  std::string Name = {};    // Shot
 };
 
 // The steps of a script; nothing, with a message in *error, for an item

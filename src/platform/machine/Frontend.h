@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace lumis::tui {
 class TextScreen;
@@ -43,6 +44,9 @@ class Frontend {
   // The window was closed (headless: the key script was used up while the
   // program waited for a key, or it said "Close").
   virtual bool Closed() const = 0;
+  // The window's title (UTF-8): the program says there what it is doing,
+  // so that the screens themselves stay as they are.
+  virtual void SetTitle(const std::string& title) = 0;
 };
 
 }  // namespace lumis::frontend

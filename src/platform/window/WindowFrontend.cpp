@@ -190,6 +190,8 @@ void WindowFrontend::PresentFrame(const vga::Frame& frame) {
   Show(frame.Pixels.data(), frame.Width, frame.Height);
 }
 
+void WindowFrontend::SetTitle(const std::string& title) { sdl_->SetWindowTitle(window_, title.c_str()); }
+
 bool WindowFrontend::FrameDue() { return NowUs() - lastPresentUs_ + RetraceSlackUs >= FrameUs; }
 
 bool WindowFrontend::EnsurePicture(int w, int h) {

@@ -47,6 +47,7 @@ class WindowFrontend : public Frontend {
   std::uint32_t Pause(std::uint32_t ms) override;
   void SleepUntilInput() override;
   bool Closed() const override { return closed_; }
+  void SetTitle(const std::string& title) override;
 
  private:
   WindowFrontend(std::unique_ptr<const dynamic::SdlLibrary> sdl, SDL_Window* window, SDL_Renderer* renderer);

@@ -2,6 +2,9 @@
 #include <png.h>
 
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/headless/HeadlessFrontend.h"
 #include "platform/headless/PngWriter.h"
@@ -29,6 +32,44 @@ TEST(KeyScript, ItemsAndErrors) {
   EXPECT_NE(error.find("Bogus"), std::string::npos);
   EXPECT_FALSE(ParseKeyScript("\"open", &error));
   EXPECT_FALSE(ParseKeyScript("Idle:x", &error));
+}
+
+TEST(KeyScript, AShotsNameIsAPlainFileName) {
+  const auto steps = ParseKeyScript("Shot:desktop Shot:Input_2-b");
+  ASSERT_TRUE(steps);
+  ASSERT_EQ(steps->size(), 2u);
+  EXPECT_EQ((*steps)[0].What, ScriptStep::Kind::Shot);
+  EXPECT_EQ((*steps)[0].Name, "desktop");
+  EXPECT_EQ((*steps)[1].Name, "Input_2-b");
+  // Nothing that could name a file elsewhere, nor nothing at all.
+  for (const char* bad : {"Shot:", "Shot:../x", "Shot:/tmp/x", "Shot:a.png", "Shot:a~b"}) {
+    std::string error;
+    EXPECT_FALSE(ParseKeyScript(bad, &error)) << bad;
+    EXPECT_NE(error.find("bad shot name"), std::string::npos) << bad;
+  }
+  EXPECT_FALSE(ParseKeyScript("Shot:" + std::string(65, 'a')));
+}
+
+// A shot waits until the program waits for a key, so that it shows the
+// screen that the keys before it led to, not one on the way there.
+TEST(Headless, AShotIsTakenOnceTheProgramWaitsForAKey) {
+  HeadlessFrontend front;
+  std::vector<std::pair<std::string, char>> shots;
+  front.TakeShots([&](const std::string& name) { shots.emplace_back(name, static_cast<char>(front.LastText().At(0, 0).Char)); });
+  ASSERT_TRUE(front.AddScript("a Shot:first Enter"));
+  Machine m(front);
+  m.Pump();
+  EXPECT_EQ(m.Keys.TakeChar(), 'a');
+  m.Screen.Put(0, 0, 'Y', 0x1F);
+  m.Present();
+  m.Pump();  // busy, not waiting: no shot yet, and the Enter waits for it
+  EXPECT_TRUE(shots.empty());
+  EXPECT_FALSE(m.Keys.CharWaiting());
+  EXPECT_TRUE(m.WaitForKey());  // asleep for input: the shot, then the key
+  ASSERT_EQ(shots.size(), 1u);
+  EXPECT_EQ(shots[0].first, "first");
+  EXPECT_EQ(shots[0].second, 'Y');
+  EXPECT_EQ(m.ReadChar(), '\r');
 }
 
 TEST(Headless, DeliversOneKeyWhenTheProgramHasTakenTheLast) {

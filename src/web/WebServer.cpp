@@ -1,0 +1,398 @@
+#include "web/WebServer.h"
+
+#include <httplib.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "imagefiles/PictureFormat.h"
+#include "web/GalleryPage.h"
+#include "web/LiveEvents.h"
+#include "web/PictureRecords.h"
+#include "web/ScheduleView.h"
+#include "web/Thumbnails.h"
+#include "web/WebAssets.h"
+#include "web/WebTime.h"
+
+namespace lumis::web {
+
+namespace {
+
+// The server's threads: a fixed number of workers, and a queue of
+// accepted connections that holds at most so many; past that, accepting
+// waits, and further clients wait in the kernel's backlog.
+class BoundedPool final : public httplib::TaskQueue {
+ public:
+  BoundedPool(std::size_t threads, std::size_t queued) : most_(queued) {
+    for (std::size_t n = 0; n < threads; ++n) workers_.emplace_back([this] { Work(); });
+  }
+  ~BoundedPool() override { shutdown(); }
+
+  void enqueue(std::function<void()> job) override {
+    std::unique_lock lock(mutex_);
+    room_.wait(lock, [&] { return jobs_.size() < most_ || closing_; });
+    jobs_.push_back(std::move(job));
+    lock.unlock();
+    ready_.notify_one();
+  }
+
+  void shutdown() override {
+    {
+      const std::lock_guard lock(mutex_);
+      closing_ = true;
+    }
+    ready_.notify_all();
+    room_.notify_all();
+    for (std::thread& t : workers_) {
+      if (t.joinable()) t.join();
+    }
+  }
+
+ private:
+  void Work() {
+    for (;;) {
+      std::unique_lock lock(mutex_);
+      ready_.wait(lock, [&] { return !jobs_.empty() || closing_; });
+      if (jobs_.empty()) return;  // closing, and every connection taken was served
+      std::function<void()> job = std::move(jobs_.front());
+      jobs_.pop_front();
+      lock.unlock();
+      room_.notify_one();
+      job();
+    }
+  }
+
+  const std::size_t most_;
+  std::mutex mutex_;
+  std::condition_variable ready_, room_;
+  std::deque<std::function<void()>> jobs_;
+  bool closing_ = false;
+  std::vector<std::thread> workers_;
+};
+
+const char* ContentType(PictureFormat format) {
+  switch (format) {
+    case FormatPng:
+    case FormatGreyPng: return "image/png";
+    case FormatGif: return "image/gif";
+    case FormatTif: return "image/tiff";
+    default: return "application/octet-stream";
+  }
+}
+
+std::string Hex(std::uint64_t v) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%llx", static_cast<unsigned long long>(v));
+  return text;
+}
+
+// The caching headers; true (and 304 set) when the client has it already.
+bool NotModified(const httplib::Request& req, httplib::Response& res, const std::string& etag,
+                 const std::string& lastModified, const char* cacheControl) {
+  res.set_header("ETag", etag);
+  if (!lastModified.empty()) res.set_header("Last-Modified", lastModified);
+  res.set_header("Cache-Control", cacheControl);
+  const bool same = req.has_header("If-None-Match")
+                        ? req.get_header_value("If-None-Match") == etag
+                        : !lastModified.empty() && req.get_header_value("If-Modified-Since") == lastModified;
+  if (same) res.status = 304;
+  return same;
+}
+
+std::uint64_t TextHash(std::string_view text) {
+  std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+  for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return h;
+}
+
+}  // namespace
+
+struct WebServer::Impl {
+  Impl(const std::filesystem::path& folder, LivePicture* live, const WebLimits& limits)
+      : folder(folder), live(live), limits(limits), thumbnails(this->folder) {}
+
+  void Routes();
+  void Asset(const char* path, const char* type, std::string_view text);
+  void Picture(const httplib::Request& req, httplib::Response& res);
+  void Thumbnail(const httplib::Request& req, httplib::Response& res);
+  void Events(const httplib::Request& req, httplib::Response& res);
+  std::optional<LiveView> Status() const;
+  // The broadcasts to come (none without a schedule).
+  nlohmann::json Coming();
+  // Waits a little for news (the reception's, or the stop).
+  std::uint64_t Pause(std::uint64_t since);
+
+  PictureFolder folder;
+  std::optional<ScheduleView> schedule;
+  LivePicture* live;
+  WebLimits limits;
+  Thumbnails thumbnails;
+  httplib::Server server;
+  std::thread listener;
+  int port = 0;
+  std::atomic<bool> stopping{false};
+  std::atomic<std::size_t> streams{0};
+  std::mutex stopMutex;
+  std::condition_variable stopped;
+};
+
+std::optional<LiveView> WebServer::Impl::Status() const {
+  if (!live) return std::nullopt;
+  LiveCursor cursor;
+  return live->Read(cursor, 0);
+}
+
+nlohmann::json WebServer::Impl::Coming() {
+  if (!schedule) return nlohmann::json::array();
+  const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+  constexpr std::size_t Shown = 6;
+  return schedule->Coming(now.time_since_epoch().count(), Shown);
+}
+
+std::uint64_t WebServer::Impl::Pause(std::uint64_t since) {
+  constexpr std::chrono::milliseconds Beat{500};
+  if (live) return live->WaitNewer(since, Beat);
+  std::unique_lock lock(stopMutex);
+  stopped.wait_for(lock, Beat, [&] { return stopping.load(); });
+  return since;
+}
+
+void WebServer::Impl::Asset(const char* path, const char* type, std::string_view text) {
+  const std::string etag = "\"" + Hex(TextHash(text)) + "\"";
+  server.Get(path, [=](const httplib::Request& req, httplib::Response& res) {
+    if (NotModified(req, res, etag, "", "max-age=300")) return;
+    res.set_content(text.data(), text.size(), type);
+  });
+}
+
+void WebServer::Impl::Picture(const httplib::Request& req, httplib::Response& res) {
+  const auto picture = folder.Picture(req.matches[1].str());
+  const auto file = picture ? folder.File(picture->Name) : std::nullopt;
+  if (!file) {
+    res.status = 404;
+    return;
+  }
+  const std::string etag = "\"" + Hex(static_cast<std::uint64_t>(picture->ModifiedNs)) + "-" + Hex(picture->Bytes) + "\"";
+  if (NotModified(req, res, etag, HttpDate(picture->Modified), "max-age=3600")) return;
+  if (req.has_param("download")) {
+    res.set_header("Content-Disposition", "attachment; filename*=UTF-8''" + PercentEncoded(picture->Name));
+  }
+  auto in = std::make_shared<std::ifstream>(*file, std::ios::binary);
+  res.set_content_provider(
+      static_cast<std::size_t>(picture->Bytes), ContentType(picture->Format),
+      [in](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        char buffer[64 * 1024];
+        in->seekg(static_cast<std::streamoff>(offset));
+        const std::size_t want = std::min(length, sizeof buffer);
+        in->read(buffer, static_cast<std::streamsize>(want));
+        const auto got = static_cast<std::size_t>(in->gcount());
+        return got > 0 && sink.write(buffer, got);
+      });
+}
+
+void WebServer::Impl::Thumbnail(const httplib::Request& req, httplib::Response& res) {
+  const auto picture = folder.Picture(req.matches[1].str());
+  if (!picture) {
+    res.status = 404;
+    return;
+  }
+  const std::string etag = "\"t" + Hex(static_cast<std::uint64_t>(picture->ModifiedNs)) + "\"";
+  if (NotModified(req, res, etag, HttpDate(picture->Modified), "max-age=3600")) return;
+  const auto bytes = thumbnails.Of(*picture);
+  if (!bytes) {
+    res.status = 404;
+    return;
+  }
+  res.set_content(*bytes, "image/png");
+}
+
+void WebServer::Impl::Events(const httplib::Request&, httplib::Response& res) {
+  // Each stream holds a thread while it lasts: a few at most, so that the
+  // pages and pictures always have threads left.
+  if (streams.fetch_add(1) >= limits.Streams) {
+    streams.fetch_sub(1);
+    res.status = 503;
+    res.set_header("Retry-After", "10");
+    res.set_content("Too many live views are open.\n", "text/plain");
+    return;
+  }
+  res.set_header("Cache-Control", "no-cache");
+  res.set_header("X-Accel-Buffering", "no");
+  struct Stream {
+    LiveCursor cursor;
+    std::uint64_t version = 0;
+    bool started = false;
+    std::map<std::string, std::string> known;  // the pictures shown: name, entry
+    std::chrono::steady_clock::time_point looked, spoke, sent;
+  };
+  auto stream = std::make_shared<Stream>();
+  res.set_chunked_content_provider(
+      "text/event-stream",
+      [this, stream](std::size_t, httplib::DataSink& sink) {
+        Stream& s = *stream;
+        const auto send = [&](const std::string& text) { return sink.write(text.data(), text.size()); };
+        if (stopping) return false;
+        const auto now = std::chrono::steady_clock::now();
+        if (!s.started) {
+          s.started = true;
+          for (const auto& entry : PictureEntries(folder)) s.known[EntryText(entry, "file")] = entry.dump();
+          s.looked = s.spoke = now;
+          if (!send("retry: 3000\n\n") || !send(EventText("status", StatusJson(Status(), Coming())))) return false;
+        }
+        if (live) {
+          // The rows in pieces, so that no one event is large, and at most
+          // so many events a second, however fast a recording is decoded:
+          // a stream never takes much of the computer from the reception.
+          constexpr std::size_t RowsAtOnce = 64;
+          constexpr auto Between = std::chrono::milliseconds(50);
+          if (now - s.sent < Between) std::this_thread::sleep_for(Between - (now - s.sent));
+          s.sent = std::chrono::steady_clock::now();
+          LiveView view = live->Read(s.cursor, RowsAtOnce);
+          if (view.Version != s.version) {
+            s.version = view.Version;
+            if (!send(EventText("status", StatusJson(view, Coming())))) return false;
+            s.spoke = now;
+          }
+          if (!view.Changed.empty() || view.Restarted) {
+            if (!send(EventText("rows", RowsJson(view)))) return false;
+            s.spoke = now;
+            if (view.Changed.size() == RowsAtOnce) return true;  // more to come at once
+          }
+        }
+        if (now - s.looked >= limits.FolderPoll) {
+          s.looked = now;
+          for (const auto& entry : PictureEntries(folder)) {
+            std::string& known = s.known[EntryText(entry, "file")];
+            std::string text = entry.dump();
+            if (known == text) continue;
+            known = std::move(text);
+            if (!send(EventText("picture", entry))) return false;
+            s.spoke = now;
+          }
+        }
+        // A comment now and then shows a vanished client and keeps proxies open.
+        if (now - s.spoke >= std::chrono::seconds(15)) {
+          if (!send(": still here\n\n")) return false;
+          s.spoke = now;
+        }
+        Pause(s.version);
+        return !stopping;
+      },
+      [this](bool) { streams.fetch_sub(1); });
+}
+
+void WebServer::Impl::Routes() {
+  Asset("/lumis.css", "text/css; charset=utf-8", PageStyle);
+  Asset("/lumis.js", "text/javascript; charset=utf-8", PageScript);
+  server.Get("/", [this](const httplib::Request& req, httplib::Response& res) {
+    GalleryFilter filter{req.get_param_value("station"), req.get_param_value("chart")};
+    res.set_header("Cache-Control", "no-cache");
+    res.set_content(GalleryPage(PictureEntries(folder), filter, Status(), Coming()), "text/html; charset=utf-8");
+  });
+  server.Get("/pictures/([^/]+)", [this](const httplib::Request& req, httplib::Response& res) { Picture(req, res); });
+  server.Get("/thumbnails/([^/]+)",
+             [this](const httplib::Request& req, httplib::Response& res) { Thumbnail(req, res); });
+  server.Get("/api/pictures", [this](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Cache-Control", "no-cache");
+    res.set_content(PictureEntries(folder).dump(), "application/json");
+  });
+  server.Get("/api/status", [this](const httplib::Request&, httplib::Response& res) {
+    res.set_header("Cache-Control", "no-cache");
+    res.set_content(StatusJson(Status(), Coming()).dump(), "application/json");
+  });
+  server.Get("/api/events", [this](const httplib::Request& req, httplib::Response& res) { Events(req, res); });
+}
+
+WebServer::WebServer(const std::filesystem::path& folder, LivePicture* live, const WebLimits& limits)
+    : impl_(std::make_unique<Impl>(folder, live, limits)) {
+  Impl& m = *impl_;
+  httplib::Server& s = m.server;
+  s.new_task_queue = [&m] { return new BoundedPool(m.limits.Threads, m.limits.Queued); };
+  s.set_read_timeout(m.limits.Read);
+  s.set_write_timeout(m.limits.Write);
+  s.set_keep_alive_timeout(m.limits.KeepAlive.count());
+  s.set_keep_alive_max_count(m.limits.KeepAliveRequests);
+  s.set_payload_max_length(m.limits.MostBody);
+  // Nothing here may be framed by another site, sniffed as another type,
+  // or load anything from elsewhere.
+  s.set_default_headers({{"X-Content-Type-Options", "nosniff"},
+                         {"Referrer-Policy", "no-referrer"},
+                         {"Content-Security-Policy",
+                          "default-src 'none'; img-src 'self' blob: data:; style-src 'self'; script-src 'self'; "
+                          "connect-src 'self'; frame-ancestors 'none'; base-uri 'none'; form-action 'self'"}});
+  // Read-only: no method but GET and HEAD is answered.
+  s.set_pre_routing_handler([&m](const httplib::Request& req, httplib::Response& res) {
+    if (req.method != "GET" && req.method != "HEAD") {
+      res.status = 405;
+      res.set_header("Allow", "GET, HEAD");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    // (The library would leave a GET's body unread.)
+    const std::string length = req.get_header_value("Content-Length");
+    if (req.has_header("Transfer-Encoding") || length.size() > 9 ||
+        (!length.empty() && std::strtoul(length.c_str(), nullptr, 10) > m.limits.MostBody)) {
+      res.status = 413;
+      res.set_header("Connection", "close");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+  s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    if (res.body.empty()) {
+      const char* what = res.status == 404 ? "Not found" : res.status == 405 ? "Only GET and HEAD are answered"
+                             : res.status == 413 ? "Too large" : "Refused";
+      res.set_content(std::to_string(res.status) + " " + what + "\n", "text/plain; charset=utf-8");
+    }
+  });
+  m.Routes();
+}
+
+WebServer::~WebServer() { Stop(); }
+
+bool WebServer::Start(const WebAddress& address, std::string& error) {
+  Impl& m = *impl_;
+  if (address.Port == 0) {
+    m.port = m.server.bind_to_any_port(address.Host);
+  } else if (m.server.bind_to_port(address.Host, address.Port)) {
+    m.port = address.Port;
+  } else {
+    m.port = -1;
+  }
+  if (m.port <= 0) {
+    error = "cannot listen on " + WebUrl(address.Host, address.Port) + " (in use, or not an address of this computer)";
+    return false;
+  }
+  m.listener = std::thread([&m] { m.server.listen_after_bind(); });
+  // Until it runs, a stop would not reach it.
+  while (!m.server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return true;
+}
+
+void WebServer::ShowSchedule(const std::string& path, station::SlotTimes times) {
+  impl_->schedule.emplace(path, times);
+}
+
+int WebServer::Port() const { return impl_->port; }
+
+void WebServer::Stop() {
+  Impl& m = *impl_;
+  if (!m.listener.joinable()) return;
+  {
+    const std::lock_guard lock(m.stopMutex);
+    m.stopping = true;
+  }
+  m.stopped.notify_all();
+  if (m.live) m.live->Wake();
+  m.server.stop();
+  m.listener.join();
+}
+
+}  // namespace lumis::web

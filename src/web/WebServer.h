@@ -1,0 +1,58 @@
+// The web view: a read-only HTTP server over the folder of pictures and,
+// while a reception runs, its picture in progress. Everything it serves
+// is inside the program or in that folder; it answers GET and HEAD only.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "station/Slots.h"
+#include "web/LivePicture.h"
+#include "web/WebAddress.h"
+
+namespace lumis::web {
+
+// What one client can take of the server.
+struct WebLimits {
+  std::size_t Threads = 8;          // connections served at once
+  std::size_t Queued = 16;          // accepted connections waiting for a thread; past that the kernel's backlog
+  std::size_t Streams = 4;          // live event streams at once (each holds a thread)
+  std::size_t MostBody = 1024;      // request body bytes (GET and HEAD carry none)
+  std::chrono::seconds Read{5};     // to send a request, and between its parts
+  // For a client to take what is sent to it; a stop waits as long for a
+  // client that stopped reading.
+  std::chrono::seconds Write{5};
+  std::chrono::seconds KeepAlive{5};
+  std::size_t KeepAliveRequests = 100;
+  std::chrono::seconds FolderPoll{1};  // how often event streams look for new pictures
+};
+
+class WebServer {
+ public:
+  // `live`: the reception's picture in progress, or null when a folder is
+  // only served.
+  WebServer(const std::filesystem::path& folder, LivePicture* live, const WebLimits& limits = {});
+  ~WebServer();
+  WebServer(const WebServer&) = delete;
+  WebServer& operator=(const WebServer&) = delete;
+
+  // The broadcasts to come from the schedule file a station uses, on the
+  // page and in the status (before Start).
+  void ShowSchedule(const std::string& path, station::SlotTimes times);
+
+  // Listens and serves on threads of its own; false with the reason.
+  bool Start(const WebAddress& address, std::string& error);
+  // The port it listens on (the one chosen when asked for any).
+  int Port() const;
+  // Stops listening, ends the event streams and waits for its threads.
+  void Stop();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace lumis::web
