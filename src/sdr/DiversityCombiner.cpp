@@ -14,6 +14,27 @@ namespace {
 // matches everywhere: it stays where its start puts it).
 constexpr int ContentSearchRows = 2;
 constexpr double ClearlyBetter = 0.8;
+// A row is merged in parts this wide, each from the copy calmest there.
+constexpr std::size_t PartPixels = 40;
+// A copy this far below the best copy's signal has faded away.
+constexpr double FadedAwayDb = 10.0;
+// How much a decibel of signal counts against a level of spread.
+constexpr double SnrWeight = 0.01;
+
+// How much a part of a row jumps about: the mean over its pixels of the
+// smaller step, to the pixel before or to the one above (the picture's own
+// edges go one way or the other, noise goes both).
+double Spread(const DiversityCopy& copy, std::size_t k, std::size_t x0, std::size_t x1) {
+  const DiversityRow& row = copy.Rows[k];
+  const DiversityRow* above = k > 0 ? &copy.Rows[k - 1] : nullptr;
+  double sum = 0.0;
+  for (std::size_t x = x0; x < x1; ++x) {
+    const int along = x > 0 ? std::abs(row[x] - row[x - 1]) : 0;
+    const int across = above != nullptr ? std::abs(row[x] - (*above)[x]) : along;
+    sum += std::min(along, across);
+  }
+  return sum / static_cast<double>(x1 - x0);
+}
 
 // The mean difference of the rows two copies share at an offset, over the
 // rows both received well (all shared rows when none did).
@@ -67,20 +88,47 @@ DiversityPicture CombineCopies(const std::vector<DiversityCopy>& copies) {
   picture.RowsFrom.assign(copies.size(), 0);
   std::vector<double> taken;
   for (int r = first; r < end; ++r) {
-    int best = -1;
+    // The copies that have the row, and the best signal among them.
+    std::vector<std::size_t> have;
     double bestSnr = -std::numeric_limits<double>::infinity();
     for (std::size_t c = 0; c < copies.size(); ++c) {
       const int k = r - picture.Offsets[c];
       if (k < 0 || k >= static_cast<int>(copies[c].Rows.size())) continue;
-      if (copies[c].RowSnrDb[static_cast<std::size_t>(k)] > bestSnr) {
-        bestSnr = copies[c].RowSnrDb[static_cast<std::size_t>(k)];
-        best = static_cast<int>(c);
-      }
+      have.push_back(c);
+      bestSnr = std::max(bestSnr, copies[c].RowSnrDb[static_cast<std::size_t>(k)]);
     }
-    const DiversityCopy& from = copies[static_cast<std::size_t>(best)];
-    picture.Rows.push_back(from.Rows[static_cast<std::size_t>(r - picture.Offsets[static_cast<std::size_t>(best)])]);
-    ++picture.RowsFrom[static_cast<std::size_t>(best)];
-    taken.push_back(bestSnr);
+    // A copy far below the best has faded away: its row may look calm
+    // (nothing moved the receiver), but it holds nothing.
+    std::vector<std::size_t> candidates;
+    for (const std::size_t c : have)
+      if (copies[c].RowSnrDb[static_cast<std::size_t>(r - picture.Offsets[c])] >= bestSnr - FadedAwayDb) candidates.push_back(c);
+    DiversityRow row{};
+    std::vector<int> parts(copies.size(), 0);
+    double snr = 0.0;
+    for (std::size_t x0 = 0; x0 < row.size(); x0 += PartPixels) {
+      const std::size_t x1 = std::min(row.size(), x0 + PartPixels);
+      std::size_t best = candidates.front();
+      double bestScore = std::numeric_limits<double>::infinity();
+      for (const std::size_t c : candidates) {
+        const auto k = static_cast<std::size_t>(r - picture.Offsets[c]);
+        const double spread = Spread(copies[c], k, x0, x1);
+        const double rowSnr = copies[c].RowSnrDb[k];
+        // The calmer part, and between parts alike the stronger signal.
+        const double score = spread - rowSnr * SnrWeight;
+        if (score < bestScore) {
+          bestScore = score;
+          best = c;
+        }
+      }
+      const auto k = static_cast<std::size_t>(r - picture.Offsets[best]);
+      std::copy(copies[best].Rows[k].begin() + static_cast<std::ptrdiff_t>(x0),
+                copies[best].Rows[k].begin() + static_cast<std::ptrdiff_t>(x1), row.begin() + static_cast<std::ptrdiff_t>(x0));
+      ++parts[best];
+      snr += copies[best].RowSnrDb[k] * static_cast<double>(x1 - x0) / static_cast<double>(row.size());
+    }
+    picture.Rows.push_back(row);
+    ++picture.RowsFrom[static_cast<std::size_t>(std::max_element(parts.begin(), parts.end()) - parts.begin())];
+    taken.push_back(snr);
   }
   picture.SnrDb = Mean(taken);
   for (const DiversityCopy& c : copies) picture.CopySnrDb.push_back(Mean(c.RowSnrDb));

@@ -1,6 +1,8 @@
 // One picture out of two or three copies of one broadcast received on
-// different frequencies: the copies lined up row by row, and each row taken
-// from the copy whose signal was best while that row came in.
+// different frequencies: the copies lined up row by row, and each part of
+// each row taken from the copy that is calmest there (noise shows as
+// levels jumping about) among those whose signal had not faded away while
+// that row came in.
 #pragma once
 
 #include <array>
@@ -23,16 +25,16 @@ struct DiversityCopy {
 
 struct DiversityPicture {
   std::vector<DiversityRow> Rows;
-  std::vector<int> RowsFrom;  // rows taken from each copy
+  std::vector<int> RowsFrom;  // rows taken (most of each) from each copy
   std::vector<int> Offsets;   // each copy's row k is the picture's row k + offset
-  // The mean signal-to-noise ratio of the rows taken, and of each copy's.
+  // The mean signal-to-noise ratio of the parts taken, and of each copy's.
   double SnrDb = 0.0;
   std::vector<double> CopySnrDb;
 };
 
 // The copies lined up (the start rows, then the content: an offset within
 // two rows of the start's where the copy matches the first clearly better)
-// and merged, each row from the copy whose signal was best then.
+// and merged.
 DiversityPicture CombineCopies(const std::vector<DiversityCopy>& copies);
 
 }  // namespace lumis::sdr

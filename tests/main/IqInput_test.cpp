@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <filesystem>
 #include <cstdio>
 #include <fstream>
@@ -15,7 +16,11 @@
 #include "imagefiles/PictureFormat.h"
 #include "support/RunLumis.h"
 #include "support/TempDir.h"
+#include "platform/edges/IqFormat.h"
+#include "platform/edges/SigMfMeta.h"
 #include "support/WedgePictures.h"
+#include "transmitter/ChannelSimulator.h"
+#include "transmitter/IqTransmitter.h"
 
 namespace lumis {
 namespace {
@@ -196,6 +201,64 @@ TEST(IqInput, CombineMergesTheCopiesOfOneBroadcast) {
   EXPECT_EQ(fromA + fromB, rows);
   // Copies of one broadcast, not of an IQ input's one carrier.
   EXPECT_EQ(Lumis("receive --input iq:" + dir.File("two.sigmf-data") + " --carrier 40 --combine", dir).Exit, 2);
+}
+
+// One broadcast on two frequencies, each copy through its own two-path
+// fading channel (the usual moderate ionospheric one: 1 ms apart, 0.5 Hz
+// Doppler spread) at 10 dB: the merged picture is clearly better than the
+// better copy.
+TEST(IqInput, CombinedFadingCopiesAreClearlyBetterThanTheBetterCopy) {
+  TempDir dir;
+  FaxSignal signal = testing::HfSignal();
+  signal.LinesPerMinute = 240;
+  signal.SampleRate = 12500;
+  IqBand band;
+  band.Rate = 250000;
+  band.AudioRate = 12500;
+  band.SnrDb = 10;
+  std::vector<IqStation> stations;
+  for (const double offset : {-50000.0, 40000.0}) {
+    ChannelSettings channel = ChannelSettings::Moderate();
+    channel.Seed = static_cast<std::uint32_t>(stations.size() + 1);
+    IqStation station;
+    station.OffsetHz = offset;
+    ASSERT_TRUE(GenerateFaxThrough(signal, channel, testing::Wedge(160), [&](const float* a, std::size_t n) {
+      station.Audio.insert(station.Audio.end(), a, a + n);
+      return true;
+    }));
+    stations.push_back(std::move(station));
+  }
+  {
+    std::ofstream data(dir.File("two.sigmf-data"), std::ios::binary);
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(TransmitIq(band, stations, [&](const std::complex<float>* iq, std::size_t n) {
+      bytes.resize(4 * n);
+      edges::EncodeIq(edges::IqFormat::Cs16, iq, n, bytes.data());
+      data.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      return true;
+    }));
+    edges::SigMfMeta meta;
+    meta.Format = edges::IqFormat::Cs16;
+    meta.Rate = band.Rate;
+    std::ofstream(dir.File("two.sigmf-meta")) << edges::SigMfMetaText(meta, "two fading copies");
+  }
+  const testing::LumisRun run = Lumis("receive --lpm 240 --compression 1:1 --format fig --input iq:" +
+                                          dir.File("two.sigmf-data") + ",fast --carrier -50 --carrier 40 --combine --out " +
+                                          dir.Dir(),
+                                      dir);
+  ASSERT_EQ(run.Exit, 0) << run.Err;
+  std::vector<double> copies;
+  for (const char* folder : {"-50kHz", "40kHz"})
+    for (const auto& entry : std::filesystem::directory_iterator(dir.File(folder)))
+      copies.push_back(testing::WedgeError(testing::ReadPicture(FormatFig, entry.path().string()), false));
+  ASSERT_EQ(copies.size(), 2u) << run.Out;
+  double merged = 99;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Dir()))
+    if (entry.path().extension() == ".FIG") merged = testing::WedgeError(testing::ReadPicture(FormatFig, entry.path().string()), false);
+  const double better = std::min(copies[0], copies[1]);
+  std::printf("fading copies' mean level error %.3f and %.3f, merged %.3f (%.0f %% of the better)\n", copies[0],
+              copies[1], merged, 100 * merged / better);
+  EXPECT_LT(merged, 0.8 * better) << run.Out;
 }
 
 // SoapySDR is loaded by a live radio's input only, and a radio that is not
