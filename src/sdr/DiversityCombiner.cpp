@@ -20,6 +20,12 @@ constexpr std::size_t PartPixels = 40;
 constexpr double FadedAwayDb = 10.0;
 // How much a decibel of signal counts against a level of spread.
 constexpr double SnrWeight = 0.01;
+// Parts whose spreads are within this factor (and margin) of the calmest
+// are averaged.
+constexpr double AlikeSpread = 1.5;
+constexpr double AlikeMargin = 0.05;
+// A part whose spread is below this (a level in four pixels) is calm.
+constexpr double CalmSpread = 0.25;
 
 // How much a part of a row jumps about: the mean over its pixels of the
 // smaller step, to the pixel before or to the one above (the picture's own
@@ -109,20 +115,34 @@ DiversityPicture CombineCopies(const std::vector<DiversityCopy>& copies) {
       const std::size_t x1 = std::min(row.size(), x0 + PartPixels);
       std::size_t best = candidates.front();
       double bestScore = std::numeric_limits<double>::infinity();
+      std::vector<double> spreads(copies.size(), 0.0);
       for (const std::size_t c : candidates) {
         const auto k = static_cast<std::size_t>(r - picture.Offsets[c]);
-        const double spread = Spread(copies[c], k, x0, x1);
-        const double rowSnr = copies[c].RowSnrDb[k];
+        spreads[c] = Spread(copies[c], k, x0, x1);
         // The calmer part, and between parts alike the stronger signal.
-        const double score = spread - rowSnr * SnrWeight;
+        const double score = spreads[c] - copies[c].RowSnrDb[k] * SnrWeight;
         if (score < bestScore) {
           bestScore = score;
           best = c;
         }
       }
+      // Where even the calmest is noisy, copies about as noisy are
+      // averaged with it, each by how calm it is: independent noise
+      // averages out. A calm part is taken as it is.
+      double weightSum = 0.0;
+      std::vector<double> weights(copies.size(), 0.0);
+      for (const std::size_t c : candidates) {
+        if (c != best && (spreads[best] < CalmSpread || spreads[c] > spreads[best] * AlikeSpread + AlikeMargin)) continue;
+        weights[c] = 1.0 / (spreads[c] + AlikeMargin);
+        weightSum += weights[c];
+      }
+      for (std::size_t x = x0; x < x1; ++x) {
+        double sum = 0.0;
+        for (const std::size_t c : candidates)
+          if (weights[c] > 0.0) sum += weights[c] * copies[c].Rows[static_cast<std::size_t>(r - picture.Offsets[c])][x];
+        row[x] = static_cast<std::uint8_t>(std::lround(sum / weightSum));
+      }
       const auto k = static_cast<std::size_t>(r - picture.Offsets[best]);
-      std::copy(copies[best].Rows[k].begin() + static_cast<std::ptrdiff_t>(x0),
-                copies[best].Rows[k].begin() + static_cast<std::ptrdiff_t>(x1), row.begin() + static_cast<std::ptrdiff_t>(x0));
       ++parts[best];
       snr += copies[best].RowSnrDb[k] * static_cast<double>(x1 - x0) / static_cast<double>(row.size());
     }

@@ -2,7 +2,8 @@
 // different frequencies: the copies lined up row by row, and each part of
 // each row taken from the copy that is calmest there (noise shows as
 // levels jumping about) among those whose signal had not faded away while
-// that row came in.
+// that row came in; where even that copy is noisy, the copies about as
+// noisy are averaged with it.
 #pragma once
 
 #include <array>

@@ -2,6 +2,8 @@
 // copy that was best while it came in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <random>
 
 #include "sdr/DiversityCombiner.h"
@@ -61,6 +63,33 @@ TEST(DiversityCombiner, EachRowComesFromTheCopyThatWasGoodThen) {
   EXPECT_EQ(merged.RowsFrom[0], 71);
   EXPECT_GT(merged.SnrDb, merged.CopySnrDb[0]);
   EXPECT_GT(merged.SnrDb, merged.CopySnrDb[1]);
+}
+
+// Where both copies are about as noisy, their levels are averaged, so the
+// independent noise partly cancels: the merged rows lie nearer the
+// original than either copy's.
+TEST(DiversityCombiner, CopiesAlikeNoisyAreAveraged) {
+  std::mt19937 random(11);
+  std::uniform_int_distribution<int> jitter(-2, 2);
+  std::vector<DiversityCopy> copies(2);
+  for (DiversityCopy& c : copies) {
+    for (int r = 0; r < 60; ++r) {
+      DiversityRow row = Original(r);
+      for (std::uint8_t& p : row) p = static_cast<std::uint8_t>(std::clamp(p + jitter(random), 0, 15));
+      c.Rows.push_back(row);
+      c.RowSnrDb.push_back(5.0);
+    }
+  }
+  const auto error = [](const std::vector<DiversityRow>& rows) {
+    double sum = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      for (std::size_t x = 0; x < rows[r].size(); ++x) sum += std::abs(rows[r][x] - Original(static_cast<int>(r))[x]);
+    return sum / static_cast<double>(rows.size() * rows[0].size());
+  };
+  const DiversityPicture merged = CombineCopies(copies);
+  ASSERT_EQ(merged.Rows.size(), 60u);
+  // Each copy is off by 1.2 levels on average; the mean of two by less.
+  EXPECT_LT(error(merged.Rows), 0.85 * std::min(error(copies[0].Rows), error(copies[1].Rows)));
 }
 
 // Copies whose starts were measured a row wrong are put right by their
