@@ -20,6 +20,7 @@ if(CPACK_GENERATOR STREQUAL "DEB")
   # The libraries the program opens at run time, with the window and the
   # sound card, are not among those dpkg-shlibdeps sees: SDL2 (from 2.0.12
   # on it has every function the program looks up), Xlib, whose error
-  # handler the window sets, and the sound server's client library.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${CMAKE_MATCH_1}, libsdl2-2.0-0 (>= 2.0.12), libx11-6, libpulse0")
+  # handler the window sets, the sound server's client library, and
+  # libsndfile for recordings.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${CMAKE_MATCH_1}, libsdl2-2.0-0 (>= 2.0.12), libx11-6, libpulse0, libsndfile1")
 endif()

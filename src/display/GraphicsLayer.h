@@ -15,6 +15,7 @@
 #include "core/Palette.h"
 #include "display/DisplayState.h"
 #include "display/LineRecord.h"
+#include "platform/input/Keyboard.h"
 #include "platform/machine/Machine.h"
 
 namespace lumis {
@@ -30,12 +31,21 @@ inline constexpr std::array<std::uint8_t, 16> EgaGreyMapping = {
 
 inline constexpr std::string_view WorkingText = "Working : ~Please wait.~";
 
-// Extended key codes as ReadKeyCode gives them (128 + scan code).
+// Key codes as ReadKeyCode gives them: a character, or for an extended key
+// 128 + the keyboard's scan code.
 namespace KeyCode {
-inline constexpr std::uint8_t Enter = 13, Esc = 27;
-inline constexpr std::uint8_t Up = 0xC8, Down = 0xD0, Left = 0xCB, Right = 0xCD, Home = 0xC7, End = 0xCF,
-                              PgUp = 0xC9, F4 = 0xBE, F10 = 0xC4, ShiftF1 = 0xD4, ShiftF10 = 0xDD, CtrlF1 = 0xDE;
-inline constexpr std::uint8_t Tab = 9;
+// The code of an extended key from its scan code, wrapping to a byte.
+constexpr std::uint8_t Extended(unsigned scan) { return static_cast<std::uint8_t>(0x80u + scan); }
+inline constexpr std::uint8_t Enter = 13, Esc = 27, Tab = 9;
+inline constexpr std::uint8_t Up = Extended(input::Make::Up), Down = Extended(input::Make::Down),
+                              Left = Extended(input::Make::Left), Right = Extended(input::Make::Right),
+                              Home = Extended(input::Make::Home), End = Extended(input::Make::End),
+                              PgUp = Extended(input::Make::PgUp);
+inline constexpr std::uint8_t F4 = Extended(input::Make::F1 + 3u), F10 = Extended(input::Make::F10),
+                              ShiftF1 = Extended(input::Scan::ShiftF1), ShiftF10 = Extended(input::Scan::ShiftF1 + 9u),
+                              CtrlF1 = Extended(input::Scan::CtrlF1);
+static_assert(Up == 0xC8 && Down == 0xD0 && Left == 0xCB && Right == 0xCD && Home == 0xC7 && End == 0xCF &&
+              PgUp == 0xC9 && F4 == 0xBE && F10 == 0xC4 && ShiftF1 == 0xD4 && ShiftF10 == 0xDD && CtrlF1 == 0xDE);
 }  // namespace KeyCode
 
 // Image screens compare letters in upper case.

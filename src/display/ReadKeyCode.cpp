@@ -5,7 +5,7 @@ namespace lumis {
 std::uint8_t GraphicsLayer::ReadKeyCode() {
   const std::uint8_t c = machine_.ReadChar();
   if (c != 0) return c;
-  return static_cast<std::uint8_t>(128u + machine_.ReadChar());  // modulo 256
+  return KeyCode::Extended(machine_.ReadChar());
 }
 
 }  // namespace lumis

@@ -48,7 +48,8 @@ std::string Usage() {
     "                        (file, rows, where it starts in the recording, what\n"
     "                        ended it)\n"
     "  --auto-levels         estimate black and white from the recording's start\n"
-    "                        as the calibration's Auto does\n"
+    "                        as the calibration's Auto does (with phasing\n"
+    "                        awaited, the phasing lines tell them)\n"
 
     "  --grey                write the PNG as 8-bit grey levels (level x 17)\n"
     "  --json                a record beside each picture (OUT.json): its rows,\n"
@@ -171,10 +172,13 @@ int DecodeMain(int argc, char** argv) {
     return UsageError(Command, "--grey is for a PNG picture ('" + request.Out + "' is none)");
   if (request.Grey) batch.Format = FormatGreyPng;
   if (!FullWidthOf(request.Full, Command, batch.FullWidth)) return ExitUsage;
+  batch.FullWidthByIoc = request.Full.Ioc == 0 && request.Full.Width == 0;
   if (batch.FullWidth != 0 && batch.Format != FormatPng && batch.Format != FormatGreyPng)
     return UsageError(Command, "--full writes a PNG picture ('" + request.Out + "' is none)");
   batch.AutoLevels = request.AutoLevels;
   batch.Slant = request.Receiver.Slant;
+  batch.AutoTune = AutoTuning(request.Receiver);
+  batch.Lpm = request.Receiver.Lpm;
 
   ProgramState state;
   bool usage = false;
@@ -203,15 +207,18 @@ int DecodeMain(int argc, char** argv) {
       case BatchOutcome::TooSmall:
         return Failure(Command, "the picture is too small to save: " + std::to_string(result.Lines) +
                                     " lines received, more than 10 needed");
+      case BatchOutcome::Nothing:
+        return Failure(Command, "no picture in '" + request.In + "': " + std::to_string(result.Lines) +
+                                    " lines of " + NothingText);
       default: return Failure(Command, SaveFailureText(result));
     }
     if (request.Json && !WriteDecodeRecord(request, batch, result, state)) return ExitFailure;
     // Someone at the terminal learns what came of the recording; a script
     // reading the exit status gets no chatter.
     if (host::StandardErrorIsTerminal())
-      std::fprintf(stderr, "saved %s (%zu x %u)%s\n", request.Out.c_str(),
-                   batch.FullWidth != 0 ? std::size_t{batch.FullWidth} : RowPixels, unsigned{result.Lines},
-                   SlantText(result).c_str());
+      std::fprintf(stderr, "saved %s (%u x %u)%s%s%s\n", request.Out.c_str(), unsigned{result.Columns},
+                   unsigned{result.Lines},
+                   SlantText(result).c_str(), TuningText(result).c_str(), QualityText(result).c_str());
     return 0;
   }
 
@@ -225,12 +232,16 @@ int DecodeMain(int argc, char** argv) {
     if (result.Outcome == BatchOutcome::Saved) {
       ++saved;
       if (request.Json && !WriteDecodeRecord(request, batch, result, state)) return ExitFailure;
-      std::printf("%s: %u rows, from %s, %s%s\n", batch.FileName.c_str(), unsigned{result.Lines},
-                  RecordingTime(result.StartSeconds).c_str(), PictureEndText(result.End), SlantText(result).c_str());
+      std::printf("%s: %u rows, from %s, %s%s%s%s\n", batch.FileName.c_str(), unsigned{result.Lines},
+                  RecordingTime(result.StartSeconds).c_str(), PictureEndText(result.End), SlantText(result).c_str(),
+                  TuningText(result).c_str(), QualityText(result).c_str());
     } else if (result.Outcome == BatchOutcome::TooSmall) {
       if (result.Lines == 0) continue;  // the signal was lost before a row came
       std::printf("(not saved): %u rows, from %s, %s: too small\n", unsigned{result.Lines},
                   RecordingTime(result.StartSeconds).c_str(), PictureEndText(result.End));
+    } else if (result.Outcome == BatchOutcome::Nothing) {
+      std::printf("(not saved): %u rows, from %s, %s: %s\n", unsigned{result.Lines},
+                  RecordingTime(result.StartSeconds).c_str(), PictureEndText(result.End), NothingText);
     } else {
       return Failure(Command, SaveFailureText(result));
     }

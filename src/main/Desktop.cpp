@@ -5,7 +5,7 @@
 #include <string>
 
 #include "display/GraphicsLayer.h"
-#include "platform/edges/AudioSource.h"
+#include "platform/edges/CaptureDevices.h"
 #include "platform/edges/InputChoice.h"
 #include "platform/headless/HeadlessFrontend.h"
 #include "platform/headless/PngWriter.h"

@@ -33,7 +33,8 @@ const char* const FullOptionsHelp =
     "                        (OUT must end in .png); no rows merged, no limit of\n"
     "                        the 790 rows of the picture store\n"
     "  --ioc 576|288         the index of cooperation: 1809 (576) or 904 (288)\n"
-    "                        picture elements a line [576]\n"
+    "                        picture elements a line [as the start tone tells:\n"
+    "                        300 Hz 576, 675 Hz 288]\n"
     "  --width N             N samples a line instead (640..4096)\n";
 
 OptionResult TakeFullOption(int argc, char** argv, int& i, FullChoice& choice, const char* command) {

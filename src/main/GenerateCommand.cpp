@@ -26,6 +26,7 @@
 #include "platform/edges/RecordingWriter.h"
 #include "platform/host/AtomicFile.h"
 #include "platform/host/DosFile.h"
+#include "transmitter/ChannelSimulator.h"
 #include "transmitter/FaxGenerator.h"
 #include "transmitter/TestChart.h"
 
@@ -56,7 +57,8 @@ constexpr const char* Usage =
     "  --pulse black|white  phasing pulse on white or on black lines (white)\n"
     "  --pulse-width PART   the pulse's part of a line, centred on the line\n"
     "                       start (0.05)\n"
-    "  --lpm 60|120|240     lines per minute (120)\n"
+    "  --lpm N              lines per minute: 60, 90, 100, 120 (default), 180\n"
+    "                       or 240\n"
     "  --right-left         send each row from its right end\n"
     "  --bottom-up          send the rows from the bottom\n"
     "  --stop-tone HZ       stop tone (450)\n"
@@ -69,9 +71,22 @@ constexpr const char* Usage =
     "  --ppm PPM            the recording's clock error: everything (lines,\n"
     "                       tones, carrier) that many millionths fast, which\n"
     "                       slants the received picture\n"
-    "  --seed N             seed of the noise (1)\n"
+    "  --seed N             seed of the noise and the fading (1)\n"
+    "  --cut SECONDS        the recording begins this far into the\n"
+    "                       transmission, as one switched on mid-picture\n"
     "\n"
-    "IQ output (--snr is then each station's against the noise in 3 kHz):\n"
+    "The channel between transmitter and receiver (applied before the noise):\n"
+    "  --fading KIND        two paths of equal power, each fading: good (0.5 ms\n"
+    "                       apart, 0.1 Hz Doppler spread), moderate (1 ms,\n"
+    "                       0.5 Hz), poor (2 ms, 1 Hz) or MS,HZ\n"
+    "  --flat-fading HZ     the whole signal fading slowly, as one Rayleigh path\n"
+    "                       of this Doppler spread\n"
+    "  --offset HZ          a receiver tuned off: every tone moved by HZ\n"
+    "  --carrier HZ[,DB]    a steady carrier, DB against the signal (-10)\n"
+    "  --impulses N         N clicks a second on average, 20 dB over the signal\n"
+    "\n"
+    "IQ output (--snr is then each station's against the noise in 3 kHz; each\n"
+    "station goes through a channel of its own, fading independently):\n"
     "  --iq-rate N          IQ samples a second (250000)\n"
     "  --iq-carrier HZ      a station's carrier, from the centre; again for\n"
     "                       another station (one station at 0)\n"
@@ -156,10 +171,43 @@ constexpr const char* Command = "generate";
 
 int Fail(const std::string& message) { return Failure(Command, message); }
 
+// "MS,HZ" or one of the named channels.
+bool Fading(const char* text, ChannelSettings& channel) {
+  const std::string t = text;
+  if (t == "good" || t == "moderate" || t == "poor") {
+    const ChannelSettings named =
+        t == "good" ? ChannelSettings::Good() : t == "moderate" ? ChannelSettings::Moderate() : ChannelSettings::Poor();
+    channel.PathDelayMs = named.PathDelayMs;
+    channel.DopplerHz = named.DopplerHz;
+    return true;
+  }
+  const std::size_t comma = t.find(',');
+  if (comma == std::string::npos) return false;
+  return Number(t.substr(0, comma).c_str(), 0, 50, channel.PathDelayMs) &&
+         Number(t.substr(comma + 1).c_str(), 0.01, 50, channel.DopplerHz);
+}
+
+// "HZ" or "HZ,DB".
+bool Carrier(const char* text, ChannelSettings& channel) {
+  const std::string t = text;
+  const std::size_t comma = t.find(',');
+  if (!Number(t.substr(0, comma).c_str(), 1, 96000, channel.CarrierHz)) return false;
+  return comma == std::string::npos || Number(t.substr(comma + 1).c_str(), -100, 100, channel.CarrierDb);
+}
+
+bool LineRate(const char* text, double& lpm) {
+  double v = 0;
+  if (!Number(text, 60, 240, v)) return false;
+  for (const double rate : {60.0, 90.0, 100.0, 120.0, 180.0, 240.0})
+    if (v == rate) lpm = v;
+  return lpm == v;
+}
+
 }  // namespace
 
 int GenerateMain(int argc, char** argv) {
   FaxSignal signal;
+  ChannelSettings channel;
   // As HF radiofax stations send it, and as decode and receive expect it
   // by default: a white pulse on black lines.
   signal.PhasingWhite = true;
@@ -208,8 +256,7 @@ int GenerateMain(int argc, char** argv) {
       ok = std::strcmp(value, "black") == 0 || std::strcmp(value, "white") == 0;
       signal.PhasingWhite = std::strcmp(value, "white") == 0;
     } else if (arg == "--lpm") {
-      ok = Number(value, 60, 240, v) && (v == 60 || v == 120 || v == 240);
-      signal.LinesPerMinute = v;
+      ok = LineRate(value, signal.LinesPerMinute);
     } else if (arg == "--start") {
       ok = Number(value, 0, 3600, signal.StartSeconds);
     } else if (arg == "--phasing") {
@@ -245,12 +292,24 @@ int GenerateMain(int argc, char** argv) {
       iq.Format = edges::IqFormatOfName(value);
       ok = iq.Format.has_value();
     } else if (arg == "--snr") {
-      ok = Number(value, -100, 200, signal.SnrDb);
+      ok = Number(value, -100, 200, channel.SnrDb);
     } else if (arg == "--ppm") {
       ok = Number(value, -100000, 100000, signal.ClockPpm);
     } else if (arg == "--seed") {
       ok = Number(value, 0, 4294967295.0, v) && v == std::floor(v);
-      signal.NoiseSeed = static_cast<std::uint32_t>(v);
+      channel.Seed = static_cast<std::uint32_t>(v);
+    } else if (arg == "--cut") {
+      ok = Number(value, 0, 86400, signal.CutSeconds);
+    } else if (arg == "--fading") {
+      ok = Fading(value, channel);
+    } else if (arg == "--flat-fading") {
+      ok = Number(value, 0.01, 50, channel.FlatFadingHz);
+    } else if (arg == "--offset") {
+      ok = Number(value, -1000, 1000, channel.OffsetHz);
+    } else if (arg == "--carrier") {
+      ok = Carrier(value, channel);
+    } else if (arg == "--impulses") {
+      ok = Number(value, 0, 1000, channel.ImpulsesPerSecond);
     } else {
       return UsageError(Command, "unknown option '" + arg + "'");
     }
@@ -268,6 +327,8 @@ int GenerateMain(int argc, char** argv) {
   const double nyquist = signal.SampleRate / 2.0;
   if (signal.BlackHz >= nyquist || signal.WhiteHz >= nyquist)
     return UsageError(Command, "black and white must lie below half the sample rate (" + std::to_string(nyquist) + " Hz)");
+  if (channel.CarrierHz >= nyquist)
+    return UsageError(Command, "the carrier must lie below half the sample rate (" + std::to_string(nyquist) + " Hz)");
 
   std::vector<GreyPicture> pictures;
   std::string error;
@@ -286,7 +347,7 @@ int GenerateMain(int argc, char** argv) {
     pictures.push_back(std::move(picture));
   }
   if (iqFormat) {
-    const int written = GenerateIq(signal, pictures, iq, *iqFormat, files.back());
+    const int written = GenerateIq(signal, channel, pictures, iq, *iqFormat, files.back());
     return written == 0 && read == InputOutcome::Incomplete ? ExitDamagedInput : written;
   }
   const GreyPicture& picture = pictures.front();
@@ -298,7 +359,8 @@ int GenerateMain(int argc, char** argv) {
     return Fail("cannot write the recording '" + recording + "': " + FileResultText(code));
   edges::RecordingWriter writer;
   if (!writer.Open(out.WritingName(), signal.SampleRate, recording)) return Fail(writer.Error());
-  const bool written = GenerateFax(signal, picture, [&](const float* s, std::size_t n) { return writer.Write(s, n); });
+  const bool written =
+      GenerateFaxThrough(signal, channel, picture, [&](const float* s, std::size_t n) { return writer.Write(s, n); });
   if (!writer.Close() || !written) return Fail(writer.Error() + "; nothing was written");
   if (const std::uint16_t code = out.Commit(host::Durability::Renamed); code != host::DosOk)
     return Fail("cannot write the recording '" + recording + "': " + FileResultText(code));

@@ -41,8 +41,9 @@ std::optional<edges::IqFormat> IqOutputFormat(const std::string& out, const IqRe
   return extension.empty() ? std::nullopt : edges::IqFormatOfName(extension.substr(1));
 }
 
-int GenerateIq(FaxSignal signal, const std::vector<GreyPicture>& pictures, const IqRequest& request,
-               edges::IqFormat format, const std::string& out) {
+int GenerateIq(const FaxSignal& sent, const ChannelSettings& channel, const std::vector<GreyPicture>& pictures,
+               const IqRequest& request, edges::IqFormat format, const std::string& out) {
+  FaxSignal signal = sent;
   std::vector<double> offsets = request.Offsets.empty() ? std::vector<double>{0.0} : request.Offsets;
   if (pictures.size() != 1 && pictures.size() != offsets.size())
     return UsageError(Command, "needs one picture, or one for each --iq-carrier");
@@ -51,9 +52,8 @@ int GenerateIq(FaxSignal signal, const std::vector<GreyPicture>& pictures, const
                                    std::to_string(static_cast<int>(SidebandTopHz)) + " Hz");
   IqBand band;
   // The noise is the band's, not each station's audio's.
-  band.SnrDb = signal.SnrDb;
-  band.NoiseSeed = signal.NoiseSeed;
-  signal.SnrDb = std::numeric_limits<double>::infinity();
+  band.SnrDb = channel.SnrDb;
+  band.NoiseSeed = channel.Seed;
   std::vector<IqStation> stations;
   for (std::size_t k = 0; k < offsets.size(); ++k) {
     SidebandPlan plan;
@@ -64,7 +64,10 @@ int GenerateIq(FaxSignal signal, const std::vector<GreyPicture>& pictures, const
     signal.SampleRate = plan.AudioRate;
     IqStation station;
     station.OffsetHz = offsets[k];
-    GenerateFax(signal, pictures[pictures.size() == 1 ? 0 : k], [&](const float* s, std::size_t n) {
+    ChannelSettings own = channel;
+    own.SnrDb = std::numeric_limits<double>::infinity();
+    own.Seed = channel.Seed + static_cast<std::uint32_t>(k);  // wrapping is fine: another seed
+    GenerateFaxThrough(signal, own, pictures[pictures.size() == 1 ? 0 : k], [&](const float* s, std::size_t n) {
       station.Audio.insert(station.Audio.end(), s, s + n);
       return true;
     });

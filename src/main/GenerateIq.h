@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/edges/IqFormat.h"
+#include "transmitter/ChannelSimulator.h"
 #include "transmitter/FaxGenerator.h"
 
 namespace lumis::cli {
@@ -25,9 +26,11 @@ struct IqRequest {
 std::optional<edges::IqFormat> IqOutputFormat(const std::string& out, const IqRequest& request);
 
 // The stations' transmissions (`signal` with each picture in turn, or the
-// one picture on every carrier) into the IQ output `out`: the exit code,
-// after a message when it failed.
-int GenerateIq(FaxSignal signal, const std::vector<GreyPicture>& pictures, const IqRequest& request,
-               edges::IqFormat format, const std::string& out);
+// one picture on every carrier) into the IQ output `out`, each through a
+// channel of `channel`'s kind of its own (its fading independent of the
+// others'), the noise the band's: the exit code, after a message when it
+// failed.
+int GenerateIq(const FaxSignal& signal, const ChannelSettings& channel, const std::vector<GreyPicture>& pictures,
+               const IqRequest& request, edges::IqFormat format, const std::string& out);
 
 }  // namespace lumis::cli

@@ -195,9 +195,12 @@ class StoppableFrontend final : public frontend::HeadlessFrontend {
 
 void LogPicture(const BatchResult& result, const std::string& file) {
   const host::DateTime& t = result.StartTime;
-  std::printf("%04u-%02u-%02u %02u:%02u:%02u  %3u rows  %s  %s%s\n", unsigned{t.Year}, unsigned{t.Month},
-              unsigned{t.Day}, unsigned{t.Hour}, unsigned{t.Minute}, unsigned{t.Second}, unsigned{result.Lines},
-              file.c_str(), PictureEndText(result.End), SlantText(result).c_str());
+  // The quality in columns of its own, so that the line still ends with
+  // what ended the picture.
+  std::printf("%04u-%02u-%02u %02u:%02u:%02u  %3u rows  quality %3d  SNR %2.0f dB  %s  %s%s\n", unsigned{t.Year},
+              unsigned{t.Month}, unsigned{t.Day}, unsigned{t.Hour}, unsigned{t.Minute}, unsigned{t.Second},
+              unsigned{result.Lines}, result.Quality, result.SnrDb, file.c_str(), PictureEndText(result.End),
+              (SlantText(result) + TuningText(result)).c_str());
   std::fflush(stdout);
 }
 
@@ -235,7 +238,7 @@ int ReceiveFrom(const ReceiveRequest& request, std::uint16_t fullWidth, const st
   std::unique_ptr<StationReceive> station;
   if (request.Station.Active()) {
     station = StationReceive::Open(request.Station, directory, fullWidth != 0 ? fullWidth : RowPixels,
-                                   request.Full.Ioc != 0 ? request.Full.Ioc : 576, state);
+                                   request.Full.Ioc != 0 ? request.Full.Ioc : 576, state, audio);
     if (!station) return ExitFailure;
   }
 
@@ -245,12 +248,16 @@ int ReceiveFrom(const ReceiveRequest& request, std::uint16_t fullWidth, const st
   batch.Format = request.Format;
   batch.Directory = directory;
   batch.Slant = request.Receiver.Slant;
+  batch.AutoTune = AutoTuning(request.Receiver);
+  batch.Lpm = request.Receiver.Lpm;
   batch.FullWidth = fullWidth;
+  batch.FullWidthByIoc = request.Full.Ioc == 0 && request.Full.Width == 0;
   // The web view watches the reception from threads of its own.
   web::LivePicture live;
   web::WebServer server(request.Directory.empty() ? "." : request.Directory, &live);
   if (request.Web) {
     if (!request.Station.Schedule.empty()) server.ShowSchedule(request.Station.Schedule, request.Station.Times);
+    if (audio != nullptr) server.ShowLevel(*audio);
     if (!StartWebView(server, *request.Web, Command)) return ExitFailure;
     batch.Watch = &live;
   }
@@ -278,6 +285,8 @@ int ReceiveFrom(const ReceiveRequest& request, std::uint16_t fullWidth, const st
     } else if (result.Outcome == BatchOutcome::TooSmall && result.Lines > 0) {
       // (No rows at all is no picture: the signal was lost before one came.)
       LogPicture(result, "(too small, not saved)");
+    } else if (result.Outcome == BatchOutcome::Nothing) {
+      LogPicture(result, "(nothing of a picture, not saved)");
     } else if (result.Outcome == BatchOutcome::FileError) {
       LogPicture(result, "(not saved)");
       return Failure(Command, SaveFailureText(result));

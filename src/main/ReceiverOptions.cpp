@@ -27,7 +27,7 @@ struct ChoiceOption {
 };
 
 constexpr ChoiceOption ChoiceOptions[] = {
-    {"--lpm", SettingsRecord::LpmChoiceAt, {"60", "120", "240"}, {"lines per minute", nullptr}},
+    {"--lpm", SettingsRecord::LpmChoiceAt, {"60", "120", "240"}, {"lines per minute; also 90, 100 or 180", nullptr}},
     {"--start", SettingsRecord::StartToneChoiceAt, {"off", "on", nullptr}, {"wait for the start tone (300 Hz)", nullptr}},
     {"--stop",
      SettingsRecord::StopToneChoiceAt,
@@ -44,6 +44,9 @@ constexpr ChoiceOption ChoiceOptions[] = {
      {"1:1", "3:4", "5:12"},
      {"the picture's height: 5:12 keeps a chart's", "proportions at 640 columns"}},
 };
+
+// Line rates of HF schedules beyond the settings' three.
+constexpr const char* FurtherLineRates[] = {"90", "100", "180"};
 
 constexpr const char* PresetNames[] = {"fax120", "fax240", "chart", "meteosat", "polar"};
 static_assert(std::size(PresetNames) == ReceiverPresets.size());
@@ -178,9 +181,20 @@ OptionResult TakeReceiverOption(int argc, char** argv, int& i, ReceiverChoice& c
     for (std::size_t k = 0; k < option.Values.size() && option.Values[k] != nullptr; ++k) {
       if (std::strcmp(text, option.Values[k]) == 0) {
         choice.Choices.emplace_back(option.At, static_cast<std::uint16_t>(k));
+        if (option.At == SettingsRecord::LpmChoiceAt) choice.Lpm = 0;
         return r;
       }
       known += (k == 0 ? "" : "|") + std::string(option.Values[k]);
+    }
+    // Rates the settings record has no choice for.
+    if (option.At == SettingsRecord::LpmChoiceAt) {
+      for (const char* rate : FurtherLineRates) {
+        if (std::strcmp(text, rate) == 0) {
+          choice.Lpm = static_cast<std::uint16_t>(std::atoi(rate));
+          return r;
+        }
+        known += "|" + std::string(rate);
+      }
     }
     Fail(command, "bad value '" + std::string(text) + "' for " + option.Name + " (" + known + ")");
     return OptionResult::Failed;
@@ -223,6 +237,21 @@ std::string SlantText(const BatchResult& result) {
   char text[80];
   std::snprintf(text, sizeof text, result.SlantMeasured ? ", slant %+.1f ppm straightened" : ", slant %+g ppm as given",
                 result.CorrectedPpm);
+  return text;
+}
+
+std::string QualityText(const BatchResult& result) {
+  char text[80];
+  std::snprintf(text, sizeof text, ", SNR %.0f dB, quality %d", result.SnrDb, result.Quality);
+  // The start tone told the index of cooperation.
+  return (result.StartToneHeard ? ", IOC " + std::to_string(result.Ioc) : std::string()) + text;
+}
+
+std::string TuningText(const BatchResult& result) {
+  // A few hertz are the measurement's own spread.
+  if (!result.Retuned || std::fabs(result.TuningHz) < 5.0) return "";
+  char text[40];
+  std::snprintf(text, sizeof text, ", tuned %+.0f Hz", result.TuningHz);
   return text;
 }
 

@@ -24,6 +24,9 @@ struct ReceiverChoice {
   // Single choices: the settings record's offset of the word, its index.
   std::vector<std::pair<std::size_t, std::uint16_t>> Choices;
   std::optional<std::pair<std::uint16_t, std::uint16_t>> Levels;  // black, white: true Hz
+  // A line rate the settings have no choice for (90, 100, 180); 0: the
+  // settings' own.
+  std::uint16_t Lpm = 0;
   // The slant is measured on the phasing lines and straightened unless
   // --ppm gives the sender's clock error or --no-deslant leaves it alone.
   SlantCorrection Slant{true, 0.0};
@@ -40,6 +43,15 @@ OptionResult TakeReceiverOption(int argc, char** argv, int& i, ReceiverChoice& c
 // rather than a file failing.
 bool ReceiverSettings(const ReceiverChoice& choice, SettingsRecord& settings, const char* command, bool& usage);
 
+// What a reception of nothing held, for its report.
+inline constexpr const char* NothingText = "nothing of a picture (noise, a steady tone or a black tail)";
+
+// The levels follow the signal's tuning unless --levels, a settings file
+// or a preset gives them.
+inline bool AutoTuning(const ReceiverChoice& choice) {
+  return !choice.Levels && choice.SettingsFile.empty() && choice.Preset < 0;
+}
+
 // The options' lines for --help.
 std::string ReceiverOptionsHelp();
 
@@ -47,5 +59,13 @@ std::string ReceiverOptionsHelp();
 // ppm straightened" or ", slant +100 ppm as given"; nothing when it was
 // left alone.
 std::string SlantText(const BatchResult& result);
+
+// The picture's quality, for its report, after the index of cooperation
+// the start tone told: ", IOC 576, SNR 23 dB, quality 87".
+std::string QualityText(const BatchResult& result);
+
+// The levels' move by the signal's tuning, when they were moved:
+// ", tuned -100 Hz".
+std::string TuningText(const BatchResult& result);
 
 }  // namespace lumis::cli

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "main/LevelWatch.h"
 #include "main/SubCommands.h"
 #include "platform/host/Terminal.h"
 
@@ -16,7 +17,8 @@ constexpr const char* Command = "receive";
 }  // namespace
 
 std::unique_ptr<StationReceive> StationReceive::Open(const StationChoice& choice, const std::string& directory,
-                                                     std::uint16_t width, int ioc, const ProgramState& state) {
+                                                     std::uint16_t width, int ioc, const ProgramState& state,
+                                                     const edges::AudioInput* audio) {
   std::unique_ptr<StationReceive> run(new StationReceive);
   station::Schedule schedule;
   if (!choice.Schedule.empty()) {
@@ -60,6 +62,7 @@ std::unique_ptr<StationReceive> StationReceive::Open(const StationChoice& choice
   setup.Ioc = ioc;
   setup.Version = LUMIS_VERSION;
   run->terminal_ = host::StandardErrorIsTerminal();
+  run->audio_ = audio;
   StationReceive* self = run.get();
   run->station_ = std::make_unique<station::Station>(std::move(setup), std::move(schedule), clock, std::move(radio),
                                                      position, [self](const std::string& line) { self->Log(line); });
@@ -106,7 +109,11 @@ void StationReceive::Tick() {
   const double now = system_.Steady();
   if (now - lastStatus_ < 0.2) return;
   lastStatus_ = now;
-  std::fprintf(stderr, "\r\033[Klumis receive: %s", station_->Status().c_str());
+  std::string status = station_->Status();
+  if (audio_ != nullptr) {
+    if (const std::optional<edges::AudioLevel> level = audio_->Level()) status += "; level " + LevelText(*level);
+  }
+  std::fprintf(stderr, "\r\033[Klumis receive: %s", status.c_str());
   std::fflush(stderr);
   statusShown_ = true;
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "main/StationOptions.h"
+#include "platform/edges/AudioInput.h"
 #include "platform/host/Clock.h"
 #include "platform/host/HangupSignal.h"
 #include "receiver/BatchReception.h"
@@ -20,9 +21,11 @@ namespace lumis::cli {
 class StationReceive {
  public:
   // nullptr after a message: a schedule that cannot be used, a rig that
-  // cannot be had.
+  // cannot be had. `audio`: the input's, for its level in the status line
+  // (may be nullptr).
   static std::unique_ptr<StationReceive> Open(const StationChoice& choice, const std::string& directory,
-                                              std::uint16_t width, int ioc, const ProgramState& state);
+                                              std::uint16_t width, int ioc, const ProgramState& state,
+                                              const edges::AudioInput* audio);
 
   // The receiver's clock for a recording that says when it began, else
   // nullptr (the host's).
@@ -54,6 +57,7 @@ class StationReceive {
   std::unique_ptr<host::HangupSignal> hangup_;  // with a schedule to read again
   long unsaved_ = 0;
   int commandLineLpm_ = 120;
+  const edges::AudioInput* audio_ = nullptr;
   bool terminal_ = false;
   bool statusShown_ = false;
   double lastStatus_ = 0;

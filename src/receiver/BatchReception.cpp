@@ -1,12 +1,14 @@
 #include "receiver/BatchReception.h"
 
 #include <cctype>
+#include <cmath>
 #include <optional>
 
 #include "display/PictureTransfer.h"
 #include "receiver/CalibrationScreen.h"
 #include "receiver/CaptureSession.h"
 #include "receiver/ImageOperations.h"
+#include "signal/PlainTones.h"
 
 namespace lumis {
 
@@ -15,6 +17,10 @@ namespace {
 // Pictures of this many rows or fewer are not saved, as the picture store
 // refuses them.
 constexpr std::uint32_t TooSmallRows = 10;
+// A chart's lines agree with the one before by 0.5 or more even in deep
+// noise and fades; noise agrees by about 0, a steady tone or a black tail
+// not at all.
+constexpr double NothingAgreement = 0.15;
 
 // The calibration's "A" on the signal's first line: measured, then
 // narrowed.
@@ -29,6 +35,14 @@ void EstimateLevels(const ReceiverState& state, frontend::Machine& machine, Grap
   }
   state.Sampling.StopSampling();
   params.LevelRange = LevelRangeOf(params.BlackLevel, params.WhiteLevel);
+}
+
+// The start tone heard tells the index of cooperation; otherwise a
+// full-resolution line's width does, or the start tone listened for.
+std::uint16_t IocOf(const ReceiverParams& params, std::uint16_t fullWidth, double heardHz) {
+  if (heardHz != 0.0) return heardHz == edges::StartToneIoc288Hz ? 288 : 576;
+  if (fullWidth != 0) return fullWidth == ElementsPerLine(288) ? 288 : 576;
+  return params.StartToneHz == edges::StartToneIoc288Hz ? 288 : 576;
 }
 
 // The extension of a name the request gave: ".png", as the station's
@@ -62,15 +76,26 @@ BatchReceiver::~BatchReceiver() {
 
 BatchOutcome BatchReceiver::Begin(const BatchRequest& request, bool probe) {
   ApplySettings(state_.Receiver, state_.Settings);
+  if (request.Lpm != 0) state_.Receiver.LinesPerMinute = request.Lpm;
   if (probe && !state_.Sampling.ProbeReceiver(state_.Receiver.ComPort)) return BatchOutcome::NoSignal;
   if (layer_.EnterGraphics(GraphicsChoicesOf(state_.Receiver, state_.Settings)) < 0) return BatchOutcome::NoGraphics;
   graphics_ = true;
-  if (request.AutoLevels) EstimateLevels(state_, machine_, layer_);
+  // The phasing lines tell the levels better than the signal's start
+  // (which may be a fade, a carrier or the start tone's keying): the
+  // estimate is for a reception that has none to wait for.
+  const ReceiverParams& params = state_.Receiver;
+  const bool phasing = params.StartToneOn != 0 && params.PhasingOn != 0;
+  if (request.AutoLevels && !(phasing && request.AutoTune)) EstimateLevels(state_, machine_, layer_);
   return BatchOutcome::Saved;
 }
 
 BatchResult BatchReceiver::Next(const BatchRequest& request) {
   const ReceiverParams& params = state_.Receiver;
+  // Each picture is tuned afresh from the levels reception began with.
+  if (!levels_) levels_ = std::pair(params.BlackLevel, params.WhiteLevel);
+  state_.Receiver.BlackLevel = levels_->first;
+  state_.Receiver.WhiteLevel = levels_->second;
+  state_.Receiver.LevelRange = LevelRangeOf(levels_->first, levels_->second);
   ReceiverSampling& sampling = state_.Sampling;
   DisplayState& display = layer_.Display();
   BatchResult result;
@@ -81,10 +106,14 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
   std::int16_t panOffset = 0;
   std::optional<PlainPicture> full;
   if (request.FullWidth != 0) full.emplace(request.FullWidth);
+  PictureQuality quality(params.BlackLevel, params.WhiteLevel, request.FullWidth != 0 ? request.FullWidth : SamplesPerLine);
   {
     CaptureSession session(params, sampling, layer_, machine_, display.ScreenAspect);
     session.Slant = request.Slant;
     session.Full = full ? &*full : nullptr;
+    session.Quality = &quality;
+    session.TrimPhasing = true;
+    session.Tuned = request.AutoTune ? &state_.Receiver : nullptr;
     session.Watch = request.Watch;
     if (request.Watch) request.Watch->Stage(ReceptionStage::Waiting);
     const auto position = [&] { return sampling.InputPosition(); };
@@ -95,6 +124,12 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
       return result;
     }
     result.Phased = session.Phased;
+    result.StartToneHeard = session.StartToneHeard;
+    result.TuningMeasured = session.TuningMeasured;
+    result.TuningHz = session.TuningHz;
+    result.Retuned = session.Retuned;
+    result.Lpm = params.LinesPerMinute;
+    result.Ioc = IocOf(params, request.FullWidth, session.StartToneHeard ? session.StartToneHz : 0.0);
     result.StartSeconds = position();
     result.StartTime = clock_.Now();
     sampling.EndOnLostSignal(LostSignalLines * 60.0 / params.LinesPerMinute);
@@ -126,6 +161,18 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
     }
   }
   result.Lines = display.ImageLines;
+  result.BlackLevel = params.BlackLevel;
+  result.WhiteLevel = params.WhiteLevel;
+  const PictureQuality::Figure figure = quality.Measure();
+  result.SnrDb = figure.SnrDb;
+  result.Quality = figure.Quality;
+  // Lines that do not agree with each other at all are no picture, and
+  // are not saved as one. (A picture received at twice its line rate has
+  // lines that disagree, its halves, one after the other: that is kept.)
+  if (result.Lines > TooSmallRows && std::fabs(figure.LineAgreement) < NothingAgreement) {
+    result.Outcome = BatchOutcome::Nothing;
+    return result;
+  }
 
   std::optional<std::string> named;
   if (request.FileName.empty() && request.Name) {
@@ -163,7 +210,13 @@ void BatchReceiver::SaveFull(const PlainPicture& picture, const BatchRequest& re
     return;
   }
   const bool bottomUp = state_.Receiver.BottomUp != 0;
-  const auto write = [&](host::DosFile& out) { return WriteGreyPngFile(out, picture, bottomUp); };
+  const std::uint16_t told = ElementsPerLine(result.Ioc);
+  std::optional<PlainPicture> narrow;
+  if (request.FullWidthByIoc && result.StartToneHeard && told < picture.Width())
+    narrow.emplace(NarrowedPicture(picture, told));
+  const PlainPicture& saved = narrow ? *narrow : picture;
+  result.Columns = saved.Width();
+  const auto write = [&](host::DosFile& out) { return WriteGreyPngFile(out, saved, bottomUp); };
   const std::string folder =
       request.Directory.empty() || request.Directory.ends_with('/') ? request.Directory : request.Directory + "/";
   if (named) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <string>
 
 #include "display/GraphicsLayer.h"
@@ -32,14 +33,23 @@ struct BatchRequest {
   std::string FileName;
   std::string Directory;  // empty: the current one
   // Black and white estimated from the signal first, as the calibration's
-  // "A" does, instead of the settings' levels.
+  // "A" does, instead of the settings' levels; with AutoTune and phasing
+  // awaited, the phasing lines' tuning instead.
   bool AutoLevels = false;
+  // Lines per minute instead of the settings' (any rate); 0: theirs.
+  std::uint16_t Lpm = 0;
+  // The levels moved by how far the signal's tones lie off them, as the
+  // phasing lines tell it (a receiver tuned off moves every tone alike).
+  bool AutoTune = false;
   // What the capture does about a sender whose line rate is off.
   SlantCorrection Slant;
   // A full-resolution picture: every line one row of this many samples and
   // 256 grey levels, saved as an 8-bit grey PNG whatever Format says; 0:
   // the picture store's 640 columns.
   std::uint16_t FullWidth = 0;
+  // The width was not given: a start tone of IOC 288 narrows the picture to
+  // its 904 elements.
+  bool FullWidthByIoc = false;
   // Called after every received line with the rows so far and the second
   // of the input it has reached.
   std::function<void(std::uint16_t rows, double seconds)> Progress;
@@ -57,6 +67,7 @@ enum class BatchOutcome : std::uint8_t {
   NoSignal,     // the input shows no signal at all
   NoPicture,    // the input ended (or the machine closed) before a picture began
   TooSmall,     // 10 rows or fewer were received
+  Nothing,      // the lines showed nothing of a picture: noise, a steady tone, a black tail
   FileError,    // the save failed; Code says how
   NoGraphics,   // the surface could not be had
   NotKept,      // the request's Name chose not to keep it
@@ -76,6 +87,7 @@ struct BatchResult {
   BatchOutcome Outcome = BatchOutcome::Saved;
   FileResult Code = ResultOk;
   std::uint16_t Lines = 0;
+  std::uint32_t Columns = 640;  // of the picture saved
   std::uint16_t BlackLevel = 0, WhiteLevel = 0;  // the levels received with
   PictureEnd End = PictureEnd::StopTone;
   // Phasing fired before the picture; the sender's clock error the sample
@@ -84,6 +96,20 @@ struct BatchResult {
   bool Phased = false;
   bool SlantMeasured = false;
   double CorrectedPpm = 0.0;
+  // How the picture came: its signal-to-noise ratio in dB and a quality of
+  // 0 (nothing of a picture) .. 100, both measured on the picture itself
+  // (see PictureQuality); how far the signal's tones lay from the levels
+  // received with (hertz, + higher), when the phasing lines told it; whether
+  // the start tone was heard; the index of cooperation it told (or the
+  // one received with) and the line rate.
+  double SnrDb = 0.0;
+  int Quality = 0;
+  bool TuningMeasured = false;
+  double TuningHz = 0.0;
+  bool Retuned = false;  // the levels were moved by it (AutoTune)
+  bool StartToneHeard = false;
+  std::uint16_t Ioc = 576;
+  double Lpm = 120;
   // Where the picture's first line began in the input, and when.
   double StartSeconds = 0;
   host::DateTime StartTime;
@@ -123,6 +149,8 @@ class BatchReceiver {
   GraphicsLayer& layer_;
   const host::Clock& clock_;
   bool graphics_ = false;
+  // The levels of the first picture's start, before any tuning.
+  std::optional<std::pair<std::uint16_t, std::uint16_t>> levels_;
 };
 
 // One picture: Begin with the probe, then Next.

@@ -96,6 +96,12 @@ bool CaptureSession::Begin() {
   StartCaptureSampling(sampling_, params_, layer_, SquarerTuningFor(params_), fullWidth);
   samplingOn_ = true;
   fineLine_.FirstOffset = 0;
+  picture_ = false;
+  StartToneHeard = false;
+  StartToneHz = 0.0;
+  TuningMeasured = false;
+  TuningHz = 0.0;
+  Retuned = false;
   Phased = false;
   PhasingPulses = 0;
   SlantMeasured = false;
@@ -112,12 +118,36 @@ bool CaptureSession::Begin() {
   fineLine_.RightToLeft = params.RightToLeft != 0;
   plainStop_ = PlainToneLines(params_.StopToneOn ? sampling_.Audio() : nullptr);
   stopRun_ = 0;
+  picture_ = true;
+  Listen();
   InstallKeyHook();
   return true;
 }
 
+void CaptureSession::Listen() {
+  if (phasing_ || collectTuning_ || (picture_ && Quality != nullptr)) {
+    sampling_.SetTap([this](std::uint16_t hz) { Heard(hz); });
+  } else {
+    sampling_.SetTap(nullptr);
+  }
+}
+
+void CaptureSession::Heard(std::uint16_t hz) {
+  if (phasing_) {
+    // Wide lines' samples each hold less of the signal: the fit takes the
+    // mean of the last three, as steady in noise as the 640ths of a line.
+    smooth_[smoothAt_++ % 3] = hz;
+    phasing_->Take(sampling_.FineLines() && Full != nullptr
+                       ? static_cast<std::uint16_t>((smooth_[0] + smooth_[1] + smooth_[2] + 1u) / 3u)
+                       : hz);
+  }
+  if (collectTuning_) tuningHz_.push_back(hz);
+  if (picture_ && Quality != nullptr) Quality->Take(hz);
+}
+
 void CaptureSession::MarkLine(LineMark& mark) {
   mark.ImageLines = display_.ImageLines;
+  mark.QualityLines = Quality != nullptr ? Quality->Lines() : 0;
   if (Full != nullptr) return;
   mark.Line = Line;
   mark.ViewRow = ViewRow;
@@ -127,6 +157,7 @@ void CaptureSession::MarkLine(LineMark& mark) {
 }
 
 void CaptureSession::TakeBack(const LineMark& mark) {
+  if (Quality != nullptr) Quality->DropLines(Quality->Lines() - mark.QualityLines);
   if (Full != nullptr) {
     Full->DropRows(Full->Rows() - mark.ImageLines);
     display_.ImageLines = mark.ImageLines;
@@ -149,7 +180,7 @@ bool CaptureSession::StopToneHeard() {
   // Both tests look at every line, so that each starts afresh at the next.
   const bool keyed = sampling_.Tone.LineToneHeard();
   const auto stopHz = static_cast<double>(params_.StopToneHz);
-  const bool plain = plainStop_.LineEnd({stopHz}, stopHz);
+  const bool plain = plainStop_.LineEnd({stopHz}, {stopHz});
   return keyed || plain;
 }
 
@@ -163,6 +194,7 @@ bool CaptureSession::NextLine() {
     MenuBarDrawn = true;
   }
   if (params_.StopToneOn) MarkLine(before_);
+  if (Quality != nullptr) Quality->BeginLine();
   if (Full != nullptr) {
     ReceiveFineLine(sampling, params_, *Full, fineLine_);
     display.ImageLines = static_cast<std::uint16_t>(Full->Rows());
@@ -170,6 +202,7 @@ bool CaptureSession::NextLine() {
   } else {
     NewRow = DrawReceivedLine(sampling, params_, layer_, Line);
   }
+  if (Quality != nullptr) Quality->EndLine();
   ++ReceivedLines;
   if (phasing_) TrackPhasing();
   if (params_.StopToneOn) {
@@ -277,6 +310,7 @@ CaptureResult CaptureSession::End() {
     sampling_.StopSampling();
     samplingOn_ = false;
   }
+  picture_ = false;
   sampling_.SetTap(nullptr);
   phasing_.reset();
   layer_.SetSplitLine(display_.SplitLine);

@@ -5,6 +5,7 @@
 // bring back the key bar, start the picture again, end it or abort it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -18,6 +19,7 @@
 #include "receiver/SampleWaitWatch.h"
 #include "signal/FullResolution.h"
 #include "signal/PhasingFit.h"
+#include "signal/PictureQuality.h"
 #include "signal/PlainTones.h"
 #include "signal/ReceiverParams.h"
 #include "signal/ReceiverSampling.h"
@@ -104,15 +106,40 @@ class CaptureSession {
 
   // Set before Begin.
   SlantCorrection Slant;
+  // The phasing lines after a short skip are read to their end without
+  // being drawn, so that the picture begins with its own first line,
+  // whatever the number of phasing lines (a batch reception); the desktop
+  // skips twenty and draws any further ones as they come.
+  bool TrimPhasing = false;
+  static constexpr int TrimSkipLines = 6;
+  // So many lines in a row without a pulse end the phasing lines: a fade
+  // can take the pulses of a few.
+  static constexpr int EndingLines = 5;
   // A full-resolution capture: every line one row of this picture, as many
   // samples as it is wide, measured by the discriminator of an audio input;
   // the surface is left alone. The waits and the stop tone are as ever.
   PlainPicture* Full = nullptr;
+  // When set before Begin (the working values the session receives with),
+  // the levels are moved by the tuning the phasing lines measure.
+  ReceiverParams* Tuned = nullptr;
+  // Beyond this the phasing would not have been found: no tuning.
+  static constexpr double MostTuningHz = 400.0;
+  // When set before Begin, measures the picture's lines as they come (the
+  // lines taken back with a stop tone forgotten again).
+  PictureQuality* Quality = nullptr;
   // Told when the wait for phasing begins.
   ReceptionWatch* Watch = nullptr;
-  // What the waits found: phasing fired, on how many pulses of the phasing
-  // lines the line start was placed, and the clock error the sample
-  // period was corrected by (measured, or given).
+  // What the waits found: the start tone was heard (not skipped, nor the
+  // input ended first); the black and white of the signal against the
+  // working levels (hertz, + higher), measured on the phasing lines;
+  // phasing fired, on how many pulses of the phasing lines the line start
+  // was placed, and the clock error the sample period was corrected by
+  // (measured, or given).
+  bool StartToneHeard = false;
+  double StartToneHz = 0.0;  // which tone it was
+  bool TuningMeasured = false;
+  double TuningHz = 0.0;
+  bool Retuned = false;  // and the levels moved by it (Tuned)
   bool Phased = false;
   int PhasingPulses = 0;
   bool SlantMeasured = false;
@@ -142,25 +169,32 @@ class CaptureSession {
   // and the row it was merged into, as it was.
   struct LineMark {
     std::uint16_t ImageLines = 0;
+    std::uint32_t QualityLines = 0;
     LineDrawState Line;
     std::uint16_t ViewRow = 0;
     bool RowSaved = false;
     LineRecord Row;
   };
+  // Hands the samples taken to whoever measures them now (the phasing
+  // fit, the tuning, the picture's quality), or to no one.
+  void Listen();
+  void Heard(std::uint16_t hz);
+  // The tuning from the skip's phasing lines: their background (nearly all
+  // of every line) is black, or white under black pulses.
+  void MeasureTuning();
   // The next line starts at sample position `at` (as the sampling counts
   // them): the slots are moved onto it and the samples before it dropped.
   void PlaceLine(double at);
   // After a line: the phasing lines that have come since measured; the
   // first that is no phasing line ends the measuring.
   void TrackPhasing();
-  // While the further phasing lines are measured: the period a little off
-  // the sender's, so that the line starts move later (or earlier).
-  void Sweep(bool later);
-  static constexpr double SweepPerLine = 1.0 / 8;
-  static constexpr int SweepLines = 16;
+  // The phasing lines read up to the picture (TrimPhasing), the next of
+  // them starting at `lineStart` as the sampling counts.
+  void ReadPhasingLines(double lineStart);
   // The slant and line start from all the phasing lines measured, and the
-  // measuring ended.
-  void EndPhasing();
+  // measuring ended; the next line placed on them unless the caller places
+  // it.
+  void EndPhasing(bool place = true);
   void MarkLine(LineMark& mark);
   void TakeBack(const LineMark& mark);
   // The line just drawn heard the stop tone (keyed, or plain from audio).
@@ -193,11 +227,13 @@ class CaptureSession {
   PhasingFit::Result phasingFit_;
   double phasingOrigin_ = 0.0;
   int trackedLines_ = 0;
-  // The sample period when phasing fired, the sweep's direction and where
-  // it turns next (in the fit's samples).
-  double phasingPeriod_ = 0.0;
-  bool sweepingLater_ = true;
-  std::uint32_t nextTurn_ = 0;
+  // The picture's lines have begun; the phasing lines' samples kept for
+  // the tuning while the skip's are taken.
+  bool picture_ = false;
+  std::array<std::uint16_t, 3> smooth_{};
+  std::uint32_t smoothAt_ = 0;
+  bool collectTuning_ = false;
+  std::vector<std::uint16_t> tuningHz_;
   LineMark before_, stopStart_;
   int stopRun_ = 0;
   bool samplingOn_ = false;

@@ -67,9 +67,10 @@ class ImageOperations {
   OperationResult CalibrateOperation();
 
   // Show image: the picture file in the viewer, its format chosen by the
-  // extension in any letter case; for any other extension
-  // ResultUnknownFormat at once, without graphics. Hard copies go to the
-  // printer; the viewer's palette editor may change StoredPalette.
+  // extension in any letter case (.FIG, .GIF, .TIF, and .PNG once PNG is
+  // chosen for saving); for any other extension ResultUnknownFormat at
+  // once, without graphics. Hard copies go to the printer; the viewer's
+  // palette editor may change StoredPalette.
   OperationResult ShowImageOperation(const std::string& name, host::PrinterPort& printer);
 
   // Inside graphics: capture, pan, then save, capture again or give up.

@@ -22,7 +22,7 @@ std::uint8_t SampleWaitWatch::TakeChar() {
 std::uint8_t SampleWaitWatch::ReadKeyCode() {
   const std::uint8_t c = TakeChar();
   if (c != 0) return c;
-  return static_cast<std::uint8_t>(128u + TakeChar());  // modulo 256
+  return KeyCode::Extended(TakeChar());
 }
 
 // Takes in what was typed (so that the next key can arrive) and looks for

@@ -7,7 +7,9 @@ namespace lumis {
 
 OperationResult ImageOperations::ShowImageOperation(const std::string& name, host::PrinterPort& printer) {
   PictureFormat format = FormatFig;
-  if (!FormatOfName(name, format)) return ResultUnknownFormat;
+  // With PNG chosen for saving, the pictures saved so open again (Last).
+  const bool known = FormatOfName(name, format) || (Saving.Png && CommandLineFormatOfName(name, format));
+  if (!known) return ResultUnknownFormat;
   desktop_.SuspendDesktop();
   ApplyChoices();
   OperationResult result = ResultNoGraphics;

@@ -3,9 +3,12 @@
 // measured, in the skip and while further ones come.
 #include "receiver/CaptureSession.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "receiver/ProgressTitle.h"
+#include "signal/PhasingFold.h"
 #include "signal/ToneWait.h"
 
 namespace lumis {
@@ -33,8 +36,9 @@ void CaptureSession::MeasurePhasing() {
   // The fit counts the samples after the one that fired from 1, sample u
   // standing for [u, u + 1).
   phasingOrigin_ = static_cast<double>(sampling.Taken()) - 1.0;
-  phasingPeriod_ = sampling.PeriodCounts();
-  sampling.SetTap([this](std::uint16_t hz) { phasing_->Take(hz); });
+  collectTuning_ = true;
+  tuningHz_.clear();
+  Listen();
   // The pulses' centres are found on the slots' means: the period that
   // ends last in a slot puts them off by a part of a sample that depends on
   // where the tone's periods fall, the same in every line of a sender whose
@@ -44,55 +48,152 @@ void CaptureSession::MeasurePhasing() {
   // stands for the slot's end; a mean for its middle. The line start is
   // put where the picture's samples place the pulse.
   if (!sampling.Discriminating()) phasingOrigin_ -= 0.5;
-  const bool measure = Slant.Measure;
-  const std::uint32_t skip = PhasingFit::Lines * std::uint32_t{width} + 1;
-  for (std::uint32_t n = 0; n < skip && !sampling.InputEnded(); ++n) {
-    if (sampling.FineLines()) {
-      sampling.NextFineSample();
-    } else {
-      sampling.NextSample();
-    }
+  // The mean of three wide samples stands for the middle one.
+  if (sampling.FineLines() && Full != nullptr) {
+    phasingOrigin_ -= 1.0;
+    smooth_.fill(static_cast<std::uint16_t>(params_.PhasingWhite != 0 ? params_.BlackLevel : params_.WhiteLevel));
   }
+  const bool measure = Slant.Measure;
+  // A batch reception reads the phasing lines after a short skip up to
+  // the picture; the desktop skips twenty lines.
+  int skipLines = TrimPhasing ? TrimSkipLines : PhasingFit::Lines;
+  const auto skip = [&](std::uint32_t samples) {
+    for (std::uint32_t n = 0; n < samples && !sampling.InputEnded(); ++n) {
+      if (sampling.FineLines()) {
+        sampling.NextFineSample();
+      } else {
+        sampling.NextSample();
+      }
+    }
+  };
+  skip(static_cast<std::uint32_t>(skipLines) * std::uint32_t{width} + 1);
   phasingFit_ = phasing_->Finish();
+  // A fade may hide the first pulses: a batch reception reads on until the
+  // pulses give a line.
+  for (; TrimPhasing && phasingFit_.Length == 0 && skipLines < PhasingFit::Lines && !sampling.InputEnded(); ++skipLines) {
+    skip(width);
+    phasingFit_ = phasing_->Finish();
+  }
+  collectTuning_ = false;
+  MeasureTuning();
   PhasingPulses = phasingFit_.PulsesFound;
   SlantMeasured = measure && phasingFit_.SlantMeasured;
   if (SlantMeasured) CorrectedPpm = phasingFit_.Ppm;
-  const double lineStart = phasingOrigin_ + phasingFit_.LineStart;
-  if (!(measure && phasingFit_.Length > 0)) {
-    // Nothing to compare further lines with, or the slant left as it is.
+  const double lineStart = phasingOrigin_ + (phasingFit_.Length > 0 ? phasing_->LineStartOf(phasingFit_, skipLines)
+                                                                       : skipLines * width + phasing_->HalfPulse());
+  if (phasingFit_.Length == 0 || !(measure || TrimPhasing)) {
+    // Nothing to compare further lines with, or nothing to learn from them.
     sampling.CorrectClockError(CorrectedPpm);
     sampling.MeanSlots(false);
     PlaceLine(lineStart);
-    sampling.SetTap(nullptr);
     phasing_.reset();
+    Listen();
     return;
   }
-  // Further phasing lines are measured while they come, about the period
-  // the skip's slant corrected. Until they end the line is placed to the
-  // nearest sample only (a move of the slots would only change the
-  // further lines' small errors).
+  // Further phasing lines are measured while they come, in the period the
+  // skip began with (one straight line of centres); the slant is corrected
+  // when they end. Until then the line is placed to the nearest sample
+  // only (a move of the slots would only change the further lines' small
+  // errors).
+  trackedLines_ = skipLines - 1;
+  if (TrimPhasing) {
+    ReadPhasingLines(lineStart);
+    return;
+  }
   PlaceLine(std::round(lineStart));
-  sweepingLater_ = true;
-  nextTurn_ = 0;
-  Sweep(true);
-  trackedLines_ = PhasingFit::Lines - 1;
 }
 
-void CaptureSession::Sweep(bool later) {
-  // Meanwhile the lines run a little long or short against the sender's
-  // (by SweepPerLine samples a line, turning every SweepLines), so that
-  // their pulses pass back and forth over the sample slots and the small
-  // errors average out; a pulse that stood still against them would be
-  // measured with the same error in every line, which tells nothing of
-  // the slope. Starting with long lines keeps the line starts from falling
-  // before the one placed.
+void CaptureSession::ReadPhasingLines(double lineStart) {
+  // Each line is read and kept until it is known whether it was a phasing
+  // line; pulses lost in a fade do not end the phasing, EndingLines lines
+  // in a row without one do, and those are the picture's first. The lines are
+  // read from a little before where the first of them should start, so
+  // that the start the phasing lines finally give lies within what was
+  // kept.
   ReceiverSampling& sampling = sampling_;
-  const double sweep = SweepPerLine * 1e6 / phasing_->LineWidth();
-  const double from = phasing_->Taken() + sampling.Waiting();
-  sampling.CorrectClockError(CorrectedPpm + (later ? sweep : -sweep));
-  phasing_->Resampled(from, sampling.PeriodCounts() / phasingPeriod_);
-  nextTurn_ = phasing_->Taken() + static_cast<std::uint32_t>(SweepLines * phasing_->LineWidth());
-  sweepingLater_ = later;
+  const bool fine = sampling.FineLines();
+  const std::size_t width = fine ? sampling.MaxX + 1u : SamplesPerLine;
+  const auto take = [&] { return fine ? sampling.NextFineSample() : sampling.NextSample(); };
+  const double early = std::max(2.0, std::round(4.0 * static_cast<double>(width) / SamplesPerLine));
+  for (double n = static_cast<double>(sampling.Taken()); n < std::round(lineStart - early) && !sampling.InputEnded(); ++n)
+    take();
+  std::vector<std::uint16_t> kept;
+  double keptFrom = static_cast<double>(sampling.Taken());
+  int missed = 0;
+  while (phasing_ && !sampling.InputEnded()) {
+    if (missed == 0) {
+      kept.clear();
+      keptFrom = static_cast<double>(sampling.Taken());
+    }
+    for (std::size_t n = 0; n < width && !sampling.InputEnded(); ++n) kept.push_back(take());
+    const int line = trackedLines_ + 1 + missed;
+    if (phasing_->LinesComplete() < line) continue;
+    if (phasing_->Continues(line, phasingFit_)) {
+      // A phasing line, and so was one missed before it.
+      trackedLines_ = line;
+      missed = 0;
+      // The line compared with follows every line: a slant the first few
+      // could not tell carries the pulses off it.
+      phasingFit_ = phasing_->Finish(line);
+      if (phasing_->LinesComplete() >= PhasingFit::MostLines - 1) EndPhasing();
+      continue;
+    }
+    if (++missed < EndingLines) continue;  // perhaps phasing lines in a fade: the next tell
+    // They are read again as the picture's first lines, from where the
+    // phasing lines put the first one's start (a picture's pixel at 640
+    // columns shows the sample before it, see PlaceLine).
+    const PhasingFit::Result found = phasing_->Finish(trackedLines_);
+    const bool fitted = found.Length > 0;
+    const double start = fitted ? phasingOrigin_ + phasing_->LineStartOf(found, line - EndingLines + 1) : keptFrom + early;
+    const double after = phasingOrigin_ + phasing_->LineStartOf(found, line + 1);
+    EndPhasing(false);
+    const double first = std::ceil(start);
+    const double from = std::clamp(first + (fine ? 0.0 : 1.0) - keptFrom, 0.0, static_cast<double>(kept.size()));
+    sampling.Replay({kept.begin() + static_cast<std::ptrdiff_t>(from), kept.end()});
+    // The lines after them to the part of a sample: the slot of the line
+    // after them moved onto its start.
+    if (fitted) sampling.AlignLine(after);
+    return;
+  }
+}
+
+void CaptureSession::MeasureTuning() {
+  if (tuningHz_.size() < SamplesPerLine) return;
+  const auto median = [](std::vector<std::uint16_t>& v) {
+    const auto middle = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
+    std::nth_element(v.begin(), middle, v.end());
+    return static_cast<double>(*middle);
+  };
+  // Where the fit puts the pulses, the middle of each: sample k of the
+  // skip is the fit's sample k + 1.
+  std::vector<std::uint16_t> plateau;
+  if (phasingFit_.Length > 0) {
+    const double half = 0.4 * phasing_->HalfPulse();
+    for (int line = 1;; ++line) {
+      const double centre = phasing_->LineStartOf(phasingFit_, line);
+      if (centre + half >= static_cast<double>(tuningHz_.size())) break;
+      for (auto k = static_cast<std::size_t>(std::max(1.0, std::ceil(centre - half))); k <= centre + half; ++k)
+        plateau.push_back(tuningHz_[k - 1]);
+    }
+  }
+  // The background is nearly all of every line. Pulse and background both
+  // move with the tuning; a steady carrier in the band pulls them towards
+  // it, by as much in opposite ways, which their mean leaves out.
+  const bool white = params_.PhasingWhite != 0;
+  const double background = median(tuningHz_) - (white ? params_.BlackLevel : params_.WhiteLevel);
+  const double pulse = plateau.empty() ? background : median(plateau) - (white ? params_.WhiteLevel : params_.BlackLevel);
+  TuningHz = (background + pulse) / 2;
+  TuningMeasured = true;
+  tuningHz_ = {};
+  if (Tuned == nullptr || std::fabs(TuningHz) > MostTuningHz) return;
+  // Every tone moved alike; the phasing fit keeps the levels it began with.
+  const auto shift = static_cast<int>(std::lround(TuningHz));
+  Tuned->BlackLevel = static_cast<std::uint16_t>(std::clamp(Tuned->BlackLevel + shift, 1, 65535));
+  Tuned->WhiteLevel = static_cast<std::uint16_t>(std::clamp(Tuned->WhiteLevel + shift, 1, 65535));
+  Tuned->LevelRange = LevelRangeOf(Tuned->BlackLevel, Tuned->WhiteLevel);
+  sampling_.Phasing.SetMidLevel(Tuned->WhiteLevel, Tuned->BlackLevel);
+  sampling_.Tone.SwingLevel = sampling_.Phasing.MidLevel;
+  Retuned = true;
 }
 
 void CaptureSession::PlaceLine(double at) {
@@ -120,28 +221,25 @@ void CaptureSession::TrackPhasing() {
       return;
     }
     trackedLines_ = line;
-    if (fit.Taken() >= nextTurn_) Sweep(!sweepingLater_);
     // The line compared with follows the lines as they come.
     if (line % 8 == 0) phasingFit_ = fit.Finish(line);
   }
   if (fit.LinesComplete() >= PhasingFit::MostLines - 1) EndPhasing();
 }
 
-void CaptureSession::EndPhasing() {
+void CaptureSession::EndPhasing(bool place) {
   if (!phasing_) return;
-  sampling_.SetTap(nullptr);
   sampling_.MeanSlots(false);
   // The slant from all the phasing lines, and the next line placed on
   // their line.
   const PhasingFit::Result found = phasing_->Finish(trackedLines_);
-  if (found.Length > 0) {
+  if (found.Length > 0 && Slant.Measure) {
     PhasingPulses = found.PulsesFound;
     SlantMeasured = found.SlantMeasured;
     CorrectedPpm = found.SlantMeasured ? found.Ppm : 0.0;
   }
-  // The sweep ends in any case.
   sampling_.CorrectClockError(CorrectedPpm);
-  if (found.Length > 0) {
+  if (found.Length > 0 && place) {
     // The line start nearest the samples taken, where a line has just
     // ended.
     const double taken = phasing_->Taken();
@@ -150,6 +248,7 @@ void CaptureSession::EndPhasing() {
     PlaceLine(phasingOrigin_ + phasing_->LineStartOf(found, line));
   }
   phasing_.reset();
+  Listen();
 }
 
 std::uint8_t CaptureSession::WaitForStartAndPhasing() {
@@ -171,7 +270,11 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
       return watch_.CharWaiting() ? watch_.TakeChar() : -1;
     };
     bool plain = false;
-    key = WaitForTone(sampling, {KeyCode::Enter, KeyCode::Esc}, readKey, PlainStartTones, &plain);
+    // A batch reception hears either service's keyed start, whichever the
+    // settings name: the tone tells the index of cooperation.
+    key = WaitForTone(sampling, {KeyCode::Enter, KeyCode::Esc}, readKey, PlainStartTones, &plain,
+                      TrimPhasing ? PlainStartTones : std::initializer_list<double>{}, &StartToneHz);
+    StartToneHeard = key == 0 && !sampling.InputEnded();
     // A keyed start tone swings between black and white, which phasing
     // never takes for a pulse; a plain one is let pass first, so that its
     // end (or noise over it) is not taken for one.
@@ -181,6 +284,10 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
       machine_.Out.SetTitle(PhasingWaitTitle);
       if (Watch) Watch->Stage(ReceptionStage::Phasing);
       bool fired = false;
+      // A batch reception also folds the lines, which finds the pulses
+      // through noise and fades.
+      std::optional<PhasingFold> fold;
+      if (TrimPhasing) fold.emplace(params.BlackLevel, params.WhiteLevel, params.PhasingWhite != 0);
       for (std::uint32_t n = 0; n < PhasingWaitSamples; ++n) {
         // Keys arrive once a line, as in the other waits.
         if (n % SamplesPerLine == 0) machine_.Pump();
@@ -194,7 +301,8 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
         }
         const std::uint16_t hz = sampling.NextSample();
         if (sampling.InputEnded()) break;
-        if (sampling.Phasing.Detect(hz)) {
+        const bool folded = fold && fold->Take(hz);
+        if (sampling.Phasing.Detect(hz) || folded) {
           fired = true;
           break;
         }

@@ -37,4 +37,25 @@ void ReceiveFineLine(ReceiverSampling& sampling, const ReceiverParams& params, P
   }
 }
 
+PlainPicture NarrowedPicture(const PlainPicture& picture, std::uint32_t width) {
+  PlainPicture narrow(width);
+  const double wide = picture.Width();
+  const double step = wide / width;
+  for (std::uint32_t y = 0; y < picture.Rows(); ++y) {
+    const std::uint8_t* in = picture.Row(y);
+    std::uint8_t* out = narrow.AddRow();
+    for (std::uint32_t x = 0; x < width; ++x) {
+      // Element x covers [x step, (x + 1) step) of the wide row.
+      const double from = x * step, to = std::min(wide, (x + 1) * step);
+      double sum = 0;
+      for (auto i = static_cast<std::uint32_t>(from); i < to; ++i) {
+        const double overlap = std::min<double>(i + 1, to) - std::max<double>(i, from);
+        sum += overlap * in[i];
+      }
+      out[x] = static_cast<std::uint8_t>(std::lround(sum / (to - from)));
+    }
+  }
+  return narrow;
+}
+
 }  // namespace lumis

@@ -41,4 +41,9 @@ struct FineLineState {
 void ReceiveFineLine(ReceiverSampling& sampling, const ReceiverParams& params, PlainPicture& picture,
                      FineLineState& line);
 
+// The picture's rows narrowed to `width` picture elements, each the mean
+// of the part of the row it covers: a line received at IOC 576's width
+// when the start tone told IOC 288.
+PlainPicture NarrowedPicture(const PlainPicture& picture, std::uint32_t width);
+
 }  // namespace lumis

@@ -1,7 +1,6 @@
 #include "signal/PhasingFit.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <vector>
 
@@ -20,20 +19,17 @@ constexpr double LeastContrast = 0.4;
 // transmitter over 20 phasing lines: about 6 at 30 dB, 8 at 10 dB, 15 at
 // 5 dB, at 120 lines a minute.)
 constexpr int PulsesForSlope = 10;
-constexpr double SlopeSpreadPpm = 15.0;
+constexpr double SlopeSpreadPpm = 20.0;
 // Beyond this the pulses do not belong to one straight line of lines.
 constexpr double MostPpm = 3000.0;
 // A further line belongs to the phasing while its pulse lies this close to
 // where the lines before put it (samples of 640).
-constexpr double ContinuesWithin = 2.0;
+constexpr double ContinuesWithin = 3.0;
 
-// A pulse's centre on line X; the skip's lines are group 0, the further
-// ones group 1 (see Finish).
+// A pulse's centre on line X.
 struct Point {
   double X, Y;
-  int Group;
 };
-constexpr int Groups = 2;
 
 double Median(std::vector<double>& v) {
   const auto middle = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
@@ -41,40 +37,35 @@ double Median(std::vector<double>& v) {
   return *middle;
 }
 
-// y = a[group] + b x: one slope, an offset for each group.
+// y = a + b x.
 struct Line {
-  std::array<double, Groups> A{};
+  double A = 0;
   double B = 0;
-  double At(const Point& p) const { return A[static_cast<std::size_t>(p.Group)] + B * p.X; }
+  double At(const Point& p) const { return A + B * p.X; }
 };
 
-// The offsets of the groups for slope b, by their medians or means.
+// The offset for slope b, by the median or the mean.
 void Offsets(const std::vector<Point>& points, Line& line, bool medians) {
-  for (int g = 0; g < Groups; ++g) {
-    std::vector<double> offsets;
-    for (const Point& p : points)
-      if (p.Group == g) offsets.push_back(p.Y - line.B * p.X);
-    if (offsets.empty()) continue;
-    double sum = 0;
-    for (const double o : offsets) sum += o;
-    line.A[static_cast<std::size_t>(g)] = medians ? Median(offsets) : sum / static_cast<double>(offsets.size());
-  }
+  std::vector<double> offsets;
+  for (const Point& p : points) offsets.push_back(p.Y - line.B * p.X);
+  if (offsets.empty()) return;
+  double sum = 0;
+  for (const double o : offsets) sum += o;
+  line.A = medians ? Median(offsets) : sum / static_cast<double>(offsets.size());
 }
 
 // By least squares.
 Line FitLine(const std::vector<Point>& points) {
-  std::array<double, Groups> sx{}, sy{}, n{};
+  double sx = 0, sy = 0;
   for (const Point& p : points) {
-    const auto g = static_cast<std::size_t>(p.Group);
-    sx[g] += p.X;
-    sy[g] += p.Y;
-    ++n[g];
+    sx += p.X;
+    sy += p.Y;
   }
+  const auto n = static_cast<double>(points.size());
   double sxy = 0, sxx = 0;
   for (const Point& p : points) {
-    const auto g = static_cast<std::size_t>(p.Group);
-    const double dx = p.X - sx[g] / n[g];
-    sxy += dx * (p.Y - sy[g] / n[g]);
+    const double dx = p.X - sx / n;
+    sxy += dx * (p.Y - sy / n);
     sxx += dx * dx;
   }
   Line line;
@@ -83,14 +74,13 @@ Line FitLine(const std::vector<Point>& points) {
   return line;
 }
 
-// By medians (the slope the median of the slopes between pairs of a
-// group): a few centres that noise put far off do not tilt it.
+// By medians (the slope the median of the slopes between pairs): a few
+// centres that noise put far off do not tilt it.
 Line MedianLine(const std::vector<Point>& points) {
   std::vector<double> slopes;
   for (std::size_t i = 0; i < points.size(); ++i)
     for (std::size_t j = i + 1; j < points.size(); ++j)
-      if (points[i].Group == points[j].Group)
-        slopes.push_back((points[j].Y - points[i].Y) / (points[j].X - points[i].X));
+      slopes.push_back((points[j].Y - points[i].Y) / (points[j].X - points[i].X));
   Line line;
   line.B = Median(slopes);
   Offsets(points, line, true);
@@ -129,19 +119,6 @@ void PhasingFit::Take(std::uint16_t hz) {
     restSum_[nearest] += pulse;
     ++restCount_[nearest];
   }
-}
-
-void PhasingFit::Resampled(double at, double ratio) { segments_.push_back({at, FirstPeriod(at), ratio}); }
-
-double PhasingFit::FirstPeriod(double at) const {
-  const auto s = std::find_if(segments_.rbegin(), segments_.rend(), [&](const Segment& g) { return at >= g.At; });
-  return s->First + (at - s->At) * s->Ratio;
-}
-
-double PhasingFit::TakenAt(double first) const {
-  const auto s = std::find_if(segments_.rbegin(), segments_.rend(), [&](const Segment& g) { return first >= g.First; });
-  const Segment& g = s != segments_.rend() ? *s : segments_.front();
-  return g.At + (first - g.First) / g.Ratio;
 }
 
 int PhasingFit::LinesComplete() const {
@@ -183,13 +160,11 @@ bool PhasingFit::PulseCentre(int line, double& centre) const {
   if (mass <= 0) return false;
   // Sample i of the window; a pulse over samples s .. s + 31 has its
   // middle, the line start, at s + 16.
-  centre = FirstPeriod(static_cast<double>(line) * w_ - Margin() + moment / mass + 0.5);
+  centre = static_cast<double>(line) * w_ - Margin() + moment / mass + 0.5;
   return true;
 }
 
-double PhasingFit::LineStartOf(const Result& fit, int line) const {
-  return TakenAt(fit.Start + fit.Length * line);
-}
+double PhasingFit::LineStartOf(const Result& fit, int line) const { return fit.Start + fit.Length * line; }
 
 bool PhasingFit::Continues(int line, const Result& fit) const {
   double c = 0;
@@ -201,13 +176,10 @@ PhasingFit::Result PhasingFit::Finish(int lines) const {
   Result r;
   r.LineStart = Lines * w_ + HalfPulse();
   // Line 0 is the one that fired: its window began before the samples
-  // taken. The further lines are measured after the skip's have set the
-  // period and placed the line: their pulses' small errors (which depend
-  // on where the edges fall between the slots) need not match the skip's,
-  // so they have an offset of their own and share the slope.
+  // taken.
   std::vector<Point> centres;
   for (int line = 1; line <= std::min(lines, LinesComplete()); ++line) {
-    if (double c = 0; PulseCentre(line, c)) centres.push_back({static_cast<double>(line), c, line < Lines ? 0 : 1});
+    if (double c = 0; PulseCentre(line, c)) centres.push_back({static_cast<double>(line), c});
   }
   if (centres.size() < 3) return r;
   const bool sloped = static_cast<int>(centres.size()) >= PulsesForSlope;
@@ -232,30 +204,23 @@ PhasingFit::Result PhasingFit::Finish(int lines) const {
     Offsets(centres, fit, false);
   }
   r.PulsesFound = static_cast<int>(centres.size());
-  r.Start = fit.A[static_cast<std::size_t>(centres.back().Group)];
+  r.Start = fit.A;
   r.Length = fit.B;
   r.LineStart = LineStartOf(r, Lines);
   if (!sloped) return r;
-  std::array<double, Groups> mean{}, count{};
-  for (const Point& p : centres) {
-    mean[static_cast<std::size_t>(p.Group)] += p.X;
-    ++count[static_cast<std::size_t>(p.Group)];
-  }
+  double mean = 0;
+  for (const Point& p : centres) mean += p.X / static_cast<double>(centres.size());
   double sxx = 0, squares = 0;
-  int groups = 0;
-  for (int g = 0; g < Groups; ++g) groups += count[static_cast<std::size_t>(g)] > 0 ? 1 : 0;
   for (const Point& p : centres) {
-    const auto g = static_cast<std::size_t>(p.Group);
-    sxx += (p.X - mean[g] / count[g]) * (p.X - mean[g] / count[g]);
+    sxx += (p.X - mean) * (p.X - mean);
     squares += (p.Y - fit.At(p)) * (p.Y - fit.At(p));
   }
-  const double freedom = std::max(1.0, static_cast<double>(centres.size()) - 1.0 - groups);
+  const double freedom = std::max(1.0, static_cast<double>(centres.size()) - 2.0);
   const double slopeErrorPpm = std::sqrt(squares / freedom / sxx) / w_ * 1e6;
   const double ppm = (w_ / fit.B - 1.0) * 1e6;
-  // Wider lines need the slope pinned as well in samples: as many times
-  // finer in millionths.
-  const double pinned = SlopeSpreadPpm * SamplesPerLine / w_;
-  if (slopeErrorPpm <= pinned && std::fabs(ppm) > 2 * slopeErrorPpm && std::fabs(ppm) <= MostPpm) {
+  // Straightened whenever that leaves less slant than it takes away: the
+  // same bound in millionths at any width.
+  if (slopeErrorPpm <= SlopeSpreadPpm && std::fabs(ppm) > 2 * slopeErrorPpm && std::fabs(ppm) <= MostPpm) {
     r.SlantMeasured = true;
     r.Ppm = ppm;
   }

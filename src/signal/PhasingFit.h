@@ -17,9 +17,7 @@
 // (on samples that are each slot's last tone period, up to a fifth of a
 // sample, which is why the capture measures on the slots' means): it moves
 // in steps as a slow slant carries them across, and it stays the same from
-// line to line where nothing moves them. The further lines are measured
-// in a period of their own (see Resampled) and keep an offset of their own
-// in the fit.
+// line to line where nothing moves them.
 #pragma once
 
 #include <cstdint>
@@ -45,10 +43,6 @@ class PhasingFit {
   // Samples taken so far.
   std::uint32_t Taken() const { return taken_; }
 
-  // The sampling changed after sample `at`: from there on a sample lasts
-  // `ratio` of the first period's.
-  void Resampled(double at, double ratio);
-
   struct Result {
     // Samples after the fired one at which the line Lines on begins; the
     // fixed half pulse when too few pulses were found.
@@ -58,8 +52,8 @@ class PhasingFit {
     // shorter), when enough pulses lie on a straight enough line.
     bool SlantMeasured = false;
     double Ppm = 0.0;
-    // Line j starts at Start + j * Length, in the samples of the first
-    // period (see Resampled); Length 0 when too few pulses were found.
+    // Line j starts at Start + j * Length samples after the fired one;
+    // Length 0 when too few pulses were found.
     double Start = 0.0, Length = 0.0;
   };
   // From the lines up to `lines` that are complete.
@@ -87,9 +81,6 @@ class PhasingFit {
   // The pulse's centre in line j's window, in samples after the fired one;
   // false when the window shows no pulse standing out of a background.
   bool PulseCentre(int line, double& centre) const;
-  // Samples taken against samples of the first period, both ways.
-  double FirstPeriod(double at) const;
-  double TakenAt(double first) const;
 
   double w_;  // samples a line
   double black_, span_;
@@ -101,12 +92,6 @@ class PhasingFit {
   std::vector<float> window_;  // Window() samples a line
   std::vector<double> restSum_;
   std::vector<std::uint32_t> restCount_;
-  // Where the sampling changed: from sample At on, sample n is First +
-  // (n - At) * Ratio samples of the first period.
-  struct Segment {
-    double At, First, Ratio;
-  };
-  std::vector<Segment> segments_{{0.0, 0.0, 1.0}};
 };
 
 }  // namespace lumis

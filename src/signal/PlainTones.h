@@ -11,7 +11,8 @@
 
 namespace lumis {
 
-// The plain start tones of the two index-of-cooperation services.
+// The start tones of the two index-of-cooperation services, plain or
+// keyed.
 inline constexpr std::initializer_list<double> PlainStartTones = {edges::StartToneIoc576Hz, edges::StartToneIoc288Hz};
 
 class PlainToneLines {
@@ -26,13 +27,16 @@ class PlainToneLines {
   static constexpr double LeastKeyedShare = 0.4;
 
   // At a line end: one of the tones filled the audio since the last look,
-  // or (when `keyed` is KeyedStopHz) that tone's keying filled the
-  // frequency's swing.
-  bool LineEnd(std::initializer_list<double> tones, double keyed = 0.0);
+  // or the keying at one of the rates `keyed` (those of KeyedToneHz) filled
+  // the frequency's swing.
+  bool LineEnd(std::initializer_list<double> tones, std::initializer_list<double> keyed = {});
+  // The tone (or keying rate) the last LineEnd heard; 0 when none.
+  double Heard() const { return heard_; }
 
  private:
   const edges::AudioInput* audio_;
   edges::ToneEnergies last_;
+  double heard_ = 0.0;
 };
 
 }  // namespace lumis

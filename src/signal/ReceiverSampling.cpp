@@ -47,6 +47,7 @@ void ReceiverSampling::StartSampling(double clockFrequency, double lineRate, std
   Resampler.Reset(Period);
   if (MaxX >= SamplesPerLine) CorrectClockError(0.0);
   Ring.Reset();
+  replay_.clear();
   ended_ = false;
   lost_ = false;
   lostAfter_ = 0.0;
@@ -75,7 +76,9 @@ void ReceiverSampling::StopSampling() {
 
 double ReceiverSampling::InputPosition() const {
   if (source_ == nullptr) return 0.0;
-  return source_->InputSeconds() - Ring.Count() / SampleRate(LineRate, static_cast<std::uint16_t>(MaxX + 1));
+  // Samples to be given again lie before the ring's too.
+  return source_->InputSeconds() -
+         static_cast<double>(Ring.Count() + replay_.size()) / SampleRate(LineRate, static_cast<std::uint16_t>(MaxX + 1));
 }
 
 void ReceiverSampling::CorrectClockError(double ppm) {
@@ -94,6 +97,7 @@ void ReceiverSampling::CorrectClockError(double ppm) {
 }
 
 std::uint16_t ReceiverSampling::NextFineSample() {
+  if (!replay_.empty()) return Replayed();
   if (Ring.Empty() && !WaitForSample()) return 0;
   ++SamplesTaken;
   const std::uint16_t hz = HzOfSample(Ring.Take());
@@ -127,7 +131,7 @@ std::uint16_t ReceiverSampling::NextCoarseSample() {
 }
 
 bool ReceiverSampling::WaitForSample() {
-  if (!Ring.Empty()) return true;
+  if (!Ring.Empty() || !replay_.empty()) return true;
   // The last sample was taken just now: the silence is counted from here.
   const double quietSince = lostAfter_ > 0.0 && running_ ? source_->InputSeconds() : 0.0;
   while (Ring.Empty()) {

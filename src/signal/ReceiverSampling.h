@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/edges/AudioInput.h"
 #include "platform/edges/EdgeSource.h"
@@ -72,6 +74,7 @@ class ReceiverSampling {
   // NextFineSample every one; the tone correlator takes the same 640 a
   // line whichever is used.
   std::uint16_t NextSample() {
+    if (!replay_.empty()) return Replayed();
     if (fineLines_) return NextCoarseSample();
     if (Ring.Empty() && !WaitForSample()) return 0;
     ++SamplesTaken;
@@ -106,9 +109,14 @@ class ReceiverSampling {
   // (true) rather than the period that ended last in it; see
   // EdgeResampler::Integrate. A discriminator's samples are means anyway.
   void MeanSlots(bool on) { Resampler.Integrate(on); }
+  // Samples (in hertz) taken once already, to be given again, in order,
+  // before any new one: a line that was read before it was known to be
+  // the picture's. They are not counted, timed or heard again (the tap
+  // takes them again).
+  void Replay(const std::vector<std::uint16_t>& hz) { replay_.insert(replay_.end(), hz.begin(), hz.end()); }
   // The input has ended: no more samples will come. Every loop over samples
   // looks at this, since NextSample then returns 0 at once.
-  bool InputEnded() const { return ended_; }
+  bool InputEnded() const { return ended_ && replay_.empty(); }
 
   // The audio side of the input, if it has one.
   edges::AudioInput* Audio() const { return source_ ? source_->Audio() : nullptr; }
@@ -177,6 +185,12 @@ class ReceiverSampling {
 
  private:
   std::uint16_t NextCoarseSample();
+  std::uint16_t Replayed() {
+    const std::uint16_t hz = replay_.front();
+    replay_.pop_front();
+    if (tap_) tap_(hz);
+    return hz;
+  }
 
   std::unique_ptr<edges::EdgeSource> source_;
   // The fine sample that starts the 640th of a line `coarse`.
@@ -193,6 +207,7 @@ class ReceiverSampling {
   double periodCounts_ = 0.0;  // the settings' sample period, unrounded
   double ppm_ = 0.0;            // the clock error it is corrected by
   std::function<void(std::uint16_t)> tap_;
+  std::deque<std::uint16_t> replay_;
   WaitHook waitHook_;
   bool running_ = false;
   bool ended_ = false;

@@ -8,6 +8,7 @@
 namespace lumis {
 
 void ToneCorrelator::Set(double hz, std::uint8_t lineRate) {
+  ToneHz = hz;
   ToneStep = lumis::ToneStep(hz, SampleRate(lineRate));
   TonePhase = 0;
   ToneReference = 1;

@@ -64,6 +64,7 @@ class ToneCorrelator {
   bool LineToneHeard();
 
   std::uint16_t ToneStep = 0;
+  double ToneHz = 0.0;  // the tone it was set to
   std::uint16_t TonePhase = 0;
   std::int8_t ToneReference = 1;
   std::int16_t ToneCorrelation = 0;

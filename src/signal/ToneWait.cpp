@@ -17,19 +17,25 @@ std::uint8_t UpperCase(int c) {
 
 std::uint8_t WaitForTone(ReceiverSampling& sampling, std::initializer_list<std::uint8_t> keys,
                          const WaitingKeyReader& readKey, std::initializer_list<double> plainTones,
-                         bool* plainHeard) {
+                         bool* plainHeard, std::initializer_list<double> keyedTones, double* heardHz) {
   const auto accepted = [&](std::uint8_t k) { return std::find(keys.begin(), keys.end(), k) != keys.end(); };
-  PlainToneLines plain(plainTones.size() > 0 ? sampling.Audio() : nullptr);
+  PlainToneLines plain(plainTones.size() + keyedTones.size() > 0 ? sampling.Audio() : nullptr);
   std::uint8_t key = 0;
+  if (heardHz != nullptr) *heardHz = 0.0;
   for (;;) {
     sampling.Tone.ClearSums();
     for (std::uint16_t i = 0; i < SamplesPerLine; ++i) sampling.NextSample();
     sampling.Tone.JumpPhase();
     if (const int c = readKey ? readKey() : -1; c >= 0) key = UpperCase(c);
     const bool keyed = sampling.Tone.DetectedInEitherPhase();
-    const bool plainTone = !keyed && plain.LineEnd(plainTones);
+    // Both are looked at every line, so that each starts afresh at the
+    // next.
+    const bool audioTone = plain.LineEnd(plainTones, keyedTones);
+    const bool plainTone =
+        !keyed && audioTone && std::find(plainTones.begin(), plainTones.end(), plain.Heard()) != plainTones.end();
     if (plainHeard != nullptr) *plainHeard = plainTone;
-    if (keyed || plainTone || accepted(key) || sampling.InputEnded()) break;
+    if (heardHz != nullptr) *heardHz = keyed ? sampling.Tone.ToneHz : audioTone ? plain.Heard() : 0.0;
+    if (keyed || audioTone || accepted(key) || sampling.InputEnded()) break;
   }
   sampling.Tone.ClearSums();
   return accepted(key) ? key : 0;

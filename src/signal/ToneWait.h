@@ -20,8 +20,12 @@ using WaitingKeyReader = std::function<int()>;
 // An input that hears the receiver's audio also ends the wait on a line
 // filled with one of `plainTones` sent as a plain audio tone (and says so
 // in *plainHeard).
+// `keyedTones` are heard in the audio's frequency too, keyed (the
+// correlator follows only tones below half the line's sample rate), and
+// *heardHz says which tone ended the wait (0 when none did).
 std::uint8_t WaitForTone(ReceiverSampling& sampling, std::initializer_list<std::uint8_t> keys,
                          const WaitingKeyReader& readKey, std::initializer_list<double> plainTones = {},
-                         bool* plainHeard = nullptr);
+                         bool* plainHeard = nullptr, std::initializer_list<double> keyedTones = {},
+                         double* heardHz = nullptr);
 
 }  // namespace lumis

@@ -219,6 +219,7 @@ bool Station::PictureDone(const BatchResult& result) {
       }
       return true;
     case BatchOutcome::TooSmall: log_("not saved  " + what + ": too small"); return true;
+    case BatchOutcome::Nothing: log_("not saved  " + what + ": nothing of a picture"); return true;
     default:
       log_("not saved  " + what + ": cannot write '" + result.SavedName + "': " + FileResultText(result.Code));
       return false;

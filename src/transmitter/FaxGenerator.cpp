@@ -70,13 +70,24 @@ bool Usable(const GreyPicture& p) {
   return p.Width > 0 && p.Height > 0 && p.Grey.size() >= std::size_t{p.Width} * p.Height;
 }
 
+// The samples of the whole transmission, and the first one recorded.
+std::uint64_t WholeSamples(const FaxSignal& signal, const GreyPicture& picture) {
+  const Programme programme(signal, picture);
+  const double seconds = programme.Seconds() / (1.0 + signal.ClockPpm * 1e-6);
+  return static_cast<std::uint64_t>(std::max(0.0, std::ceil(seconds * signal.SampleRate)));
+}
+
+std::uint64_t FirstSample(const FaxSignal& signal, std::uint64_t whole) {
+  const double cut = std::max(0.0, signal.CutSeconds) * signal.SampleRate;
+  return std::min(whole, static_cast<std::uint64_t>(std::llround(std::min(cut, 1e15))));
+}
+
 }  // namespace
 
 std::uint64_t FaxSignalSamples(const FaxSignal& signal, const GreyPicture& picture) {
   GreyPicture none;
-  const Programme programme(signal, Usable(picture) ? picture : none);
-  const double seconds = programme.Seconds() / (1.0 + signal.ClockPpm * 1e-6);
-  return static_cast<std::uint64_t>(std::max(0.0, std::ceil(seconds * signal.SampleRate)));
+  const std::uint64_t whole = WholeSamples(signal, Usable(picture) ? picture : none);
+  return whole - FirstSample(signal, whole);
 }
 
 bool GenerateFax(const FaxSignal& signal, const GreyPicture& picture,
@@ -84,7 +95,7 @@ bool GenerateFax(const FaxSignal& signal, const GreyPicture& picture,
   GreyPicture none;
   const GreyPicture& p = Usable(picture) ? picture : none;
   const Programme programme(signal, p);
-  const std::uint64_t total = FaxSignalSamples(signal, p);
+  const std::uint64_t total = WholeSamples(signal, p);
   // A fast clock makes each sample stand for a little more of the
   // transmission's time.
   const double step = (1.0 + signal.ClockPpm * 1e-6) / signal.SampleRate;
@@ -94,7 +105,7 @@ bool GenerateFax(const FaxSignal& signal, const GreyPicture& picture,
   std::normal_distribution<double> noise(0.0, sigma > 0 ? sigma : 1.0);
   double phase = 0.0;
   std::vector<float> block(BlockSamples);
-  for (std::uint64_t i = 0; i < total;) {
+  for (std::uint64_t i = FirstSample(signal, total); i < total;) {
     const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(BlockSamples, total - i));
     for (std::size_t k = 0; k < n; ++k, ++i) {
       const double t = static_cast<double>(i) * step;

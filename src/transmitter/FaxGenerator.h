@@ -60,9 +60,12 @@ struct FaxSignal {
   bool RightToLeft = false;  // each line sends its row from the right
   bool BottomUp = false;     // the rows are sent from the bottom
   std::uint32_t NoiseSeed = 1;
+  // The recording begins this many seconds into the transmission, as a
+  // reception switched on in the middle of a picture does.
+  double CutSeconds = 0;
 };
 
-// The recording's length in samples.
+// The recording's length in samples (after the cut).
 std::uint64_t FaxSignalSamples(const FaxSignal& signal, const GreyPicture& picture);
 
 // Writes the transmission through `sink` in blocks of samples in -1..1; stops

@@ -103,9 +103,10 @@ std::string GalleryPage(const nlohmann::json& entries, const GalleryFilter& filt
       "<!DOCTYPE html><html lang=\"en\"><head><meta charset=\"utf-8\">"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
       "<title>LUMIS charts</title><link rel=\"stylesheet\" href=\"/lumis.css\">"
+      "<link rel=\"icon\" href=\"/lumis.svg\" type=\"image/svg+xml\">"
       "<script src=\"/lumis.js\" defer></script></head><body";
   if (live) page += " data-live=\"1\"";
-  page += "><header><h1>LUMIS charts</h1></header><main>";
+  page += "><header><h1><img src=\"/lumis.svg\" alt=\"\" width=\"24\" height=\"24\">LUMIS charts</h1></header><main>";
   if (live) LiveSection(page, *live);
   ScheduleSection(page, coming);
   page += "<form class=\"filter\" method=\"get\" action=\"/\">";

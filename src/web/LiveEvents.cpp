@@ -14,7 +14,7 @@ nlohmann::json StatusJson(const std::optional<LiveView>& live, const nlohmann::j
   status["station"] = live && open ? coming[0]["station"] : nlohmann::json();
   status["chart"] = live && open ? coming[0]["chart"] : nlohmann::json();
   status["rows"] = live ? live->Rows : 0;
-  status["level_db"] = nullptr;
+  status["level_db"] = live && live->LevelDb ? nlohmann::json(*live->LevelDb) : nlohmann::json();
   status["tuning_hz"] = nullptr;
   status["next"] = coming.empty() ? nlohmann::json() : coming[0];
   status["schedule"] = coming;

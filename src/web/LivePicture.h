@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "core/Palette.h"
@@ -25,6 +26,7 @@ struct LiveView {
   std::uint32_t Rows = 0;  // the picture's rows so far
   std::uint64_t Version = 0;
   Palette Colours{};
+  std::optional<double> LevelDb;  // the input's level (dBFS RMS), when it has one
   // The rows changed since the reader's cursor, with their indices.
   std::vector<std::uint32_t> ChangedIndex;
   std::vector<ReceivedRows::Row> Changed;

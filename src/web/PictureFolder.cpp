@@ -18,6 +18,16 @@ bool IsPlainName(std::string_view name) {
   });
 }
 
+bool IsDayFolder(std::string_view name) {
+  static constexpr std::string_view Shape = "dddd-dd-dd";
+  if (name.size() != Shape.size()) return false;
+  for (std::size_t i = 0; i < Shape.size(); ++i) {
+    const bool digit = name[i] >= '0' && name[i] <= '9';
+    if (Shape[i] == 'd' ? !digit : name[i] != '-') return false;
+  }
+  return true;
+}
+
 PictureFolder::PictureFolder(const fs::path& folder) {
   std::error_code error;
   path_ = fs::canonical(folder, error);
@@ -25,10 +35,15 @@ PictureFolder::PictureFolder(const fs::path& folder) {
 }
 
 std::optional<fs::path> PictureFolder::File(std::string_view name) const {
-  if (!IsPlainName(name)) return std::nullopt;
+  // NAME, or DAY/NAME in a station's folder of the day.
+  const std::size_t slash = name.find('/');
+  const std::string_view day = slash == std::string_view::npos ? std::string_view() : name.substr(0, slash);
+  const std::string_view file = slash == std::string_view::npos ? name : name.substr(slash + 1);
+  if ((slash != std::string_view::npos && !IsDayFolder(day)) || !IsPlainName(file)) return std::nullopt;
+  const fs::path folder = day.empty() ? path_ : path_ / fs::path(std::string(day));
   std::error_code error;
-  const fs::path real = fs::canonical(path_ / fs::path(std::string(name)), error);
-  if (error || real.parent_path() != path_) return std::nullopt;
+  const fs::path real = fs::canonical(folder / fs::path(std::string(file)), error);
+  if (error || real.parent_path() != folder) return std::nullopt;
   if (!fs::is_regular_file(real, error) || error) return std::nullopt;
   return real;
 }
@@ -51,19 +66,26 @@ std::optional<PictureFile> PictureFolder::Picture(std::string_view name) const {
 
 std::vector<PictureFile> PictureFolder::List() const {
   std::vector<PictureFile> pictures;
+  std::vector<std::string> days;
   std::error_code error;
   for (fs::directory_iterator it(path_, error), end; !error && it != end; it.increment(error)) {
-    if (auto picture = Picture(it->path().filename().string())) pictures.push_back(std::move(*picture));
+    const std::string name = it->path().filename().string();
+    if (IsDayFolder(name)) {
+      days.push_back(name);
+    } else if (auto picture = Picture(name)) {
+      pictures.push_back(std::move(*picture));
+    }
+  }
+  for (const std::string& day : days) {
+    error.clear();
+    for (fs::directory_iterator it(path_ / day, error), end; !error && it != end; it.increment(error)) {
+      if (auto picture = Picture(day + "/" + it->path().filename().string())) pictures.push_back(std::move(*picture));
+    }
   }
   std::sort(pictures.begin(), pictures.end(), [](const PictureFile& a, const PictureFile& b) {
     return a.ModifiedNs != b.ModifiedNs ? a.ModifiedNs > b.ModifiedNs : a.Name > b.Name;
   });
   return pictures;
-}
-
-std::string RecordName(const std::string& picture) {
-  const std::size_t dot = picture.rfind('.');
-  return (dot == std::string::npos ? picture : picture.substr(0, dot)) + ".json";
 }
 
 }  // namespace lumis::web

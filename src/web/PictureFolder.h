@@ -1,7 +1,8 @@
 // The folder of received pictures as the web view serves it: its pictures
-// by their plain names, and nothing else. A name with a slash, a leading
-// dot (so no "..", no hidden file), a control character, or one that
-// leads out of the folder through a symbolic link names nothing.
+// by their plain names (and those of a station's folders of the day,
+// YYYY-MM-DD/NAME), and nothing else. A name with another slash, a
+// leading dot (so no "..", no hidden file), a control character, or one
+// that leads out of its folder through a symbolic link names nothing.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,8 @@ struct PictureFile {
 
 // A name as the web view accepts it: one file name, nothing more.
 bool IsPlainName(std::string_view name);
+// A station's folder of the day: YYYY-MM-DD.
+bool IsDayFolder(std::string_view name);
 
 class PictureFolder {
  public:
@@ -37,16 +40,13 @@ class PictureFolder {
   std::vector<PictureFile> List() const;
   // The picture of that name; nullopt unless it is a picture of the folder.
   std::optional<PictureFile> Picture(std::string_view name) const;
-  // The regular file of that plain name in the folder itself (a link
-  // whose target lies in the folder counts); nullopt otherwise.
+  // The regular file of that plain name in the folder itself or in one of
+  // its day folders (a link whose target lies in the same folder counts);
+  // nullopt otherwise.
   std::optional<std::filesystem::path> File(std::string_view name) const;
 
  private:
   std::filesystem::path path_;
 };
-
-// The record kept beside a picture: the same name with ".json" for its
-// extension.
-std::string RecordName(const std::string& picture);
 
 }  // namespace lumis::web

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "station/PictureRecord.h"
 #include "web/WebTime.h"
 
 namespace lumis::web {
@@ -10,7 +11,7 @@ namespace lumis::web {
 namespace {
 
 std::optional<nlohmann::json> ReadRecord(const PictureFolder& folder, const PictureFile& picture) {
-  const auto file = folder.File(RecordName(picture.Name));
+  const auto file = folder.File(station::RecordNameOf(picture.Name));
   if (!file) return std::nullopt;
   std::error_code error;
   if (std::filesystem::file_size(*file, error) > MostRecordBytes || error) return std::nullopt;
@@ -41,17 +42,26 @@ std::string PercentEncoded(const std::string& text) {
   return out;
 }
 
-std::string PictureUrl(const std::string& name) { return "/pictures/" + PercentEncoded(name); }
-std::string ThumbnailUrl(const std::string& name) { return "/thumbnails/" + PercentEncoded(name); }
+namespace {
+
+// The day folder's slash stays a slash.
+std::string EncodedName(const std::string& name) {
+  const std::size_t slash = name.find('/');
+  if (slash == std::string::npos) return PercentEncoded(name);
+  return PercentEncoded(name.substr(0, slash)) + "/" + PercentEncoded(name.substr(slash + 1));
+}
+
+}  // namespace
+
+std::string PictureUrl(const std::string& name) { return "/pictures/" + EncodedName(name); }
+std::string ThumbnailUrl(const std::string& name) { return "/thumbnails/" + EncodedName(name); }
 
 nlohmann::json PictureEntry(const PictureFolder& folder, const PictureFile& picture, bool* record) {
   std::optional<nlohmann::json> read = ReadRecord(folder, picture);
   if (record) *record = read.has_value();
   nlohmann::json entry = read ? std::move(*read) : nlohmann::json::object();
-  if (!read) {
-    entry["file"] = picture.Name;
-    entry["end_utc"] = IsoUtc(picture.Modified);
-  }
+  if (!entry.contains("file")) entry["file"] = picture.Name;
+  if (!read) entry["end_utc"] = IsoUtc(picture.Modified);
   entry["url"] = PictureUrl(picture.Name);
   entry["thumbnail_url"] = ThumbnailUrl(picture.Name);
   return entry;

@@ -1,7 +1,8 @@
 // The pictures as the API lists them: the record written beside each
-// picture, passed through as it is, with where to fetch the picture and
-// its thumbnail. A picture without a record (or with one that is no JSON
-// object) is listed by its name and the time its file was written.
+// picture (the station's, named as it names them), passed through as it is, with where to fetch the picture and
+// its thumbnail (and its file's name, when the record has none). A picture
+// without a record (or with one that is no JSON object) is listed by its
+// name and the time its file was written.
 #pragma once
 
 #include <nlohmann/json.hpp>

@@ -145,10 +145,15 @@ std::optional<std::string> Thumbnails::Of(const PictureFile& picture) {
   if (!grey) return std::nullopt;
   std::string bytes = GreyPng(Shrink(*grey, ThumbnailWidth));
 
-  // Kept where the pictures are; in memory when that folder takes nothing.
+  // Kept where the pictures are (a day folder's in one of the same name);
+  // in memory when that folder takes nothing.
   fs::create_directory(folder, error);
+  if (const std::size_t slash = picture.Name.find('/'); slash != std::string::npos) {
+    fs::create_directory(folder / picture.Name.substr(0, slash), error);
+  }
   host::AtomicFile out;
-  const bool stored = fs::is_directory(fs::symlink_status(folder, error)) && out.Create(kept.string()) == 0 &&
+  const bool stored = fs::is_directory(fs::symlink_status(folder, error)) &&
+                      fs::is_directory(fs::symlink_status(kept.parent_path(), error)) && out.Create(kept.string()) == 0 &&
                       out.Write(bytes.data(), bytes.size()) == 0 && out.Commit(host::Durability::Renamed) == 0;
   if (!stored) kept_[picture.Name] = {picture.ModifiedNs, bytes};
   return bytes;

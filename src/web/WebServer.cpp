@@ -125,6 +125,8 @@ struct WebServer::Impl {
   void Thumbnail(const httplib::Request& req, httplib::Response& res);
   void Events(const httplib::Request& req, httplib::Response& res);
   std::optional<LiveView> Status() const;
+  // The input's level, when it has one.
+  void TakeLevel(LiveView& view) const;
   // The broadcasts to come (none without a schedule).
   nlohmann::json Coming();
   // Waits a little for news (the reception's, or the stop).
@@ -132,6 +134,7 @@ struct WebServer::Impl {
 
   PictureFolder folder;
   std::optional<ScheduleView> schedule;
+  const edges::AudioInput* audio = nullptr;
   LivePicture* live;
   WebLimits limits;
   Thumbnails thumbnails;
@@ -147,7 +150,14 @@ struct WebServer::Impl {
 std::optional<LiveView> WebServer::Impl::Status() const {
   if (!live) return std::nullopt;
   LiveCursor cursor;
-  return live->Read(cursor, 0);
+  LiveView view = live->Read(cursor, 0);
+  TakeLevel(view);
+  return view;
+}
+
+void WebServer::Impl::TakeLevel(LiveView& view) const {
+  if (!audio) return;
+  if (const auto level = audio->Level()) view.LevelDb = level->RmsDbfs;
 }
 
 nlohmann::json WebServer::Impl::Coming() {
@@ -180,10 +190,22 @@ void WebServer::Impl::Picture(const httplib::Request& req, httplib::Response& re
     res.status = 404;
     return;
   }
-  const std::string etag = "\"" + Hex(static_cast<std::uint64_t>(picture->ModifiedNs)) + "-" + Hex(picture->Bytes) + "\"";
+  const std::string etag = "\"" + Hex(static_cast<std::uint64_t>(picture->ModifiedNs)) + "-" + Hex(picture->Bytes) +
+                           (req.has_param("png") ? "p" : "") + "\"";
   if (NotModified(req, res, etag, HttpDate(picture->Modified), "max-age=3600")) return;
   if (req.has_param("download")) {
     res.set_header("Content-Disposition", "attachment; filename*=UTF-8''" + PercentEncoded(picture->Name));
+  }
+  // A browser shows no TIF or FIG: those it asks for as a grey PNG.
+  const bool browsers = picture->Format == FormatPng || picture->Format == FormatGreyPng || picture->Format == FormatGif;
+  if (req.has_param("png") && !browsers) {
+    const auto grey = ReadGreyPicture(*file, picture->Format);
+    if (!grey) {
+      res.status = 404;
+      return;
+    }
+    res.set_content(GreyPng(*grey), "image/png");
+    return;
   }
   auto in = std::make_shared<std::ifstream>(*file, std::ios::binary);
   res.set_content_provider(
@@ -230,8 +252,8 @@ void WebServer::Impl::Events(const httplib::Request&, httplib::Response& res) {
     LiveCursor cursor;
     std::uint64_t version = 0;
     bool started = false;
-    std::map<std::string, std::string> known;  // the pictures shown: name, entry
-    std::chrono::steady_clock::time_point looked, spoke, sent;
+    std::map<std::string, std::string> known;  // the pictures shown: address, entry
+    std::chrono::steady_clock::time_point looked, spoke, sent, told;
   };
   auto stream = std::make_shared<Stream>();
   res.set_chunked_content_provider(
@@ -243,7 +265,7 @@ void WebServer::Impl::Events(const httplib::Request&, httplib::Response& res) {
         const auto now = std::chrono::steady_clock::now();
         if (!s.started) {
           s.started = true;
-          for (const auto& entry : PictureEntries(folder)) s.known[EntryText(entry, "file")] = entry.dump();
+          for (const auto& entry : PictureEntries(folder)) s.known[EntryText(entry, "url")] = entry.dump();
           s.looked = s.spoke = now;
           if (!send("retry: 3000\n\n") || !send(EventText("status", StatusJson(Status(), Coming())))) return false;
         }
@@ -256,8 +278,11 @@ void WebServer::Impl::Events(const httplib::Request&, httplib::Response& res) {
           if (now - s.sent < Between) std::this_thread::sleep_for(Between - (now - s.sent));
           s.sent = std::chrono::steady_clock::now();
           LiveView view = live->Read(s.cursor, RowsAtOnce);
-          if (view.Version != s.version) {
+          // News, or every two seconds the level and the countdown's base.
+          if (view.Version != s.version || now - s.told >= std::chrono::seconds(2)) {
             s.version = view.Version;
+            s.told = now;
+            TakeLevel(view);
             if (!send(EventText("status", StatusJson(view, Coming())))) return false;
             s.spoke = now;
           }
@@ -270,7 +295,7 @@ void WebServer::Impl::Events(const httplib::Request&, httplib::Response& res) {
         if (now - s.looked >= limits.FolderPoll) {
           s.looked = now;
           for (const auto& entry : PictureEntries(folder)) {
-            std::string& known = s.known[EntryText(entry, "file")];
+            std::string& known = s.known[EntryText(entry, "url")];
             std::string text = entry.dump();
             if (known == text) continue;
             known = std::move(text);
@@ -292,13 +317,15 @@ void WebServer::Impl::Events(const httplib::Request&, httplib::Response& res) {
 void WebServer::Impl::Routes() {
   Asset("/lumis.css", "text/css; charset=utf-8", PageStyle);
   Asset("/lumis.js", "text/javascript; charset=utf-8", PageScript);
+  Asset("/lumis.svg", "image/svg+xml", PageIcon);
   server.Get("/", [this](const httplib::Request& req, httplib::Response& res) {
     GalleryFilter filter{req.get_param_value("station"), req.get_param_value("chart")};
     res.set_header("Cache-Control", "no-cache");
     res.set_content(GalleryPage(PictureEntries(folder), filter, Status(), Coming()), "text/html; charset=utf-8");
   });
-  server.Get("/pictures/([^/]+)", [this](const httplib::Request& req, httplib::Response& res) { Picture(req, res); });
-  server.Get("/thumbnails/([^/]+)",
+  // A picture's name, or a day folder's and the picture's.
+  server.Get("/pictures/((?:[0-9]{4}-[0-9]{2}-[0-9]{2}/)?[^/]+)", [this](const httplib::Request& req, httplib::Response& res) { Picture(req, res); });
+  server.Get("/thumbnails/((?:[0-9]{4}-[0-9]{2}-[0-9]{2}/)?[^/]+)",
              [this](const httplib::Request& req, httplib::Response& res) { Thumbnail(req, res); });
   server.Get("/api/pictures", [this](const httplib::Request&, httplib::Response& res) {
     res.set_header("Cache-Control", "no-cache");
@@ -375,6 +402,8 @@ bool WebServer::Start(const WebAddress& address, std::string& error) {
   while (!m.server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return true;
 }
+
+void WebServer::ShowLevel(const edges::AudioInput& audio) { impl_->audio = &audio; }
 
 void WebServer::ShowSchedule(const std::string& path, station::SlotTimes times) {
   impl_->schedule.emplace(path, times);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/edges/AudioInput.h"
 #include "station/Slots.h"
 #include "web/LivePicture.h"
 #include "web/WebAddress.h"
@@ -42,6 +43,10 @@ class WebServer {
   // The broadcasts to come from the schedule file a station uses, on the
   // page and in the status (before Start).
   void ShowSchedule(const std::string& path, station::SlotTimes times);
+
+  // The input's level in the status (an input whose level the user sets,
+  // the sound card), read as the status is asked for (before Start).
+  void ShowLevel(const edges::AudioInput& audio);
 
   // Listens and serves on threads of its own; false with the reason.
   bool Start(const WebAddress& address, std::string& error);

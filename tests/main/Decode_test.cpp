@@ -210,7 +210,7 @@ TEST(DecodeOptions, FailuresEndWithAMessageAndNoPicture) {
       {"--levels 1000:1000 " + chart + " " + out, 2, "black must lie below white"},
       {"--settings " + dir.File("level.cnf") + " " + chart + " " + out, 2, "black must lie below white"},
       {"--levels 1500 " + chart + " " + out, 2, "bad levels '1500'"},
-      {"--lpm 90 " + chart + " " + out, 2, "bad value '90' for --lpm"},
+      {"--lpm 110 " + chart + " " + out, 2, "bad value '110' for --lpm"},
       {"--frobnicate " + chart + " " + out, 2, "unknown option '--frobnicate'"},
       {"--levels 1500:2300 --auto-levels " + chart + " " + out, 2, "exclude each other"},
       {chart, 2, "needs a recording and an output file"},
@@ -599,6 +599,147 @@ TEST(DecodePeer, AnotherProgramsTransmissionComesOutWholeInPhaseAndStraight) {
     }
     EXPECT_LE(std::min(row[0], row[1]), 3) << "row " << y << ": the left edge's line";
     EXPECT_GE(row[4], 14) << "row " << y;
+  }
+}
+
+}  // namespace
+}  // namespace lumis
+
+namespace lumis {
+namespace {
+
+// The quality the report line gives a picture ("..., SNR 31 dB, quality
+// 93"); -1 when the line has none.
+int QualityOf(const std::string& line, double& snr) {
+  const std::size_t at = line.find(", SNR ");
+  int quality = -1;
+  if (at == std::string::npos || std::sscanf(line.c_str() + at, ", SNR %lf dB, quality %d", &snr, &quality) != 2)
+    return -1;
+  return quality;
+}
+
+TEST(DecodeQuality, AChartScoresHighAndNoiseLow) {
+  TempDir dir;
+  ASSERT_EQ(testing::RunLumis("generate --test-chart --lpm 240 --tail 12 " + dir.File("chart.wav"), dir).Exit, 0);
+  ASSERT_EQ(testing::RunLumis("generate --test-chart --lpm 240 --tail 0 --snr 10 --seed 2 " + dir.File("noisy.wav"),
+                              dir).Exit,
+            0);
+  {
+    // Noise alone, received without waiting for a start tone.
+    edges::RecordingWriter writer;
+    ASSERT_TRUE(writer.Open(dir.File("noise.wav"), 11025));
+    std::vector<float> noise(11025 * 20);
+    unsigned seed = 1;
+    for (float& x : noise) {
+      seed = seed * 1103515245u + 12345u;
+      x = static_cast<float>((seed >> 16) % 2001) / 2000.0f - 0.5f;
+    }
+    ASSERT_TRUE(writer.Write(noise.data(), noise.size()));
+    ASSERT_TRUE(writer.Close());
+  }
+  struct Case {
+    std::string Args;
+    int Least, Most;
+  } cases[] = {
+      {"--lpm 240 " + dir.File("chart.wav") + " " + dir.File("c.png"), 80, 100},
+      {"--lpm 240 --full " + dir.File("chart.wav") + " " + dir.File("cf.png"), 80, 100},
+      {"--lpm 240 " + dir.File("noisy.wav") + " " + dir.File("n.png"), 30, 95},
+      {"--lpm 240 --full " + dir.File("noisy.wav") + " " + dir.File("nf.png"), 20, 90},
+  };
+  for (const Case& c : cases) {
+    const testing::LumisRun run = testing::RunLumis("decode --all " + c.Args, dir);
+    ASSERT_EQ(run.Exit, 0) << c.Args << ": " << run.Err;
+    double snr = 0;
+    const int quality = QualityOf(run.Out, snr);
+    EXPECT_GE(quality, c.Least) << c.Args << ": " << run.Out;
+    EXPECT_LE(quality, c.Most) << c.Args << ": " << run.Out;
+  }
+  // Noise is no picture: it is not saved, and the line says why.
+  for (const std::string full : {"", "--full "}) {
+    const testing::LumisRun run =
+        testing::RunLumis("decode --all --lpm 240 --start off " + full + dir.File("noise.wav") + " " + dir.File("z.png"), dir);
+    EXPECT_EQ(run.Exit, 1) << full << run.Out;
+    EXPECT_NE(run.Out.find("(not saved): "), std::string::npos) << full << run.Out;
+    EXPECT_NE(run.Out.find("nothing of a picture"), std::string::npos) << full << run.Out;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("z-1.png"))) << full;
+  }
+  // Without waiting for a start tone the black tail after the stop tone
+  // begins a picture at once: not saved either.
+  const testing::LumisRun tail =
+      testing::RunLumis("decode --all --lpm 240 --start off " + dir.File("chart.wav") + " " + dir.File("t.png"), dir);
+  ASSERT_EQ(tail.Exit, 0) << tail.Err;
+  EXPECT_TRUE(std::filesystem::exists(dir.File("t-1.png")));
+  EXPECT_FALSE(std::filesystem::exists(dir.File("t-2.png"))) << tail.Out;
+}
+
+}  // namespace
+}  // namespace lumis
+
+namespace lumis {
+namespace {
+
+// A receiver tuned 100 Hz low: every tone 100 Hz low. The levels follow
+// the phasing lines' black, and the line says so; levels given stay.
+TEST(DecodeTuning, TheLevelsFollowTheSignalUnlessGiven) {
+  TempDir dir;
+  FaxSignal signal = testing::HfSignal();
+  signal.BlackHz = 1400;
+  signal.WhiteHz = 2200;
+  signal.TailSeconds = 2;
+  ASSERT_TRUE(testing::WriteRecording(dir.File("low.wav"), signal, {Chart(60)}));
+  const testing::LumisRun tuned = testing::RunLumis("decode --all " + dir.File("low.wav") + " " + dir.File("a.fig"), dir);
+  ASSERT_EQ(tuned.Exit, 0) << tuned.Err;
+  double hz = 0;
+  const std::size_t at = tuned.Out.find(", tuned ");
+  ASSERT_NE(at, std::string::npos) << tuned.Out;
+  ASSERT_EQ(std::sscanf(tuned.Out.c_str() + at, ", tuned %lf Hz", &hz), 1) << tuned.Out;
+  EXPECT_NEAR(hz, -100, 4) << tuned.Out;
+  const Received r = Measure(testing::ReadPicture(FormatFig, dir.File("a-1.fig")), Band::Wedge, Band::Halves);
+  EXPECT_LE(r.Top, 0.1);
+  EXPECT_LE(r.Bottom, 0.1);
+  // --auto-levels does no worse: the phasing lines tell the levels.
+  const testing::LumisRun autoLevels =
+      testing::RunLumis("decode --all --auto-levels " + dir.File("low.wav") + " " + dir.File("c.fig"), dir);
+  ASSERT_EQ(autoLevels.Exit, 0) << autoLevels.Err;
+  const Received estimated = Measure(testing::ReadPicture(FormatFig, dir.File("c-1.fig")), Band::Wedge, Band::Halves);
+  EXPECT_LE(estimated.Top, r.Top + 0.05);
+  EXPECT_LE(estimated.Bottom, r.Bottom + 0.05);
+  const testing::LumisRun given =
+      testing::RunLumis("decode --all --levels 1500:2300 " + dir.File("low.wav") + " " + dir.File("b.fig"), dir);
+  ASSERT_EQ(given.Exit, 0) << given.Err;
+  EXPECT_EQ(given.Out.find("tuned"), std::string::npos) << given.Out;
+  const Received left = Measure(testing::ReadPicture(FormatFig, dir.File("b-1.fig")), Band::Wedge, Band::Halves);
+  EXPECT_GE(left.Top, 1.0);  // two levels dark, as the levels given say
+}
+
+}  // namespace
+}  // namespace lumis
+
+namespace lumis {
+namespace {
+
+// The HF schedules' other rates, which the settings have no choice for.
+TEST(DecodeLineRates, NinetyHundredAndHundredEightyLinesAMinute) {
+  TempDir dir;
+  for (const int lpm : {90, 100, 180}) {
+    FaxSignal signal = testing::HfSignal();
+    signal.LinesPerMinute = lpm;
+    signal.TailSeconds = 1;
+    ASSERT_TRUE(testing::WriteRecording(dir.File("in.wav"), signal, {Chart(60)}));
+    const testing::LumisRun run = testing::RunLumis(
+        "decode --all --lpm " + std::to_string(lpm) + " " + dir.File("in.wav") + " " + dir.File("out.fig"), dir);
+    ASSERT_EQ(run.Exit, 0) << lpm << ": " << run.Err;
+    const Received r = Measure(testing::ReadPicture(FormatFig, dir.File("out-1.fig")), Band::Wedge, Band::Halves);
+    EXPECT_NEAR(r.Rows, 60 * 80 / 256, 2) << lpm;
+    EXPECT_LE(r.Top, 0.1) << lpm;
+    EXPECT_LE(r.Bottom, 0.1) << lpm;
+    // The picture begins after 3 s of start tone and 20 phasing lines.
+    unsigned minutes = 0;
+    double at = 0;
+    const std::size_t from = run.Out.find("from ");
+    ASSERT_NE(from, std::string::npos) << run.Out;
+    ASSERT_EQ(std::sscanf(run.Out.c_str() + from, "from %u:%lf", &minutes, &at), 2) << run.Out;
+    EXPECT_NEAR(minutes * 60 + at, 3 + 20 * 60.0 / lpm, 0.3) << run.Out;
   }
 }
 

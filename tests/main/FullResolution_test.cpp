@@ -265,3 +265,42 @@ TEST(FullResolutionOptions, TheWidthFollowsTheIndexOfCooperation) {
 
 }  // namespace
 }  // namespace lumis
+
+namespace lumis {
+namespace {
+
+// IOC 288's keyed 675 Hz start, which the keyed-tone detector of 640
+// samples a line cannot follow at 120 lines a minute, is heard in the
+// audio: the picture comes, the report names the IOC, and --full gives its
+// 904 elements a line unless --ioc says otherwise.
+TEST(FullResolutionIoc, TheStartToneTellsTheIndexOfCooperation) {
+  TempDir dir;
+  FaxSignal signal = testing::HfSignal();
+  signal.StartToneHz = 675;
+  signal.TailSeconds = 1;
+  ASSERT_TRUE(testing::WriteRecording(dir.File("288.wav"), signal, {testing::FineChart(904)}));
+  struct Case {
+    std::string Options;
+    std::uint32_t Width;
+  } cases[] = {{"--full", 904}, {"--full --ioc 576", Width}, {"", 640}};
+  for (const Case& c : cases) {
+    const auto run = testing::RunLumis("decode --all " + c.Options + " '" + dir.File("288.wav") + "' '" +
+                                           dir.File("out.png") + "'",
+                                       dir);
+    ASSERT_EQ(run.Exit, 0) << c.Options << ": " << run.Err;
+    EXPECT_NE(run.Out.find(", IOC 288,"), std::string::npos) << run.Out;
+    if (c.Width == 640) continue;  // a palette PNG
+    const GreyImage got = ReadGreyPng(dir.File("out-1.png"));
+    EXPECT_EQ(got.Width, c.Width) << c.Options;
+    EXPECT_GE(got.Height, testing::FineChartRows - 1) << c.Options;
+    // The 16-step wedge on its levels, in the middle of its steps.
+    if (c.Width != 904) continue;
+    for (int k = 0; k < 16; ++k) {
+      const auto x = static_cast<std::uint32_t>((k + 0.5) * 904 / 16);
+      EXPECT_NEAR(got.At(x, 8), 17 * k, 4) << "step " << k;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lumis

@@ -97,6 +97,29 @@ TEST(Generate, TheTestChartGoesOutWithPlainTones) {
   EXPECT_NEAR(static_cast<double>(std::filesystem::file_size(dir.File("chart.wav")) - 44) / 2 / 11025, 85, 0.1);
 }
 
+double RecordedSeconds(const testing::TempDir& dir, const std::string& name) {
+  return static_cast<double>(std::filesystem::file_size(dir.File(name)) - 44) / 2 / 11025;
+}
+
+TEST(Generate, EveryLineRateAndChannelKeepsTheTransmissionsLength) {
+  testing::TempDir dir;
+  // 5 s of start tone, 20 phasing lines, the chart's 240 lines, 5 s of stop
+  // tone and 10 s of black.
+  for (const double lpm : {60.0, 90.0, 100.0, 120.0, 180.0, 240.0}) {
+    const std::string lines = std::to_string(static_cast<int>(lpm));
+    ASSERT_EQ(Lumis("generate --test-chart --lpm " + lines + " " + dir.File("chart.wav"), dir), 0) << lpm;
+    EXPECT_NEAR(RecordedSeconds(dir, "chart.wav"), 20 + 260 * 60 / lpm, 0.01) << lpm;
+  }
+  // The channel's own lag is taken off; a cut recording is that much
+  // shorter.
+  ASSERT_EQ(Lumis("generate --test-chart --lpm 240 --fading moderate --flat-fading 0.1 --offset -30 --carrier "
+                  "1900,-20 --impulses 2 --snr 20 --seed 4 " + dir.File("hf.wav"), dir),
+            0);
+  EXPECT_NEAR(RecordedSeconds(dir, "hf.wav"), 85, 0.01);
+  ASSERT_EQ(Lumis("generate --test-chart --lpm 240 --cut 30.5 " + dir.File("cut.wav"), dir), 0);
+  EXPECT_NEAR(RecordedSeconds(dir, "cut.wav"), 54.5, 0.01);
+}
+
 TEST(GenerateArguments, RefusesBadArgumentsWithAMessage) {
   testing::TempDir dir;
   WriteWedge(dir);
@@ -110,7 +133,13 @@ TEST(GenerateArguments, RefusesBadArgumentsWithAMessage) {
   } cases[] = {
       {"generate", 2},
       {"generate " + wedge, 2},
-      {"generate --lpm 90 " + wedge + " " + out, 2},
+      {"generate --lpm 110 " + wedge + " " + out, 2},
+      {"generate --fading 1 " + wedge + " " + out, 2},
+      {"generate --fading fierce " + wedge + " " + out, 2},
+      {"generate --carrier 6000 " + wedge + " " + out, 2},
+      {"generate --carrier 1900,loud " + wedge + " " + out, 2},
+      {"generate --offset far " + wedge + " " + out, 2},
+      {"generate --cut -1 " + wedge + " " + out, 2},
       {"generate --ioc 300 " + wedge + " " + out, 2},
       {"generate --black 6000 " + wedge + " " + out, 2},
       {"generate --rate 4000 " + wedge + " " + out, 2},

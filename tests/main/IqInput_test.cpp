@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <filesystem>
 #include <cstdio>
 #include <fstream>
@@ -16,11 +15,7 @@
 #include "imagefiles/PictureFormat.h"
 #include "support/RunLumis.h"
 #include "support/TempDir.h"
-#include "platform/edges/IqFormat.h"
-#include "platform/edges/SigMfMeta.h"
 #include "support/WedgePictures.h"
-#include "transmitter/ChannelSimulator.h"
-#include "transmitter/IqTransmitter.h"
 
 namespace lumis {
 namespace {
@@ -209,39 +204,12 @@ TEST(IqInput, CombineMergesTheCopiesOfOneBroadcast) {
 // better copy.
 TEST(IqInput, CombinedFadingCopiesAreClearlyBetterThanTheBetterCopy) {
   TempDir dir;
-  FaxSignal signal = testing::HfSignal();
-  signal.LinesPerMinute = 240;
-  signal.SampleRate = 12500;
-  IqBand band;
-  band.Rate = 250000;
-  band.AudioRate = 12500;
-  band.SnrDb = 10;
-  std::vector<IqStation> stations;
-  for (const double offset : {-50000.0, 40000.0}) {
-    ChannelSettings channel = ChannelSettings::Moderate();
-    channel.Seed = static_cast<std::uint32_t>(stations.size() + 1);
-    IqStation station;
-    station.OffsetHz = offset;
-    ASSERT_TRUE(GenerateFaxThrough(signal, channel, testing::Wedge(160), [&](const float* a, std::size_t n) {
-      station.Audio.insert(station.Audio.end(), a, a + n);
-      return true;
-    }));
-    stations.push_back(std::move(station));
-  }
-  {
-    std::ofstream data(dir.File("two.sigmf-data"), std::ios::binary);
-    std::vector<std::uint8_t> bytes;
-    ASSERT_TRUE(TransmitIq(band, stations, [&](const std::complex<float>* iq, std::size_t n) {
-      bytes.resize(4 * n);
-      edges::EncodeIq(edges::IqFormat::Cs16, iq, n, bytes.data());
-      data.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-      return true;
-    }));
-    edges::SigMfMeta meta;
-    meta.Format = edges::IqFormat::Cs16;
-    meta.Rate = band.Rate;
-    std::ofstream(dir.File("two.sigmf-meta")) << edges::SigMfMetaText(meta, "two fading copies");
-  }
+  WriteWedge(dir, 160);
+  const testing::LumisRun generated =
+      Lumis(std::string("generate ") + Sent + "--fading moderate --snr 10 --iq-carrier -50000 --iq-carrier 40000 " +
+                "--iq-format cs16 " + dir.File("wedge.pgm") + " " + dir.File("two.sigmf-data"),
+            dir);
+  ASSERT_EQ(generated.Exit, 0) << generated.Err;
   const testing::LumisRun run = Lumis("receive --lpm 240 --compression 1:1 --format fig --input iq:" +
                                           dir.File("two.sigmf-data") + ",fast --carrier -50 --carrier 40 --combine --out " +
                                           dir.Dir(),

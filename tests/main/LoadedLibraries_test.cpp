@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/RunLumis.h"
@@ -51,7 +52,7 @@ std::vector<std::string> DesktopLibraries(const std::set<std::string>& names) {
   return found;
 }
 
-TEST(LoadedLibraries, CommandsOnFilesNeverLoadTheWindowOrTheSoundCard) {
+TEST(LoadedLibraries, CommandsOnFilesNeverLoadTheWindowOrTheSoundCardAndRecordingsOnlyWhenTheyUseThem) {
   TempDir dir;
   int exit = -1;
   // The test chart through every file command, each on the file made by
@@ -62,24 +63,27 @@ TEST(LoadedLibraries, CommandsOnFilesNeverLoadTheWindowOrTheSoundCard) {
   const std::filesystem::path build = std::filesystem::path(LUMIS_BINARY).parent_path();
   // A printer stream of one 8-dot column pair, as a hard copy sends it.
   dir.Write("page.prn", {0x1B, 'U', '1', 0x1B, '3', 24, 0x1B, '*', 4, 2, 0, 0xFF, 0x81, '\r', '\n'});
-  const std::vector<std::string> commands = {
-      "--version",
-      "--help",
-      "generate --test-chart " + wav,
-      "decode " + wav + " " + gif,
-      "decode --full " + wav + " " + png,
-      "convert " + gif + " " + tif,
-      "convert " + tif + " " + dir.File("again.gif"),
-      "print-preview " + prn + " " + dir.File("page.png"),
-      "pack " + (build / "lumis-stripped").string() + " " + (build / "lumis-loader").string() + " " + packed,
-      "unpack " + packed + " " + unpacked,
+  // Each command, and whether it reads or writes a recording (and so
+  // loads libsndfile).
+  const std::vector<std::pair<std::string, bool>> commands = {
+      {"--version", false},
+      {"--help", false},
+      {"generate --test-chart " + wav, true},
+      {"decode " + wav + " " + gif, true},
+      {"decode --full " + wav + " " + png, true},
+      {"convert " + gif + " " + tif, false},
+      {"convert " + tif + " " + dir.File("again.gif"), false},
+      {"print-preview " + prn + " " + dir.File("page.png"), false},
+      {"pack " + (build / "lumis-stripped").string() + " " + (build / "lumis-loader").string() + " " + packed, false},
+      {"unpack " + packed + " " + unpacked, false},
   };
-  for (const std::string& args : commands) {
+  for (const auto& [args, recording] : commands) {
     const std::set<std::string> names = LoadedBy(args, dir, exit);
     EXPECT_EQ(exit, 0) << args;
     // The record is there: the C library is always loaded.
     EXPECT_TRUE(names.contains("libc.so.6")) << args;
     EXPECT_EQ(DesktopLibraries(names), std::vector<std::string>{}) << args;
+    EXPECT_EQ(names.contains("libsndfile.so.1"), recording) << args;
   }
 }
 

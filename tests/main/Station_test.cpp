@@ -256,7 +256,7 @@ TEST_F(StationMorning, AFullDiskIsReportedAtEachPictureAndHarmsNothingSaved) {
   std::ofstream(run.File("schedule.txt")) << MorningSchedule;
   std::filesystem::create_directory(run.File("charts"));
   std::ofstream(run.File("charts/20270104T1001Z_NMF_Surface-analysis.tif")) << "an earlier chart";
-  // Uncompressed 4-bit TIF pictures of 31 rows need 10 KB; the log fits.
+  // Uncompressed 4-bit TIF pictures of 32 rows need 10 KB; the log fits.
   const testing::LumisRun result = testing::RunLumis(
       "receive --input wav:" + dir_->File("morning.wav") + ",fast --schedule " + run.File("schedule.txt") +
           " --clock-start " + ClockStart + " --min-rows 20 --format tif --out " + run.File("charts"),
@@ -264,7 +264,7 @@ TEST_F(StationMorning, AFullDiskIsReportedAtEachPictureAndHarmsNothingSaved) {
   EXPECT_EQ(result.Exit, 1);
   EXPECT_NE(result.Err.find("could not be saved"), std::string::npos) << result.Err;
   int failures = 0;
-  for (const std::string& line : Lines(result.Out)) failures += line.find("not saved  31 rows") != std::string::npos;
+  for (const std::string& line : Lines(result.Out)) failures += line.find("not saved  32 rows") != std::string::npos;
   EXPECT_GE(failures, 3) << result.Out;
   EXPECT_NE(result.Out.find("missing  GYA 1011"), std::string::npos) << result.Out;
   EXPECT_EQ(Names(run.File("charts")), std::set<std::string>{"20270104T1001Z_NMF_Surface-analysis.tif"});
@@ -459,6 +459,56 @@ TEST(Station, WrongStationOptionsAreRefusedBeforeAnythingStarts) {
     EXPECT_NE(run.Err.find(c.Says), std::string::npos) << c.Args << ": " << run.Err;
     EXPECT_EQ(run.Out, "") << c.Args;
   }
+}
+
+// The service's options file: one a line, a value with spaces as it is.
+TEST_F(StationMorning, OptionsFromAFileAsTheServiceGivesThem) {
+  TempDir run;
+  std::ofstream(run.File("schedule.txt")) << MorningSchedule;
+  std::filesystem::create_directory(run.File("my charts"));
+  std::ofstream(run.File("receive.conf")) << "# the station\n"
+                                          << "input wav:" << dir_->File("morning.wav") << ",fast\n"
+                                          << "schedule " << run.File("schedule.txt") << "\n"
+                                          << "  --clock-start   " << ClockStart << "  \n"
+                                          << "\n"
+                                          << "out " << run.File("my charts") << "\n"
+                                          << "min-rows 20\n"
+                                          << "by-day\n";
+  const testing::LumisRun result = testing::RunLumis("receive --config " + run.File("receive.conf") + " --count 1", run);
+  ASSERT_EQ(result.Exit, 0) << result.Err;
+  EXPECT_EQ(Names(run.File("my charts/2027-01-04")),
+            (std::set<std::string>{"20270104T1001Z_NMF_Surface-analysis.png", "20270104T1001Z_NMF_Surface-analysis.json"}));
+  std::ofstream(run.File("bad.conf")) << "schedule " << run.File("schedule.txt") << "\nno-such-option 1\n";
+  const testing::LumisRun bad = testing::RunLumis("receive --config " + run.File("bad.conf"), run);
+  EXPECT_EQ(bad.Exit, 2);
+  EXPECT_NE(bad.Err.find("--no-such-option"), std::string::npos) << bad.Err;
+}
+
+// decode writes the same records when asked, beside the pictures it
+// replaces.
+TEST_F(StationMorning, DecodeWritesARecordBesideEachPicture) {
+  TempDir run;
+  const std::string args =
+      "decode --all --json --clock-start " + std::string(ClockStart) + " " + dir_->File("morning.wav") + " " + run.File("chart.gif");
+  for (int round = 0; round < 2; ++round) {
+    const testing::LumisRun result = testing::RunLumis(args, run);
+    ASSERT_EQ(result.Exit, 0) << result.Err;
+  }
+  const nlohmann::json first = Record(run.File("chart-1.json"));
+  EXPECT_EQ(first["file"], "chart-1.gif");
+  EXPECT_TRUE(first["station"].is_null());
+  EXPECT_NEAR(Seconds(first["start_utc"]), 73, 2);
+  EXPECT_NEAR(first["rows"].get<int>(), 31, 6);
+  EXPECT_EQ(first["end"], "stop tone");
+  const nlohmann::json second = Record(run.File("chart-2.json"));
+  EXPECT_EQ(second["file"], "chart-2.gif");
+  EXPECT_NEAR(Seconds(second["start_utc"]), 493, 2);
+  EXPECT_NEAR(Seconds(second["end_utc"]), 493 + 50, 4);
+  // Without the recording's clock the times are not known.
+  const testing::LumisRun untimed =
+      testing::RunLumis("decode --json " + dir_->File("morning.wav") + " " + run.File("one.png"), run);
+  ASSERT_EQ(untimed.Exit, 0) << untimed.Err;
+  EXPECT_TRUE(Record(run.File("one.json"))["start_utc"].is_null());
 }
 
 TEST(Station, TheScheduleCommandCountsDownToTheNextBroadcasts) {

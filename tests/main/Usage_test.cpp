@@ -17,7 +17,7 @@ TEST(Usage, AWrongCommandLineExitsWith2InEverySubCommand) {
   const std::string in = dir.File("in.fig"), out = dir.File("out.fig");
   for (const std::string& args : {
            "convert " + in, "convert --frobnicate " + in + " " + out,
-           "decode " + in, "decode --frobnicate " + in + " " + out, "decode --lpm 90 " + in + " " + out,
+           "decode " + in, "decode --frobnicate " + in + " " + out, "decode --lpm 110 " + in + " " + out,
            "generate " + in, "generate --frobnicate 1 " + in + " " + out,
            "pack " + in, "pack --frobnicate " + in + " " + out,
            "unpack " + in, "unpack --frobnicate " + in,
@@ -36,7 +36,7 @@ TEST(Usage, DoubleDashEndsTheOptionsSoThatNamesMayBeginWithADash) {
   const std::string here = "cd '" + dir.Dir() + "'";
   // Each writes the next one's input, all under names that look like options.
   for (const char* args : {"generate --test-chart -- --chart.wav", "decode -- --chart.wav --chart.png",
-                                  "convert -- --chart.png --chart.fig"}) {
+                           "convert -- --chart.png --chart.fig"}) {
     const testing::LumisRun run = testing::RunLumis(args, dir, here);
     EXPECT_EQ(run.Exit, 0) << args << ": " << run.Err;
   }

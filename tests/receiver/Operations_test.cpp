@@ -433,5 +433,23 @@ TEST(PngChoice, ACaptureAndTheViewerSavePngsThatLibpngReads) {
   EXPECT_EQ(viewed.Colours, 16u);
 }
 
+TEST(PngChoice, LastOpensTheLastPngInTheViewerOnlyWhilePngIsChosen) {
+  for (const bool keepPng : {true, false}) {
+    // Auto-saved as PNG; PNG given up again in More preferences or not;
+    // then Show image, Last, Open, the viewer (or the box) ended with Enter.
+    const std::string giveUp = keepPng ? "" : " Alt-O p Alt-M Alt-F Left Alt-K Esc";
+    DesktopRun run(std::string("F4") + AfterCapture + "Esc Idle:3 Enter" + giveUp +
+                   " F3 Alt-L Enter Idle:20 Enter Idle:3 Enter");
+    run.state.Choices.AutoSave = true;
+    run.state.Choices.Png = true;
+    run.Send({Wedge(120)});
+    run.Run();
+    ASSERT_TRUE(std::filesystem::exists(run.Saved(".PNG"))) << keepPng;
+    EXPECT_EQ(run.state.Choices.Png, keepPng);
+    EXPECT_EQ(run.Showed("Unknown image format."), !keepPng) << keepPng;
+    EXPECT_FALSE(run.Showed("The picture could not be read")) << keepPng;
+  }
+}
+
 }  // namespace
 }  // namespace lumis

@@ -26,3 +26,27 @@ TEST(FullResolution, TheDiscriminatorIsTunedToTheTrueBandAndTheElementRate) {
 
 }  // namespace
 }  // namespace lumis
+
+namespace lumis {
+namespace {
+
+TEST(NarrowedPicture, EachElementIsTheMeanOfWhatItCovers) {
+  // 1809 samples into 904 elements: each covers 2.0011 samples. Black on
+  // the left 900 samples, white after: the elements wholly within either
+  // half keep its level, the one across the edge lies between.
+  PlainPicture wide(1809);
+  std::uint8_t* row = wide.AddRow();
+  for (std::uint32_t x = 0; x < 1809; ++x) row[x] = x < 900 ? 0 : 255;
+  const PlainPicture narrow = NarrowedPicture(wide, 904);
+  ASSERT_EQ(narrow.Width(), 904u);
+  ASSERT_EQ(narrow.Rows(), 1u);
+  const double step = 1809.0 / 904;
+  for (std::uint32_t x = 0; x < 904; ++x) {
+    const double from = x * step, to = (x + 1) * step;
+    const double expected = to <= 900 ? 0 : from >= 900 ? 255 : 255 * (to - 900) / step;
+    EXPECT_NEAR(narrow.Row(0)[x], expected, 0.5) << x;
+  }
+}
+
+}  // namespace
+}  // namespace lumis

@@ -102,24 +102,18 @@ struct Sender {
   }
 };
 
-TEST(PhasingFit, FurtherLinesAreMeasuredAcrossANewPeriod) {
-  // After the skip the period is set a little short; the further phasing
-  // lines are measured all the same, and the line of all of them gives the
-  // sender's clock error and where its lines start.
+TEST(PhasingFit, FurtherLinesAreMeasuredAndRefineTheSlant) {
+  // The further phasing lines are measured as they come, and the line of
+  // all of them gives the sender's clock error and where its lines start.
   const double ppm = 250;
   const Sender sender{640 / (1 + ppm * 1e-6), 0.3};
   PhasingFit fit(static_cast<std::uint16_t>(Black), static_cast<std::uint16_t>(White), true);
   for (int n = 1; n <= 20 * 640 + 1; ++n) fit.Take(sender.Hz(n, n + 1));
-  // Samples after `at` last `ratio` of the first ones.
-  const double at = fit.Taken() + 37.0, ratio = 1 / (1 + 240e-6);
-  fit.Resampled(at, ratio);
-  const auto time = [&](double n) { return n <= at ? n : at + (n - at) * ratio; };
-  const auto stream = [&](double t) { return t <= at ? t : at + (t - at) / ratio; };
   const PhasingFit::Result skip = fit.Finish();
   ASSERT_TRUE(skip.SlantMeasured);
   int line = PhasingFit::Lines;
   for (int n = static_cast<int>(fit.Taken()) + 1; n <= 64 * 640; ++n) {
-    fit.Take(sender.Hz(time(n), time(n + 1)));
+    fit.Take(sender.Hz(n, n + 1));
     for (; line <= fit.LinesComplete(); ++line) {
       EXPECT_EQ(fit.Continues(line, skip), line < sender.PhasingLines) << line;
     }
@@ -128,8 +122,8 @@ TEST(PhasingFit, FurtherLinesAreMeasuredAcrossANewPeriod) {
   EXPECT_EQ(all.PulsesFound, sender.PhasingLines - 1);
   ASSERT_TRUE(all.SlantMeasured);
   EXPECT_NEAR(all.Ppm, ppm, 2.0);
-  // Line 62 starts in the middle of its pulse, in the samples as taken.
-  EXPECT_NEAR(fit.LineStartOf(all, 62), stream(sender.Lead + 16 + 62 * sender.Line), 0.15);
+  // Line 62 starts in the middle of its pulse.
+  EXPECT_NEAR(fit.LineStartOf(all, 62), sender.Lead + 16 + 62 * sender.Line, 0.15);
 }
 
 TEST(PhasingFit, AFewPulsesFarOffTheLineDoNotTiltIt) {

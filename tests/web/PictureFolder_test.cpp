@@ -76,10 +76,32 @@ TEST(PictureFolder, RefusesLinksOutOfTheFolder) {
   EXPECT_EQ(names, (std::vector<std::string>{"in.png", "real.png"}));
 }
 
-TEST(PictureFolder, RecordNameReplacesTheExtension) {
-  EXPECT_EQ(RecordName("04011422.PNG"), "04011422.json");
-  EXPECT_EQ(RecordName("a.b.gif"), "a.b.json");
-  EXPECT_EQ(RecordName("plain"), "plain.json");
+TEST(PictureFolder, TakesAStationsDayFoldersAndNoOthers) {
+  TempDir outside, dir;
+  const fs::path d = dir.Dir(), o = outside.Dir();
+  const auto grey = [](std::uint32_t, std::uint32_t) { return std::uint8_t{128}; };
+  fs::create_directory(d / "2027-01-04");
+  testing::WriteGreyPngFixture(d / "2027-01-04" / "a.png", 8, 8, grey);
+  testing::WriteGreyPngFixture(d / "top.png", 8, 8, grey);
+  fs::create_directory(d / "2027-01-04" / "2027-01-05");
+  testing::WriteGreyPngFixture(d / "2027-01-04" / "2027-01-05" / "deeper.png", 8, 8, grey);
+  fs::create_directory(d / "2027-1-4");
+  testing::WriteGreyPngFixture(d / "2027-1-4" / "b.png", 8, 8, grey);
+  fs::create_directory(o / "2027-01-06");
+  testing::WriteGreyPngFixture(o / "2027-01-06" / "secret.png", 8, 8, grey);
+  fs::create_directory_symlink(o / "2027-01-06", d / "2027-01-06");
+  testing::SetWritten(d / "top.png", 1000);
+  testing::SetWritten(d / "2027-01-04" / "a.png", 2000);
+
+  const PictureFolder folder(d);
+  std::vector<std::string> names;
+  for (const PictureFile& p : folder.List()) names.push_back(p.Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"2027-01-04/a.png", "top.png"}));
+  EXPECT_TRUE(folder.File("2027-01-04/a.png"));
+  const char* refused[] = {"2027-01-06/secret.png", "2027-1-4/b.png", "2027-01-04/2027-01-05/deeper.png",
+                           "2027-01-04/../top.png", "2027-01-04/", "/2027-01-04/a.png", "2027-01-04//a.png",
+                           "../2027-01-04/a.png"};
+  for (const char* name : refused) EXPECT_FALSE(folder.File(name)) << name;
 }
 
 }  // namespace

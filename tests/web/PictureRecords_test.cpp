@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "support/TempDir.h"
 #include "support/WebFixtures.h"
 #include "web/WebTime.h"
@@ -54,6 +56,34 @@ TEST(PictureEntries, NameAndFileTimeWithoutARecord) {
   EXPECT_EQ(entries[1]["end_utc"], "2000-02-29T00:00:00Z");
   EXPECT_FALSE(entries[1].contains("station"));
   EXPECT_EQ(entries[2]["end_utc"], "1970-01-01T00:00:00Z");
+}
+
+TEST(PictureEntries, TheRecordIsThePictureNameWithJsonForItsExtension) {
+  TempDir dir;
+  const fs::path d = dir.Dir();
+  testing::WriteGreyPngFixture(d / "a.b.gif", 4, 4, Grey);  // (not a GIF: the record is all that is read)
+  testing::WriteText(d / "a.b.json", R"({"station": "stem"})");
+  testing::WriteText(d / "a.b.gif.json", R"({"station": "whole name"})");
+  testing::WriteGreyPngFixture(d / "plain.png", 4, 4, Grey);
+  testing::WriteText(d / "plain.png.json", R"({"station": "whole name"})");
+  std::map<std::string, std::string> station;
+  for (const auto& e : PictureEntries(PictureFolder(d))) station[e.value("file", "")] = e.value("station", "");
+  EXPECT_EQ(station["a.b.gif"], "stem");
+  EXPECT_EQ(station["plain.png"], "");
+}
+
+TEST(PictureEntries, AStationsDayFolderKeepsItsSlash) {
+  TempDir dir;
+  const fs::path d = dir.Dir();
+  fs::create_directory(d / "2027-01-04");
+  testing::WriteGreyPngFixture(d / "2027-01-04" / "20270104T0230Z_NMF_Surface.png", 4, 4, Grey);
+  testing::WriteText(d / "2027-01-04" / "20270104T0230Z_NMF_Surface.json",
+                     R"({"file": "20270104T0230Z_NMF_Surface.png", "station": "NMF"})");
+  const nlohmann::json entries = PictureEntries(PictureFolder(d));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0]["station"], "NMF");
+  EXPECT_EQ(entries[0]["url"], "/pictures/2027-01-04/20270104T0230Z_NMF_Surface.png");
+  EXPECT_EQ(entries[0]["thumbnail_url"], "/thumbnails/2027-01-04/20270104T0230Z_NMF_Surface.png");
 }
 
 TEST(PictureEntries, RecordOutsideTheFolderIsNotRead) {

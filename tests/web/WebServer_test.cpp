@@ -15,6 +15,8 @@
 
 #include "support/TempDir.h"
 #include "support/WebFixtures.h"
+#include "imagefiles/PictureFile.h"
+#include "platform/host/DosFile.h"
 #include "web/WebTime.h"
 
 namespace lumis::web {
@@ -81,6 +83,10 @@ TEST_F(WebServerTest, ServesOnlyPicturesOfTheFolderByName) {
       "/04011422.PNG",
       "/etc/passwd",
       "/.lumis-thumbnails/04011422.PNG.png",
+      "/pictures/2027-01-04/..%2f..%2f..%2fetc%2fpasswd",
+      "/pictures/2027-01-04%2f..%2f04011422.PNG",
+      "/pictures/2027-01-04/../04011422.PNG",
+      "/pictures/sub%2f..%2f04011422.PNG",
   };
   for (const char* path : refused) {
     const auto res = client.Get(path);
@@ -91,9 +97,40 @@ TEST_F(WebServerTest, ServesOnlyPicturesOfTheFolderByName) {
   const auto res = client.Get("/pictures/04011422.PNG");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->status, 200);
+  // A station's folder of the day.
+  fs::create_directory(fs::path(dir.Dir()) / "2027-01-04");
+  fs::copy_file(fs::path(dir.Dir()) / "04011422.PNG", fs::path(dir.Dir()) / "2027-01-04" / "day.png");
+  EXPECT_EQ(client.Get("/pictures/2027-01-04/day.png")->status, 200);
+  EXPECT_EQ(client.Get("/thumbnails/2027-01-04/day.png")->status, 200);
+  EXPECT_TRUE(fs::is_regular_file(fs::path(dir.Dir()) / ".lumis-thumbnails" / "2027-01-04" / "day.png.png"));
   EXPECT_EQ(res->get_header_value("Content-Type"), "image/png");
   EXPECT_EQ(res->body.substr(1, 3), "PNG");
   EXPECT_EQ(res->body.size(), fs::file_size(fs::path(dir.Dir()) / "04011422.PNG"));
+}
+
+TEST_F(WebServerTest, TifAndFigComeAsPngWhenAskedFor) {
+  // A TIF of the program's own, 640 x 16, by the picture files' writer.
+  const fs::path tif = fs::path(dir.Dir()) / "chart.tif";
+  {
+    host::DosFile out;
+    ASSERT_EQ(out.Create(tif.string()), 0);
+    PictureLayout layout;
+    layout.Width = 640;
+    layout.Lines = 16;
+    ASSERT_EQ(WritePicture(FormatTif, out, layout, GreyRampPalette(), [] {}, [](RowBuffer& row) { row.fill(15); }),
+              ResultOk);
+  }
+  httplib::Client client = Client();
+  const auto raw = client.Get("/pictures/chart.tif");
+  ASSERT_TRUE(raw);
+  EXPECT_EQ(raw->get_header_value("Content-Type"), "image/tiff");
+  const auto png = client.Get("/pictures/chart.tif?png=1");
+  ASSERT_TRUE(png);
+  EXPECT_EQ(png->get_header_value("Content-Type"), "image/png");
+  EXPECT_EQ(png->body.substr(1, 3), "PNG");
+  EXPECT_NE(png->get_header_value("ETag"), raw->get_header_value("ETag"));
+  // (A PNG is served as it is.)
+  EXPECT_EQ(client.Get("/pictures/04011422.PNG?png=1")->body.size(), fs::file_size(fs::path(dir.Dir()) / "04011422.PNG"));
 }
 
 TEST_F(WebServerTest, ChangesNothing) {
@@ -288,6 +325,30 @@ TEST_F(WebServerTest, AStalledClientNeverHoldsUpTheReception) {
   EXPECT_EQ(s["state"], "stopped");
   EXPECT_EQ(s["rows"], 790);
   EXPECT_EQ(s["receiving"], true);
+}
+
+TEST_F(WebServerTest, TheStatusTellsTheSoundCardsLevel) {
+  class Card final : public edges::AudioInput {
+   public:
+    bool AudioArrives() override { return true; }
+    void Tune(const edges::SquarerTuning&) override {}
+    void Discriminate(const std::optional<edges::DiscriminatorTuning>&) override {}
+    edges::ToneEnergies PlainTones() const override { return {}; }
+    std::optional<edges::AudioLevel> Level() const override {
+      edges::AudioLevel level;
+      level.RmsDbfs = -23.5;
+      return level;
+    }
+  } card;
+  server.reset();
+  server = std::make_unique<WebServer>(dir.Dir(), &live);
+  server->ShowLevel(card);
+  std::string error;
+  ASSERT_TRUE(server->Start({"127.0.0.1", 0}, error)) << error;
+  const auto status = Client().Get("/api/status");
+  ASSERT_TRUE(status);
+  EXPECT_EQ(nlohmann::json::parse(status->body)["level_db"], -23.5);
+  server.reset();  // before the card goes
 }
 
 TEST_F(WebServerTest, LiveStreamsAreBounded) {

@@ -131,7 +131,16 @@ bool AudioSource::OpenSdlDevice(Callback callback) {
 }
 
 bool AudioSource::OpenDevice(Callback callback) {
-  if (const std::optional<bool> opened = OpenServerSource(callback)) return *opened;
+  if (const std::optional<bool> opened = OpenServerSource(callback)) {
+    viaServer_ = viaServer_ || *opened;
+    return *opened;
+  }
+  // A source of the sound server's is not among SDL's devices: while the
+  // server is away (restarting), so is the device.
+  if (viaServer_) {
+    error_ = "the sound server does not answer";
+    return false;
+  }
   return OpenSdlDevice(callback);
 }
 

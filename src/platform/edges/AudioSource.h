@@ -74,6 +74,7 @@ class AudioSource final : public EdgeSource, public AudioInput {
   // Loaded when the device is first opened.
   std::unique_ptr<const dynamic::PulseLibrary> pulse_;
   bool pulseTried_ = false;
+  bool viaServer_ = false;  // the device was a source of the sound server's
   std::unique_ptr<const dynamic::SdlLibrary> sdl_;
   std::unique_ptr<PulseCapture> server_;  // the open source of the sound server
   std::uint32_t id_ = 0;                  // the open SDL device

@@ -1,10 +1,11 @@
 #include "platform/edges/RecordingWriter.h"
 
-#include <sndfile.h>
+#include "platform/dynamic/SndfileLibrary.h"
 
 namespace lumis::edges {
 
 struct RecordingWriter::File {
+  std::unique_ptr<const dynamic::SndfileLibrary> Sf;
   SNDFILE* Handle = nullptr;
 };
 
@@ -19,22 +20,28 @@ bool RecordingWriter::Open(const std::string& path, int sampleRate, const std::s
   info.samplerate = sampleRate;
   info.channels = 1;
   info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-  SNDFILE* handle = sf_open(path.c_str(), SFM_WRITE, &info);
-  if (handle == nullptr) {
-    error_ = "cannot write the recording '" + path_ + "': " + sf_strerror(nullptr);
+  auto file = std::make_unique<File>();
+  std::string why;
+  file->Sf = dynamic::LoadSndfile(why);
+  if (file->Sf == nullptr) {
+    error_ = "cannot write the recording '" + path_ + "': " + why;
+    return false;
+  }
+  file->Handle = file->Sf->open(path.c_str(), SFM_WRITE, &info);
+  if (file->Handle == nullptr) {
+    error_ = "cannot write the recording '" + path_ + "': " + file->Sf->strerror(nullptr);
     return false;
   }
   // Out-of-range samples are clipped, not wrapped.
-  sf_command(handle, SFC_SET_CLIPPING, nullptr, SF_TRUE);
-  file_ = std::make_unique<File>();
-  file_->Handle = handle;
+  file->Sf->command(file->Handle, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+  file_ = std::move(file);
   return true;
 }
 
 bool RecordingWriter::Write(const float* samples, std::size_t count) {
   if (!file_) return false;
-  if (sf_write_float(file_->Handle, samples, static_cast<sf_count_t>(count)) != static_cast<sf_count_t>(count)) {
-    error_ = "cannot write the recording '" + path_ + "': " + sf_strerror(file_->Handle);
+  if (file_->Sf->write_float(file_->Handle, samples, static_cast<sf_count_t>(count)) != static_cast<sf_count_t>(count)) {
+    error_ = "cannot write the recording '" + path_ + "': " + file_->Sf->strerror(file_->Handle);
     return false;
   }
   return true;
@@ -42,10 +49,11 @@ bool RecordingWriter::Write(const float* samples, std::size_t count) {
 
 bool RecordingWriter::Close() {
   if (!file_) return true;
-  const int result = sf_close(file_->Handle);
+  const int result = file_->Sf->close(file_->Handle);
+  const std::string why = result != 0 ? file_->Sf->error_number(result) : "";
   file_.reset();
   if (result != 0) {
-    error_ = "cannot finish the recording '" + path_ + "': " + sf_error_number(result);
+    error_ = "cannot finish the recording '" + path_ + "': " + why;
     return false;
   }
   return true;

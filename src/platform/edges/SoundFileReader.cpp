@@ -1,14 +1,16 @@
 #include "platform/edges/SoundFileReader.h"
 
-#include <sndfile.h>
 #include <sys/stat.h>
+
+#include "platform/dynamic/SndfileLibrary.h"
 
 namespace lumis::edges {
 
 struct SoundFileReader::File {
+  std::unique_ptr<const dynamic::SndfileLibrary> Sf;
   SNDFILE* Handle = nullptr;
   ~File() {
-    if (Handle != nullptr) sf_close(Handle);
+    if (Handle != nullptr) Sf->close(Handle);
   }
 };
 
@@ -25,9 +27,15 @@ bool SoundFileReader::Open() {
   }
   SF_INFO info{};
   auto file = std::make_unique<File>();
-  file->Handle = sf_open(path_.c_str(), SFM_READ, &info);
+  std::string why;
+  file->Sf = dynamic::LoadSndfile(why);
+  if (file->Sf == nullptr) {
+    error_ = "cannot read the recording '" + path_ + "': " + why;
+    return false;
+  }
+  file->Handle = file->Sf->open(path_.c_str(), SFM_READ, &info);
   if (file->Handle == nullptr) {
-    error_ = "cannot read the recording '" + path_ + "': " + sf_strerror(nullptr);
+    error_ = "cannot read the recording '" + path_ + "': " + file->Sf->strerror(nullptr);
     return false;
   }
   if (info.channels < 1 || info.samplerate < LowestRecordingRate) {
@@ -43,7 +51,7 @@ bool SoundFileReader::Open() {
 }
 
 bool SoundFileReader::Rewind() {
-  if (!file_ || !seekable_ || sf_seek(file_->Handle, 0, SEEK_SET) != 0) return false;
+  if (!file_ || !seekable_ || file_->Sf->seek(file_->Handle, 0, SEEK_SET) != 0) return false;
   error_.clear();
   return true;
 }
@@ -52,10 +60,10 @@ std::ptrdiff_t SoundFileReader::Read(float* mono, std::size_t frames) {
   if (!file_) return Ended;
   const auto channels = static_cast<std::size_t>(channels_);
   interleaved_.resize(frames * channels);
-  const sf_count_t got = sf_readf_float(file_->Handle, interleaved_.data(), static_cast<sf_count_t>(frames));
+  const sf_count_t got = file_->Sf->readf_float(file_->Handle, interleaved_.data(), static_cast<sf_count_t>(frames));
   if (got <= 0) {
-    if (sf_error(file_->Handle) != SF_ERR_NO_ERROR)
-      error_ = "cannot read the recording '" + path_ + "': " + sf_strerror(file_->Handle);
+    if (file_->Sf->error(file_->Handle) != SF_ERR_NO_ERROR)
+      error_ = "cannot read the recording '" + path_ + "': " + file_->Sf->strerror(file_->Handle);
     return Ended;
   }
   const auto n = static_cast<std::size_t>(got);

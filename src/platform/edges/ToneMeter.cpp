@@ -14,6 +14,9 @@ constexpr double BlockSeconds = 0.025;
 // 800 Hz shift gives some 500 Hz, less behind the squarer's smoothing):
 // a steady tone swings by nothing, and a share of nothing is noise.
 constexpr double LeastKeyingHz = 50.0;
+// Floats of the keying basis a frame: the window, then a cosine and a sine
+// for each rate.
+constexpr std::size_t KeyedStride = 1 + 2 * KeyedToneHz.size();
 
 }  // namespace
 
@@ -24,17 +27,17 @@ double ToneEnergies::ShareSince(const ToneEnergies& earlier, std::size_t tone) c
   return std::clamp((Tone[tone] - earlier.Tone[tone]) / total, 0.0, 1.0);
 }
 
-double ToneEnergies::KeyedShareSince(const ToneEnergies& earlier) const {
+double ToneEnergies::KeyedShareSince(const ToneEnergies& earlier, std::size_t rate) const {
   const double blocks = KeyedBlocks - earlier.KeyedBlocks;
-  if (!(blocks > 0)) return 0.0;
-  return std::clamp((Keyed - earlier.Keyed) / blocks, 0.0, 1.0);
+  if (!(blocks > 0) || rate >= Keyed.size()) return 0.0;
+  return std::clamp((Keyed[rate] - earlier.Keyed[rate]) / blocks, 0.0, 1.0);
 }
 
 ToneMeter::ToneMeter(double sampleRate, const ToneSet& tones)
     : rate_(sampleRate),
       block_(std::max<std::size_t>(16, static_cast<std::size_t>(std::lround(BlockSeconds * sampleRate)))),
       basis_(block_ * Lanes),
-      keyedBasis_(3 * block_) {
+      keyedBasis_(KeyedStride * block_) {
   for (std::size_t n = 0; n < block_; ++n) {
     const double window = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(n) / block_);
     for (std::size_t t = 0; t < PlainToneCount; ++t) {
@@ -42,10 +45,12 @@ ToneMeter::ToneMeter(double sampleRate, const ToneSet& tones)
       basis_[n * Lanes + 2 * t] = static_cast<float>(window * std::cos(w));
       basis_[n * Lanes + 2 * t + 1] = static_cast<float>(window * std::sin(w));
     }
-    const double k = 2.0 * std::numbers::pi * KeyedStopHz / sampleRate * static_cast<double>(n);
-    keyedBasis_[3 * n] = static_cast<float>(window);
-    keyedBasis_[3 * n + 1] = static_cast<float>(std::cos(k));
-    keyedBasis_[3 * n + 2] = static_cast<float>(std::sin(k));
+    keyedBasis_[KeyedStride * n] = static_cast<float>(window);
+    for (std::size_t r = 0; r < KeyedToneHz.size(); ++r) {
+      const double k = 2.0 * std::numbers::pi * KeyedToneHz[r] / sampleRate * static_cast<double>(n);
+      keyedBasis_[KeyedStride * n + 1 + 2 * r] = static_cast<float>(std::cos(k));
+      keyedBasis_[KeyedStride * n + 2 + 2 * r] = static_cast<float>(std::sin(k));
+    }
   }
 }
 
@@ -91,9 +96,11 @@ void ToneMeter::Advance(double frame, double turns) {
       // With a Hann window a sine of amplitude A fills the bin to A x
       // (window sum) / 2, and its swing is A^2 / 2 x (window sum).
       const double swing = squares_ - weighted_ * weighted_ / weight_;
-      const double keyed = 2.0 * (keyedCos_ * keyedCos_ + keyedSin_ * keyedSin_) / weight_;
-      const bool swings = keyed >= LeastKeyingHz * LeastKeyingHz / 2 * weight_;
-      sums_.Keyed += swings && swing > 0 ? std::clamp(keyed / swing, 0.0, 1.0) : 0.0;
+      for (std::size_t r = 0; r < KeyedToneHz.size(); ++r) {
+        const double keyed = 2.0 * (keyedCos_[r] * keyedCos_[r] + keyedSin_[r] * keyedSin_[r]) / weight_;
+        const bool swings = keyed >= LeastKeyingHz * LeastKeyingHz / 2 * weight_;
+        sums_.Keyed[r] += swings && swing > 0 ? std::clamp(keyed / swing, 0.0, 1.0) : 0.0;
+      }
       ++sums_.KeyedBlocks;
       Store();
     }
@@ -103,7 +110,9 @@ void ToneMeter::Advance(double frame, double turns) {
     if (weight_ > 0) reference_ += weighted_ / weight_;
     keyedStart_ = std::floor(frame / static_cast<double>(block_)) * static_cast<double>(block_);
     keyedEnd_ = keyedStart_ + static_cast<double>(block_);
-    keyedCos_ = keyedSin_ = weight_ = weighted_ = squares_ = 0.0;
+    keyedCos_.fill(0.0);
+    keyedSin_.fill(0.0);
+    weight_ = weighted_ = squares_ = 0.0;
   }
   // The frequency held over the frames since the last call: weighted by
   // their number and the window at their middle (to the nearest frame).
@@ -114,10 +123,12 @@ void ToneMeter::Advance(double frame, double turns) {
   if (!(hz > 0)) return;
   if (reference_ == 0.0) reference_ = hz;
   const double at = std::clamp(centre - keyedStart_ + 0.5, 0.0, static_cast<double>(block_ - 1));
-  const float* basis = keyedBasis_.data() + 3 * static_cast<std::size_t>(at);
+  const float* basis = keyedBasis_.data() + KeyedStride * static_cast<std::size_t>(at);
   const double w = frames * basis[0], wf = w * (hz - reference_);
-  keyedCos_ += wf * basis[1];
-  keyedSin_ += wf * basis[2];
+  for (std::size_t r = 0; r < KeyedToneHz.size(); ++r) {
+    keyedCos_[r] += wf * basis[1 + 2 * r];
+    keyedSin_[r] += wf * basis[2 + 2 * r];
+  }
   weight_ += w;
   weighted_ += wf;
   squares_ += wf * (hz - reference_);
@@ -144,8 +155,9 @@ void ToneMeter::Store() {
   std::atomic_thread_fence(std::memory_order_release);
   for (std::size_t t = 0; t < PlainToneCount; ++t) published_[t].store(sums_.Tone[t], std::memory_order_relaxed);
   published_[PlainToneCount].store(sums_.Total, std::memory_order_relaxed);
-  published_[PlainToneCount + 1].store(sums_.Keyed, std::memory_order_relaxed);
-  published_[PlainToneCount + 2].store(sums_.KeyedBlocks, std::memory_order_relaxed);
+  published_[PlainToneCount + 1].store(sums_.KeyedBlocks, std::memory_order_relaxed);
+  for (std::size_t r = 0; r < KeyedToneHz.size(); ++r)
+    published_[PlainToneCount + 2 + r].store(sums_.Keyed[r], std::memory_order_relaxed);
   sequence_.store(sequence + 2, std::memory_order_release);
 }
 
@@ -155,8 +167,9 @@ ToneEnergies ToneMeter::Read() const {
     const std::uint32_t before = sequence_.load(std::memory_order_acquire);
     for (std::size_t t = 0; t < PlainToneCount; ++t) e.Tone[t] = published_[t].load(std::memory_order_relaxed);
     e.Total = published_[PlainToneCount].load(std::memory_order_relaxed);
-    e.Keyed = published_[PlainToneCount + 1].load(std::memory_order_relaxed);
-    e.KeyedBlocks = published_[PlainToneCount + 2].load(std::memory_order_relaxed);
+    e.KeyedBlocks = published_[PlainToneCount + 1].load(std::memory_order_relaxed);
+    for (std::size_t r = 0; r < KeyedToneHz.size(); ++r)
+      e.Keyed[r] = published_[PlainToneCount + 2 + r].load(std::memory_order_relaxed);
     std::atomic_thread_fence(std::memory_order_acquire);
     if ((before & 1u) == 0 && sequence_.load(std::memory_order_relaxed) == before) return e;
   }

@@ -25,6 +25,11 @@
 
 namespace lumis::edges {
 
+// The keying rates heard in the frequency: the two start tones and the
+// stop tone keyed between black and white.
+inline constexpr std::array<double, 3> KeyedToneHz = {StartToneIoc576Hz, KeyedStopHz, StartToneIoc288Hz};
+inline constexpr std::size_t KeyedStopIndex = 1;
+
 struct ToneEnergies {
   std::array<double, PlainToneCount> Tone{};  // each tone's energy, in the meter's order
   double Total = 0.0;                              // the audio's energy
@@ -33,12 +38,13 @@ struct ToneEnergies {
   // Over the blocks of the measured frequency: the sum of the shares of
   // its swing (its energy about its mean) at the keying rate KeyedStopHz,
   // and the blocks.
-  double Keyed = 0.0;
+  std::array<double, KeyedToneHz.size()> Keyed{};  // per rate of KeyedToneHz
   double KeyedBlocks = 0.0;
-  // The keying's mean share between an earlier reading and this. (Block
-  // by block, so that a line whose end only is keyed counts for its end:
-  // the keying's swing is larger than a picture's.)
-  double KeyedShareSince(const ToneEnergies& earlier) const;
+  // The keying's mean share between an earlier reading and this, at the
+  // stop tone's rate or another of KeyedToneHz. (Block by block, so that a
+  // line whose end only is keyed counts for its end: the keying's swing is
+  // larger than a picture's.)
+  double KeyedShareSince(const ToneEnergies& earlier, std::size_t rate = KeyedStopIndex) const;
 };
 
 class ToneMeter {
@@ -71,7 +77,7 @@ class ToneMeter {
   std::array<float, 2 * Lanes> bin_{};
   std::array<float, 4> energy_{};
   ToneEnergies sums_;
-  // Per frame of a block: the window, and the keying rate's cosine and
+  // Per frame of a block: the window, and each keying rate's cosine and
   // sine. The frequency's block under way (its first frame and the one
   // after it), the frame it was last measured to, and its sums: keying
   // bin (cosine, sine) and the weights, weighted frequencies (less the
@@ -80,10 +86,11 @@ class ToneMeter {
   double keyedStart_ = 0.0, keyedEnd_ = 0.0;
   double lastFrame_ = 0.0;
   double reference_ = 0.0;  // the frequency the sums are taken about
-  double keyedCos_ = 0, keyedSin_ = 0, weight_ = 0, weighted_ = 0, squares_ = 0;
+  std::array<double, KeyedToneHz.size()> keyedCos_{}, keyedSin_{};
+  double weight_ = 0, weighted_ = 0, squares_ = 0;
   // The published sums, written under an odd sequence number.
   std::atomic<std::uint32_t> sequence_{0};
-  std::array<std::atomic<double>, PlainToneCount + 3> published_{};
+  std::array<std::atomic<double>, PlainToneCount + 2 + KeyedToneHz.size()> published_{};
 };
 
 }  // namespace lumis::edges

@@ -242,6 +242,7 @@ std::uint16_t AtomicFile::Create(const std::string& name, Existing existing) {
     // that file itself only once complete (Commit).
     const std::size_t slash = name_.rfind('/');
     code = CreateTemporary(TemporaryDirectory() + "/" + name_.substr(slash == std::string::npos ? 0 : slash + 1));
+    if (code == DosOk) ::chmod(temporary_.c_str(), 0600);  // a shared folder: for the user's eyes only
     inPlace_ = open_ = code == DosOk;
   }
   return code;

@@ -40,8 +40,6 @@ StopSignals::~StopSignals() {
 
 bool StopSignals::Requested() const { return received.load() != 0; }
 
-bool StopSignals::HungUp() const { return received.load() == SIGHUP; }
-
 const char* StopSignals::Name() const {
   switch (received.load()) {
     case SIGINT: return "SIGINT";

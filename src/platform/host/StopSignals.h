@@ -22,9 +22,6 @@ class StopSignals {
   // The signal that asked ("SIGINT", "SIGTERM", "SIGHUP"), empty when none
   // did.
   const char* Name() const;
-  // The request came as SIGHUP, which a program may take for something
-  // else than a stop.
-  bool HungUp() const;
 
  private:
   struct Saved;  // the former handlers

@@ -56,9 +56,9 @@ KeyStroke TranslateKey(const HostKey& key, std::uint8_t flags) {
   if (m == 0) return {0, key.Char};  // a character the layout has no key for
   if (m >= Make::F1 && m <= Make::F10) {
     const std::uint8_t n = static_cast<std::uint8_t>(m - Make::F1);
-    if (alt) return {static_cast<std::uint8_t>(0x68 + n), 0};
-    if (ctrl) return {static_cast<std::uint8_t>(0x5E + n), 0};
-    if (shift) return {static_cast<std::uint8_t>(0x54 + n), 0};
+    if (alt) return {static_cast<std::uint8_t>(Scan::AltF1 + n), 0};
+    if (ctrl) return {static_cast<std::uint8_t>(Scan::CtrlF1 + n), 0};
+    if (shift) return {static_cast<std::uint8_t>(Scan::ShiftF1 + n), 0};
     return {m, 0};
   }
   if (m == Make::F11 || m == Make::F12) {

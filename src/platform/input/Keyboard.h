@@ -46,6 +46,12 @@ inline constexpr std::uint8_t End = 0x4F, Down = 0x50, PgDn = 0x51, Ins = 0x52, 
 inline constexpr std::uint8_t R = 0x13;
 }  // namespace Make
 
+// Scan codes the BIOS gives for F1 with a shift key held, F2 to F10 on from
+// them.
+namespace Scan {
+inline constexpr std::uint8_t ShiftF1 = 0x54, CtrlF1 = 0x5E, AltF1 = 0x68;
+}  // namespace Scan
+
 // One key press from the host.
 struct HostKey {
   std::uint8_t Make = 0;   // scan code set 1 make code

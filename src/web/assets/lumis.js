@@ -67,14 +67,12 @@
     const li = el("li", { className: "picture" }, [open, meta]);
     li.dataset.station = station;
     li.dataset.chart = chart;
-    li.dataset.file = file;
+    li.dataset.url = entry.url;
     return li;
   }
   function showPicture(entry) {
-    const file = text(entry.file);
     const item = entryItem(entry);
-    const old = [...gallery.children].find((li) => li.dataset.file === file ||
-      (li.querySelector("a.open") || {}).getAttribute?.("href") === entry.url);
+    const old = [...gallery.children].find((li) => li.dataset.url === entry.url);
     if (old) {
       old.replaceWith(item);
     } else {
@@ -90,7 +88,7 @@
     applyFilter();
   }
   gallery.querySelectorAll("li.picture").forEach((li) => {
-    li.dataset.file = (li.querySelector(".file") || {}).textContent || "";
+    li.dataset.url = li.querySelector("a.open").getAttribute("href");
   });
 
   // --- The picture in progress. ---
@@ -120,9 +118,17 @@
     canvas.height = drawnHeight;
     for (let y = 0; y < rows.length; y++) drawRow(y);
   }
+  // The last picture stays until the next one's first rows come.
+  let restartPending = false;
   function takeRows(data) {
     if (!canvas) return;
-    if (data.restart) { rows = []; drawnHeight = 0; }
+    if (data.restart) restartPending = true;
+    if (restartPending && data.rows.length === 0) return;
+    if (restartPending) {
+      rows = [];
+      drawnHeight = 0;
+      restartPending = false;
+    }
     rows.length = Math.min(rows.length, data.count);
     fitCanvas(data.count);
     $("frame").style.aspectRatio = `640 / ${Math.max(1, data.count)}`;
@@ -152,7 +158,7 @@
     const signal = $("signal");
     if (signal) {
       const parts = [];
-      if (typeof status.level_db === "number") parts.push("level " + status.level_db.toFixed(1) + " dB");
+      if (typeof status.level_db === "number") parts.push("level " + status.level_db.toFixed(1) + " dBFS");
       if (typeof status.tuning_hz === "number") parts.push("tuning " + status.tuning_hz.toFixed(0) + " Hz");
       signal.textContent = parts.length ? "· " + parts.join(" · ") : "";
     }
@@ -268,6 +274,8 @@
     title.textContent = (li.querySelector(".what") || {}).textContent || "";
     download.href = link.getAttribute("href") + "?download=1";
     viewer.hidden = false;
-    full.src = link.getAttribute("href");
+    // TIF and FIG come as PNG: no browser shows them.
+    const href = link.getAttribute("href");
+    full.src = /\.(tif|fig)$/i.test(href) ? href + "?png=1" : href;
   });
 })();
