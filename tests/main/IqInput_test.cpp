@@ -181,7 +181,8 @@ TEST(IqInput, CombineMergesTheCopiesOfOneBroadcast) {
     for (const auto& entry : std::filesystem::directory_iterator(dir.File(folder)))
       copies = std::min(copies, testing::WedgeError(testing::ReadPicture(FormatFig, entry.path().string()), false));
   EXPECT_LE(testing::WedgeError(picture, false), copies + 0.05);
-  std::ifstream record(std::filesystem::path(merged[0]).replace_extension(".json"));
+  const std::filesystem::path recordName = std::filesystem::path(merged[0]).replace_extension(".json");
+  std::ifstream record(recordName);
   ASSERT_TRUE(record.good());
   const std::string text((std::istreambuf_iterator<char>(record)), std::istreambuf_iterator<char>());
   for (const char* key : {"\"rows_taken\"", "\"carrier\": \"-50kHz\"", "\"carrier\": \"40kHz\"", "\"snr_db\""})
