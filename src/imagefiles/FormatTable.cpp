@@ -131,8 +131,8 @@ constexpr std::array Rows{
                      ReadFig, WriteFig},
     PictureFormatRow{FormatGif, ".GIF", "gif", "GIF with the picture's palette", true, true, ReadGif, WriteGif},
     PictureFormatRow{FormatTif, ".TIF", "tif", "4-bit grey TIFF, uncompressed", true, true, ReadTif, WriteTif},
-    PictureFormatRow{FormatPng, ".PNG", "png", "8-bit palette PNG", true, false, ReadPng, WritePalettePng},
-    PictureFormatRow{FormatGreyPng, ".PNG", "", "8-bit grey PNG (level x 17)", false, false, ReadPng,
+    PictureFormatRow{FormatPng, ".PNG", "png", "palette PNG", true, false, ReadPng, WritePalettePng},
+    PictureFormatRow{FormatGreyPng, ".PNG", "", "grey PNG (level x 17)", false, false, ReadPng,
                      WriteGreyLevelPng},
 };
 

@@ -15,8 +15,8 @@ enum PictureFormat : std::uint8_t {
   FormatGif = 0,
   FormatFig = 1,
   FormatTif = 2,
-  FormatPng = 3,      // 8-bit palette, the picture's colours
-  FormatGreyPng = 4,  // 8-bit grey levels (read as FormatPng)
+  FormatPng = 3,      // palette, the picture's colours
+  FormatGreyPng = 4,  // grey levels x 17 (read as FormatPng)
 };
 
 // ".GIF", ".FIG", ".TIF" or ".PNG": what a save appends to the name it is

@@ -4,7 +4,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
+#include "main/LevelWatch.h"
 #include "platform/host/Terminal.h"
 
 namespace lumis::cli {
@@ -18,14 +20,15 @@ class ProgressLine {
   ~ProgressLine() {
     if (shown_) std::fputs("\n", stderr);
   }
-  void Update(std::uint16_t rows, double signalSeconds) {
+  // With the sound card's level where the input has one.
+  void Update(std::uint16_t rows, double signalSeconds, const std::optional<edges::AudioLevel>& level) {
     if (!on_) return;
     const auto now = std::chrono::steady_clock::now();
     if (shown_ && now - last_ < std::chrono::milliseconds(100)) return;
     last_ = now;
     shown_ = true;
-    std::fprintf(stderr, "\rlumis %s: %3u rows received, at %s", command_, unsigned{rows},
-                 RecordingTime(signalSeconds).c_str());
+    std::fprintf(stderr, "\rlumis %s: %3u rows received, at %s%s\033[K", command_, unsigned{rows},
+                 RecordingTime(signalSeconds).c_str(), level ? (", level " + LevelText(*level)).c_str() : "");
     std::fflush(stderr);
   }
 
@@ -40,6 +43,7 @@ class ProgressLine {
 
 BatchRun::BatchRun(ProgramState& state, const char* command, frontend::Frontend& screen, const host::Clock* clock)
     : command_(command),
+      sampling_(state.Sampling),
       machine_(screen),
       layer_(machine_, state.Display),
       receiver_(state.Reception(), machine_, layer_, clock != nullptr ? *clock : system_) {
@@ -50,7 +54,11 @@ BatchResult BatchRun::Picture(const BatchRequest& request) {
   if (request.Progress) return receiver_.Next(request);
   BatchRequest batch = request;
   ProgressLine progress(command_);
-  batch.Progress = [&](std::uint16_t rows, double seconds) { progress.Update(rows, seconds); };
+  edges::EdgeSource* source = sampling_.Source();
+  const edges::AudioInput* audio = source != nullptr ? source->Audio() : nullptr;
+  batch.Progress = [&](std::uint16_t rows, double seconds) {
+    progress.Update(rows, seconds, audio != nullptr ? audio->Level() : std::nullopt);
+  };
   return receiver_.Next(batch);
 }
 

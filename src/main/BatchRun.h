@@ -28,6 +28,7 @@ class BatchRun {
 
  private:
   const char* command_;
+  ReceiverSampling& sampling_;  // whose input's level the progress shows
   frontend::Machine machine_;
   GraphicsLayer layer_;
   host::SystemClock system_;

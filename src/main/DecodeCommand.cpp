@@ -38,7 +38,7 @@ std::string Usage() {
     "radio's IQ samples: the upper sideband above the carrier, see INPUTS in\n"
     "the manual)\n"
     "into the picture file OUT, whose extension (" + CommandLineExtensions() + ")\n"
-    "chooses the format; a PNG is an " + std::string(FormatRow(FormatPng)->Help) + " with the picture's\n"
+    "chooses the format; a PNG is a " + std::string(FormatRow(FormatPng)->Help) + " with the picture's\n"
     "colours. The reception is the desktop's capture: it waits for the start\n"
     "tone and the phasing, and the picture ends at the stop tone, when the\n"
     "signal is lost (10 lines of silence) or with the recording.\n"
@@ -51,7 +51,7 @@ std::string Usage() {
     "                        as the calibration's Auto does (with phasing\n"
     "                        awaited, the phasing lines tell them)\n"
 
-    "  --grey                write the PNG as 8-bit grey levels (level x 17)\n"
+    "  --grey                write the PNG as grey levels (level x 17)\n"
     "  --json                a record beside each picture (OUT.json): its rows,\n"
     "                        what ended it, slant, line rate, quality\n"
     "  --clock-start UTC     the time the recording began\n"
@@ -140,12 +140,9 @@ std::unique_ptr<edges::EdgeSource> OpenRecording(const std::string& in, std::str
 }
 
 // The record beside a saved picture; false after a message.
-bool WriteDecodeRecord(const DecodeRequest& request, const BatchRequest& batch, const BatchResult& result,
+bool WriteDecodeRecord(const DecodeRequest& request, const BatchResult& result,
                        const ProgramState& state) {
   station::PictureRecord record = station::RecordOf(result, "");
-  record.Width = batch.FullWidth != 0 ? batch.FullWidth : static_cast<int>(RowPixels);
-  record.Lpm = state.Receiver.LinesPerMinute;
-  record.Ioc = request.Full.Ioc != 0 ? static_cast<int>(request.Full.Ioc) : 576;
   record.Version = LUMIS_VERSION;
   if (request.ClockStart) {
     record.StartUtc = *request.ClockStart + static_cast<station::UtcSeconds>(std::floor(result.StartSeconds));
@@ -212,7 +209,7 @@ int DecodeMain(int argc, char** argv) {
                                     " lines of " + NothingText);
       default: return Failure(Command, SaveFailureText(result));
     }
-    if (request.Json && !WriteDecodeRecord(request, batch, result, state)) return ExitFailure;
+    if (request.Json && !WriteDecodeRecord(request, result, state)) return ExitFailure;
     // Someone at the terminal learns what came of the recording; a script
     // reading the exit status gets no chatter.
     if (host::StandardErrorIsTerminal())
@@ -231,7 +228,7 @@ int DecodeMain(int argc, char** argv) {
     if (result.Outcome == BatchOutcome::NoPicture) break;
     if (result.Outcome == BatchOutcome::Saved) {
       ++saved;
-      if (request.Json && !WriteDecodeRecord(request, batch, result, state)) return ExitFailure;
+      if (request.Json && !WriteDecodeRecord(request, result, state)) return ExitFailure;
       std::printf("%s: %u rows, from %s, %s%s%s%s\n", batch.FileName.c_str(), unsigned{result.Lines},
                   RecordingTime(result.StartSeconds).c_str(), PictureEndText(result.End), SlantText(result).c_str(),
                   TuningText(result).c_str(), QualityText(result).c_str());

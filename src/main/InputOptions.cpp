@@ -11,27 +11,45 @@
 
 namespace lumis::cli {
 
-const char* const InputOptionsHelp =
-    "  --input SRC  where the receiver's signal comes from: serial (the\n"
-    "               interface on COM1/COM2, the default), audio[:DEVICE] (the\n"
-    "               sound card), wav:FILE[,realtime|,fast] (a recording),\n"
-    "               raw:FILE or raw:- [,rate=N] (signed 16-bit little-endian\n"
-    "               mono samples, N a second (11025), from a file or from\n"
-    "               standard input; a file is paced like a recording),\n"
-    "               iq:FILE or iq:- [,rate=N][,format=cu8|cs16|cf32]\n"
-    "               [,centre=HZ][,carrier=HZ] (a software-defined radio's IQ\n"
-    "               samples, cu8 unless said, the upper sideband above the\n"
-    "               carrier: an offset from the centre, or a frequency; a SigMF\n"
-    "               recording FILE.sigmf-data brings its rate, format and\n"
-    "               centre), soapy:ARGS,centre=HZ[,rate=N][,carrier=HZ] (a\n"
-    "               live radio through SoapySDR, ARGS its device arguments such\n"
-    "               as driver=rtlsdr, tuned to the centre, 250000 samples a\n"
-    "               second unless said)\n"
+namespace {
+
+// `text` in lines of at most `width` columns, each but the first indented
+// by `indent`; a word longer than a line stands alone.
+std::string Wrapped(const std::string& text, std::size_t first, std::size_t indent, std::size_t width) {
+  std::string out, line;
+  std::size_t at = 0, column = first;
+  while (at < text.size()) {
+    const std::size_t space = text.find(' ', at);
+    const std::string word = text.substr(at, space == std::string::npos ? std::string::npos : space - at);
+    at = space == std::string::npos ? text.size() : space + 1;
+    if (!line.empty() && column + line.size() + 1 + word.size() > width) {
+      out += line + "\n" + std::string(indent, ' ');
+      line.clear();
+      column = indent;
+    }
+    line += (line.empty() ? "" : " ") + word;
+  }
+  return out + line + "\n";
+}
+
+constexpr const char* OtherInputOptionsHelp =
     "  --com1 DEV   the device of COM1 (/dev/ttyS0)\n"
     "  --com2 DEV   the device of COM2 (/dev/ttyS1)\n"
     "  --list-audio list the sound card's capture devices (the sound\n"
     "               server's sources, monitors of its outputs included) by\n"
     "               the names audio:DEVICE takes, and exit\n";
+
+}  // namespace
+
+std::string InputOptionsHelp() {
+  constexpr std::size_t Indent = 15, Width = 76;
+  std::string forms;
+  for (const edges::InputForm& form : edges::InputForms())
+    forms += (forms.empty() ? "" : ", ") + std::string(form.Syntax) + " (" + std::string(form.Help) + ")";
+  const std::string lead = "  --input SRC  ";
+  return lead + Wrapped("where the receiver's signal comes from: " + forms, lead.size(), Indent, Width) +
+         OtherInputOptionsHelp;
+}
 
 OptionResult TakeInputOption(int argc, char** argv, int& i, edges::InputChoice& input, const char* program) {
   if (std::strcmp(argv[i], "--list-audio") == 0) {

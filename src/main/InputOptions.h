@@ -1,6 +1,8 @@
 // The receiver input options: --input, --com1, --com2 and --list-audio.
 #pragma once
 
+#include <string>
+
 #include "platform/edges/InputChoice.h"
 
 namespace lumis {
@@ -16,8 +18,8 @@ enum class OptionResult { NotMine, Taken, Done, Failed };
 // `program` ("lumis", or "lumis COMMAND").
 OptionResult TakeInputOption(int argc, char** argv, int& i, edges::InputChoice& input, const char* program = "lumis");
 
-// The options' lines for --help.
-extern const char* const InputOptionsHelp;
+// The options' lines for --help; those of --input from the input table.
+std::string InputOptionsHelp();
 
 // Opens the chosen input for the run; false after a message.
 bool ConnectInput(ProgramState& state, const edges::InputChoice& input);

@@ -106,7 +106,7 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
       std::fputs(Usage, stdout);
       std::fputs(FormatHelp().c_str(), stdout);
       std::fputs(CountHelp, stdout);
-      std::fputs(InputOptionsHelp, stdout);
+      std::fputs(InputOptionsHelp().c_str(), stdout);
       std::fputs(ReceiverOptionsHelp().c_str(), stdout);
       std::fputs(FullOptionsHelp, stdout);
       std::fputs(StationOptionsHelp, stdout);
@@ -237,8 +237,7 @@ int ReceiveFrom(const ReceiveRequest& request, std::uint16_t fullWidth, const st
   if (input.Reopens() && audio != nullptr) levels.emplace(*audio, Command);
   std::unique_ptr<StationReceive> station;
   if (request.Station.Active()) {
-    station = StationReceive::Open(request.Station, directory, fullWidth != 0 ? fullWidth : RowPixels,
-                                   request.Full.Ioc != 0 ? request.Full.Ioc : 576, state, audio);
+    station = StationReceive::Open(request.Station, directory, state, audio);
     if (!station) return ExitFailure;
   }
 

@@ -11,10 +11,13 @@ namespace lumis::cli {
 
 namespace {
 
-// The gate's defaults: a chart of the shortest broadcasts has well over
-// this many rows, the noise after a false start rarely as many lines that
-// agree before the signal counts as lost.
-constexpr int DefaultMinRows = 40;
+// The gate's defaults. The receiver itself drops lines that show nothing
+// of a picture (a false start's noise); of what is left, a real chart
+// measured 28 or more down to 0 dB of white noise or in poor fading at
+// 5 dB, still 14 at -3 dB, so the quality keeps only what is mostly
+// noise out. The shortest charts have well over 20 rows.
+constexpr int DefaultMinQuality = 10;
+constexpr int DefaultMinRows = 20;
 
 bool WholeNumber(const char* text, long low, long high, int& value) {
   char* end = nullptr;
@@ -43,8 +46,8 @@ const char* const StationOptionsHelp =
     "                        each day's pictures\n"
     "  --json                a record beside every picture, without a schedule\n"
     "                        too (the pictures then named YYYYMMDDTHHMMSSZ.png)\n"
-    "  --min-quality Q       keep no picture whose quality (0..100) is below Q\n"
-    "  --min-rows N          keep no picture of fewer than N rows [40]\n"
+    "  --min-quality Q       keep no picture whose quality (0..100) is below Q [10]\n"
+    "  --min-rows N          keep no picture of fewer than N rows [20]\n"
     "  --rejected DIR        keep the pictures the gate refuses in DIR instead\n"
     "  --rig MODEL[:PORT]    tune the radio through Hamlib before each slot:\n"
     "                        upper sideband, the dial at the carrier less the\n"
@@ -60,7 +63,7 @@ bool StationChoice::Active() const {
 
 station::QualityGate StationChoice::Gate() const {
   station::QualityGate gate;
-  gate.MinQuality = MinQuality.value_or(0);
+  gate.MinQuality = MinQuality.value_or(DefaultMinQuality);
   gate.MinRows = MinRows.value_or(DefaultMinRows);
   return gate;
 }

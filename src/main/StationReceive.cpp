@@ -17,7 +17,7 @@ constexpr const char* Command = "receive";
 }  // namespace
 
 std::unique_ptr<StationReceive> StationReceive::Open(const StationChoice& choice, const std::string& directory,
-                                                     std::uint16_t width, int ioc, const ProgramState& state,
+                                                     const ProgramState& state,
                                                      const edges::AudioInput* audio) {
   std::unique_ptr<StationReceive> run(new StationReceive);
   station::Schedule schedule;
@@ -58,8 +58,6 @@ std::unique_ptr<StationReceive> StationReceive::Open(const StationChoice& choice
   setup.Rejected = choice.Rejected;
   setup.Gate = choice.Gate();
   setup.DialOffsetHz = choice.DialOffsetHz;
-  setup.Width = width;
-  setup.Ioc = ioc;
   setup.Version = LUMIS_VERSION;
   run->terminal_ = host::StandardErrorIsTerminal();
   run->audio_ = audio;

@@ -24,7 +24,7 @@ class StationReceive {
   // cannot be had. `audio`: the input's, for its level in the status line
   // (may be nullptr).
   static std::unique_ptr<StationReceive> Open(const StationChoice& choice, const std::string& directory,
-                                              std::uint16_t width, int ioc, const ProgramState& state,
+                                              const ProgramState& state,
                                               const edges::AudioInput* audio);
 
   // The receiver's clock for a recording that says when it began, else

@@ -54,7 +54,7 @@ void PrintUsage(const std::string& settingsFile) {
       "  --help       show this text and exit\n"
       "  --version    show the program's version and exit\n",
       stdout);
-  std::fputs(lumis::cli::InputOptionsHelp, stdout);
+  std::fputs(lumis::cli::InputOptionsHelp().c_str(), stdout);
   std::fputs(lumis::cli::DesktopOptionsHelp, stdout);
   std::fputs("\nCommands (lumis COMMAND --help for more):\n", stdout);
   for (const SubCommand& c : SubCommands) std::printf("  %-14s %s\n", c.Name, c.Summary);

@@ -127,6 +127,7 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
     result.StartToneHeard = session.StartToneHeard;
     result.TuningMeasured = session.TuningMeasured;
     result.TuningHz = session.TuningHz;
+    if (request.Watch && session.TuningMeasured) request.Watch->Tuning(session.TuningHz);
     result.Retuned = session.Retuned;
     result.Lpm = params.LinesPerMinute;
     result.Ioc = IocOf(params, request.FullWidth, session.StartToneHeard ? session.StartToneHz : 0.0);

@@ -36,6 +36,9 @@ class ReceivedRows {
 class ReceptionWatch {
  public:
   virtual void Stage(ReceptionStage stage) = 0;
+  // How far the signal's tones lay from the levels received with (hertz,
+  // + higher), once the phasing lines told it.
+  virtual void Tuning(double hz) = 0;
   // After every line. Besides the new rows, the last row seen before may
   // have changed (lines merged into one row, lines taken back).
   virtual void Rows(const ReceivedRows& rows) = 0;

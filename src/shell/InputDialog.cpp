@@ -35,9 +35,9 @@ std::uint16_t KindOf(const edges::InputChoice& input) {
 
 std::string InputText(std::uint16_t kind, const std::string& device, const std::string& file) {
   switch (kind) {
-    case KindSoundCard: return device.empty() ? "audio" : "audio:" + device;
-    case KindRecording: return "wav:" + file;
-    default: return "serial";
+    case KindSoundCard: return edges::InputText(edges::InputKind::Audio, device);
+    case KindRecording: return edges::InputText(edges::InputKind::Recording, file);
+    default: return edges::InputText(edges::InputKind::Serial, "");
   }
 }
 

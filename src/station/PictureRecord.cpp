@@ -1,5 +1,6 @@
 #include "station/PictureRecord.h"
 
+#include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -29,9 +30,18 @@ std::string EndText(PictureEnd end, const std::string& stationEnding) {
 PictureRecord RecordOf(const BatchResult& result, const std::string& stationEnding) {
   PictureRecord record;
   record.File = std::filesystem::path(result.SavedName).filename().string();
+  record.Width = static_cast<int>(result.Columns);
   record.Rows = result.Lines;
   record.End = EndText(result.End, stationEnding);
   record.SlantPpm = result.CorrectedPpm;
+  record.Lpm = static_cast<int>(std::lround(result.Lpm));
+  record.Ioc = result.Ioc;
+  record.StartTone = result.StartToneHeard;
+  // Tenths are as far as either is measured.
+  const auto tenths = [](double value) { return std::round(value * 10.0) / 10.0; };
+  if (result.TuningMeasured) record.TuningHz = tenths(result.TuningHz);
+  record.SnrDb = tenths(result.SnrDb);
+  record.Quality = result.Quality;
   return record;
 }
 

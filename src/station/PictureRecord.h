@@ -33,7 +33,7 @@ struct PictureRecord {
 
 // What a picture's result tells of it: its file (the name without the
 // folder), rows, end ("slot closed" when the station ended it), start,
-// slant and measurements.
+// width, slant, line rate, IOC and measurements.
 PictureRecord RecordOf(const BatchResult& result, const std::string& stationEnding);
 
 // The record as a JSON object, one key a line.

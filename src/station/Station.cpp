@@ -190,7 +190,7 @@ std::optional<std::string> Station::PictureName(const BatchResult& result) {
                                                      pictureSlot_->What.Chart)
                                          : LooseStamp(start_);
   const UtcSeconds day = pictureSlot_ ? pictureSlot_->When.Time : start_;
-  rejectedWhy_ = GateFailure(setup_.Gate, result.Lines, std::nullopt);
+  rejectedWhy_ = GateFailure(setup_.Gate, result.Lines, result.Quality);
   if (!rejectedWhy_.empty()) {
     if (setup_.Rejected.empty()) return std::nullopt;
     return Folder(setup_.Rejected, day) + stamp;
@@ -207,7 +207,8 @@ bool Station::PictureDone(const BatchResult& result) {
   pictureSlot_.reset();
   if (result.Outcome == BatchOutcome::NoPicture) return true;
   if (result.Lines == 0 && result.Outcome == BatchOutcome::TooSmall) return true;  // no row came
-  std::string what = std::to_string(result.Lines) + " rows  " + RecordOf(result, ending).End;
+  std::string what = std::to_string(result.Lines) + " rows  quality " + std::to_string(result.Quality) + "  " +
+                     RecordOf(result, ending).End;
   if (slot) what += "  " + slot->What.Station + " " + ClockText(slot->What.Minute) + " \"" + slot->What.Chart + "\"";
   switch (result.Outcome) {
     case BatchOutcome::Saved: break;
@@ -219,7 +220,9 @@ bool Station::PictureDone(const BatchResult& result) {
       }
       return true;
     case BatchOutcome::TooSmall: log_("not saved  " + what + ": too small"); return true;
-    case BatchOutcome::Nothing: log_("not saved  " + what + ": nothing of a picture"); return true;
+    case BatchOutcome::Nothing:
+      log_("rejected  " + what + ": nothing of a picture");
+      return true;
     default:
       log_("not saved  " + what + ": cannot write '" + result.SavedName + "': " + FileResultText(result.Code));
       return false;
@@ -231,11 +234,8 @@ bool Station::PictureDone(const BatchResult& result) {
     record.CarrierKhz = slot->What.CarrierKhz;
     if (current_ && current_->When == slot->When) record.DialHz = dialHz_;
   }
-  record.Lpm = setup_.Lpm;
-  record.Ioc = setup_.Ioc;
   record.StartUtc = start_;
   record.EndUtc = end_;
-  record.Width = setup_.Width;
   record.Version = setup_.Version;
   const std::string recordName = RecordNameOf(result.SavedName);
   const std::uint16_t code = WriteRecord(recordName, record);

@@ -30,8 +30,7 @@ struct StationSetup {
   std::string Rejected;      // where pictures the gate refuses go; empty: nowhere
   QualityGate Gate;
   double DialOffsetHz = 1900;  // the dial below the carrier, upper sideband
-  int Width = 640;             // of the pictures, for the records
-  int Lpm = 120, Ioc = 576;    // the receiver's, for the records
+  int Lpm = 120;               // the receiver's line rate
   std::string Version;         // the program's, for the records
 };
 

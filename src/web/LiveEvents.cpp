@@ -15,7 +15,7 @@ nlohmann::json StatusJson(const std::optional<LiveView>& live, const nlohmann::j
   status["chart"] = live && open ? coming[0]["chart"] : nlohmann::json();
   status["rows"] = live ? live->Rows : 0;
   status["level_db"] = live && live->LevelDb ? nlohmann::json(*live->LevelDb) : nlohmann::json();
-  status["tuning_hz"] = nullptr;
+  status["tuning_hz"] = live && live->TuningHz ? nlohmann::json(*live->TuningHz) : nlohmann::json();
   status["next"] = coming.empty() ? nlohmann::json() : coming[0];
   status["schedule"] = coming;
   nlohmann::json palette = nlohmann::json::array();

@@ -12,11 +12,11 @@
 namespace lumis::web {
 
 // state (waiting, phasing, receiving, stopped; "serving" when no
-// reception runs), receiving, station, chart (of the slot open now),
-// rows, level_db (the sound card's, dBFS RMS), tuning_hz (null: not
-// measured while a picture comes in), next (the next scheduled broadcast, or null),
-// schedule (the broadcasts to come, as ScheduleView gives them), palette,
-// width.
+// reception runs), receiving, station, chart (of the slot open now), rows,
+// level_db (the sound card's, dBFS RMS), tuning_hz (the picture's, once
+// its phasing lines told it), next (the next scheduled broadcast, or
+// null), schedule (the broadcasts to come, as ScheduleView gives them),
+// palette, width.
 nlohmann::json StatusJson(const std::optional<LiveView>& live, const nlohmann::json& coming);
 
 // One event: "event: NAME\ndata: JSON\n\n".

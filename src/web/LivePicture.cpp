@@ -24,6 +24,7 @@ void LivePicture::Stage(ReceptionStage stage) {
     rows_.clear();
     dirtyFrom_ = 0;
     restarted_ = true;
+    tuning_.reset();
   }
   stage_ = stage;
   Publish(true);
@@ -40,6 +41,11 @@ void LivePicture::Rows(const ReceivedRows& rows) {
   stage_ = ReceptionStage::Receiving;
   colours_ = rows.Colours();
   Publish(false);
+}
+
+void LivePicture::Tuning(double hz) {
+  tuning_ = hz;
+  Publish(true);
 }
 
 void LivePicture::Publish(bool wait) {
@@ -71,6 +77,7 @@ void LivePicture::PublishLocked() {
   dirtyFrom_ = count;
   s.Stage = stage_;
   s.Colours = colours_;
+  s.TuningHz = tuning_;
 }
 
 LiveView LivePicture::Read(LiveCursor& cursor, std::size_t maxRows) const {
@@ -81,6 +88,7 @@ LiveView LivePicture::Read(LiveCursor& cursor, std::size_t maxRows) const {
   view.Rows = static_cast<std::uint32_t>(s.Rows.size());
   view.Version = s.Version;
   view.Colours = s.Colours;
+  view.TuningHz = s.TuningHz;
   if (cursor.Since < s.StartedAt) {
     view.Restarted = true;
     cursor = {};

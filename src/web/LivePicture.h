@@ -26,7 +26,8 @@ struct LiveView {
   std::uint32_t Rows = 0;  // the picture's rows so far
   std::uint64_t Version = 0;
   Palette Colours{};
-  std::optional<double> LevelDb;  // the input's level (dBFS RMS), when it has one
+  std::optional<double> LevelDb;   // the input's level (dBFS RMS), when it has one
+  std::optional<double> TuningHz;  // the picture's tuning, once measured
   // The rows changed since the reader's cursor, with their indices.
   std::vector<std::uint32_t> ChangedIndex;
   std::vector<ReceivedRows::Row> Changed;
@@ -50,6 +51,7 @@ class LivePicture final : public ReceptionWatch {
   // On the receiving thread.
   void Stage(ReceptionStage stage) override;
   void Rows(const ReceivedRows& rows) override;
+  void Tuning(double hz) override;
 
   // On the server's threads. The rows changed after the cursor, at most
   // `maxRows` of them, the earliest first; the cursor moves on past them.
@@ -66,6 +68,7 @@ class LivePicture final : public ReceptionWatch {
     std::uint64_t Version = 0;
     std::uint64_t StartedAt = 0;  // the version at which the picture began
     Palette Colours{};
+    std::optional<double> TuningHz;
     std::vector<ReceivedRows::Row> Rows;
     std::vector<std::uint64_t> RowVersion;
   };
@@ -81,6 +84,7 @@ class LivePicture final : public ReceptionWatch {
   ReceptionStage stage_ = ReceptionStage::Waiting;
   bool restarted_ = false;
   Palette colours_{};
+  std::optional<double> tuning_;
 
   mutable std::mutex mutex_;
   mutable std::condition_variable changed_;

@@ -1,5 +1,6 @@
 // lumis receive as a station that runs itself: a morning's recording of
-// three broadcasts with noise between and a broadcast that never comes, run through a schedule with the clock of the recording
+// three broadcasts with noise between, a false start and a broadcast that
+// never comes, run through a schedule with the clock of the recording
 // against Hamlib's dummy rig; schedules that are refused; SIGHUP during a
 // picture.
 #include <gtest/gtest.h>
@@ -43,15 +44,9 @@ constexpr station::UtcSeconds Ten = 1799056800;
 class Morning {
  public:
   explicit Morning(const std::string& file) { open_ = writer_.Open(file, Rate); }
-  void NoiseUntil(double second) {
-    std::vector<float> block;
-    while (samples_ < static_cast<std::uint64_t>(second * Rate)) {
-      block.push_back(noise_(random_));
-      ++samples_;
-      if (block.size() == 4096) Flush(block);
-    }
-    Flush(block);
-  }
+  void NoiseUntil(double second) { Until(second, true); }
+  // The radio's squelch closed.
+  void SilenceUntil(double second) { Until(second, false); }
   void Send(const FaxSignal& signal, const GreyPicture& picture) {
     GenerateFax(signal, picture, [&](const float* s, std::size_t n) {
       samples_ += n;
@@ -61,6 +56,15 @@ class Morning {
   bool Close() { return open_ && writer_.Close(); }
 
  private:
+  void Until(double second, bool noise) {
+    std::vector<float> block;
+    while (samples_ < static_cast<std::uint64_t>(second * Rate)) {
+      block.push_back(noise ? noise_(random_) : 0.0f);
+      ++samples_;
+      if (block.size() == 4096) Flush(block);
+    }
+    Flush(block);
+  }
   void Flush(std::vector<float>& block) {
     writer_.Write(block.data(), block.size());
     block.clear();
@@ -71,6 +75,17 @@ class Morning {
   std::mt19937 random_{7};
   std::normal_distribution<float> noise_{0.0f, 0.25f};
 };
+
+// A picture of noise: what follows a start tone heard in noise.
+GreyPicture NoisePicture(std::uint32_t rows) {
+  GreyPicture p;
+  p.Width = 640;
+  p.Height = rows;
+  std::mt19937 random(3);
+  std::uniform_real_distribution<float> grey(0.0f, 1.0f);
+  for (std::uint32_t i = 0; i < rows * 640u; ++i) p.Grey.push_back(grey(random));
+  return p;
+}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -107,6 +122,14 @@ class StationMorning : public ::testing::Test {
     Morning morning(dir_->File("morning.wav"));
     morning.NoiseUntil(60);
     morning.Send(signal, testing::Wedge(100));  // 10:01
+    // A start tone heard in noise: its "picture" is a minute of noise,
+    // until the squelch closes.
+    morning.NoiseUntil(6 * 60 + 15);
+    FaxSignal noise = signal;
+    noise.StopSeconds = 0;
+    noise.TailSeconds = 0;
+    morning.Send(noise, NoisePicture(120));
+    morning.SilenceUntil(7 * 60 + 45);
     morning.NoiseUntil(8 * 60);
     morning.Send(signal, testing::Wedge(100));  // 10:08
     morning.NoiseUntil(15 * 60);
@@ -177,7 +200,12 @@ TEST_F(StationMorning, ThreeChartsNamedAndRecordedTheRigTunedForEachAndTheMissin
     EXPECT_EQ(r["start"], "start tone");
     EXPECT_TRUE(r["slant_ppm"].is_number());
     EXPECT_TRUE(r["program"].get<std::string>().starts_with("lumis "));
-    for (const char* key : {"tuning_hz", "snr_db", "quality"}) EXPECT_TRUE(r.contains(key)) << key;
+    // A clean signal with a little noise: measured, and good.
+    EXPECT_TRUE(r["snr_db"].is_number());
+    EXPECT_GE(r["snr_db"].get<double>(), 20.0);
+    EXPECT_GE(r["quality"].get<int>(), 50);
+    EXPECT_LE(r["quality"].get<int>(), 100);
+    EXPECT_TRUE(r["tuning_hz"].is_null() || r["tuning_hz"].is_number());
   }
 
   // The rig set to each slot's dial in turn, read back by the station, and
@@ -199,6 +227,9 @@ TEST_F(StationMorning, ThreeChartsNamedAndRecordedTheRigTunedForEachAndTheMissin
     return false;
   };
   EXPECT_TRUE(logged("missing  GYA 1011 \"Never sent\"")) << result.Out;
+  // The false start in DDK's slot is not kept, and the slot waits on for
+  // its chart.
+  EXPECT_TRUE(logged("rejected  ")) << result.Out;
   // Every line dated by the recording's clock; nothing but whole lines for
   // a journal.
   for (const std::string& line : log) EXPECT_TRUE(line.starts_with("2027-01-04 10:")) << line;
@@ -264,7 +295,7 @@ TEST_F(StationMorning, AFullDiskIsReportedAtEachPictureAndHarmsNothingSaved) {
   EXPECT_EQ(result.Exit, 1);
   EXPECT_NE(result.Err.find("could not be saved"), std::string::npos) << result.Err;
   int failures = 0;
-  for (const std::string& line : Lines(result.Out)) failures += line.find("not saved  32 rows") != std::string::npos;
+  for (const std::string& line : Lines(result.Out)) failures += line.find("not saved  32 rows  quality ") != std::string::npos;
   EXPECT_GE(failures, 3) << result.Out;
   EXPECT_NE(result.Out.find("missing  GYA 1011"), std::string::npos) << result.Out;
   EXPECT_EQ(Names(run.File("charts")), std::set<std::string>{"20270104T1001Z_NMF_Surface-analysis.tif"});
@@ -293,7 +324,7 @@ TEST_F(StationMorning, OnlyAReceptionWithARigLoadsHamlib) {
 TEST_F(StationMorning, PicturesOutsideTheSlotsOnlyWhenListening) {
   TempDir run;
   // Only the last broadcast is scheduled.
-  std::ofstream(run.File("schedule.txt")) << "10:15 6340.5 120/576 NMF Sea ice\n";
+  std::ofstream(run.File("schedule.txt")) << "10:15 6340.5 60/576 NMF Sea ice\n";
   const std::string common = "receive --input wav:" + dir_->File("morning.wav") + ",fast --schedule " +
                              run.File("schedule.txt") + " --clock-start " + ClockStart + " --min-rows 20 --out ";
   std::filesystem::create_directory(run.File("slots"));

@@ -84,8 +84,12 @@ class StationTest : public ::testing::Test {
 
   // A picture of `rows` rows over `seconds`, then its save as the receiver
   // does it.
-  BatchResult Picture(std::uint16_t rows, double seconds, PictureEnd end = PictureEnd::StopTone) {
+  BatchResult Picture(std::uint16_t rows, double seconds, PictureEnd end = PictureEnd::StopTone, int quality = 80) {
     BatchResult result;
+    result.Quality = quality;
+    result.SnrDb = 25.5;
+    result.StartToneHeard = true;
+    result.Lpm = 120;
     result.StartSeconds = position;
     for (std::uint16_t r = 1; r <= rows; ++r) {
       clock.Advance(seconds / rows);
@@ -198,11 +202,35 @@ TEST_F(StationTest, TheGateDropsOrSetsApartAShortPicture) {
   Wait(60 * 60);
   const BatchResult dropped = Picture(20, 10, PictureEnd::LostSignal);
   EXPECT_EQ(dropped.Outcome, BatchOutcome::NotKept);
-  EXPECT_TRUE(Logged("rejected  20 rows  lost signal  NMF 1000 \"Surface analysis\": 20 rows, fewer than 40")) << Log();
+  EXPECT_TRUE(Logged("rejected  20 rows  quality 80  lost signal  NMF 1000 \"Surface analysis\": 20 rows, fewer than 40")) << Log();
   EXPECT_TRUE(std::filesystem::is_empty(dir.File("out")));
   // The slot still waits for its chart.
   const BatchResult kept = Picture(300, 150);
   EXPECT_EQ(kept.SavedName, dir.File("out/20270104T1000Z_NMF_Surface-analysis.png"));
+}
+
+TEST_F(StationTest, APictureOfPoorQualityIsRejectedAndTheSlotWaitsOn) {
+  setup.Gate = QualityGate{30, 20};
+  Start();
+  Wait(60 * 60);
+  const BatchResult poor = Picture(300, 150, PictureEnd::LostSignal, 12);
+  EXPECT_EQ(poor.Outcome, BatchOutcome::NotKept);
+  EXPECT_TRUE(Logged(": quality 12 below 30")) << Log();
+  const BatchResult kept = Picture(300, 150, PictureEnd::StopTone, 30);
+  EXPECT_EQ(kept.Outcome, BatchOutcome::Saved);
+  const nlohmann::json record = nlohmann::json::parse(std::ifstream(dir.File("out/20270104T1000Z_NMF_Surface-analysis.json")));
+  EXPECT_EQ(record["quality"], 30);
+  EXPECT_EQ(record["snr_db"], 25.5);
+  EXPECT_EQ(record["start"], "start tone");
+  EXPECT_TRUE(record["tuning_hz"].is_null());
+  // The receiver's own verdict on lines that show nothing: not kept either.
+  BatchResult nothing;
+  nothing.Outcome = BatchOutcome::Nothing;
+  nothing.Lines = 85;
+  nothing.End = PictureEnd::LostSignal;
+  station->PictureLine(1);
+  station->PictureDone(nothing);
+  EXPECT_TRUE(Logged("rejected  85 rows  quality 0  lost signal: nothing of a picture")) << Log();
 }
 
 TEST_F(StationTest, RejectedPicturesKeptApartWhenAskedWithTheirRecords) {

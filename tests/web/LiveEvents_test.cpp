@@ -39,8 +39,11 @@ TEST(LiveEvents, StatusCarriesThePaletteAndTheSlot) {
   EXPECT_EQ(status["palette"][2], "#8200ff");
   EXPECT_EQ(status["width"], 640);
   EXPECT_TRUE(status["level_db"].is_null());
+  EXPECT_TRUE(status["tuning_hz"].is_null());
   view.LevelDb = -23.5;
+  view.TuningHz = 8.0;
   EXPECT_EQ(StatusJson(view, coming)["level_db"], -23.5);
+  EXPECT_EQ(StatusJson(view, coming)["tuning_hz"], 8.0);
 
   const nlohmann::json serving = StatusJson(std::nullopt, nlohmann::json::array());
   EXPECT_EQ(serving["state"], "serving");

@@ -124,6 +124,20 @@ TEST(LivePicture, AReaderInPiecesMissesNoRowThatChangedMeanwhile) {
   EXPECT_EQ(reader.rows[18], 18 % 16);
 }
 
+TEST(LivePicture, TheTuningLastsForItsPicture) {
+  LivePicture live;
+  LiveCursor cursor;
+  live.Stage(ReceptionStage::Waiting);
+  EXPECT_FALSE(live.Read(cursor, 0).TuningHz);
+  live.Stage(ReceptionStage::Phasing);
+  live.Tuning(-12.5);
+  EXPECT_EQ(live.Read(cursor, 0).TuningHz, -12.5);
+  live.Stage(ReceptionStage::Stopped);
+  EXPECT_EQ(live.Read(cursor, 0).TuningHz, -12.5);
+  live.Stage(ReceptionStage::Waiting);  // the next picture
+  EXPECT_FALSE(live.Read(cursor, 0).TuningHz);
+}
+
 TEST(LivePicture, WaitEndsAtNewsOrWake) {
   LivePicture live;
   LiveCursor cursor;

@@ -53,6 +53,57 @@ bool TakeRate(std::string& name, int& rate, bool& taken, std::string& error) {
   return true;
 }
 
+bool ParseSerial(const std::string&, InputChoice& choice, std::string&) {
+  choice.Kind = InputKind::Serial;
+  return true;
+}
+
+bool ParseAudio(const std::string& device, InputChoice& choice, std::string&) {
+  choice.Kind = InputKind::Audio;
+  choice.Name = device;
+  return true;
+}
+
+bool ParseRecording(const std::string& text, InputChoice& choice, std::string& error) {
+  std::string name = text;
+  choice.Pace = Pacing::RealTime;
+  // Only these two endings are options: any other comma is part of the name.
+  TakePacing(name, choice.Pace);
+  if (name.empty()) {
+    error = "--input wav: needs a file name";
+    return false;
+  }
+  choice.Kind = InputKind::Recording;
+  choice.Name = name;
+  return true;
+}
+
+bool ParseRaw(const std::string& text, InputChoice& choice, std::string& error) {
+  std::string name = text;
+  int rate = DefaultRawRate;
+  bool paced = false;
+  Pacing pace = Pacing::RealTime;
+  // The options end the text, in any order; any other comma is part of
+  // the name.
+  for (bool more = true; more;) {
+    bool rated = false;
+    if (!TakeRate(name, rate, rated, error)) return false;
+    const bool pacing = TakePacing(name, pace);
+    paced = paced || pacing;
+    more = rated || pacing;
+  }
+  if (name.empty()) {
+    error = "--input raw: needs a file name, or - for standard input";
+    return false;
+  }
+  choice.Kind = InputKind::Raw;
+  choice.Name = name;
+  choice.RawRate = rate;
+  // A pipe comes at the pace of whatever writes it.
+  choice.Pace = paced ? pace : (name == StandardInputName ? Pacing::Fast : Pacing::RealTime);
+  return true;
+}
+
 // A number of hertz, finite.
 bool Hertz(const std::string& text, double& hz) {
   char* end = nullptr;
@@ -106,10 +157,9 @@ bool TakeIqOption(std::string& name, InputChoice& choice, bool& paced, std::stri
   return true;
 }
 
-// "iq:..." or, for a radio, "soapy:...".
+// What follows "iq:" or, for a radio, "soapy:".
 bool ParseIqChoice(const std::string& text, bool radio, InputChoice& choice, std::string& error) {
-  const std::string kind = radio ? "soapy" : "iq";
-  std::string name = text.substr(kind.size() + 1);
+  std::string name = text;
   InputChoice parsed = choice;
   parsed.Iq = IqChoice{};
   parsed.Iq.Radio = radio;
@@ -139,6 +189,47 @@ bool ParseIqChoice(const std::string& text, bool radio, InputChoice& choice, std
   choice = parsed;
   return true;
 }
+
+bool ParseIq(const std::string& text, InputChoice& choice, std::string& error) {
+  return ParseIqChoice(text, false, choice, error);
+}
+
+bool ParseSoapy(const std::string& text, InputChoice& choice, std::string& error) {
+  return ParseIqChoice(text, true, choice, error);
+}
+
+// The forms --input takes, one row each: the word it begins with, whether
+// the word may stand alone and whether ":" and more may follow it, how
+// the usage writes it, what the help says of it, and the parser of what
+// follows the ":".
+struct InputFormRow {
+  InputKind Kind;
+  std::string_view Word;
+  bool Alone;
+  bool Valued;
+  std::string_view Syntax;
+  std::string_view Help;
+  bool (*Parse)(const std::string& value, InputChoice& choice, std::string& error);
+};
+
+constexpr InputFormRow InputFormRows[] = {
+    {InputKind::Serial, "serial", true, false, "serial", "the interface on COM1/COM2, the default", ParseSerial},
+    {InputKind::Audio, "audio", true, true, "audio[:DEVICE]", "the sound card", ParseAudio},
+    {InputKind::Recording, "wav", false, true, "wav:FILE[,realtime|,fast]", "a recording", ParseRecording},
+    {InputKind::Raw, "raw", false, true, "raw:FILE|-[,rate=N][,realtime|,fast]",
+     "signed 16-bit little-endian mono samples, N a second (11025), from a file or from standard input; a file is "
+     "paced like a recording",
+     ParseRaw},
+    {InputKind::Iq, "iq", false, true, "iq:FILE|-[,rate=N][,format=cu8|cs16|cf32][,centre=HZ][,carrier=HZ]",
+     "a software-defined radio's IQ samples, cu8 unless said, from a file or from standard input: the upper sideband "
+     "above the carrier (an offset from the centre, or a frequency); a SigMF recording FILE.sigmf-data brings its "
+     "rate, format and centre",
+     ParseIq},
+    {InputKind::Iq, "soapy", false, true, "soapy:ARGS,centre=HZ[,rate=N][,carrier=HZ]",
+     "a live radio through SoapySDR, ARGS its device arguments such as driver=rtlsdr, tuned to the centre, 250000 "
+     "samples a second unless said",
+     ParseSoapy},
+};
 
 }  // namespace
 
@@ -198,60 +289,38 @@ std::unique_ptr<IqInput> MakeIqInput(const IqStream& stream) {
   return std::make_unique<IqFileReader>(stream.DataName, stream.Format, stream.Rate);
 }
 
+std::vector<InputForm> InputForms() {
+  std::vector<InputForm> forms;
+  for (const InputFormRow& row : InputFormRows) forms.push_back({row.Syntax, row.Help});
+  return forms;
+}
+
+std::string InputFormList() {
+  std::string list;
+  const std::size_t n = std::size(InputFormRows);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0) list += i + 1 == n ? " or " : ", ";
+    list += InputFormRows[i].Syntax;
+  }
+  return list;
+}
+
+std::string InputText(InputKind kind, const std::string& name) {
+  for (const InputFormRow& row : InputFormRows) {
+    if (row.Kind != kind) continue;
+    if (name.empty() && row.Alone) return std::string(row.Word);
+    return std::string(row.Word) + ":" + name;
+  }
+  return std::string();
+}
+
 bool ParseInputChoice(const std::string& text, InputChoice& choice, std::string& error) {
-  if (text == "serial") {
-    choice.Kind = InputKind::Serial;
-    return true;
+  for (const InputFormRow& row : InputFormRows) {
+    if (row.Alone && text == row.Word) return row.Parse(std::string(), choice, error);
+    if (row.Valued && text.size() > row.Word.size() && text.starts_with(row.Word) && text[row.Word.size()] == ':')
+      return row.Parse(text.substr(row.Word.size() + 1), choice, error);
   }
-  if (text == "audio" || text.starts_with("audio:")) {
-    choice.Kind = InputKind::Audio;
-    choice.Name = text.size() > 6 ? text.substr(6) : std::string();
-    return true;
-  }
-  if (text.starts_with("wav:")) {
-    std::string name = text.substr(4);
-    choice.Pace = Pacing::RealTime;
-    // Only these two endings are options: any other comma is part of the name.
-    TakePacing(name, choice.Pace);
-    if (name.empty()) {
-      error = "--input wav: needs a file name";
-      return false;
-    }
-    choice.Kind = InputKind::Recording;
-    choice.Name = name;
-    return true;
-  }
-  if (text.starts_with("raw:")) {
-    std::string name = text.substr(4);
-    int rate = DefaultRawRate;
-    bool paced = false;
-    Pacing pace = Pacing::RealTime;
-    // The options end the text, in any order; any other comma is part of
-    // the name.
-    for (bool more = true; more;) {
-      bool rated = false;
-      if (!TakeRate(name, rate, rated, error)) return false;
-      const bool pacing = TakePacing(name, pace);
-      paced = paced || pacing;
-      more = rated || pacing;
-    }
-    if (name.empty()) {
-      error = "--input raw: needs a file name, or - for standard input";
-      return false;
-    }
-    choice.Kind = InputKind::Raw;
-    choice.Name = name;
-    choice.RawRate = rate;
-    // A pipe comes at the pace of whatever writes it.
-    choice.Pace = paced ? pace : (name == StandardInputName ? Pacing::Fast : Pacing::RealTime);
-    return true;
-  }
-  if (text.starts_with("iq:")) return ParseIqChoice(text, false, choice, error);
-  if (text.starts_with("soapy:")) return ParseIqChoice(text, true, choice, error);
-  error = "unknown input '" + text +
-          "' (serial, audio[:DEVICE], wav:FILE[,realtime|,fast], raw:FILE|-[,rate=N][,realtime|,fast] or "
-          "iq:FILE|-[,rate=N][,format=cu8|cs16|cf32][,centre=HZ][,carrier=HZ] or "
-          "soapy:ARGS,centre=HZ[,rate=N][,carrier=HZ])";
+  error = "unknown input '" + text + "' (" + InputFormList() + ")";
   return false;
 }
 

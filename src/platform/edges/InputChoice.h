@@ -1,12 +1,14 @@
-// Which input a run receives from: the serial receiver interface (as the
-// program always did), the sound card, a recording, raw samples from a
-// file or a pipe, or IQ samples of a software-defined radio.
+// Which input a run receives from: the serial receiver interface, the
+// sound card, a recording, raw samples from a file or a pipe, or IQ samples
+// of a software-defined radio.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/edges/EdgeSource.h"
 #include "platform/edges/IqReader.h"
@@ -43,6 +45,7 @@ struct IqStream {
   std::optional<double> CentreHz;
 };
 
+
 struct InputChoice {
   InputKind Kind = InputKind::Serial;
   // The sound card (empty: the default one), the recording, or the raw
@@ -55,15 +58,29 @@ struct InputChoice {
   std::string Com2 = "/dev/ttyS1";
 };
 
-// Reads "serial", "audio", "audio:DEVICE", "wav:FILE" with an optional
-// ",realtime" or ",fast", "raw:FILE" / "raw:-" with optional ",rate=N"
-// and ",realtime" or ",fast" (standard input is taken as it comes unless
-// paced; a raw file is paced like a recording), or "iq:FILE" / "iq:-"
-// with optional ",rate=N", ",format=cu8|cs16|cf32", ",centre=HZ",
-// ",carrier=HZ" and the pacing, or "soapy:ARGS" (a radio's SoapySDR device
-// arguments, "driver=rtlsdr") with ",rate=N", ",centre=HZ" and
-// ",carrier=HZ". False with `error` set otherwise.
+// Reads one of the forms of the input table (InputForms): "serial",
+// "audio", "audio:DEVICE", "wav:FILE" with an optional ",realtime" or
+// ",fast", or "raw:FILE" / "raw:-" with optional ",rate=N" and ",realtime"
+// or ",fast" (standard input is taken as it comes unless paced; a raw file
+// is paced like a recording), "iq:FILE" / "iq:-" with optional ",rate=N",
+// ",format=cu8|cs16|cf32", ",centre=HZ", ",carrier=HZ" and the pacing, or
+// "soapy:ARGS" (a radio's SoapySDR device arguments, "driver=rtlsdr") with
+// ",rate=N", ",centre=HZ" and ",carrier=HZ". False with `error` set
+// otherwise.
 bool ParseInputChoice(const std::string& text, InputChoice& choice, std::string& error);
+
+// The forms --input takes, in the order the help lists them: how each is
+// written, and what it is.
+struct InputForm {
+  std::string_view Syntax;  // "audio[:DEVICE]"
+  std::string_view Help;    // "the sound card"
+};
+std::vector<InputForm> InputForms();
+// Their syntaxes as a message lists them: "serial, audio[:DEVICE], ... or ...".
+std::string InputFormList();
+// The text that reads back as an input of `kind` with `name` (the device,
+// the file; empty for the default sound card and for the serial interface).
+std::string InputText(InputKind kind, const std::string& name);
 
 // The IQ input's samples with the SigMF metadata's values for what the
 // options leave open; false with `error` set when they cannot be known (no
