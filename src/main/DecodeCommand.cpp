@@ -18,6 +18,7 @@
 #include "platform/headless/HeadlessFrontend.h"
 #include "platform/host/Terminal.h"
 #include "platform/edges/InputChoice.h"
+#include "sdr/DemodulatedAudio.h"
 #include "shell/ProgramState.h"
 #include "station/PictureRecord.h"
 #include "station/UtcTime.h"
@@ -32,7 +33,10 @@ std::string Usage() {
   return "Usage: lumis decode [OPTIONS] IN OUT\n"
     "       lumis decode --all [OPTIONS] IN OUT\n"
     "Receives the recording IN (WAV, FLAC, ...; raw:FILE[,rate=N] or raw:- for\n"
-    "raw signed 16-bit mono samples, 11025 a second unless N says otherwise)\n"
+    "raw signed 16-bit mono samples, 11025 a second unless N says otherwise;\n"
+    "iq:FILE[,rate=N][,format=F][,centre=HZ][,carrier=HZ] for a software-defined\n"
+    "radio's IQ samples: the upper sideband above the carrier, see INPUTS in\n"
+    "the manual)\n"
     "into the picture file OUT, whose extension (" + CommandLineExtensions() + ")\n"
     "chooses the format; a PNG is a " + std::string(FormatRow(FormatPng)->Help) + " with the picture's\n"
     "colours. The reception is the desktop's capture: it waits for the start\n"
@@ -125,14 +129,14 @@ int ParseDecode(int argc, char** argv, DecodeRequest& request) {
 // The input IN names, read as fast as it can be decoded.
 std::unique_ptr<edges::EdgeSource> OpenRecording(const std::string& in, std::string& error) {
   edges::InputChoice input;
-  if (in.starts_with("raw:")) {
+  if (in.starts_with("raw:") || in.starts_with("iq:")) {
     if (!edges::ParseInputChoice(in, input, error)) return nullptr;
   } else {
     input.Kind = edges::InputKind::Recording;
     input.Name = in;
   }
   input.Pace = edges::Pacing::Fast;
-  return edges::OpenEdgeSource(input, error);
+  return edges::OpenEdgeSource(input, error, sdr::Demodulate);
 }
 
 // The record beside a saved picture; false after a message.

@@ -15,6 +15,7 @@
 #include "platform/machine/MachineTerminal.h"
 #include "platform/window/TextPainter.h"
 #include "platform/window/WindowFrontend.h"
+#include "sdr/DemodulatedAudio.h"
 #include "shell/StartUp.h"
 
 namespace lumis::cli {
@@ -92,7 +93,9 @@ int RunDesktop(ProgramState& state, const DesktopChoice& choice) {
   const ImageScreens screens{machine, layer};
   host::UserShell shell(host::ShellSetup::FromEnvironment());
   // The same list as --list-audio.
-  const InputDevices devices{edges::ListCaptureDevices, edges::OpenEdgeSource};
+  const InputDevices devices{edges::ListCaptureDevices, [](const edges::InputChoice& input, std::string& error) {
+                               return edges::OpenEdgeSource(input, error, sdr::Demodulate);
+                             }};
   DesktopPlatform platform{terminal, clock,
                            [&] { return noDisplay ? AdapterNotUsable : layer.DetectAdapter(); }, stdout, &screens, stderr,
                            &shell, &devices};

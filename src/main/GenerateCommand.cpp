@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -21,6 +22,7 @@
 #include "main/GenerateCommand.h"
 #include "main/PictureInput.h"
 #include "main/SubCommands.h"
+#include "main/GenerateIq.h"
 #include "platform/edges/RecordingWriter.h"
 #include "platform/host/AtomicFile.h"
 #include "platform/host/DosFile.h"
@@ -35,9 +37,14 @@ namespace {
 constexpr const char* Usage =
     "Usage: lumis generate [OPTIONS] PICTURE OUT.wav\n"
     "       lumis generate [OPTIONS] --test-chart OUT.wav\n"
+    "       lumis generate [OPTIONS] PICTURE... OUT.sigmf-data|OUT.cu8|OUT.cs16|OUT.cf32\n"
     "Writes a fax transmission of PICTURE (FIG, GIF, TIF, PNG or a PGM grey map),\n"
     "or of the test transmitter's own chart, as a WAV recording: start tone,\n"
-    "phasing lines, the picture, stop tone and a black tail.\n"
+    "phasing lines, the picture, stop tone and a black tail. An IQ output (a\n"
+    "SigMF recording, its metadata beside it, or raw samples of the format its\n"
+    "extension names) holds the transmission as the upper sideband above each\n"
+    "--iq-carrier, one station each: the pictures in turn, or the one picture\n"
+    "on every carrier.\n"
     "\n"
     "  --test-chart         the transmitter's own chart instead of a picture:\n"
     "                       640 x 240, a grey wedge on the 16 levels, groups of\n"
@@ -77,6 +84,16 @@ constexpr const char* Usage =
     "  --offset HZ          a receiver tuned off: every tone moved by HZ\n"
     "  --carrier HZ[,DB]    a steady carrier, DB against the signal (-10)\n"
     "  --impulses N         N clicks a second on average, 20 dB over the signal\n"
+    "\n"
+    "IQ output (--snr is then each station's against the noise in 3 kHz; each\n"
+    "station goes through a channel of its own, fading independently):\n"
+    "  --iq-rate N          IQ samples a second (250000)\n"
+    "  --iq-carrier HZ      a station's carrier, from the centre; again for\n"
+    "                       another station (one station at 0)\n"
+    "  --iq-centre HZ       the frequency the radio is tuned to, written into\n"
+    "                       the SigMF metadata\n"
+    "  --iq-format cu8|cs16|cf32\n"
+    "                       the SigMF recording's samples (cf32)\n"
     "\n"
     "Exit status: 0 written; 1 nothing written; 3 PICTURE was damaged or\n"
     "incomplete (a message says what was missing) and what could be read was\n"
@@ -196,6 +213,8 @@ int GenerateMain(int argc, char** argv) {
   signal.PhasingWhite = true;
   std::vector<std::string> files;
   bool testChart = false;
+  bool rateGiven = false;
+  IqRequest iq;
   const int optionsEnd = TakeEndOfOptions(argc, argv);
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -258,6 +277,20 @@ int GenerateMain(int argc, char** argv) {
     } else if (arg == "--rate") {
       ok = Number(value, 8000, 192000, v) && v == std::floor(v);
       signal.SampleRate = static_cast<int>(v);
+      rateGiven = true;
+    } else if (arg == "--iq-rate") {
+      // Its range is the demodulator's, checked with the offsets.
+      ok = Number(value, 1, 1e12, v) && v == std::floor(v);
+      iq.Rate = static_cast<long long>(v);
+    } else if (arg == "--iq-carrier") {
+      ok = Number(value, -1e12, 1e12, v);
+      iq.Offsets.push_back(v);
+    } else if (arg == "--iq-centre") {
+      ok = Number(value, -1e12, 1e12, v);
+      iq.CentreHz = v;
+    } else if (arg == "--iq-format") {
+      iq.Format = edges::IqFormatOfName(value);
+      ok = iq.Format.has_value();
     } else if (arg == "--snr") {
       ok = Number(value, -100, 200, channel.SnrDb);
     } else if (arg == "--ppm") {
@@ -282,7 +315,12 @@ int GenerateMain(int argc, char** argv) {
     }
     if (!ok) return UsageError(Command, "bad value '" + std::string(value) + "' for " + arg);
   }
-  if (files.size() != (testChart ? 1u : 2u)) {
+  const std::optional<edges::IqFormat> iqFormat = files.empty() ? std::nullopt : IqOutputFormat(files.back(), iq);
+  if (iqFormat && rateGiven) return UsageError(Command, "--rate is a WAV recording's; an IQ output has --iq-rate");
+  if (!iqFormat && (!iq.Offsets.empty() || iq.CentreHz || iq.Format))
+    return UsageError(Command, "--iq-carrier, --iq-centre and --iq-format are for an IQ output");
+  const bool pictureCount = testChart ? files.size() == 1 : (iqFormat ? files.size() >= 2 : files.size() == 2);
+  if (!pictureCount) {
     return UsageError(Command, testChart ? "needs only the output file with --test-chart"
                                          : "needs a picture and an output file");
   }
@@ -292,18 +330,27 @@ int GenerateMain(int argc, char** argv) {
   if (channel.CarrierHz >= nyquist)
     return UsageError(Command, "the carrier must lie below half the sample rate (" + std::to_string(nyquist) + " Hz)");
 
-  GreyPicture picture;
+  std::vector<GreyPicture> pictures;
   std::string error;
   InputOutcome read = InputOutcome::Whole;
-  if (testChart) {
-    picture = TestChart();
-  } else {
-    read = LoadPicture(files[0], picture, error);
-    if (read == InputOutcome::Unreadable) return Fail(error);
+  if (testChart) pictures.push_back(TestChart());
+  for (std::size_t k = 0; !testChart && k + 1 < files.size(); ++k) {
+    GreyPicture picture;
+    const InputOutcome one = LoadPicture(files[k], picture, error);
+    if (one == InputOutcome::Unreadable) return Fail(error);
     // A damaged picture is sent as far as it could be read, and the exit
     // status says so.
-    if (read == InputOutcome::Incomplete) std::fprintf(stderr, "lumis generate: %s\n", error.c_str());
+    if (one == InputOutcome::Incomplete) {
+      std::fprintf(stderr, "lumis generate: %s\n", error.c_str());
+      read = one;
+    }
+    pictures.push_back(std::move(picture));
   }
+  if (iqFormat) {
+    const int written = GenerateIq(signal, channel, pictures, iq, *iqFormat, files.back());
+    return written == 0 && read == InputOutcome::Incomplete ? ExitDamagedInput : written;
+  }
+  const GreyPicture& picture = pictures.front();
   const std::string& recording = files.back();
   // The recording takes its name only once it is complete: a failed write
   // leaves no partial file and an earlier one of the name as it was.

@@ -6,6 +6,7 @@
 
 #include "main/OptionValue.h"
 #include "platform/edges/AudioSource.h"
+#include "sdr/DemodulatedAudio.h"
 #include "shell/ProgramState.h"
 
 namespace lumis::cli {
@@ -91,7 +92,7 @@ OptionResult TakeInputOption(int argc, char** argv, int& i, edges::InputChoice& 
 
 bool ConnectInput(ProgramState& state, const edges::InputChoice& input) {
   std::string error;
-  auto source = edges::OpenEdgeSource(input, error);
+  auto source = edges::OpenEdgeSource(input, error, sdr::Demodulate);
   if (!source) {
     std::fprintf(stderr, "lumis: %s\n", error.c_str());
     return false;

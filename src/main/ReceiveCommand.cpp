@@ -2,10 +2,14 @@
 // picture, until it is told to stop or the input ends.
 #include "main/ReceiveCommand.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -26,6 +30,9 @@
 #include "platform/edges/InputChoice.h"
 #include "platform/headless/HeadlessFrontend.h"
 #include "platform/host/StopSignals.h"
+#include "sdr/CarrierReceivers.h"
+#include "sdr/CombinedPictures.h"
+#include "sdr/DemodulatedAudio.h"
 #include "shell/ProgramState.h"
 
 namespace lumis::cli {
@@ -49,6 +56,14 @@ constexpr const char* Usage =
 
 constexpr const char* CountHelp =
     "  --count N             stop after N pictures saved [no limit]\n"
+    "  --carrier KHZ         with an IQ input: receive this carrier (an offset\n"
+    "                        from the centre, or a frequency); again for each\n"
+    "                        further station, each with its own receiver and\n"
+    "                        its pictures in DIR/KHZkHz/ [the input's carrier]\n"
+    "                        (--count is then each one's)\n"
+    "  --combine             the carriers (2 or 3) send one broadcast: each\n"
+    "                        picture is merged from their copies into DIR, each\n"
+    "                        part of a row from the copy least noisy there\n"
     "  --config FILE         options from FILE, one a line: NAME VALUE (as\n"
     "                        \"schedule /home/me/nmf.txt\"); '#' begins a comment;\n"
     "                        the user service lumis-receive reads\n"
@@ -72,6 +87,8 @@ struct ReceiveRequest {
   std::string Directory;  // empty: the current one
   PictureFormat Format = FormatPng;
   long Count = 0;  // 0: no limit
+  std::vector<double> CarriersKhz;  // of an IQ input, each received on its own
+  bool Combine = false;             // the carriers' copies merged
   bool FormatGiven = false;
   FullChoice Full;
   StationChoice Station;
@@ -119,7 +136,11 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
       if (r == OptionResult::Failed) return ExitUsage;
       continue;
     }
-    const bool valued = arg == "--out" || arg == "--format" || arg == "--count";
+    if (arg == "--combine") {
+      request.Combine = true;
+      continue;
+    }
+    const bool valued = arg == "--out" || arg == "--format" || arg == "--count" || arg == "--carrier";
     if (!valued) return UsageError(Command, "unknown option or argument '" + arg + "'");
     if (i + 1 >= argc) return UsageError(Command, arg + " needs a value");
     const std::string value = argv[++i];
@@ -129,6 +150,11 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
       request.FormatGiven = true;
       if (!FormatOfCommandLineName(value, request.Format))
         return UsageError(Command, "bad format '" + value + "' (" + CommandLineNames(", ", " or ") + ")");
+    } else if (arg == "--carrier") {
+      char* end = nullptr;
+      const double khz = std::strtod(value.c_str(), &end);
+      if (value.empty() || *end != '\0' || !std::isfinite(khz)) return UsageError(Command, "bad carrier '" + value + "': kHz");
+      request.CarriersKhz.push_back(khz);
     } else {
       char* end = nullptr;
       request.Count = std::strtol(value.c_str(), &end, 10);
@@ -140,6 +166,11 @@ int ParseReceive(int argc, char** argv, ReceiveRequest& request) {
   if (request.Full.Full && request.FormatGiven && request.Format != FormatPng)
     return UsageError(Command, "--full saves PNG pictures");
   if (!CheckStationChoice(request.Station, Command)) return ExitUsage;
+  if (request.Combine && (request.CarriersKhz.size() < 2 || request.CarriersKhz.size() > 3))
+    return UsageError(Command, "--combine merges two or three --carrier copies of one broadcast");
+  if (request.Combine && request.Full.Full) return UsageError(Command, "--combine merges the picture store's pictures, not --full ones");
+  if (!request.CarriersKhz.empty() && (request.Station.Active() || request.Web))
+    return UsageError(Command, "--carrier receives its stations at once, without a schedule, a radio to tune or a web view");
   return -1;
 }
 
@@ -187,30 +218,18 @@ void WaitForDevice(edges::AudioInput& audio, const std::string& why, const host:
   }
 }
 
-}  // namespace
+// What a saved picture is told to: its result and the input's time a row
+// takes.
+using SavedHook = std::function<bool(const BatchResult& result, double rowSeconds)>;
 
-int ReceiveMain(int argc, char** argv) {
-  std::vector<std::string> words;
-  if (std::string error; !ExpandOptionsFiles(argc, argv, words, error))
-    return error.starts_with("--") ? UsageError(Command, error) : Failure(Command, error);
-  std::vector<char*> args;
-  for (std::string& word : words) args.push_back(word.data());
-  ReceiveRequest request;
-  if (const int done = ParseReceive(static_cast<int>(args.size()), args.data(), request); done >= 0) return done;
-  std::uint16_t fullWidth = 0;
-  if (!FullWidthOf(request.Full, Command, fullWidth)) return ExitUsage;
+// One receiver on `source` until it is told to stop or the input ends,
+// its pictures in `directory`, each saved one given to `onSaved` (a false
+// answer stops with a failure): the exit code.
+int ReceiveFrom(const ReceiveRequest& request, std::uint16_t fullWidth, const std::string& directory,
+                std::unique_ptr<edges::EdgeSource> source, const host::StopSignals& stop, const SavedHook& onSaved = {}) {
   ProgramState state;
   bool usage = false;
   if (!ReceiverSettings(request.Receiver, state.Settings, Command, usage)) return usage ? ExitUsage : ExitFailure;
-  if (std::error_code error; !std::filesystem::is_directory(request.Directory.empty() ? "." : request.Directory, error)) {
-    return Failure(Command, "cannot save into '" + request.Directory + "': no such directory");
-  }
-
-  // Asked before the input opens, so that a stop is never lost.
-  const host::StopSignals stop;
-  std::string error;
-  auto source = edges::OpenEdgeSource(request.Input, error);
-  if (!source) return Failure(Command, error);
   const edges::EdgeSource& input = *source;
   edges::AudioInput* audio = source->Audio();
   state.Sampling.SetSource(std::move(source));
@@ -218,7 +237,7 @@ int ReceiveMain(int argc, char** argv) {
   if (input.Reopens() && audio != nullptr) levels.emplace(*audio, Command);
   std::unique_ptr<StationReceive> station;
   if (request.Station.Active()) {
-    station = StationReceive::Open(request.Station, request.Directory, state, audio);
+    station = StationReceive::Open(request.Station, directory, state, audio);
     if (!station) return ExitFailure;
   }
 
@@ -226,7 +245,7 @@ int ReceiveMain(int argc, char** argv) {
   BatchRun run(state, Command, screen, station ? station->ReceiverClock() : nullptr);
   BatchRequest batch;
   batch.Format = request.Format;
-  batch.Directory = request.Directory;
+  batch.Directory = directory;
   batch.Slant = request.Receiver.Slant;
   batch.AutoTune = AutoTuning(request.Receiver);
   batch.Lpm = request.Receiver.Lpm;
@@ -245,6 +264,9 @@ int ReceiveMain(int argc, char** argv) {
     return Failure(Command, "the picture surface could not be opened");
   }
   if (station) station->Prepare(batch, state.Receiver.LinesPerMinute);
+  // The input's time a row of the picture store takes.
+  const double rowSeconds = 60.0 / state.Receiver.LinesPerMinute * 256.0 /
+                            LineStep(state.Display.ScreenAspect, state.Receiver.CompressionFactor);
 
   long saved = 0;
   for (;;) {
@@ -258,6 +280,7 @@ int ReceiveMain(int argc, char** argv) {
     } else if (result.Outcome == BatchOutcome::Saved) {
       ++saved;
       LogPicture(result, result.SavedName);
+      if (onSaved && !onSaved(result, rowSeconds)) return ExitFailure;
     } else if (result.Outcome == BatchOutcome::TooSmall && result.Lines > 0) {
       // (No rows at all is no picture: the signal was lost before one came.)
       LogPicture(result, "(too small, not saved)");
@@ -289,6 +312,79 @@ int ReceiveMain(int argc, char** argv) {
     }
     if (request.Count > 0 && saved >= request.Count) return station ? station->Finish("--count reached") : 0;
   }
+}
+
+// Every carrier of an IQ input received at once, each into a folder of
+// its own in the directory (named by its kHz as given), and with --combine
+// their copies of each picture merged into the directory: the worst exit
+// code of them.
+int ReceiveCarriers(const ReceiveRequest& request, std::uint16_t fullWidth, const host::StopSignals& stop) {
+  if (request.Input.Kind != edges::InputKind::Iq) return UsageError(Command, "--carrier is for an IQ input (--input iq:...)");
+  std::vector<double> carriers;
+  std::vector<std::string> names, directories;
+  const std::filesystem::path top(request.Directory.empty() ? "." : request.Directory);
+  for (const double khz : request.CarriersKhz) {
+    char name[40];
+    std::snprintf(name, sizeof name, "%.10gkHz", khz);
+    carriers.push_back(khz * 1000.0);
+    names.push_back(name);
+    directories.push_back((top / name).string());
+  }
+  sdr::CarrierReceivers receivers;
+  std::string error;
+  if (!receivers.Open(request.Input, carriers, error)) return Failure(Command, error);
+  for (const std::string& directory : directories) {
+    if (std::error_code failed; !std::filesystem::is_directory(directory) &&
+                                !std::filesystem::create_directory(directory, failed)) {
+      return Failure(Command, "cannot make the folder '" + directory + "': " + failed.message());
+    }
+  }
+  std::vector<std::shared_ptr<sdr::SignalLog>> logs;
+  for (std::size_t k = 0; k < carriers.size(); ++k) logs.push_back(receivers.Log(k));
+  sdr::CombinedPictures combined(names, logs, request.Format, top.string());
+  const std::vector<int> results = receivers.Run([&](std::unique_ptr<edges::EdgeSource> source, std::size_t k) {
+    SavedHook merge;
+    if (request.Combine) {
+      merge = [&, k](const BatchResult& result, double rowSeconds) {
+        std::string failed;
+        if (combined.Add(k, {result.SavedName, result.StartSeconds, rowSeconds}, failed)) return true;
+        Failure(Command, failed);
+        return false;
+      };
+    }
+    return ReceiveFrom(request, fullWidth, directories[k], std::move(source), stop, merge);
+  });
+  return *std::max_element(results.begin(), results.end());
+}
+
+}  // namespace
+
+int ReceiveMain(int argc, char** argv) {
+  std::vector<std::string> words;
+  if (std::string error; !ExpandOptionsFiles(argc, argv, words, error))
+    return error.starts_with("--") ? UsageError(Command, error) : Failure(Command, error);
+  std::vector<char*> args;
+  for (std::string& word : words) args.push_back(word.data());
+  ReceiveRequest request;
+  if (const int done = ParseReceive(static_cast<int>(args.size()), args.data(), request); done >= 0) return done;
+  std::uint16_t fullWidth = 0;
+  if (!FullWidthOf(request.Full, Command, fullWidth)) return ExitUsage;
+  {
+    ProgramState state;
+    bool usage = false;
+    if (!ReceiverSettings(request.Receiver, state.Settings, Command, usage)) return usage ? ExitUsage : ExitFailure;
+  }
+  if (std::error_code error; !std::filesystem::is_directory(request.Directory.empty() ? "." : request.Directory, error)) {
+    return Failure(Command, "cannot save into '" + request.Directory + "': no such directory");
+  }
+
+  // Asked before the input opens, so that a stop is never lost.
+  const host::StopSignals stop;
+  if (!request.CarriersKhz.empty()) return ReceiveCarriers(request, fullWidth, stop);
+  std::string error;
+  auto source = edges::OpenEdgeSource(request.Input, error, sdr::Demodulate);
+  if (!source) return Failure(Command, error);
+  return ReceiveFrom(request, fullWidth, request.Directory, std::move(source), stop);
 }
 
 }  // namespace lumis::cli

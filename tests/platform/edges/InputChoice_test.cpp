@@ -57,14 +57,18 @@ TEST(InputChoice, AMissingRecordingIsReportedWhenOpened) {
 // same table.
 TEST(InputChoice, TheListedFormsAreTheOnesRead) {
   const std::vector<InputForm> forms = InputForms();
-  ASSERT_EQ(forms.size(), 4u);
+  ASSERT_EQ(forms.size(), 6u);
   EXPECT_EQ(forms[0].Syntax, "serial");
   EXPECT_EQ(forms[1].Syntax, "audio[:DEVICE]");
   EXPECT_EQ(forms[2].Syntax, "wav:FILE[,realtime|,fast]");
   EXPECT_EQ(forms[3].Syntax, "raw:FILE|-[,rate=N][,realtime|,fast]");
+  EXPECT_EQ(forms[4].Syntax, "iq:FILE|-[,rate=N][,format=cu8|cs16|cf32][,centre=HZ][,carrier=HZ]");
+  EXPECT_EQ(forms[5].Syntax, "soapy:ARGS,centre=HZ[,rate=N][,carrier=HZ]");
   for (const InputForm& form : forms) EXPECT_FALSE(form.Help.empty()) << form.Syntax;
   EXPECT_EQ(InputFormList(),
-            "serial, audio[:DEVICE], wav:FILE[,realtime|,fast] or raw:FILE|-[,rate=N][,realtime|,fast]");
+            "serial, audio[:DEVICE], wav:FILE[,realtime|,fast], raw:FILE|-[,rate=N][,realtime|,fast], "
+            "iq:FILE|-[,rate=N][,format=cu8|cs16|cf32][,centre=HZ][,carrier=HZ] or "
+            "soapy:ARGS,centre=HZ[,rate=N][,carrier=HZ]");
   InputChoice choice;
   std::string error;
   EXPECT_FALSE(ParseInputChoice("sdr:x", choice, error));
