@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "main/LevelWatch.h"
 #include "main/SubCommands.h"
@@ -20,6 +22,10 @@ std::unique_ptr<StationReceive> StationReceive::Open(const StationChoice& choice
                                                      const ProgramState& state,
                                                      const edges::AudioInput* audio) {
   std::unique_ptr<StationReceive> run(new StationReceive);
+  if (std::error_code error; !choice.Rejected.empty() && !std::filesystem::is_directory(choice.Rejected, error)) {
+    Failure(Command, "cannot keep rejected pictures in '" + choice.Rejected + "': no such directory");
+    return nullptr;
+  }
   station::Schedule schedule;
   if (!choice.Schedule.empty()) {
     schedule = station::ReadSchedule(choice.Schedule);

@@ -483,6 +483,7 @@ TEST(Station, WrongStationOptionsAreRefusedBeforeAnythingStarts) {
       {" --clock-start 2027-01-04T10:00Z", 2, "--clock-start is for a station's times"},
       {" --config " + dir.File("none.conf"), 1, "cannot read the options in"},
       {" --config", 2, "--config needs a file"},
+      {schedule + " --rejected " + dir.File("none"), 1, "cannot keep rejected pictures in"},
   };
   for (const auto& c : cases) {
     const testing::LumisRun run = testing::RunLumis("receive --input raw:-" + c.Args + " </dev/null", dir);
