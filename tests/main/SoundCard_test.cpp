@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -114,6 +116,64 @@ TEST(SoundCard, APictureFromTheSinkIsTheOneDecodingTheFileGives) {
   EXPECT_LE(testing::WedgeError(heard, false), 0.5);
   EXPECT_LE(testing::WedgeError(decoded, false), 0.5);
   EXPECT_NE(Read(rig.dir.File("receive.out")).find("stop tone"), std::string::npos) << Read(rig.dir.File("receive.out"));
+}
+
+// The desktop's F4 on the sink's monitor, as a user with a radio on the
+// sound card does it: a first start (so the HF radiofax settings a sound
+// card starts with: 120 lines a minute, 5:12, 1500 and 2300 Hz, as decode
+// takes a recording with no options) with auto-save and PNG chosen in
+// More preferences, so that the picture ending with the stop tone is saved
+// by itself. Without auto-save the capture ends on the pan screen, where
+// only S saves, and a script that goes on with Esc keeps nothing.
+TEST(SoundCard, TheDesktopsCaptureFromTheSinkSavesThePictureDecodingTheFileGives) {
+  TempDir dir;
+  SoundServer server(dir.File("server"), SinkRate);
+  ASSERT_TRUE(server.Running()) << Read(dir.File("server/server.log"));
+  FaxSignal signal = testing::HfSignal();
+  signal.StopSeconds = 4;
+  ASSERT_TRUE(testing::WriteRecording(dir.File("fax.wav"), signal, {testing::Wedge(40)}));
+  std::filesystem::create_directory(dir.File("desk"));
+  std::ofstream(dir.File("desk/lumis-desktop.conf")) << "auto-save=on\npng=on\n";
+
+  // The idle turns outlast the transmission (the pan screen, waiting for a
+  // key, ends them); then back to the desktop, its box closed, and out.
+  const pid_t desktop = server.Begin(
+      std::string("env -C '") + dir.File("desk") + "' '" + LUMIS_BINARY + "' --settings '" +
+          dir.File("desk/LUMIS.CNF") + "' --frontend=headless --input audio:" + testing::TestMonitor +
+          " --keys='Enter Enter F4 Idle:2000000000 Esc Idle:3 Enter Alt-X' 2>'" + dir.File("desktop.err") +
+          "' >'" + dir.File("desktop.out") + "'",
+      dir.File("desktop.log"));
+  // The capture is open before the transmission starts.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const pid_t play =
+      server.Begin(std::string("paplay -d ") + testing::TestSink + " '" + dir.File("fax.wav") + "'", dir.File("paplay.log"));
+  EXPECT_EQ(testing::Finish(play, 60), 0) << Read(dir.File("paplay.log"));
+  EXPECT_EQ(testing::Finish(desktop, 30), 0) << Read(dir.File("desktop.err")) << Read(dir.File("desktop.log"));
+
+  std::vector<std::string> pictures;
+  for (const auto& e : std::filesystem::directory_iterator(dir.File("desk")))
+    if (e.path().extension() == ".PNG") pictures.push_back(e.path().string());
+  ASSERT_EQ(pictures.size(), 1u) << Read(dir.File("desktop.err")) << Read(dir.File("desktop.out"));
+
+  const testing::LumisRun decode =
+      testing::RunLumis("decode '" + dir.File("fax.wav") + "' '" + dir.File("decoded.png") + "'", dir);
+  ASSERT_EQ(decode.Exit, 0) << decode.Err;
+  const testing::ReadBack heard = testing::ReadPicture(FormatPng, pictures[0]);
+  const testing::ReadBack decoded = testing::ReadPicture(FormatPng, dir.File("decoded.png"));
+  ASSERT_EQ(heard.Result, ResultOk);
+  ASSERT_EQ(decoded.Result, ResultOk);
+  // A live capture may start a line apart from the file's (the phasing is
+  // found on the sound card's clock) and so end one apart.
+  EXPECT_NEAR(static_cast<int>(heard.Rows.size()), static_cast<int>(decoded.Rows.size()), 1);
+  EXPECT_LE(testing::WedgeError(heard, false), 0.5);
+  EXPECT_LE(testing::WedgeError(decoded, false), 0.5);
+  // Row for row the same grey levels, but for the rows the stop tone ends.
+  const std::size_t common = std::min(heard.Rows.size(), decoded.Rows.size());
+  ASSERT_GT(common, 5u);
+  double difference = 0;
+  for (std::size_t y = 0; y + 3 < common; ++y)
+    for (std::size_t x = 0; x < 640; ++x) difference += std::abs(heard.Rows[y][x] - decoded.Rows[y][x]);
+  EXPECT_LE(difference / (640.0 * static_cast<double>(common - 3)), 0.5);
 }
 
 // The level receive shows while a transmission plays at a volume, and the
