@@ -41,14 +41,15 @@ bool SteadyLines::Found() const {
   // most show something; the newest must, so that a black tail after a
   // keyed tone is not taken for the tone's lines going on.
   if (agreements_.size() < static_cast<std::size_t>(needed_) || !agreements_.back()) return false;
-  double sum = 0.0;
-  int shown = 0;
-  for (const std::optional<double>& a : agreements_) {
-    if (!a) continue;
-    sum += *a;
-    ++shown;
-  }
-  return 2 * shown >= needed_ && sum / shown >= LeastAgreement;
+  std::vector<double> shown;
+  for (const std::optional<double>& a : agreements_)
+    if (a) shown.push_back(*a);
+  if (2 * shown.size() < static_cast<std::size_t>(needed_)) return false;
+  // The median: the last lines of a keyed tone before noise agree
+  // perfectly, and must not carry the noise's lines with them.
+  const auto middle = shown.begin() + static_cast<std::ptrdiff_t>(shown.size() / 2);
+  std::nth_element(shown.begin(), middle, shown.end());
+  return *middle >= LeastAgreement;
 }
 
 }  // namespace lumis

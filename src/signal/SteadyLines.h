@@ -17,10 +17,10 @@ class SteadyLines {
   // stop tone lasts, whose keyed lines repeat too.
   static constexpr double SteadySeconds = 8.0;
   static constexpr int LeastLines = 8;
-  // Over those lines, a chart's agree with the one before by 0.25 or more
-  // on the mean (fine detail agrees less, plain areas more); lines of noise
-  // by about 0, within 0.01 over so many lines.
-  static constexpr double LeastAgreement = 0.25;
+  // Over those lines, a chart's agree with the one before by 0.2 or more
+  // on the median (fine detail agrees less, plain areas more); lines of
+  // noise by about 0, within 0.05.
+  static constexpr double LeastAgreement = 0.2;
   // A line whose levels spread less than this part of the black-to-white
   // span shows nothing (a carrier, a black tail, silence).
   static constexpr double LeastSpread = 0.05;
@@ -31,7 +31,7 @@ class SteadyLines {
   void Take(std::uint16_t hz) { line_.push_back(static_cast<float>(hz)); }
   // Closes the line taken since the last; true once, over the last
   // SteadySeconds of lines, most (the newest among them) showed something
-  // and those agreed with the one before enough on the mean.
+  // and those agreed with the one before enough on the median.
   bool LineEnd();
   bool Found() const;
 
