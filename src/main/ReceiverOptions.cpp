@@ -244,7 +244,10 @@ std::string QualityText(const BatchResult& result) {
   char text[80];
   std::snprintf(text, sizeof text, ", SNR %.0f dB, quality %d", result.SnrDb, result.Quality);
   // The start tone told the index of cooperation.
-  return (result.StartToneHeard ? ", IOC " + std::to_string(result.Ioc) : std::string()) + text;
+  const std::string start = result.StartToneHeard ? ", IOC " + std::to_string(result.Ioc)
+                            : result.NoStartTone   ? ", no start tone, line start not found"
+                                                   : std::string();
+  return start + text;
 }
 
 std::string TuningText(const BatchResult& result) {

@@ -108,6 +108,9 @@ struct BatchResult {
   double TuningHz = 0.0;
   bool Retuned = false;  // the levels were moved by it (AutoTune)
   bool StartToneHeard = false;
+  // Awaited and not heard, the picture began on its own steady lines (a
+  // recording or reception begun mid-picture), its line start unknown.
+  bool NoStartTone = false;
   std::uint16_t Ioc = 576;
   double Lpm = 120;
   // Where the picture's first line began in the input, and when.

@@ -99,6 +99,7 @@ bool CaptureSession::Begin() {
   picture_ = false;
   StartToneHeard = false;
   StartToneHz = 0.0;
+  Unannounced = false;
   TuningMeasured = false;
   TuningHz = 0.0;
   Retuned = false;

@@ -137,6 +137,9 @@ class CaptureSession {
   // (measured, or given).
   bool StartToneHeard = false;
   double StartToneHz = 0.0;  // which tone it was
+  // No start tone came, but lines that kept agreeing with each other at the
+  // line rate (a batch reception): the picture began on them, unphased.
+  bool Unannounced = false;
   bool TuningMeasured = false;
   double TuningHz = 0.0;
   bool Retuned = false;  // and the levels moved by it (Tuned)

@@ -271,15 +271,23 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
     };
     bool plain = false;
     // A batch reception hears either service's keyed start, whichever the
-    // settings name: the tone tells the index of cooperation.
+    // settings name: the tone tells the index of cooperation. It also
+    // starts on a picture already under way (a recording or a reception
+    // begun in its middle), whose lines keep agreeing with each other.
+    std::optional<SteadyLines> steady;
+    if (TrimPhasing) steady.emplace(params.BlackLevel, params.WhiteLevel, params.LinesPerMinute);
     key = WaitForTone(sampling, {KeyCode::Enter, KeyCode::Esc}, readKey, PlainStartTones, &plain,
-                      TrimPhasing ? PlainStartTones : std::initializer_list<double>{}, &StartToneHz);
-    StartToneHeard = key == 0 && !sampling.InputEnded();
+                      TrimPhasing ? PlainStartTones : std::initializer_list<double>{}, &StartToneHz,
+                      steady ? &*steady : nullptr);
+    Unannounced = key == 0 && steady && steady->Found() && StartToneHz == 0.0 && !sampling.InputEnded();
+    StartToneHeard = key == 0 && !Unannounced && !sampling.InputEnded();
     // A keyed start tone swings between black and white, which phasing
     // never takes for a pulse; a plain one is let pass first, so that its
     // end (or noise over it) is not taken for one.
     if (key == 0 && plain) key = WaitWhilePlainTone(readKey);
-    if (key == 0 && params.PhasingOn && !sampling.InputEnded()) {
+    // Phasing comes before a picture, not in its middle: the line start is
+    // left where the wait's lines had it.
+    if (key == 0 && params.PhasingOn && !Unannounced && !sampling.InputEnded()) {
       layer_.DrawStatusBar(0, 0, PhasingWaitText);
       machine_.Out.SetTitle(PhasingWaitTitle);
       if (Watch) Watch->Stage(ReceptionStage::Phasing);

@@ -17,14 +17,18 @@ std::uint8_t UpperCase(int c) {
 
 std::uint8_t WaitForTone(ReceiverSampling& sampling, std::initializer_list<std::uint8_t> keys,
                          const WaitingKeyReader& readKey, std::initializer_list<double> plainTones,
-                         bool* plainHeard, std::initializer_list<double> keyedTones, double* heardHz) {
+                         bool* plainHeard, std::initializer_list<double> keyedTones, double* heardHz,
+                         SteadyLines* steady) {
   const auto accepted = [&](std::uint8_t k) { return std::find(keys.begin(), keys.end(), k) != keys.end(); };
   PlainToneLines plain(plainTones.size() + keyedTones.size() > 0 ? sampling.Audio() : nullptr);
   std::uint8_t key = 0;
   if (heardHz != nullptr) *heardHz = 0.0;
   for (;;) {
     sampling.Tone.ClearSums();
-    for (std::uint16_t i = 0; i < SamplesPerLine; ++i) sampling.NextSample();
+    for (std::uint16_t i = 0; i < SamplesPerLine; ++i) {
+      const std::uint16_t hz = sampling.NextSample();
+      if (steady != nullptr) steady->Take(hz);
+    }
     sampling.Tone.JumpPhase();
     if (const int c = readKey ? readKey() : -1; c >= 0) key = UpperCase(c);
     const bool keyed = sampling.Tone.DetectedInEitherPhase();
@@ -35,7 +39,8 @@ std::uint8_t WaitForTone(ReceiverSampling& sampling, std::initializer_list<std::
         !keyed && audioTone && std::find(plainTones.begin(), plainTones.end(), plain.Heard()) != plainTones.end();
     if (plainHeard != nullptr) *plainHeard = plainTone;
     if (heardHz != nullptr) *heardHz = keyed ? sampling.Tone.ToneHz : audioTone ? plain.Heard() : 0.0;
-    if (keyed || audioTone || accepted(key) || sampling.InputEnded()) break;
+    const bool picture = steady != nullptr && steady->LineEnd() && !keyed && !audioTone;
+    if (keyed || audioTone || picture || accepted(key) || sampling.InputEnded()) break;
   }
   sampling.Tone.ClearSums();
   return accepted(key) ? key : 0;

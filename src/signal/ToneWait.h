@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "signal/ReceiverSampling.h"
+#include "signal/SteadyLines.h"
 
 namespace lumis {
 
@@ -23,9 +24,11 @@ using WaitingKeyReader = std::function<int()>;
 // `keyedTones` are heard in the audio's frequency too, keyed (the
 // correlator follows only tones below half the line's sample rate), and
 // *heardHz says which tone ended the wait (0 when none did).
+// With `steady`, lines that agree with each other for long enough end the
+// wait too (steady->Found()): a picture already under way.
 std::uint8_t WaitForTone(ReceiverSampling& sampling, std::initializer_list<std::uint8_t> keys,
                          const WaitingKeyReader& readKey, std::initializer_list<double> plainTones = {},
                          bool* plainHeard = nullptr, std::initializer_list<double> keyedTones = {},
-                         double* heardHz = nullptr);
+                         double* heardHz = nullptr, SteadyLines* steady = nullptr);
 
 }  // namespace lumis

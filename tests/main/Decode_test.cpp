@@ -177,7 +177,8 @@ TEST(DecodeOptions, FailuresEndWithAMessageAndNoPicture) {
   FaxSignal bare = signal;
   bare.StartSeconds = 0;
   bare.PhasingLines = 0;
-  ASSERT_TRUE(testing::WriteRecording(dir.File("notone.wav"), bare, {testing::Wedge(80)}));
+  // Shorter than the steady lines a picture under way needs to start.
+  ASSERT_TRUE(testing::WriteRecording(dir.File("notone.wav"), bare, {testing::Wedge(4)}));
   ASSERT_TRUE(testing::WriteRecording(dir.File("short.wav"), signal, {testing::Wedge(12)}));
   FaxSignal silent = signal;
   silent.BlackHz = silent.WhiteHz = 1;  // a tone too low to give edges
@@ -740,6 +741,60 @@ TEST(DecodeLineRates, NinetyHundredAndHundredEightyLinesAMinute) {
     ASSERT_NE(from, std::string::npos) << run.Out;
     ASSERT_EQ(std::sscanf(run.Out.c_str() + from, "from %u:%lf", &minutes, &at), 2) << run.Out;
     EXPECT_NEAR(minutes * 60 + at, 3 + 20 * 60.0 / lpm, 0.3) << run.Out;
+  }
+}
+
+// A recording cut to begin in the middle of the test chart (no start tone,
+// no phasing) gives the rest of the picture once its lines have kept
+// agreeing for 8 s, said to have had no start tone; the chart's 240 lines
+// began 15 s in at 120 lines a minute (within 6 rows: a fade can hide
+// a line or two of the stop tone) (5 s of start tone, 20 phasing
+// lines), so a cut at 60 s leaves 150 lines, 134 after the 8 s and the
+// line that ends them, 100 rows at 3/4 of a row each.
+TEST(DecodeUnannounced, APictureBegunMidwayStartsOnItsSteadyLines) {
+  TempDir dir;
+  const struct {
+    const char* Channel;
+    int Lpm;
+    double Cut;
+    int Rows;
+  } cases[] = {
+      {"", 120, 60, 100},
+      {"--fading moderate --snr 20 --seed 2", 120, 60, 100},
+      {"--flat-fading 0.1 --snr 20 --seed 3", 120, 60, 100},
+      // 60 lines a minute: the chart from 25 s; 205 lines at 60 s, 197
+      // after 8 s.
+      {"--fading moderate --snr 20 --seed 1", 60, 60, 147},
+      // 240: the chart from 10 s; 160 lines at 30 s, 128 after 8 s.
+      {"--fading moderate --snr 20 --seed 6", 240, 30, 96},
+  };
+  for (const auto& c : cases) {
+    const std::string lpm = std::to_string(c.Lpm), wav = dir.File("cut.wav");
+    char cut[16];
+    std::snprintf(cut, sizeof cut, "%g", c.Cut);
+    ASSERT_EQ(testing::RunLumis(std::string("generate --test-chart --lpm ") + lpm + " --cut " + cut + " " + c.Channel +
+                                    " " + wav, dir).Exit,
+              0);
+    const testing::LumisRun r = testing::RunLumis("decode --all --compression 1:1 --lpm " + lpm + " " + wav + " " + dir.File("c.png"), dir);
+    ASSERT_EQ(r.Exit, 0) << c.Channel << " " << r.Err;
+    EXPECT_NE(r.Out.find("no start tone"), std::string::npos) << r.Out;
+    int rows = 0;
+    ASSERT_EQ(std::sscanf(r.Out.c_str() + r.Out.find(':'), ": %d rows", &rows), 1) << r.Out;
+    EXPECT_NEAR(rows, c.Rows, 6) << c.Channel << " at " << lpm << ": " << r.Out;
+    std::filesystem::remove(dir.File("c-1.png"));
+  }
+}
+
+// What follows a picture's end (its stop tone and the black tail, noise
+// and a carrier over it, fading) starts nothing that is saved.
+TEST(DecodeUnannounced, ABlackTailNoiseAndACarrierAreNoPicture) {
+  TempDir dir;
+  for (const char* channel : {"--snr 20", "--snr 20 --carrier 1900,-10 --fading moderate --seed 4", "--snr 0"}) {
+    const std::string wav = dir.File("tail.wav");
+    ASSERT_EQ(testing::RunLumis(std::string("generate --test-chart --cut 141 ") + channel + " " + wav, dir).Exit, 0);
+    const testing::LumisRun r = testing::RunLumis("decode --all " + wav + " " + dir.File("t.png"), dir);
+    EXPECT_EQ(r.Exit, 1) << channel << ": " << r.Out;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("t-1.png"))) << channel;
   }
 }
 
