@@ -13,17 +13,17 @@ constexpr int BlocksPerSecond = 50;
 
 bool PulseCapture::Open(const std::string& source, int rate, Callback callback, void* user, std::string& error) {
   Close();
-  pa_sample_spec spec{};
-  spec.format = PA_SAMPLE_FLOAT32NE;
-  spec.rate = static_cast<std::uint32_t>(rate);
-  spec.channels = 1;
+  pa_sample_spec samples{};
+  samples.format = PA_SAMPLE_FLOAT32NE;
+  samples.rate = static_cast<std::uint32_t>(rate);
+  samples.channels = 1;
   blockFrames_ = rate / BlocksPerSecond;
   pa_buffer_attr attributes{};
   attributes.maxlength = static_cast<std::uint32_t>(-1);
   attributes.fragsize = static_cast<std::uint32_t>(blockFrames_ * sizeof(float));
   int code = 0;
   stream_ = pulse_.simple_new(nullptr, "lumis", PA_STREAM_RECORD, source.empty() ? nullptr : source.c_str(),
-                              "weather fax", &spec, nullptr, &attributes, &code);
+                              "weather fax", &samples, nullptr, &attributes, &code);
   if (stream_ == nullptr) {
     error = pulse_.strerror(code);
     return false;
