@@ -49,11 +49,7 @@ void ReceiveWholePicture(benchmark::State& state) {
     state.PauseTiming();
     testing::CaptureRig rig;
     ReceiverParams& p = rig.Params();
-    p.StartToneOn = 1;
-    p.StartToneHz = 300;
-    p.PhasingOn = 1;
-    p.StopToneOn = 1;
-    p.StopToneHz = 450;
+    testing::AwaitStartPhasingAndStop(p);
     auto source = std::make_unique<edges::RecordingSource>(file, edges::Pacing::Fast);
     source->Open();
     rig.Receive(std::move(source));

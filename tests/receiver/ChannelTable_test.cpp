@@ -118,11 +118,7 @@ class ChannelTable : public ::testing::TestWithParam<Case> {
     rig.Receive(std::move(source));
     ReceiverParams& p = rig.Params();
     p.LinesPerMinute = static_cast<std::uint16_t>(c.Lpm);
-    p.StartToneOn = 1;
-    p.StartToneHz = 300;
-    p.StopToneOn = 1;
-    p.StopToneHz = 450;
-    p.PhasingOn = 1;
+    testing::AwaitStartPhasingAndStop(p);
     p.PhasingWhite = 1;
     p.BlackLevel = LevelOfTrueHz(1500);
     p.WhiteLevel = LevelOfTrueHz(2300);

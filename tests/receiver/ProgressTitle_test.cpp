@@ -60,11 +60,7 @@ TEST(ProgressTitle, ACaptureSaysWhatItWaitsForThenCountsRowsAndTime) {
   CaptureRig rig;
   rig.frontend.KeepPresents(true);
   ReceiverParams& p = rig.Params();
-  p.StartToneOn = 1;
-  p.StartToneHz = 300;
-  p.PhasingOn = 1;
-  p.StopToneOn = 1;
-  p.StopToneHz = 450;
+  testing::AwaitStartPhasingAndStop(p);
   FaxSignal signal;
   signal.LinesPerMinute = 240;
   signal.SnrDb = 30;

@@ -82,11 +82,7 @@ class Reception : public ::testing::Test {
     rig.Receive(std::move(source));
     ReceiverParams& p = rig.Params();
     p.LinesPerMinute = static_cast<std::uint16_t>(c.Lpm);
-    p.StartToneOn = 1;
-    p.StartToneHz = 300;
-    p.StopToneOn = 1;
-    p.StopToneHz = 450;
-    p.PhasingOn = 1;
+    testing::AwaitStartPhasingAndStop(p);
     p.PhasingWhite = 1;
     p.BlackLevel = static_cast<std::uint16_t>(LevelOfTrueHz(1500) + c.LevelsOffsetHz);
     p.WhiteLevel = static_cast<std::uint16_t>(LevelOfTrueHz(2300) + c.LevelsOffsetHz);

@@ -16,6 +16,16 @@
 
 namespace lumis::testing {
 
+// The receiver set as for an HF chart: it waits for the 300 Hz start tone
+// and the phasing signal, and ends on the 450 Hz stop tone.
+inline void AwaitStartPhasingAndStop(ReceiverParams& p) {
+  p.StartToneOn = 1;
+  p.StartToneHz = 300;
+  p.PhasingOn = 1;
+  p.StopToneOn = 1;
+  p.StopToneHz = 450;
+}
+
 // One edge per pull, `interval(n)` timer counts after the one before; an
 // interval of 0 brings no edge, a signal that has stopped. As with a live
 // source, the ring is empty whenever the consumer has caught up (as long
