@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "station/PictureRecord.h"
-#include "web/WebTime.h"
+#include "station/UtcTime.h"
 
 namespace lumis::web {
 
@@ -61,7 +61,7 @@ nlohmann::json PictureEntry(const PictureFolder& folder, const PictureFile& pict
   if (record) *record = read.has_value();
   nlohmann::json entry = read ? std::move(*read) : nlohmann::json::object();
   if (!entry.contains("file")) entry["file"] = picture.Name;
-  if (!read) entry["end_utc"] = IsoUtc(picture.Modified);
+  if (!read) entry["end_utc"] = station::IsoText(picture.Modified);
   entry["url"] = PictureUrl(picture.Name);
   entry["thumbnail_url"] = ThumbnailUrl(picture.Name);
   return entry;

@@ -1,6 +1,6 @@
 #include "web/ScheduleView.h"
 
-#include "web/WebTime.h"
+#include "station/UtcTime.h"
 
 namespace lumis::web {
 
@@ -18,7 +18,7 @@ nlohmann::json ScheduleView::Coming(station::UtcSeconds now, std::size_t count) 
   const std::optional<station::Slot> open = plan.At(now);
   for (const station::Slot& slot : plan.Coming(now, count)) {
     const station::Broadcast& b = schedule_.Broadcasts[slot.Index];
-    coming.push_back({{"utc", IsoUtc(slot.Time)},
+    coming.push_back({{"utc", station::IsoText(slot.Time)},
                       {"in_seconds", slot.Time - now},
                       {"open", open && *open == slot},
                       {"station", b.Station},

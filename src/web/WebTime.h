@@ -1,5 +1,5 @@
-// Moments as the web view writes them: ISO 8601 in UTC for the records
-// and the API, the HTTP date for the caching headers.
+// The HTTP date of the caching headers. (ISO moments for the records and
+// the API are the station's: station::IsoText.)
 #pragma once
 
 #include <cstdint>
@@ -7,8 +7,6 @@
 
 namespace lumis::web {
 
-// "2027-01-04T14:06:26Z"
-std::string IsoUtc(std::int64_t seconds);
 // "Mon, 04 Jan 2027 14:06:26 GMT"
 std::string HttpDate(std::int64_t seconds);
 

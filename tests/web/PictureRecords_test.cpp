@@ -6,6 +6,7 @@
 
 #include "support/TempDir.h"
 #include "support/WebFixtures.h"
+#include "station/UtcTime.h"
 #include "web/WebTime.h"
 
 namespace lumis::web {
@@ -99,8 +100,8 @@ TEST(PictureEntries, RecordOutsideTheFolderIsNotRead) {
 
 TEST(WebTime, WritesUtcMoments) {
   // Expected texts from Python's datetime.
-  EXPECT_EQ(IsoUtc(0), "1970-01-01T00:00:00Z");
-  EXPECT_EQ(IsoUtc(4107542399), "2100-02-28T23:59:59Z");
+  EXPECT_EQ(station::IsoText(0), "1970-01-01T00:00:00Z");
+  EXPECT_EQ(station::IsoText(4107542399), "2100-02-28T23:59:59Z");
   EXPECT_EQ(HttpDate(0), "Thu, 01 Jan 1970 00:00:00 GMT");
   EXPECT_EQ(HttpDate(1798207586), "Fri, 25 Dec 2026 14:06:26 GMT");
   EXPECT_EQ(HttpDate(951782400), "Tue, 29 Feb 2000 00:00:00 GMT");
