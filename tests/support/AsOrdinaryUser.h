@@ -28,6 +28,9 @@ inline void AsOrdinaryUser(const std::function<void()>& body) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
+    // The tests' own folder (a build tree in a private directory, say) may
+    // be closed to nobody: the part starts from the root instead.
+    if (::chdir("/") != 0) ::_exit(2);
     if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(2);
     body();
     std::fflush(nullptr);
