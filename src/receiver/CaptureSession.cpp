@@ -65,8 +65,7 @@ bool CaptureSession::Begin() {
   maxY_ = layer_.MaxY();
 
   Line.LineStep = LineStep(screenAspect_, params.CompressionFactor);
-  sampling_.Phasing.SetMidLevel(params.WhiteLevel, params.BlackLevel);
-  sampling_.Tone.SwingLevel = sampling_.Phasing.MidLevel;
+  sampling_.SetLevels(params.WhiteLevel, params.BlackLevel);
   Line.LineAccumulator = 256;
   Line.HeldPixel = 0;
   display.ImageLines = 0;
@@ -179,7 +178,7 @@ void CaptureSession::TakeBack(const LineMark& mark) {
 
 bool CaptureSession::StopToneHeard() {
   // Both tests look at every line, so that each starts afresh at the next.
-  const bool keyed = sampling_.Tone.LineToneHeard();
+  const bool keyed = sampling_.LineToneHeard();
   const auto stopHz = static_cast<double>(params_.StopToneHz);
   const bool plain = plainStop_.LineEnd({stopHz}, {stopHz});
   return keyed || plain;
@@ -267,7 +266,7 @@ void CaptureSession::ActOnKey(std::uint8_t scan) {
   // recording), so an empty ring at a line end is rare even when the loop
   // keeps up: caught up means less than half the ring waiting, which
   // leaves room for the samples of a pan even at 240 lines a minute.
-  const bool caughtUp = sampling_.Ring.Count() < PanRingLimit;
+  const bool caughtUp = sampling_.Waiting() < PanRingLimit;
   switch (scan) {
     case input::Make::Left:
       if (caughtUp && PanOffset < maxX_) Pan(+1);

@@ -31,7 +31,7 @@ void CaptureSession::MeasurePhasing() {
   // times as many: the line start to a part of one of them and the slant
   // well enough for lines 1809 wide).
   ReceiverSampling& sampling = sampling_;
-  const auto width = static_cast<std::uint16_t>(sampling.FineLines() ? sampling.MaxX + 1 : SamplesPerLine);
+  const auto width = sampling.LineSamples();
   phasing_.emplace(params_.BlackLevel, params_.WhiteLevel, params_.PhasingWhite != 0, width);
   // The fit counts the samples after the one that fired from 1, sample u
   // standing for [u, u + 1).
@@ -112,7 +112,7 @@ void CaptureSession::ReadPhasingLines(double lineStart) {
   // kept.
   ReceiverSampling& sampling = sampling_;
   const bool fine = sampling.FineLines();
-  const std::size_t width = fine ? sampling.MaxX + 1u : SamplesPerLine;
+  const std::size_t width = sampling.LineSamples();
   const auto take = [&] { return fine ? sampling.NextFineSample() : sampling.NextSample(); };
   const double early = std::max(2.0, std::round(4.0 * static_cast<double>(width) / SamplesPerLine));
   for (double n = static_cast<double>(sampling.Taken()); n < std::round(lineStart - early) && !sampling.InputEnded(); ++n)
@@ -191,14 +191,13 @@ void CaptureSession::MeasureTuning() {
   Tuned->BlackLevel = static_cast<std::uint16_t>(std::clamp(Tuned->BlackLevel + shift, 1, 65535));
   Tuned->WhiteLevel = static_cast<std::uint16_t>(std::clamp(Tuned->WhiteLevel + shift, 1, 65535));
   Tuned->LevelRange = LevelRangeOf(Tuned->BlackLevel, Tuned->WhiteLevel);
-  sampling_.Phasing.SetMidLevel(Tuned->WhiteLevel, Tuned->BlackLevel);
-  sampling_.Tone.SwingLevel = sampling_.Phasing.MidLevel;
+  sampling_.SetLevels(Tuned->WhiteLevel, Tuned->BlackLevel);
   Retuned = true;
 }
 
 void CaptureSession::PlaceLine(double at) {
   ReceiverSampling& sampling = sampling_;
-  const double width = sampling.FineLines() ? sampling.MaxX + 1.0 : SamplesPerLine;
+  const double width = sampling.LineSamples();
   // That line start passed long ago: the next one.
   if (at < static_cast<double>(sampling.Taken()) - width / 2) at += width;
   const long next = sampling.AlignLine(at);
@@ -310,7 +309,7 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
         const std::uint16_t hz = sampling.NextSample();
         if (sampling.InputEnded()) break;
         const bool folded = fold && fold->Take(hz);
-        if (sampling.Phasing.Detect(hz) || folded) {
+        if (sampling.PhasingPulse(hz) || folded) {
           fired = true;
           break;
         }

@@ -98,7 +98,7 @@ TEST_F(CaptureGenerated, WithoutStartToneNoWaitTextTheBarAt17RowsAndTheStopToneE
   Send(rig, signal, Chart(80));
   CaptureSession s(rig.params, rig.sampling, rig.layer, rig.machine, 0.75);
   ASSERT_TRUE(s.Begin());
-  EXPECT_EQ(rig.Sampling().SamplesTaken, 0u);  // no wait at all
+  EXPECT_EQ(rig.Sampling().Taken(), 0u);  // no wait at all
   EXPECT_TRUE(rig.BarBlank());
   while (rig.display.ImageLines < 17) ASSERT_TRUE(s.NextLine());
   EXPECT_TRUE(rig.BarBlank());
@@ -128,7 +128,7 @@ TEST_F(CaptureGenerated, EnterAtTheStartWaitSkipsThePhasingWait) {
   CaptureSession s(rig.params, rig.sampling, rig.layer, rig.machine, 0.75);
   ASSERT_TRUE(s.Begin());
   // One line of the start wait, and no phasing wait after it.
-  EXPECT_EQ(rig.Sampling().SamplesTaken, 640u);
+  EXPECT_EQ(rig.Sampling().Taken(), 640u);
   EXPECT_TRUE(rig.BarShows("Waiting for the start signal : ~Esc~ to Abort, ~CR~ to Skip."));
   EXPECT_EQ(rig.machine.Vga.LineCompare(), NoSplit);
   while (s.NextLine()) {
@@ -166,9 +166,9 @@ TEST_F(CaptureGenerated, PhasingPlacesTheLineStartInThePulsesMiddleAndThePicture
     sampling.StartSampling(1193180, 240, 0, 0, 1, 639, 479, SquarerTuningFor(rig.Params()));
     sampling.ArmToneDetector(300);
     ASSERT_EQ(WaitForTone(sampling, {13, 27}, nullptr), 0);
-    sampling.Phasing.SetMidLevel(2300, 1500);
-    while (!sampling.Phasing.Detect(sampling.NextSample())) ASSERT_FALSE(sampling.InputEnded());
-    firedAfter = sampling.SamplesTaken;
+    sampling.SetLevels(2300, 1500);
+    while (!sampling.PhasingPulse(sampling.NextSample())) ASSERT_FALSE(sampling.InputEnded());
+    firedAfter = sampling.Taken();
     sampling.StopSampling();
   }
   CaptureRig rig;
@@ -183,7 +183,7 @@ TEST_F(CaptureGenerated, PhasingPlacesTheLineStartInThePulsesMiddleAndThePicture
   // the line start.
   EXPECT_TRUE(s.Phased);
   EXPECT_GE(s.PhasingPulses, 15);
-  EXPECT_NEAR(static_cast<double>(rig.Sampling().SamplesTaken) - firedAfter, 20 * 640 + 12.8, 1.5);
+  EXPECT_NEAR(static_cast<double>(rig.Sampling().Taken()) - firedAfter, 20 * 640 + 12.8, 1.5);
   EXPECT_TRUE(rig.BarShows("Skipping phasing lines."));
   EXPECT_EQ(rig.machine.Vga.LineCompare(), NoSplit);
   for (int n = 0; n < 48; ++n) ASSERT_TRUE(s.NextLine());
@@ -212,7 +212,7 @@ TEST_F(CaptureGenerated, WithoutAPhasingPulseTheWaitEndsAfterSixtyLinesUnaligned
     sampling.StartSampling(1193180, 240, 0, 0, 1, 639, 479, SquarerTuningFor(rig.Params()));
     sampling.ArmToneDetector(300);
     ASSERT_EQ(WaitForTone(sampling, {13, 27}, nullptr), 0);
-    toneAfter = sampling.SamplesTaken;
+    toneAfter = sampling.Taken();
     sampling.StopSampling();
   }
   CaptureRig rig;
@@ -222,7 +222,7 @@ TEST_F(CaptureGenerated, WithoutAPhasingPulseTheWaitEndsAfterSixtyLinesUnaligned
   Send(rig, signal, white);
   CaptureSession s(rig.params, rig.sampling, rig.layer, rig.machine, 0.75);
   ASSERT_TRUE(s.Begin());
-  EXPECT_EQ(rig.Sampling().SamplesTaken, toneAfter + 60u * 640u);
+  EXPECT_EQ(rig.Sampling().Taken(), toneAfter + 60u * 640u);
   EXPECT_TRUE(rig.BarShows("Waiting for the phasing signal : ~Esc~ to Abort, ~CR~ to Skip."));
   EXPECT_EQ(rig.machine.Vga.LineCompare(), NoSplit);
   s.End();

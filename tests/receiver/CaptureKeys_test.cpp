@@ -4,6 +4,7 @@
 
 #include "receiver/CaptureSession.h"
 #include "receiver/support/CaptureRig.h"
+#include "support/SamplingProbe.h"
 
 namespace lumis {
 namespace {
@@ -101,9 +102,9 @@ TEST(CaptureKeys, APanKeyWhileTheLoopIsBehindIsConsumedAndIgnored) {
     ASSERT_TRUE(rig.Lines(s, 2));
     s.PanOffset = 100;
     // The next line takes 640 of them.
-    for (int i = 0; i < 640 + waiting; ++i) rig.Sampling().Ring.Store(466);
+    for (int i = 0; i < 640 + waiting; ++i) SamplingProbe::Ring(rig.Sampling()).Store(466);
     ASSERT_TRUE(rig.LineWithKey(s, "Left"));
-    ASSERT_EQ(rig.Sampling().Ring.Count(), waiting);
+    ASSERT_EQ(SamplingProbe::Ring(rig.Sampling()).Count(), waiting);
     EXPECT_EQ(s.PanOffset, waiting < 512 ? 108 : 100) << waiting;
     EXPECT_EQ(s.KeyFlag, 0);
     // The key is gone: the next line does not pan.
