@@ -76,14 +76,14 @@ void CaptureSession::MeasurePhasing() {
   }
   collectTuning_ = false;
   MeasureTuning();
-  PhasingPulses = phasingFit_.PulsesFound;
-  SlantMeasured = measure && phasingFit_.SlantMeasured;
-  if (SlantMeasured) CorrectedPpm = phasingFit_.Ppm;
+  state_.PhasingPulses = phasingFit_.PulsesFound;
+  state_.SlantMeasured = measure && phasingFit_.SlantMeasured;
+  if (state_.SlantMeasured) state_.CorrectedPpm = phasingFit_.Ppm;
   const double lineStart = phasingOrigin_ + (phasingFit_.Length > 0 ? phasing_->LineStartOf(phasingFit_, skipLines)
                                                                        : skipLines * width + phasing_->HalfPulse());
   if (phasingFit_.Length == 0 || !(measure || TrimPhasing)) {
     // Nothing to compare further lines with, or nothing to learn from them.
-    sampling.CorrectClockError(CorrectedPpm);
+    sampling.CorrectClockError(state_.CorrectedPpm);
     sampling.MeanSlots(false);
     PlaceLine(lineStart);
     phasing_.reset();
@@ -182,17 +182,17 @@ void CaptureSession::MeasureTuning() {
   const bool white = params_.PhasingWhite != 0;
   const double background = median(tuningHz_) - (white ? params_.BlackLevel : params_.WhiteLevel);
   const double pulse = plateau.empty() ? background : median(plateau) - (white ? params_.WhiteLevel : params_.BlackLevel);
-  TuningHz = (background + pulse) / 2;
-  TuningMeasured = true;
+  state_.TuningHz = (background + pulse) / 2;
+  state_.TuningMeasured = true;
   tuningHz_ = {};
-  if (Tuned == nullptr || std::fabs(TuningHz) > MostTuningHz) return;
+  if (Tuned == nullptr || std::fabs(state_.TuningHz) > MostTuningHz) return;
   // Every tone moved alike; the phasing fit keeps the levels it began with.
-  const auto shift = static_cast<int>(std::lround(TuningHz));
+  const auto shift = static_cast<int>(std::lround(state_.TuningHz));
   Tuned->BlackLevel = static_cast<std::uint16_t>(std::clamp(Tuned->BlackLevel + shift, 1, 65535));
   Tuned->WhiteLevel = static_cast<std::uint16_t>(std::clamp(Tuned->WhiteLevel + shift, 1, 65535));
   Tuned->LevelRange = LevelRangeOf(Tuned->BlackLevel, Tuned->WhiteLevel);
   sampling_.SetLevels(Tuned->WhiteLevel, Tuned->BlackLevel);
-  Retuned = true;
+  state_.Retuned = true;
 }
 
 void CaptureSession::PlaceLine(double at) {
@@ -233,11 +233,11 @@ void CaptureSession::EndPhasing(bool place) {
   // their line.
   const PhasingFit::Result found = phasing_->Finish(trackedLines_);
   if (found.Length > 0 && Slant.Measure) {
-    PhasingPulses = found.PulsesFound;
-    SlantMeasured = found.SlantMeasured;
-    CorrectedPpm = found.SlantMeasured ? found.Ppm : 0.0;
+    state_.PhasingPulses = found.PulsesFound;
+    state_.SlantMeasured = found.SlantMeasured;
+    state_.CorrectedPpm = found.SlantMeasured ? found.Ppm : 0.0;
   }
-  sampling_.CorrectClockError(CorrectedPpm);
+  sampling_.CorrectClockError(state_.CorrectedPpm);
   if (found.Length > 0 && place) {
     // The line start nearest the samples taken, where a line has just
     // ended.
@@ -276,17 +276,17 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
     std::optional<SteadyLines> steady;
     if (TrimPhasing) steady.emplace(params.BlackLevel, params.WhiteLevel, params.LinesPerMinute);
     key = WaitForTone(sampling, {KeyCode::Enter, KeyCode::Esc}, readKey, PlainStartTones, &plain,
-                      TrimPhasing ? PlainStartTones : std::initializer_list<double>{}, &StartToneHz,
+                      TrimPhasing ? PlainStartTones : std::initializer_list<double>{}, &state_.StartToneHz,
                       steady ? &*steady : nullptr);
-    Unannounced = key == 0 && steady && steady->Found() && StartToneHz == 0.0 && !sampling.InputEnded();
-    StartToneHeard = key == 0 && !Unannounced && !sampling.InputEnded();
+    state_.Unannounced = key == 0 && steady && steady->Found() && state_.StartToneHz == 0.0 && !sampling.InputEnded();
+    state_.StartToneHeard = key == 0 && !state_.Unannounced && !sampling.InputEnded();
     // A keyed start tone swings between black and white, which phasing
     // never takes for a pulse; a plain one is let pass first, so that its
     // end (or noise over it) is not taken for one.
     if (key == 0 && plain) key = WaitWhilePlainTone(readKey);
     // Phasing comes before a picture, not in its middle: the line start is
     // left where the wait's lines had it.
-    if (key == 0 && params.PhasingOn && !Unannounced && !sampling.InputEnded()) {
+    if (key == 0 && params.PhasingOn && !state_.Unannounced && !sampling.InputEnded()) {
       layer_.DrawStatusBar(0, 0, PhasingWaitText);
       machine_.Out.SetTitle(PhasingWaitTitle);
       if (Watch) Watch->Stage(ReceptionStage::Phasing);
@@ -315,7 +315,7 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
         }
       }
       if (fired) {
-        Phased = true;
+        state_.Phased = true;
         layer_.DrawStatusBar(0, 0, PhasingSkipText);
         MeasurePhasing();
       }

@@ -102,9 +102,9 @@ TEST_F(CaptureGenerated, WithoutStartToneNoWaitTextTheBarAt17RowsAndTheStopToneE
   EXPECT_TRUE(rig.BarBlank());
   while (rig.display.ImageLines < 17) ASSERT_TRUE(s.NextLine());
   EXPECT_TRUE(rig.BarBlank());
-  EXPECT_FALSE(s.MenuBarDrawn);
+  EXPECT_FALSE(s.State().MenuBarDrawn);
   ASSERT_TRUE(s.NextLine());
-  EXPECT_TRUE(s.MenuBarDrawn);
+  EXPECT_TRUE(s.State().MenuBarDrawn);
   EXPECT_TRUE(rig.BarShows("Capture Menu : ~F10~ Menu Bar, ~Esc~ Abort, ~CR~ End, ~\x1D~ Pan, ~R~edo."));
   EXPECT_EQ(rig.machine.Vga.LineCompare(), 469);
   while (s.NextLine()) {
@@ -181,8 +181,8 @@ TEST_F(CaptureGenerated, PhasingPlacesTheLineStartInThePulsesMiddleAndThePicture
   // Fired on the leading edge of a 4 % pulse (25.6 samples) centred on the
   // line start: twenty lines and half a pulse on, the first pixel shows
   // the line start.
-  EXPECT_TRUE(s.Phased);
-  EXPECT_GE(s.PhasingPulses, 15);
+  EXPECT_TRUE(s.State().Phased);
+  EXPECT_GE(s.State().PhasingPulses, 15);
   EXPECT_NEAR(static_cast<double>(rig.Sampling().Taken()) - firedAfter, 20 * 640 + 12.8, 1.5);
   EXPECT_TRUE(rig.BarShows("Skipping phasing lines."));
   EXPECT_EQ(rig.machine.Vga.LineCompare(), NoSplit);
@@ -267,13 +267,13 @@ TEST_F(CaptureGenerated, BottomUpRightToLeftPicturesComeOutUpright) {
   Send(rig, signal, Chart(lines));
   CaptureSession s(rig.params, rig.sampling, rig.layer, rig.machine, 0.75);
   ASSERT_TRUE(s.Begin());
-  EXPECT_EQ(s.ViewRow, 320);
+  EXPECT_EQ(s.State().ViewRow, 320);
   EXPECT_EQ(rig.machine.Vga.StartAddress(), 320 * 80);
   while (s.NextLine()) {
   }
   s.End();
   ASSERT_EQ(rig.display.ImageLines, 36);
-  EXPECT_EQ(s.Line.CurrentRow, 800 - 36);
+  EXPECT_EQ(s.State().Line.CurrentRow, 800 - 36);
   // Chart row r was received as line 47 - r; the bands are upright.
   const auto rowOfLine = [](int n) { return 799 - ((n + 1) * 3 + 3) / 4 + 1; };  // ceil((n + 1) * 3 / 4) rows
   for (int x = 20; x < 640; x += 40) {
@@ -296,7 +296,7 @@ TEST_F(CaptureGenerated, CompressionGivesTheHeightsTheLineStepMakes) {
     Send(rig, Bare(), Chart(120));
     CaptureSession s(rig.params, rig.sampling, rig.layer, rig.machine, 0.75);
     ASSERT_TRUE(s.Begin());
-    EXPECT_EQ(s.Line.LineStep, c.Step);
+    EXPECT_EQ(s.State().Line.LineStep, c.Step);
     for (std::uint32_t n = 1; n <= 100; ++n) {
       ASSERT_TRUE(s.NextLine());
       ASSERT_EQ(rig.display.ImageLines, (n * c.Step + 255) / 256) << c.Step << " line " << n;
@@ -308,7 +308,7 @@ TEST_F(CaptureGenerated, CompressionGivesTheHeightsTheLineStepMakes) {
   Send(ega, Bare(), Chart(20));
   CaptureSession s(ega.params, ega.sampling, ega.layer, ega.machine, ega.display.ScreenAspect);
   ASSERT_TRUE(s.Begin());
-  EXPECT_EQ(s.Line.LineStep, 140);
+  EXPECT_EQ(s.State().Line.LineStep, 140);
   s.End();
 }
 
