@@ -126,6 +126,7 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
     result.Phased = session.Phased;
     result.StartToneHeard = session.StartToneHeard;
     result.NoStartTone = session.Unannounced;
+    result.LineStartFound = session.LineStartFound;
     result.TuningMeasured = session.TuningMeasured;
     result.TuningHz = session.TuningHz;
     if (request.Watch && session.TuningMeasured) request.Watch->Tuning(session.TuningHz);

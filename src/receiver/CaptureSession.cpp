@@ -100,6 +100,7 @@ bool CaptureSession::Begin() {
   StartToneHeard = false;
   StartToneHz = 0.0;
   Unannounced = false;
+  LineStartFound = false;
   TuningMeasured = false;
   TuningHz = 0.0;
   Retuned = false;

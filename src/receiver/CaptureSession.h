@@ -6,8 +6,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "display/GraphicsLayer.h"
 #include "display/LineRecord.h"
@@ -140,6 +142,9 @@ class CaptureSession {
   // No start tone came, but lines that kept agreeing with each other at the
   // line rate (a batch reception): the picture began on them, unphased.
   bool Unannounced = false;
+  // And their line start found from the picture's own rows (else the
+  // lines begin where the wait's lines did).
+  bool LineStartFound = false;
   bool TuningMeasured = false;
   double TuningHz = 0.0;
   bool Retuned = false;  // and the levels moved by it (Tuned)
@@ -185,6 +190,11 @@ class CaptureSession {
   // The tuning from the skip's phasing lines: their background (nearly all
   // of every line) is black, or white under black pulses.
   void MeasureTuning();
+  // Samples a line, as the picture's lines are taken.
+  std::size_t LineWidth() const;
+  // The lines that showed a picture under way given again as its first,
+  // from the line start they tell.
+  void ReplaySteadyLines(const std::vector<std::uint16_t>& lines);
   // The next line starts at sample position `at` (as the sampling counts
   // them): the slots are moved onto it and the samples before it dropped.
   void PlaceLine(double at);
