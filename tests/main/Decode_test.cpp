@@ -847,12 +847,16 @@ TEST(DecodeUnannounced, APictureBegunMidwayStartsOnItsSteadyLines) {
       EXPECT_NE(r.Out.find("no start tone"), std::string::npos) << r.Out;
       const bool found = r.Out.find("line start from the picture") != std::string::npos;
       EXPECT_TRUE(found || r.Out.find("line start not found") != std::string::npos) << r.Out;
-      if (c.Found) EXPECT_TRUE(found) << what << ": " << r.Out;
+      if (c.Found) {
+        EXPECT_TRUE(found) << what << ": " << r.Out;
+      }
       int rows = 0;
       ASSERT_EQ(std::sscanf(r.Out.c_str() + r.Out.find(':'), ": %d rows", &rows), 1) << r.Out;
       const double lines = found ? std::floor(c.Lines) : std::ceil(c.Lines);
       EXPECT_NEAR(rows, full ? lines : lines * 3 / 4, 6) << what << (full ? " full: " : ": ") << r.Out;
-      if (found) EXPECT_LE(std::fabs(ChartLineStart(GreyRows(dir.File("c-1.png")))), 2) << what << ": " << r.Out;
+      if (found) {
+        EXPECT_LE(std::fabs(ChartLineStart(GreyRows(dir.File("c-1.png")))), 2) << what << ": " << r.Out;
+      }
       std::filesystem::remove(dir.File("c-1.png"));
     }
   }

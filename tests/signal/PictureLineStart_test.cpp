@@ -47,5 +47,21 @@ TEST(PictureLineStart, TheColumnWhereTheRowsChangeALineApart) {
   }
 }
 
+// Lines that never change from one to the next (a margin, a steady
+// tone), noise, and too few lines tell no line start.
+TEST(PictureLineStart, NothingFromLinesThatDoNotChangeTogether) {
+  std::vector<std::uint16_t> steady;
+  for (std::size_t t = 0; t < 16 * 640; ++t) steady.push_back(static_cast<std::uint16_t>(t % 640 < 300 ? 1500 : 2300));
+  EXPECT_FALSE(PictureLineStartFinder::Find(steady, 640));
+  std::mt19937 random(3);
+  std::uniform_int_distribution<int> hiss(1300, 2500);
+  for (const std::size_t width : {640u, 1809u}) {
+    std::vector<std::uint16_t> noise;
+    for (std::size_t t = 0; t < 32 * width; ++t) noise.push_back(static_cast<std::uint16_t>(hiss(random)));
+    EXPECT_FALSE(PictureLineStartFinder::Find(noise, width)) << width;
+  }
+  EXPECT_FALSE(PictureLineStartFinder::Find(Banded(640, 5, 100, 2, 0, 1), 640));
+}
+
 }  // namespace
 }  // namespace lumis
