@@ -1,0 +1,26 @@
+// An 8-bit grey PNG written whole from memory, its rows filtered and
+// deflated in bands at once: for the large pictures of a full-resolution
+// decode, whose compression would otherwise be much of the decode's time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/png/BandDeflate.h"
+#include "platform/png/PngStream.h"
+#include "platform/png/RowFilter.h"
+
+namespace lumis::png {
+
+struct BandChoice {
+  RowFilter Filter = RowFilter::Adaptive;
+  DeflateChoice Deflate;
+  std::size_t Threads = 1;
+};
+
+// Writes the picture of width x height bytes in `pixels` (top row first)
+// as signature, header, one IDAT chunk a band and the end chunk.
+Outcome WriteGreyInBands(const ByteWriter& write, std::uint32_t width, std::uint32_t height,
+                         const std::uint8_t* pixels, const BandChoice& choice);
+
+}  // namespace lumis::png
