@@ -3,7 +3,8 @@
 // bytes primed with the 32 kB before it, ended on a byte boundary by a sync
 // flush (the last by the final block), so the bands' outputs in order are
 // one stream that any inflater reads, within a few bytes a band of what one
-// deflate makes.
+// deflate makes. The data comes in rounds, so that a large picture need
+// not be held whole.
 #pragma once
 
 #include <cstddef>
@@ -20,11 +21,26 @@ struct DeflateChoice {
   int Strategy = 0;
 };
 
-// The stream of `data` as pieces to be written in order (the first starts
-// with the header, the last ends with the checksum), one a band of
-// `bandBytes` or more, at most `bands` of them; empty when zlib refused.
-std::vector<std::vector<std::uint8_t>> DeflateInBands(const std::uint8_t* data, std::size_t size,
-                                                     const DeflateChoice& choice, std::size_t bandBytes,
-                                                     std::size_t bands);
+// The bytes a band reaches back for.
+inline constexpr std::size_t DeflateWindow = 32768;
+
+class BandStream {
+ public:
+  explicit BandStream(const DeflateChoice& choice) : choice_(choice) {}
+
+  // The stream's pieces for the next `size` bytes of data, to be written in
+  // order: one a band of `bandBytes` or more, at most `bands` of them; the
+  // first round's first starts with the header and the `last` round's last
+  // ends with the checksum. The DeflateWindow bytes before `data` (or as
+  // many as the earlier rounds gave) must be the data just before. Empty
+  // when zlib refused.
+  std::vector<std::vector<std::uint8_t>> Next(const std::uint8_t* data, std::size_t size, bool last,
+                                             std::size_t bandBytes, std::size_t bands);
+
+ private:
+  DeflateChoice choice_;
+  std::uint64_t taken_ = 0;  // data bytes so far
+  std::uint32_t sum_ = 1;    // their Adler-32
+};
 
 }  // namespace lumis::png

@@ -198,7 +198,7 @@ void ChooseCompression(png_structp png) {
 // within 1.1 % of optipng on all of them. Level 5 is 4 % larger on clean
 // pictures, 7 to 9 hardly smaller and slower; memLevel 9 and the default
 // strategy are larger. The bands run on up to 8 threads, so a picture of
-// 1809 x 1170 takes a sixth of the wall time of one deflate at level 4.
+// 1809 x 1170 takes about a third of the wall time libpng takes at level 4.
 constexpr BandChoice LargeGrey{RowFilter::Adaptive, {6, 8, Z_FILTERED}, 0};
 constexpr std::size_t MostThreads = 8;
 
@@ -242,11 +242,9 @@ Outcome Write(const ByteWriter& write, std::uint32_t width, std::uint32_t height
   const bool bits = packing.Bits == 1 || packing.Bits == 2 || packing.Bits == 4 || packing.Bits == 8;
   if (width == 0 || height == 0 || !bits || palette.size() > (1u << packing.Bits)) return Outcome::Damaged;
   if (packing.Bits == 8 && packing.Quick && palette.empty()) {
-    std::vector<std::uint8_t> pixels(std::size_t{width} * height);
-    for (std::uint32_t y = 0; y < height; ++y) rows(pixels.data() + std::size_t{y} * width);
     BandChoice choice = LargeGrey;
     choice.Threads = UsableThreads(MostThreads);
-    return WriteGreyInBands(write, width, height, pixels.data(), choice);
+    return WriteGreyInBands(write, width, height, rows, choice);
   }
   WriteState state{write};
   std::vector<std::uint8_t> row(width);

@@ -48,9 +48,9 @@ void FilterRow(const std::uint8_t* row, const std::uint8_t* above, std::uint32_t
   }
 }
 
-// A row's bytes cost about n log2 n - sum c log2 c bits when coded by
-// their counts c (n bytes in all); the fewer, the better the row deflates.
-// `scaled[c]` is c log2 c.
+// The sum of c log2 c over the counts c of a row's bytes (`scaled[c]` is
+// c log2 c): coded by their counts, the n bytes cost about n log2 n minus
+// this many bits, so the larger it is, the better the row deflates.
 double CountsTerm(const std::uint8_t* filtered, std::uint32_t width, const std::vector<double>& scaled) {
   std::array<std::uint32_t, 256> counts{};
   for (std::uint32_t x = 0; x < width; ++x) ++counts[filtered[x]];
@@ -74,7 +74,8 @@ void FilterRows(const std::uint8_t* pixels, std::uint32_t width, std::uint32_t f
       FilterRow(row, above, width, filter, out);
       continue;
     }
-    // The first filter of the fewest bits wins, in PNG's order.
+    // The first filter of the largest sum (the fewest bits) wins, in PNG's
+    // order.
     double best = 0;
     for (const RowFilter f : {RowFilter::None, RowFilter::Sub, RowFilter::Up, RowFilter::Average, RowFilter::Paeth}) {
       std::uint8_t* into = f == RowFilter::None ? out : trial.data();

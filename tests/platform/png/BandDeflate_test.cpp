@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -42,29 +43,51 @@ Bytes Repeated(std::size_t size) {
   return data;
 }
 
+// The stream of `data` in rounds of `round` bytes (the window before each
+// is the data before it, as the rounds' caller keeps it).
+Bytes Stream(const Bytes& data, std::size_t round, std::size_t bandBytes, std::size_t bands,
+             std::size_t* pieces = nullptr, const DeflateChoice& choice = {6, 8, Z_FILTERED}) {
+  BandStream stream(choice);
+  Bytes all;
+  for (std::size_t at = 0; at < data.size(); at += round) {
+    const std::size_t size = std::min(round, data.size() - at);
+    const std::vector<Bytes> next = stream.Next(data.data() + at, size, at + size == data.size(), bandBytes, bands);
+    if (next.empty()) return {};
+    if (pieces != nullptr) *pieces += next.size();
+    const Bytes joined = Joined(next);
+    all.insert(all.end(), joined.begin(), joined.end());
+  }
+  return all;
+}
+
 TEST(BandDeflate, TheBandsJoinIntoOneStreamThatInflatesToTheBytes) {
   const Bytes data = Repeated(300001);
-  const DeflateChoice choice{6, 8, Z_FILTERED};
   for (const std::size_t bands : {1u, 2u, 3u, 7u}) {
-    const std::vector<Bytes> pieces = DeflateInBands(data.data(), data.size(), choice, 1000, bands);
-    ASSERT_EQ(pieces.size(), bands);
-    EXPECT_EQ(Inflated(Joined(pieces), data.size()), data) << bands << " bands";
+    std::size_t pieces = 0;
+    EXPECT_EQ(Inflated(Stream(data, data.size(), 1000, bands, &pieces), data.size()), data) << bands << " bands";
+    EXPECT_EQ(pieces, bands);
+    // In rounds, some shorter than the window before them.
+    for (const std::size_t round : {100000u, 10000u}) {
+      EXPECT_EQ(Inflated(Stream(data, round, 1000, bands), data.size()), data) << bands << " bands, rounds of " << round;
+    }
   }
   // Bands are never smaller than asked, and one byte is one band.
-  EXPECT_EQ(DeflateInBands(data.data(), data.size(), choice, 200000, 7).size(), 1u);
-  const std::vector<Bytes> one = DeflateInBands(data.data(), 1, choice, 1000, 7);
-  ASSERT_EQ(one.size(), 1u);
-  EXPECT_EQ(Inflated(one.front(), 1), Bytes(data.begin(), data.begin() + 1));
+  std::size_t pieces = 0;
+  Stream(data, data.size(), 200000, 7, &pieces);
+  EXPECT_EQ(pieces, 1u);
+  const Bytes one(data.begin(), data.begin() + 1);
+  EXPECT_EQ(Inflated(Stream(one, 1, 1000, 7), 1), one);
 }
 
 TEST(BandDeflate, EachBandReachesBackIntoTheBytesBeforeIt) {
   const Bytes data = Repeated(400000);
-  const DeflateChoice choice{6, 8, Z_FILTERED};
-  const std::size_t whole = Joined(DeflateInBands(data.data(), data.size(), choice, 1000, 1)).size();
-  const std::size_t banded = Joined(DeflateInBands(data.data(), data.size(), choice, 1000, 8)).size();
-  // Without the window each of the seven later bands would hold its own
-  // 20,000 bytes again; with it they cost a few hundred bytes each.
+  const std::size_t whole = Stream(data, data.size(), 1000, 1).size();
+  const std::size_t banded = Stream(data, data.size(), 1000, 8).size();
+  const std::size_t rounds = Stream(data, 50000, 1000, 1).size();
+  // Without the window each of the seven later bands (rounds) would hold
+  // its own 20,000 bytes again; with it they cost a few hundred bytes each.
   EXPECT_LT(banded, whole + 7 * 500);
+  EXPECT_LT(rounds, whole + 7 * 500);
 }
 
 TEST(BandDeflate, TheHeaderTellsTheLevelAsZlibDoes) {
@@ -73,10 +96,10 @@ TEST(BandDeflate, TheHeaderTellsTheLevelAsZlibDoes) {
     Bytes theirs(compressBound(data.size()));
     uLongf length = theirs.size();
     ASSERT_EQ(compress2(theirs.data(), &length, data.data(), data.size(), level), Z_OK);
-    const std::vector<Bytes> ours = DeflateInBands(data.data(), data.size(), {level, 8, Z_FILTERED}, 1000, 1);
-    ASSERT_GE(ours.front().size(), 2u);
-    EXPECT_EQ(ours.front()[0], theirs[0]) << level;
-    EXPECT_EQ(ours.front()[1], theirs[1]) << level;
+    const Bytes ours = Stream(data, data.size(), 1000, 1, nullptr, {level, 8, Z_FILTERED});
+    ASSERT_GE(ours.size(), 2u);
+    EXPECT_EQ(ours[0], theirs[0]) << level;
+    EXPECT_EQ(ours[1], theirs[1]) << level;
   }
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/png/GreyInBands.h"
@@ -30,6 +32,12 @@ Bytes Picture(std::uint32_t width, std::uint32_t height) {
   return pixels;
 }
 
+std::function<void(std::uint8_t*)> RowsOf(const Bytes& pixels, std::uint32_t width) {
+  return [&pixels, width, y = std::size_t{0}](std::uint8_t* row) mutable {
+    std::copy_n(pixels.data() + y++ * width, width, row);
+  };
+}
+
 Bytes Written(const Bytes& pixels, std::uint32_t width, std::uint32_t height, std::size_t threads) {
   Bytes file;
   const ByteWriter write = [&file](const std::uint8_t* from, std::size_t count) {
@@ -39,7 +47,7 @@ Bytes Written(const Bytes& pixels, std::uint32_t width, std::uint32_t height, st
   BandChoice choice;
   choice.Deflate = {6, 8, 1};  // Z_FILTERED
   choice.Threads = threads;
-  EXPECT_EQ(WriteGreyInBands(write, width, height, pixels.data(), choice), Outcome::Ok);
+  EXPECT_EQ(WriteGreyInBands(write, width, height, RowsOf(pixels, width), choice), Outcome::Ok);
   return file;
 }
 
@@ -58,13 +66,17 @@ Bytes LibpngGrey(const Bytes& file, std::uint32_t& width, std::uint32_t& height)
 }
 
 TEST(GreyInBands, LibpngReadsThePicturePixelForPixelHoweverManyBands) {
-  constexpr std::uint32_t Width = 1000, Height = 1200;  // 1.2 MB filtered: four bands on four threads
-  const Bytes pixels = Picture(Width, Height);
-  for (const std::size_t threads : {1u, 2u, 4u}) {
-    std::uint32_t width = 0, height = 0;
-    EXPECT_EQ(LibpngGrey(Written(pixels, Width, Height, threads), width, height), pixels) << threads;
-    EXPECT_EQ(width, Width);
-    EXPECT_EQ(height, Height);
+  // 1.2 MB filtered: four bands on four threads; and 5 MB, taken in two
+  // rounds of rows, the second's bands reaching back into the first's.
+  for (const std::uint32_t rows : {1200u, 5000u}) {
+    constexpr std::uint32_t Width = 1000;
+    const Bytes pixels = Picture(Width, rows);
+    for (const std::size_t threads : {1u, 2u, 4u}) {
+      std::uint32_t width = 0, height = 0;
+      EXPECT_EQ(LibpngGrey(Written(pixels, Width, rows, threads), width, height), pixels) << rows << ", " << threads;
+      EXPECT_EQ(width, Width);
+      EXPECT_EQ(height, rows);
+    }
   }
   // One pixel, and a picture one column wide.
   for (const auto& [w, h] : {std::pair{1u, 1u}, std::pair{1u, 300u}}) {
@@ -88,7 +100,7 @@ TEST(GreyInBands, AFailedWriteIsReportedAsSuch) {
     };
     BandChoice choice;
     choice.Threads = 2;
-    EXPECT_EQ(WriteGreyInBands(write, 300, 300, pixels.data(), choice), Outcome::TransferFailed) << room;
+    EXPECT_EQ(WriteGreyInBands(write, 300, 300, RowsOf(pixels, 300), choice), Outcome::TransferFailed) << room;
   }
 }
 
