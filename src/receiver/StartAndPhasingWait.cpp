@@ -291,7 +291,7 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
     std::deque<std::uint16_t> waited;
     if (TrimPhasing) {
       steady.emplace(params.BlackLevel, params.WhiteLevel, params.LinesPerMinute);
-      const std::size_t keep = static_cast<std::size_t>(steady->Lines()) * sampling_.LineSamples();
+      const std::size_t keep = static_cast<std::size_t>(steady->Lines()) * sampling.LineSamples();
       sampling.SetTap([&waited, keep](std::uint16_t hz) {
         waited.push_back(hz);
         if (waited.size() > keep) waited.pop_front();
