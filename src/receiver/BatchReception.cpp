@@ -76,9 +76,10 @@ BatchReceiver::~BatchReceiver() {
 
 BatchOutcome BatchReceiver::Begin(const BatchRequest& request, bool probe) {
   ApplySettings(state_.Receiver, state_.Settings);
+  ApplyPictureChoices(state_.Pictures, state_.Settings);
   if (request.Lpm != 0) state_.Receiver.LinesPerMinute = request.Lpm;
   if (probe && !state_.Sampling.ProbeReceiver(state_.Receiver.ComPort)) return BatchOutcome::NoSignal;
-  if (layer_.EnterGraphics(GraphicsChoicesOf(state_.Receiver, state_.Settings)) < 0) return BatchOutcome::NoGraphics;
+  if (layer_.EnterGraphics(GraphicsChoicesOf(state_.Pictures, state_.Settings)) < 0) return BatchOutcome::NoGraphics;
   graphics_ = true;
   // The phasing lines tell the levels better than the signal's start
   // (which may be a fade, a carrier or the start tone's keying): the
