@@ -127,6 +127,7 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
     result.Phased = session.State().Phased;
     result.StartToneHeard = session.State().StartToneHeard;
     result.NoStartTone = session.State().Unannounced;
+    result.LineStartFound = session.State().LineStartFound;
     result.TuningMeasured = session.State().TuningMeasured;
     result.TuningHz = session.State().TuningHz;
     if (request.Watch && session.State().TuningMeasured) request.Watch->Tuning(session.State().TuningHz);

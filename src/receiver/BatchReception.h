@@ -109,8 +109,10 @@ struct BatchResult {
   bool Retuned = false;  // the levels were moved by it (AutoTune)
   bool StartToneHeard = false;
   // Awaited and not heard, the picture began on its own steady lines (a
-  // recording or reception begun mid-picture), its line start unknown.
+  // recording or reception begun mid-picture), with no phasing to place
+  // its lines.
   bool NoStartTone = false;
+  bool LineStartFound = false;  // from the picture's own rows, then
   std::uint16_t Ioc = 576;
   double Lpm = 120;
   // Where the picture's first line began in the input, and when.

@@ -6,8 +6,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "display/GraphicsLayer.h"
 #include "display/LineRecord.h"
@@ -144,6 +146,9 @@ class CaptureSession {
   // The tuning from the skip's phasing lines: their background (nearly all
   // of every line) is black, or white under black pulses.
   void MeasureTuning();
+  // The lines that showed a picture under way given again as its first,
+  // from the line start they tell.
+  void ReplaySteadyLines(const std::vector<std::uint16_t>& lines);
   // The next line starts at sample position `at` (as the sampling counts
   // them): the slots are moved onto it and the samples before it dropped.
   void PlaceLine(double at);

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <optional>
 
 #include "receiver/ProgressTitle.h"
 #include "signal/PhasingFold.h"
+#include "signal/PictureLineStart.h"
 #include "signal/ToneWait.h"
 
 namespace lumis {
@@ -157,6 +159,17 @@ void CaptureSession::ReadPhasingLines(double lineStart) {
   }
 }
 
+void CaptureSession::ReplaySteadyLines(const std::vector<std::uint16_t>& lines) {
+  // The picture's own rows tell where its lines begin, or the lines stay
+  // as the wait cut them.
+  const std::optional<PictureLineStart> start = PictureLineStartFinder::Find(lines, sampling_.LineSamples());
+  state_.LineStartFound = start.has_value();
+  // A picture's pixel at 640 columns shows the sample before it (see
+  // PlaceLine).
+  const std::size_t from = start ? std::min(lines.size(), start->Column + (sampling_.FineLines() ? 0u : 1u)) : 0;
+  sampling_.Replay({lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end()});
+}
+
 void CaptureSession::MeasureTuning() {
   if (tuningHz_.size() < SamplesPerLine) return;
   const auto median = [](std::vector<std::uint16_t>& v) {
@@ -273,12 +286,23 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
     // settings name: the tone tells the index of cooperation. It also
     // starts on a picture already under way (a recording or a reception
     // begun in its middle), whose lines keep agreeing with each other.
+    // The lines those were are kept, to be the picture's first.
     std::optional<SteadyLines> steady;
-    if (TrimPhasing) steady.emplace(params.BlackLevel, params.WhiteLevel, params.LinesPerMinute);
+    std::deque<std::uint16_t> waited;
+    if (TrimPhasing) {
+      steady.emplace(params.BlackLevel, params.WhiteLevel, params.LinesPerMinute);
+      const std::size_t keep = static_cast<std::size_t>(steady->Lines()) * sampling.LineSamples();
+      sampling.SetTap([&waited, keep](std::uint16_t hz) {
+        waited.push_back(hz);
+        if (waited.size() > keep) waited.pop_front();
+      });
+    }
     key = WaitForTone(sampling, {KeyCode::Enter, KeyCode::Esc}, readKey, PlainStartTones, &plain,
                       TrimPhasing ? PlainStartTones : std::initializer_list<double>{}, &state_.StartToneHz,
                       steady ? &*steady : nullptr);
+    Listen();
     state_.Unannounced = key == 0 && steady && steady->Found() && state_.StartToneHz == 0.0 && !sampling.InputEnded();
+    if (state_.Unannounced) ReplaySteadyLines({waited.begin(), waited.end()});
     state_.StartToneHeard = key == 0 && !state_.Unannounced && !sampling.InputEnded();
     // A keyed start tone swings between black and white, which phasing
     // never takes for a pulse; a plain one is let pass first, so that its
