@@ -63,11 +63,12 @@ Outcome WriteGreyInBands(const ByteWriter& write, std::uint32_t width, std::uint
     const std::size_t size = count * stride;
     const std::size_t rowBands = BandCount(size, LeastBandBytes, choice.Threads);
     const std::size_t rowsEach = (count + rowBands - 1) / rowBands;
-    RunBands(rowBands, [&](std::size_t b) {
+    const bool rowsFiltered = RunBands(rowBands, [&](std::size_t b) {
       const auto from = static_cast<std::uint32_t>(std::min<std::size_t>(count, b * rowsEach));
       const auto to = static_cast<std::uint32_t>(std::min<std::size_t>(count, from + rowsEach));
       FilterRows(pixels.data(), width, from + 1, to + 1, choice.Filter, data + from * stride);
     });
+    if (!rowsFiltered) return Outcome::Damaged;
     top += count;
     const auto pieces = stream.Next(data, size, top == height, LeastBandBytes, choice.Threads);
     if (pieces.empty()) return Outcome::Damaged;
