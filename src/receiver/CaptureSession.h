@@ -6,14 +6,16 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "display/GraphicsLayer.h"
 #include "display/LineRecord.h"
 #include "imagefiles/PlainPicture.h"
 #include "platform/edges/Squarer.h"
-#include "platform/machine/Machine.h"
+#include "platform/machine/Console.h"
 #include "receiver/CaptureState.h"
 #include "receiver/ReceivedLine.h"
 #include "receiver/ReceptionWatch.h"
@@ -72,7 +74,7 @@ void StartCaptureSampling(ReceiverSampling& sampling, const ReceiverParams& para
 class CaptureSession {
  public:
   CaptureSession(const ReceiverParams& params, ReceiverSampling& sampling, GraphicsLayer& layer,
-                 frontend::Machine& machine, double screenAspect);
+                 frontend::Console& console, double screenAspect);
   // Puts back whatever the session still has installed or running.
   ~CaptureSession();
   CaptureSession(const CaptureSession&) = delete;
@@ -144,6 +146,9 @@ class CaptureSession {
   // The tuning from the skip's phasing lines: their background (nearly all
   // of every line) is black, or white under black pulses.
   void MeasureTuning();
+  // The lines that showed a picture under way given again as its first,
+  // from the line start they tell.
+  void ReplaySteadyLines(const std::vector<std::uint16_t>& lines);
   // The next line starts at sample position `at` (as the sampling counts
   // them): the slots are moved onto it and the samples before it dropped.
   void PlaceLine(double at);
@@ -177,7 +182,7 @@ class CaptureSession {
   ReceiverSampling& sampling_;
   GraphicsLayer& layer_;
   DisplayState& display_;
-  frontend::Machine& machine_;
+  frontend::Console& console_;
   double screenAspect_;
   std::uint16_t maxX_ = 639;
   std::uint16_t maxY_ = 799;
@@ -208,6 +213,6 @@ class CaptureSession {
 
 // Receives one picture; panOffset is the view offset at the end.
 CaptureResult CaptureImage(const ReceiverParams& params, ReceiverSampling& sampling, GraphicsLayer& layer,
-                          frontend::Machine& machine, double screenAspect, std::int16_t& panOffset);
+                          frontend::Console& console, double screenAspect, std::int16_t& panOffset);
 
 }  // namespace lumis

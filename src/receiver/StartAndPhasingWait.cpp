@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <optional>
 
 #include "receiver/ProgressTitle.h"
 #include "signal/PhasingFold.h"
+#include "signal/PictureLineStart.h"
 #include "signal/ToneWait.h"
 
 namespace lumis {
@@ -157,6 +159,17 @@ void CaptureSession::ReadPhasingLines(double lineStart) {
   }
 }
 
+void CaptureSession::ReplaySteadyLines(const std::vector<std::uint16_t>& lines) {
+  // The picture's own rows tell where its lines begin, or the lines stay
+  // as the wait cut them.
+  const std::optional<PictureLineStart> start = PictureLineStartFinder::Find(lines, sampling_.LineSamples());
+  state_.LineStartFound = start.has_value();
+  // A picture's pixel at 640 columns shows the sample before it (see
+  // PlaceLine).
+  const std::size_t from = start ? std::min(lines.size(), start->Column + (sampling_.FineLines() ? 0u : 1u)) : 0;
+  sampling_.Replay({lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end()});
+}
+
 void CaptureSession::MeasureTuning() {
   if (tuningHz_.size() < SamplesPerLine) return;
   const auto median = [](std::vector<std::uint16_t>& v) {
@@ -255,16 +268,16 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
   ReceiverSampling& sampling = sampling_;
   // A closed window, or an Esc taken while the signal had stopped, reads as
   // Esc.
-  const auto left = [&] { return machine_.Closed() || watch_.Abandoned(); };
+  const auto left = [&] { return console_.Closed() || watch_.Abandoned(); };
   std::uint8_t key = 0;
   if (params.StartToneOn) {
     layer_.SetSplitLine(display_.SplitLine);
     layer_.DrawStatusBar(0, 0, StartWaitText);
-    machine_.Out.SetTitle(StartWaitTitle);
+    console_.SetTitle(StartWaitTitle);
     sampling.ArmToneDetector(params.StartToneHz);
     // Enter skips the start tone and the phasing too.
     const auto readKey = [&]() -> int {
-      machine_.Pump();
+      console_.Pump();
       if (left()) return KeyCode::Esc;
       return watch_.CharWaiting() ? watch_.TakeChar() : -1;
     };
@@ -273,12 +286,23 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
     // settings name: the tone tells the index of cooperation. It also
     // starts on a picture already under way (a recording or a reception
     // begun in its middle), whose lines keep agreeing with each other.
+    // The lines those were are kept, to be the picture's first.
     std::optional<SteadyLines> steady;
-    if (TrimPhasing) steady.emplace(params.BlackLevel, params.WhiteLevel, params.LinesPerMinute);
+    std::deque<std::uint16_t> waited;
+    if (TrimPhasing) {
+      steady.emplace(params.BlackLevel, params.WhiteLevel, params.LinesPerMinute);
+      const std::size_t keep = static_cast<std::size_t>(steady->Lines()) * sampling_.LineSamples();
+      sampling.SetTap([&waited, keep](std::uint16_t hz) {
+        waited.push_back(hz);
+        if (waited.size() > keep) waited.pop_front();
+      });
+    }
     key = WaitForTone(sampling, {KeyCode::Enter, KeyCode::Esc}, readKey, PlainStartTones, &plain,
                       TrimPhasing ? PlainStartTones : std::initializer_list<double>{}, &state_.StartToneHz,
                       steady ? &*steady : nullptr);
+    Listen();
     state_.Unannounced = key == 0 && steady && steady->Found() && state_.StartToneHz == 0.0 && !sampling.InputEnded();
+    if (state_.Unannounced) ReplaySteadyLines({waited.begin(), waited.end()});
     state_.StartToneHeard = key == 0 && !state_.Unannounced && !sampling.InputEnded();
     // A keyed start tone swings between black and white, which phasing
     // never takes for a pulse; a plain one is let pass first, so that its
@@ -288,7 +312,7 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
     // left where the wait's lines had it.
     if (key == 0 && params.PhasingOn && !state_.Unannounced && !sampling.InputEnded()) {
       layer_.DrawStatusBar(0, 0, PhasingWaitText);
-      machine_.Out.SetTitle(PhasingWaitTitle);
+      console_.SetTitle(PhasingWaitTitle);
       if (Watch) Watch->Stage(ReceptionStage::Phasing);
       bool fired = false;
       // A batch reception also folds the lines, which finds the pulses
@@ -297,7 +321,7 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
       if (TrimPhasing) fold.emplace(params.BlackLevel, params.WhiteLevel, params.PhasingWhite != 0);
       for (std::uint32_t n = 0; n < PhasingWaitSamples; ++n) {
         // Keys arrive once a line, as in the other waits.
-        if (n % SamplesPerLine == 0) machine_.Pump();
+        if (n % SamplesPerLine == 0) console_.Pump();
         if (left()) {
           key = KeyCode::Esc;
           break;
