@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/base/ByteOrder.h"
 #include "platform/png/Bands.h"
-#include "platform/png/BigEndian.h"
 
 namespace lumis::png {
 
@@ -69,7 +69,7 @@ std::vector<std::vector<std::uint8_t>> BandStream::Next(const std::uint8_t* data
   if (last) {
     std::vector<std::uint8_t>& end = pieces.back();
     end.resize(end.size() + 4);
-    PutBigEndian32(sum_, end.data() + end.size() - 4);
+    PutBe32(end.data() + end.size() - 4, sum_);
   }
   return pieces;
 }
