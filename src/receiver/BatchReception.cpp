@@ -115,6 +115,7 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
     session.Quality = &quality;
     session.TrimPhasing = true;
     session.Tuned = request.AutoTune ? &state_.Receiver : nullptr;
+    session.Rated = request.AutoLpm ? &state_.Receiver : nullptr;
     session.Watch = request.Watch;
     if (request.Watch) request.Watch->Stage(ReceptionStage::Waiting);
     const auto position = [&] { return sampling.InputPosition(); };
@@ -133,6 +134,7 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
     if (request.Watch && session.State().TuningMeasured) request.Watch->Tuning(session.State().TuningHz);
     result.Retuned = session.State().Retuned;
     result.Lpm = params.LinesPerMinute;
+    result.LpmMeasured = session.State().LineRateMeasured;
     result.Ioc = IocOf(params, request.FullWidth, session.State().StartToneHeard ? session.State().StartToneHz : 0.0);
     result.StartSeconds = position();
     result.StartTime = clock_.Now();
