@@ -24,16 +24,26 @@ void ReceiveFineLine(ReceiverSampling& sampling, const ReceiverParams& params, P
                      FineLineState& line) {
   const std::uint32_t width = picture.Width();
   std::uint8_t* row = picture.AddRow();
+  line.Hz.resize(width);
+  line.Band.resize(width);
   std::uint32_t x = 0;
   for (; line.FirstOffset > 0 && !sampling.InputEnded(); --line.FirstOffset) sampling.NextFineSample();
-  const auto put = [&](std::uint8_t grey) { row[line.RightToLeft ? width - 1 - x : x] = grey; };
   for (; x < width; ++x) {
     if (!sampling.WaitForSample()) break;
-    const std::uint8_t grey = LevelFromHz(sampling.NextFineSample(), params, 255);
+    const auto hz = static_cast<float>(sampling.NextFineSample());
     // The first line began before the waits ended: its first pixels show
     // the first sample.
-    for (; line.FirstOffset < 0 && x < width; ++line.FirstOffset, ++x) put(grey);
-    if (x < width) put(grey);
+    for (; line.FirstOffset < 0 && x < width; ++line.FirstOffset, ++x) line.Hz[x] = hz;
+    if (x < width) line.Hz[x] = hz;
+  }
+  const std::uint32_t received = std::min(x, width);
+  // In the order sent, whichever way the row is drawn.
+  line.LowPass.Apply(line.Hz.data(), received, line.Band.data());
+  for (std::uint32_t i = 0; i < width; ++i) {
+    const std::uint8_t grey =
+        i < received ? LevelFromHz(static_cast<std::uint16_t>(std::lround(std::clamp(line.Band[i], 0.0f, 65535.0f))), params, 255)
+                     : std::uint8_t{0};
+    row[line.RightToLeft ? width - 1 - i : i] = grey;
   }
 }
 

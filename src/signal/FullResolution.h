@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "imagefiles/PlainPicture.h"
 #include "platform/edges/Discriminator.h"
+#include "signal/ElementLowPass.h"
 #include "signal/ReceiverParams.h"
 #include "signal/ReceiverSampling.h"
 
@@ -33,11 +35,15 @@ struct FineLineState {
   // The first line's start against the next sample: skip so many (or, when
   // negative, that many of its first pixels are the first sample's).
   long FirstOffset = 0;
+  // The line's samples in hertz, and the same low-passed to the picture's
+  // band.
+  std::vector<float> Hz, Band;
+  ElementLowPass LowPass;
 };
 
-// Takes one line of samples into a new row: each sample's frequency, black
-// to white, as 0..255 rounded. When the input ends the rest of the row
-// stays black.
+// Takes one line of samples into a new row: each sample's frequency,
+// low-passed to the picture's band, black to white, as 0..255 rounded.
+// When the input ends the rest of the row stays black.
 void ReceiveFineLine(ReceiverSampling& sampling, const ReceiverParams& params, PlainPicture& picture,
                      FineLineState& line);
 
