@@ -95,7 +95,7 @@ bool CaptureSession::Begin() {
   sampling_.UseDiscriminator(Full != nullptr ? std::optional(DiscriminatorTuningFor(params, fullWidth)) : std::nullopt);
   StartCaptureSampling(sampling_, params_, layer_, SquarerTuningFor(params_), fullWidth);
   samplingOn_ = true;
-  fineLine_.FirstOffset = 0;
+  fineLine_ = FineLineState{};  // a new picture's noise is its own
   picture_ = false;
   StartToneHeard = false;
   StartToneHz = 0.0;

@@ -26,24 +26,38 @@ void ReceiveFineLine(ReceiverSampling& sampling, const ReceiverParams& params, P
   std::uint8_t* row = picture.AddRow();
   line.Hz.resize(width);
   line.Band.resize(width);
+  line.Faded.assign(width, false);
   std::uint32_t x = 0;
   for (; line.FirstOffset > 0 && !sampling.InputEnded(); --line.FirstOffset) sampling.NextFineSample();
   for (; x < width; ++x) {
     if (!sampling.WaitForSample()) break;
     const auto hz = static_cast<float>(sampling.NextFineSample());
+    const bool faded = sampling.Faded();
     // The first line began before the waits ended: its first pixels show
     // the first sample.
-    for (; line.FirstOffset < 0 && x < width; ++line.FirstOffset, ++x) line.Hz[x] = hz;
-    if (x < width) line.Hz[x] = hz;
+    for (; line.FirstOffset < 0 && x < width; ++line.FirstOffset, ++x) {
+      line.Hz[x] = hz;
+      line.Faded[x] = faded;
+    }
+    if (x < width) {
+      line.Hz[x] = hz;
+      line.Faded[x] = faded;
+    }
   }
   const std::uint32_t received = std::min(x, width);
   // In the order sent, whichever way the row is drawn.
   line.LowPass.Apply(line.Hz.data(), received, line.Band.data());
+  line.Noise.Remove(line.Hz.data(), line.Faded, received, line.Band.data());
+  const std::uint8_t* above = picture.Rows() >= 2 ? picture.Row(picture.Rows() - 2) : nullptr;
   for (std::uint32_t i = 0; i < width; ++i) {
-    const std::uint8_t grey =
-        i < received ? LevelFromHz(static_cast<std::uint16_t>(std::lround(std::clamp(line.Band[i], 0.0f, 65535.0f))), params, 255)
-                     : std::uint8_t{0};
-    row[line.RightToLeft ? width - 1 - i : i] = grey;
+    const std::uint32_t at = line.RightToLeft ? width - 1 - i : i;
+    if (i >= received) {
+      row[at] = 0;
+    } else if (line.Faded[i] && above != nullptr) {
+      row[at] = above[at];
+    } else {
+      row[at] = LevelFromHz(static_cast<std::uint16_t>(std::lround(std::clamp(line.Band[i], 0.0f, 65535.0f))), params, 255);
+    }
   }
 }
 

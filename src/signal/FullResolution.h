@@ -10,6 +10,7 @@
 #include "imagefiles/PlainPicture.h"
 #include "platform/edges/Discriminator.h"
 #include "signal/ElementLowPass.h"
+#include "signal/LineNoise.h"
 #include "signal/ReceiverParams.h"
 #include "signal/ReceiverSampling.h"
 
@@ -36,14 +37,21 @@ struct FineLineState {
   // negative, that many of its first pixels are the first sample's).
   long FirstOffset = 0;
   // The line's samples in hertz, and the same low-passed to the picture's
-  // band.
+  // band; which of them the tone had faded in.
   std::vector<float> Hz, Band;
+  std::vector<bool> Faded;
   ElementLowPass LowPass;
+  LineNoise Noise;
 };
 
-// Takes one line of samples into a new row: each sample's frequency,
-// low-passed to the picture's band, black to white, as 0..255 rounded.
-// When the input ends the rest of the row stays black.
+// Takes one line of samples into a new row: each sample's frequency, its
+// noise taken off (the low-pass to the picture's band where the sample
+// stands off it by no more than the noise), black to white, as 0..255
+// rounded.
+// Where the tone had faded into the noise the element of the row above is
+// drawn again (a chart goes on from row to row far more than noise would
+// tell), and on the first row what was measured. When the input ends the
+// rest of the row stays black.
 void ReceiveFineLine(ReceiverSampling& sampling, const ReceiverParams& params, PlainPicture& picture,
                      FineLineState& line);
 

@@ -31,6 +31,7 @@ void ReceiverSampling::StartSampling(double clockFrequency, double lineRate, std
   nextCoarse_ = FineStartOf(1);
   coarseSum_ = 0;
   coarseHz_ = 0;
+  faded_ = false;
   MaxY = maxY;
   const std::uint8_t portNumber = port == 2 ? 2 : 1;
   EdgeMask = halfPeriods ? HalfPeriodMask : WholePeriodMask;
@@ -100,7 +101,9 @@ std::uint16_t ReceiverSampling::NextFineSample() {
   if (!replay_.empty()) return Replayed();
   if (Ring.Empty() && !WaitForSample()) return 0;
   ++SamplesTaken;
-  const std::uint16_t hz = HzOfSample(Ring.Take());
+  const std::uint16_t sample = Ring.Take();
+  faded_ = hzInRing_ && (sample & FadedFlag) != 0;
+  const std::uint16_t hz = HzOfSample(sample);
   if (tap_) tap_(hz);
   coarseSum_ += hz;
   if (++fineTaken_ == nextCoarse_) {

@@ -83,6 +83,10 @@ class ReceiverSampling {
     return hz;
   }
   std::uint16_t NextFineSample();
+  // The tone had faded into the noise in the last fine sample's slot (see
+  // FadedFlag): its frequency is the noise's. The tone, phasing and
+  // calibration code take it as it is.
+  bool Faded() const { return faded_; }
   // NextFineSample and the fine positions below are those of this run:
   // its lines are wider than 640 samples, or a discriminator measures them
   // (a full-resolution run at 640).
@@ -152,7 +156,7 @@ class ReceiverSampling {
   // A sample in hertz: an interval converted, or the discriminator's
   // frequency as it is.
   std::uint16_t HzOfSample(std::uint16_t sample) const {
-    if (hzInRing_) return sample;
+    if (hzInRing_) return static_cast<std::uint16_t>(sample & ~FadedFlag);
     // Below 19 counts the quotient would not fit 16 bits.
     return sample >= 19 ? static_cast<std::uint16_t>(FrequencyNumerator / sample) : std::uint16_t{0};
   }
@@ -214,6 +218,7 @@ class ReceiverSampling {
   bool lost_ = false;
   std::optional<edges::DiscriminatorTuning> discriminate_;
   bool hzInRing_ = false;
+  bool faded_ = false;
   bool fineLines_ = false;
   double lostAfter_ = 0.0;
 };

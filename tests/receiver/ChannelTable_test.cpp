@@ -276,13 +276,14 @@ GreyPicture FineLines() {
   return p;
 }
 
-// A line one element wide reaches a part of the way from the background
-// to its own level: the transmitter's element and the receiver's sample
-// each average over an element, the discriminator's band filter rounds its
-// edges, and the picture's low-pass keeps four fifths of what is left.
-// Without the low-pass it reached 0.68 of the way. Half way is where it
-// still reads as a line of its own colour rather than a grey smear.
-constexpr double LeastLineDepth = 0.5;
+// A line one element wide reaches about two thirds of the way from the
+// background to its own level: the transmitter's element and the
+// receiver's sample each average over an element, and the discriminator's
+// band filter rounds its edges (0.68 with no noise taken off). Taking the
+// noise off costs it at most the threshold, twice a line's typical
+// standoff from its low-pass: a few hertz of the 800 from black to white
+// when clean. The bound leaves a tenth for that and for the noise at 30 dB.
+constexpr double LeastLineDepth = 0.6;
 
 class FineDetail : public ChannelTable {};
 
@@ -326,18 +327,19 @@ const ChannelSettings Moderate = ChannelSettings::Moderate();
 INSTANTIATE_TEST_SUITE_P(Channels, ChannelTable, ::testing::Values(
       Case{"clean", {}, 0, 120, 20, 0.2, 0.2},
       Case{"white noise 10 dB, +100 ppm", Noise(10), 100, 120, 20, 0.6, 1.4},
-      Case{"moderate fading 20 dB, +100 ppm", Noise(20, Moderate), 100, 120, 60, 0.4, 1.2},
-      Case{"moderate fading 20 dB, seed 2", Noise(20, Seed(2, Moderate)), -50, 120, 60, 0.6, 1.6},
-      Case{"moderate fading 10 dB", Noise(10, Seed(4, Moderate)), 0, 120, 60, 0.8, 1.7},
+      Case{"moderate fading 20 dB, +100 ppm", Noise(20, Moderate), 100, 120, 60, 0.4, 0.9},
+      Case{"moderate fading 20 dB, seed 2", Noise(20, Seed(2, Moderate)), -50, 120, 60, 0.6, 1.3},
+      Case{"moderate fading 10 dB", Noise(10, Seed(4, Moderate)), 0, 120, 60, 0.8, 1.65},
       Case{"fading, +20 Hz, 15 dB, +50 ppm", Noise(15, Offset(20, Moderate)), 50, 120, 60, 0.5, 1.3},
       Case{"tuned 100 Hz low", Noise(30, Offset(-100)), 0, 120, 20, 0.1, 0.3},
       Case{"carrier 1900 Hz at -10 dB", Noise(30, Carrier(1900, -10)), 0, 120, 20, 0.8, 1.1},
       Case{"240 lpm, 20 dB, -300 ppm", Noise(20), -300, 240, 20, 0.3, 0.9},
       Case{"90 lpm, 20 dB, +100 ppm", Noise(20), 100, 90, 20, 0.3, 0.9},
-      Case{"180 lpm, fading 20 dB", Noise(20, Seed(5, Moderate)), 0, 180, 40, 0.5, 1.6},
+      Case{"180 lpm, fading 20 dB", Noise(20, Seed(5, Moderate)), 0, 180, 40, 0.5, 1.0},
       Case{"white noise 5 dB", Noise(5), 0, 120, 20, 0.8, 2.4},
-      Case{"moderate fading 10 dB, seed 2", Noise(10, Seed(2, Moderate)), 0, 120, 60, 1.3, 2.8},
-      Case{"flat fading 20 dB", Noise(20, Flat(0.2)), 0, 120, 20, 0.3, 1.1}));
+      Case{"moderate fading 10 dB, seed 2", Noise(10, Seed(2, Moderate)), 0, 120, 60, 1.3, 2.5},
+      Case{"flat fading 20 dB", Noise(20, Flat(0.2)), 0, 120, 20, 0.3, 1.25},
+      Case{"flat fading 10 dB", Noise(10, Seed(3, Flat(0.1))), 0, 120, 20, 2.8, 2.6}));
 
 }  // namespace
 }  // namespace lumis
