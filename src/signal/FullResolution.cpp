@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "signal/PixelMapping.h"
 
@@ -49,13 +50,23 @@ void ReceiveFineLine(ReceiverSampling& sampling, const ReceiverParams& params, P
   line.LowPass.Apply(line.Hz.data(), received, line.Band.data());
   line.Noise.Remove(line.Hz.data(), line.Faded, received, line.Band.data());
   const std::uint8_t* above = picture.Rows() >= 2 ? picture.Row(picture.Rows() - 2) : nullptr;
+  line.Known.resize(width, false);
+  std::optional<std::uint8_t> lastGood;
   for (std::uint32_t i = 0; i < width; ++i) {
     const std::uint32_t at = line.RightToLeft ? width - 1 - i : i;
     if (i >= received) {
       row[at] = 0;
-    } else if (line.Faded[i] && above != nullptr) {
+    } else if (!line.Faded[i]) {
+      row[at] = LevelFromHz(static_cast<std::uint16_t>(std::lround(std::clamp(line.Band[i], 0.0f, 65535.0f))), params, 255);
+      lastGood = row[at];
+      line.Known[at] = true;
+    } else if (line.Known[at] && above != nullptr) {
       row[at] = above[at];
+    } else if (lastGood) {
+      row[at] = *lastGood;
+      line.Known[at] = true;
     } else {
+      // Nothing measured to go on: the noise it is.
       row[at] = LevelFromHz(static_cast<std::uint16_t>(std::lround(std::clamp(line.Band[i], 0.0f, 65535.0f))), params, 255);
     }
   }

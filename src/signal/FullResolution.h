@@ -40,6 +40,9 @@ struct FineLineState {
   // band; which of them the tone had faded in.
   std::vector<float> Hz, Band;
   std::vector<bool> Faded;
+  // Of each element of the row drawn last (in the order drawn): it shows
+  // something measured, or a copy of it.
+  std::vector<bool> Known;
   ElementLowPass LowPass;
   LineNoise Noise;
 };
@@ -50,8 +53,8 @@ struct FineLineState {
 // rounded.
 // Where the tone had faded into the noise the element of the row above is
 // drawn again (a chart goes on from row to row far more than noise would
-// tell), and on the first row what was measured. When the input ends the
-// rest of the row stays black.
+// tell), or where that shows nothing measured either, the last element of
+// the row that does. When the input ends the rest of the row stays black.
 void ReceiveFineLine(ReceiverSampling& sampling, const ReceiverParams& params, PlainPicture& picture,
                      FineLineState& line);
 

@@ -12,6 +12,8 @@ namespace {
 constexpr std::size_t MedianStep = 3;
 // Twice the typical standoff: most of the noise lies within it.
 constexpr float ThresholdOverMedian = 2.0f;
+// The median counts from a line of which at least a quarter was measured.
+constexpr std::size_t MeasuredPart = 4;
 
 }  // namespace
 
@@ -19,7 +21,8 @@ void LineNoise::Remove(const float* hz, const std::vector<bool>& faded, std::siz
   standoffs_.clear();
   for (std::size_t i = 0; i < n; i += MedianStep)
     if (!faded[i]) standoffs_.push_back(std::fabs(hz[i] - band[i]));
-  if (!standoffs_.empty()) {
+  // A line the tone had faded from for the most part says too little.
+  if (!standoffs_.empty() && standoffs_.size() * MeasuredPart >= (n + MedianStep - 1) / MedianStep) {
     const auto middle = standoffs_.begin() + static_cast<std::ptrdiff_t>(standoffs_.size() / 2);
     std::nth_element(standoffs_.begin(), middle, standoffs_.end());
     medians_[count_ % Lines] = *middle;

@@ -19,7 +19,8 @@ class LineNoise {
  public:
   // `band` holds the low-pass of the line's `n` samples `hz`; afterwards
   // it holds the line with its noise taken off. Samples marked `faded`
-  // measured the noise alone and do not count in its size.
+  // measured the noise alone and do not count in its size; a line mostly
+  // faded leaves it as the lines before measured it.
   void Remove(const float* hz, const std::vector<bool>& faded, std::size_t n, float* band);
 
   // The standoff counted as noise for the last line, in hertz.

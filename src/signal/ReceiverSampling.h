@@ -116,7 +116,8 @@ class ReceiverSampling {
   // Samples (in hertz) taken once already, to be given again, in order,
   // before any new one: a line that was read before it was known to be
   // the picture's. They are not counted, timed or heard again (the tap
-  // takes them again).
+  // takes them again). A discriminator's may carry FadedFlag, as its
+  // samples came.
   void Replay(const std::vector<std::uint16_t>& hz) { replay_.insert(replay_.end(), hz.begin(), hz.end()); }
   // The input has ended: no more samples will come. Every loop over samples
   // looks at this, since NextSample then returns 0 at once.
@@ -190,8 +191,10 @@ class ReceiverSampling {
  private:
   std::uint16_t NextCoarseSample();
   std::uint16_t Replayed() {
-    const std::uint16_t hz = replay_.front();
+    const std::uint16_t sample = replay_.front();
     replay_.pop_front();
+    faded_ = hzInRing_ && (sample & FadedFlag) != 0;
+    const auto hz = static_cast<std::uint16_t>(hzInRing_ ? sample & ~FadedFlag : sample);
     if (tap_) tap_(hz);
     return hz;
   }

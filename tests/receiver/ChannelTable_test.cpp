@@ -329,17 +329,17 @@ INSTANTIATE_TEST_SUITE_P(Channels, ChannelTable, ::testing::Values(
       Case{"white noise 10 dB, +100 ppm", Noise(10), 100, 120, 20, 0.6, 1.4},
       Case{"moderate fading 20 dB, +100 ppm", Noise(20, Moderate), 100, 120, 60, 0.4, 0.9},
       Case{"moderate fading 20 dB, seed 2", Noise(20, Seed(2, Moderate)), -50, 120, 60, 0.6, 1.3},
-      Case{"moderate fading 10 dB", Noise(10, Seed(4, Moderate)), 0, 120, 60, 0.8, 1.65},
-      Case{"fading, +20 Hz, 15 dB, +50 ppm", Noise(15, Offset(20, Moderate)), 50, 120, 60, 0.5, 1.3},
+      Case{"moderate fading 10 dB", Noise(10, Seed(4, Moderate)), 0, 120, 60, 0.8, 1.5},
+      Case{"fading, +20 Hz, 15 dB, +50 ppm", Noise(15, Offset(20, Moderate)), 50, 120, 60, 0.5, 1.1},
       Case{"tuned 100 Hz low", Noise(30, Offset(-100)), 0, 120, 20, 0.1, 0.3},
       Case{"carrier 1900 Hz at -10 dB", Noise(30, Carrier(1900, -10)), 0, 120, 20, 0.8, 1.1},
       Case{"240 lpm, 20 dB, -300 ppm", Noise(20), -300, 240, 20, 0.3, 0.9},
       Case{"90 lpm, 20 dB, +100 ppm", Noise(20), 100, 90, 20, 0.3, 0.9},
       Case{"180 lpm, fading 20 dB", Noise(20, Seed(5, Moderate)), 0, 180, 40, 0.5, 1.0},
       Case{"white noise 5 dB", Noise(5), 0, 120, 20, 0.8, 2.4},
-      Case{"moderate fading 10 dB, seed 2", Noise(10, Seed(2, Moderate)), 0, 120, 60, 1.3, 2.5},
+      Case{"moderate fading 10 dB, seed 2", Noise(10, Seed(2, Moderate)), 0, 120, 60, 1.3, 2.1},
       Case{"flat fading 20 dB", Noise(20, Flat(0.2)), 0, 120, 20, 0.3, 1.25},
-      Case{"flat fading 10 dB", Noise(10, Seed(3, Flat(0.1))), 0, 120, 20, 2.8, 2.6}));
+      Case{"flat fading 10 dB", Noise(10, Seed(3, Flat(0.1))), 0, 120, 20, 2.8, 3.6}));
 
 }  // namespace
 }  // namespace lumis

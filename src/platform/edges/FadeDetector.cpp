@@ -14,10 +14,11 @@ constexpr double SmoothingSeconds = 0.003;
 // The floor and the peak from the last forty quarter seconds.
 constexpr double BlockSeconds = 0.25;
 constexpr std::size_t Blocks = 40;
-// Faded: below four times the floor and ten times (10 dB) below the peak.
-// The least of the smoothed noise lies under its mean, so four times it
-// is about where the tone's power falls to the noise's.
-constexpr double OverFloor = 4.0;
+// Faded: below six times the floor and ten times (10 dB) below the peak.
+// The least of the smoothed noise lies well under its mean, so six times
+// it is about where the tone's power falls to the noise's, and the
+// frequency measured becomes the noise's.
+constexpr double OverFloor = 6.0;
 constexpr double UnderPeak = 0.1;
 
 }  // namespace
