@@ -244,10 +244,13 @@ std::string QualityText(const BatchResult& result) {
   char text[80];
   std::snprintf(text, sizeof text, ", SNR %.0f dB, quality %d", result.SnrDb, result.Quality);
   // The start tone told the index of cooperation.
-  const std::string start = result.StartToneHeard ? ", IOC " + std::to_string(result.Ioc)
-                            : result.NoStartTone   ? ", no start tone, line start not found"
-                                                   : std::string();
+  const std::string start = result.StartToneHeard ? ", IOC " + std::to_string(result.Ioc) : NoStartToneText(result);
   return start + text;
+}
+
+std::string NoStartToneText(const BatchResult& result) {
+  if (!result.NoStartTone) return "";
+  return result.LineStartFound ? ", no start tone, line start from the picture" : ", no start tone, line start not found";
 }
 
 std::string TuningText(const BatchResult& result) {

@@ -64,6 +64,10 @@ std::string SlantText(const BatchResult& result);
 // the start tone told: ", IOC 576, SNR 23 dB, quality 87".
 std::string QualityText(const BatchResult& result);
 
+// A picture begun without its start tone, for its report: ", no start
+// tone, line start from the picture" (or "not found"); nothing otherwise.
+std::string NoStartToneText(const BatchResult& result);
+
 // The levels' move by the signal's tuning, when they were moved:
 // ", tuned -100 Hz".
 std::string TuningText(const BatchResult& result);

@@ -139,9 +139,9 @@ class ChannelTable : public ::testing::TestWithParam<Case> {
       }
     }
     session.End();
-    m.Phased = session.Phased;
-    m.SlantMeasured = session.SlantMeasured;
-    m.Ppm = session.CorrectedPpm;
+    m.Phased = session.State().Phased;
+    m.SlantMeasured = session.State().SlantMeasured;
+    m.Ppm = session.State().CorrectedPpm;
     Rows rows;
     if (full) {
       for (std::uint32_t y = 0; y < picture.Rows(); ++y) {
@@ -330,6 +330,9 @@ INSTANTIATE_TEST_SUITE_P(Channels, ChannelTable, ::testing::Values(
       Case{"moderate fading 20 dB, +100 ppm", Noise(20, Moderate), 100, 120, 60, 0.4, 0.9},
       Case{"moderate fading 20 dB, seed 2", Noise(20, Seed(2, Moderate)), -50, 120, 60, 0.6, 1.3},
       Case{"moderate fading 10 dB", Noise(10, Seed(4, Moderate)), 0, 120, 60, 0.8, 1.5},
+      Case{"moderate fading 20 dB, seed 1", Noise(20, Seed(1, Moderate)), 0, 120, 60, 0.6, 1.6},
+      Case{"moderate fading 20 dB, seed 3", Noise(20, Seed(3, Moderate)), 0, 120, 60, 0.6, 1.6},
+      Case{"moderate fading 10 dB, seed 11", Noise(10, Seed(11, Moderate)), 0, 120, 60, 0.8, 2.4},
       Case{"fading, +20 Hz, 15 dB, +50 ppm", Noise(15, Offset(20, Moderate)), 50, 120, 60, 0.5, 1.1},
       Case{"tuned 100 Hz low", Noise(30, Offset(-100)), 0, 120, 20, 0.1, 0.3},
       Case{"carrier 1900 Hz at -10 dB", Noise(30, Carrier(1900, -10)), 0, 120, 20, 0.8, 1.1},
