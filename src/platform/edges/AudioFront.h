@@ -27,17 +27,17 @@ class AudioFront {
     meter_ = std::make_unique<ToneMeter>(rate_, PlainToneHz);
   }
 
-  // onChange(frame, dsrActive) from the squarer, or onAdvance(frame, turns)
-  // from the discriminator; frame counted from the last Restart.
+  // onChange(frame, dsrActive) from the squarer, or onAdvance(frame, turns,
+  // faded) from the discriminator; frame counted from the last Restart.
   // The meter hears the frequency they measure too: a whole period from
   // one change to active to the next, or the phase advance.
   template <class OnChange, class OnAdvance>
   void Feed(const float* audio, std::size_t n, OnChange&& onChange, OnAdvance&& onAdvance) {
     meter_->Feed(audio, n);
     if (discriminator_) {
-      discriminator_->Feed(audio, n, [&](double frame, float turns) {
+      discriminator_->Feed(audio, n, [&](double frame, float turns, bool faded) {
         meter_->Advance(frame, turns);
-        onAdvance(frame, turns);
+        onAdvance(frame, turns, faded);
       });
     } else {
       squarer_->Feed(audio, n, [&](double frame, bool active) {
