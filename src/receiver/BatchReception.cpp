@@ -78,6 +78,7 @@ BatchOutcome BatchReceiver::Begin(const BatchRequest& request, bool probe) {
   ApplySettings(state_.Receiver, state_.Settings);
   if (request.Lpm != 0) state_.Receiver.LinesPerMinute = request.Lpm;
   if (probe && !state_.Sampling.ProbeReceiver(state_.Receiver.ComPort)) return BatchOutcome::NoSignal;
+  state_.Sampling.CancelCarriers(true);
   if (layer_.EnterGraphics(GraphicsChoicesOf(state_.Receiver, state_.Settings)) < 0) return BatchOutcome::NoGraphics;
   graphics_ = true;
   // The phasing lines tell the levels better than the signal's start
@@ -147,6 +148,7 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
     result.SlantMeasured = session.SlantMeasured;
     result.CorrectedPpm = session.CorrectedPpm;
     session.End();
+    result.CarriersHz = sampling.CarriersRemoved();
     panOffset = session.PanOffset;
     if (machine_.Closed()) {
       result.End = PictureEnd::Stopped;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 #include <string>
+#include <vector>
 
 #include "display/GraphicsLayer.h"
 #include "display/PictureTransfer.h"
@@ -113,6 +114,8 @@ struct BatchResult {
   bool NoStartTone = false;
   std::uint16_t Ioc = 576;
   double Lpm = 120;
+  // The steady carriers taken out of the audio, in hertz.
+  std::vector<double> CarriersHz;
   // Where the picture's first line began in the input, and when.
   double StartSeconds = 0;
   host::DateTime StartTime;
