@@ -167,8 +167,10 @@ void CarrierTracker::Update() {
   failures_ = 0;
   // A steady tone that is most of the audio, or that has little else of a
   // fax signal beside it, is the fax tone itself (a blank stretch, the
-  // phasing lines' black): waited out, not taken.
-  const bool alone = fit.Share > (removing_ ? KeptMostShare : MostShare) || !permitted_;
+  // phasing lines' black): waited out, not taken. (Once taken, the fax
+  // tone crossing the carrier's frequency for a moment is no reason to
+  // stop.)
+  const bool alone = removing_ ? fit.Share > KeptMostShare : fit.Share > MostShare || !permitted_;
   if (alone) {
     removing_ = false;
     return;

@@ -29,8 +29,8 @@ class CarrierTracker {
   void Feed(float* audio, std::size_t n);
 
   // Whether the audio beside the carrier holds enough else (the fax
-  // signal) for the tone to be a carrier; see CarrierCanceller. Until
-  // told, it does.
+  // signal) for the tone to be a carrier, which a carrier must show before
+  // it is subtracted; see CarrierCanceller. Until told, it does.
   void Permit(bool permitted) { permitted_ = permitted; }
 
   // The carrier is being subtracted.
