@@ -26,12 +26,15 @@ set(CPACK_STRIP_FILES OFF)
 # The dependencies: CPack's own dpkg-shlibdeps run would see only the
 # loader at the front of lumis, which needs the C library alone; the
 # libraries of the program packed behind it come from that program as it
-# was before packing. The script runs when cpack builds the package.
+# was before packing, and those of the web view's HTTP module (the HTTP
+# library) from the module the program carries. The script runs when cpack
+# builds the package.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
 file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/PackageDepends.cmake CONTENT
 "# Generated from cmake/Package.cmake: sets the package's dependencies from
-# the program inside the self-extracting lumis and from its loader.
-set(lumis_binaries ${CMAKE_BINARY_DIR}/src/main/lumis-stripped $<TARGET_FILE:lumis_loader_stub>)
+# the program inside the self-extracting lumis, its loader and its HTTP module.
+set(lumis_binaries ${CMAKE_BINARY_DIR}/src/main/lumis-stripped $<TARGET_FILE:lumis_loader_stub>
+                   $<TARGET_FILE:lumis_http_module>)
 include(${CMAKE_SOURCE_DIR}/cmake/PackageShlibdeps.cmake)
 ")
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/PackageDepends.cmake)

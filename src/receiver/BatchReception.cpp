@@ -124,32 +124,32 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
       result.End = machine_.Closed() ? PictureEnd::Stopped : PictureEnd::InputEnded;
       return result;
     }
-    result.Phased = session.Phased;
-    result.StartToneHeard = session.StartToneHeard;
-    result.NoStartTone = session.Unannounced;
-    result.TuningMeasured = session.TuningMeasured;
-    result.TuningHz = session.TuningHz;
-    if (request.Watch && session.TuningMeasured) request.Watch->Tuning(session.TuningHz);
-    result.Retuned = session.Retuned;
+    result.Phased = session.State().Phased;
+    result.StartToneHeard = session.State().StartToneHeard;
+    result.NoStartTone = session.State().Unannounced;
+    result.TuningMeasured = session.State().TuningMeasured;
+    result.TuningHz = session.State().TuningHz;
+    if (request.Watch && session.State().TuningMeasured) request.Watch->Tuning(session.State().TuningHz);
+    result.Retuned = session.State().Retuned;
     result.Lpm = params.LinesPerMinute;
-    result.Ioc = IocOf(params, request.FullWidth, session.StartToneHeard ? session.StartToneHz : 0.0);
+    result.Ioc = IocOf(params, request.FullWidth, session.State().StartToneHeard ? session.State().StartToneHz : 0.0);
     result.StartSeconds = position();
     result.StartTime = clock_.Now();
     sampling.EndOnLostSignal(LostSignalLines * 60.0 / params.LinesPerMinute);
-    const CaptureRows rows(layer_, session.Line, session.Full);
+    const CaptureRows rows(layer_, session.State().Line, session.Full);
     while (session.NextLine()) {
       if (request.Progress) request.Progress(display.ImageLines, position());
       if (request.Watch) request.Watch->Rows(rows);
     }
     if (request.Watch) request.Watch->Stage(ReceptionStage::Stopped);
-    const bool full = !session.Stop;
+    const bool full = !session.State().Stop;
     // The slant as finally corrected: phasing lines after the skip refine it
     // while the first picture lines are read.
-    result.SlantMeasured = session.SlantMeasured;
-    result.CorrectedPpm = session.CorrectedPpm;
+    result.SlantMeasured = session.State().SlantMeasured;
+    result.CorrectedPpm = session.State().CorrectedPpm;
     session.End();
     result.CarriersHz = sampling.CarriersRemoved();
-    panOffset = session.PanOffset;
+    panOffset = session.State().PanOffset;
     if (machine_.Closed()) {
       result.End = PictureEnd::Stopped;
     } else if (sampling.SignalLost()) {

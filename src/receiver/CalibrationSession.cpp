@@ -15,7 +15,7 @@ CalibrationSession::CalibrationSession(ReceiverSampling& sampling, GraphicsLayer
     : layer_(layer),
       machine_(machine),
       sampling_(sampling),
-      layout_(CalibrationLayoutFor(sampling.MaxY)),
+      layout_(CalibrationLayoutFor(sampling.MaxY())),
       // The sweep has a column memory of 1024 words.
       maxX_(std::min<std::uint16_t>(layer.MaxX(), 1023)),
       watch_(sampling, machine) {}
@@ -25,7 +25,7 @@ CalibrationSession::~CalibrationSession() {
 }
 
 void CalibrationSession::ClearScreen() {
-  layer_.ClearArea(0, 0, maxX_, sampling_.MaxY);
+  layer_.ClearArea(0, 0, maxX_, sampling_.MaxY());
 }
 
 void CalibrationSession::DrawKeyBar() { layer_.DrawStatusBar(0, layout_.CalibrationBarRow, CalibrationMenuText); }
@@ -76,8 +76,8 @@ void CalibrationSession::DrawLevelLines() {
   WhiteRow = RowOf(White);
   HorizontalLine(WhiteRow, LevelColour);
   layer_.SetDrawColour(MarkerColour);
-  if (sampling_.ResolutionMarkerHz < Scale.Top) {
-    MarkerRow = RowOf(sampling_.ResolutionMarkerHz);
+  if (sampling_.ResolutionMarkerHz() < Scale.Top) {
+    MarkerRow = RowOf(sampling_.ResolutionMarkerHz());
     HorizontalLine(MarkerRow, MarkerColour);
   } else {
     MarkerRow = 0;
@@ -183,7 +183,7 @@ std::uint8_t CalibrationSession::Finish(std::uint16_t& white, std::uint16_t& bla
     black = Black;
     white = White;
     range = r;
-    sampling_.Phasing.SetMidLevel(Black, White);
+    sampling_.SetLevels(Black, White);
   }
   layer_.SetKeyboardFlags(savedFlags_);
   flagsSaved_ = false;

@@ -33,14 +33,14 @@ CaptureSession::~CaptureSession() {
 }
 
 // In the line loop the keys go to the hook, not to the buffer.
-bool CaptureSession::EscapeWhileStalled() { return hooked_ && KeyFlag != 0 && KeyScan == input::Make::Esc; }
+bool CaptureSession::EscapeWhileStalled() { return hooked_ && state_.KeyFlag != 0 && state_.KeyScan == input::Make::Esc; }
 
 void CaptureSession::InstallKeyHook() {
   previousHook_ = machine_.Keys.SetRawHook([this](std::uint8_t code) {
     // Presses only; releases (and the grey keys' E0h prefix) have bit 7 set.
     if ((code & 0x80) == 0) {
-      KeyFlag = 1;
-      KeyScan = code;
+      state_.KeyFlag = 1;
+      state_.KeyScan = code;
     }
   });
   hooked_ = true;
@@ -55,38 +55,29 @@ void CaptureSession::RemoveKeyHook() {
 bool CaptureSession::Begin() {
   const ReceiverParams& params = params_;
   DisplayState& display = display_;
-  MenuBarDrawn = false;
-  F10Allowed = false;
-  NewRow = true;
-  Stop = false;
-  ReceivedLines = 0;
-  StopToneEnded = false;
+  state_ = CaptureState{};
   maxX_ = layer_.MaxX();
   maxY_ = layer_.MaxY();
 
-  Line.LineStep = LineStep(screenAspect_, params.CompressionFactor);
-  sampling_.Phasing.SetMidLevel(params.WhiteLevel, params.BlackLevel);
-  sampling_.Tone.SwingLevel = sampling_.Phasing.MidLevel;
-  Line.LineAccumulator = 256;
-  Line.HeldPixel = 0;
+  state_.Line.LineStep = LineStep(screenAspect_, params.CompressionFactor);
+  sampling_.SetLevels(params.WhiteLevel, params.BlackLevel);
   display.ImageLines = 0;
-  PanOffset = static_cast<std::int16_t>(display.ImageLeft);
-  Result = CaptureResult::Ended;
+  state_.PanOffset = static_cast<std::int16_t>(display.ImageLeft);
   if (params.RightToLeft) {
-    Line.ColumnDirection = -1;
-    Line.FirstColumn = maxX_;
+    state_.Line.ColumnDirection = -1;
+    state_.Line.FirstColumn = maxX_;
   } else {
-    Line.ColumnDirection = 1;
-    Line.FirstColumn = display.ImageLeft;
+    state_.Line.ColumnDirection = 1;
+    state_.Line.FirstColumn = display.ImageLeft;
   }
   if (params.BottomUp) {
-    Line.RowDirection = -1;
-    ViewRow = display.MaxViewY;
-    Line.CurrentRow = static_cast<std::int16_t>(maxY_ + 1);  // the first row drawn is the last one
+    state_.Line.RowDirection = -1;
+    state_.ViewRow = display.MaxViewY;
+    state_.Line.CurrentRow = static_cast<std::int16_t>(maxY_ + 1);  // the first row drawn is the last one
   } else {
-    Line.RowDirection = 1;
-    ViewRow = display.ImageTop;
-    Line.CurrentRow = static_cast<std::int16_t>(display.ImageTop - 1);
+    state_.Line.RowDirection = 1;
+    state_.ViewRow = display.ImageTop;
+    state_.Line.CurrentRow = static_cast<std::int16_t>(display.ImageTop - 1);
   }
 
   const std::uint16_t fullWidth = Full != nullptr ? static_cast<std::uint16_t>(Full->Width()) : 0;
@@ -97,21 +88,12 @@ bool CaptureSession::Begin() {
   samplingOn_ = true;
   fineLine_.FirstOffset = 0;
   picture_ = false;
-  StartToneHeard = false;
-  StartToneHz = 0.0;
-  Unannounced = false;
-  TuningMeasured = false;
-  TuningHz = 0.0;
-  Retuned = false;
-  Phased = false;
-  PhasingPulses = 0;
-  SlantMeasured = false;
-  CorrectedPpm = Slant.Measure ? 0.0 : Slant.GivenPpm;
-  if (CorrectedPpm != 0.0) sampling_.CorrectClockError(CorrectedPpm);
-  layer_.SetViewOrigin(static_cast<std::uint16_t>(PanOffset), ViewRow);
+  state_.CorrectedPpm = Slant.Measure ? 0.0 : Slant.GivenPpm;
+  if (state_.CorrectedPpm != 0.0) sampling_.CorrectClockError(state_.CorrectedPpm);
+  layer_.SetViewOrigin(static_cast<std::uint16_t>(state_.PanOffset), state_.ViewRow);
 
   if (WaitForStartAndPhasing() == KeyCode::Esc) {
-    Result = CaptureResult::Aborted;
+    state_.Result = CaptureResult::Aborted;
     return false;
   }
   // A recording that ends before the picture leaves nothing to draw.
@@ -150,11 +132,11 @@ void CaptureSession::MarkLine(LineMark& mark) {
   mark.ImageLines = display_.ImageLines;
   mark.QualityLines = Quality != nullptr ? Quality->Lines() : 0;
   if (Full != nullptr) return;
-  mark.Line = Line;
-  mark.ViewRow = ViewRow;
+  mark.Line = state_.Line;
+  mark.ViewRow = state_.ViewRow;
   // A line that merges into the current row changes it: keep it as it was.
-  mark.RowSaved = Line.LineAccumulator + Line.LineStep <= 256 && display_.ImageLines > 0;
-  if (mark.RowSaved) layer_.ReadImageRow(0, static_cast<std::uint16_t>(Line.CurrentRow), maxX_, mark.Row);
+  mark.RowSaved = state_.Line.LineAccumulator + state_.Line.LineStep <= 256 && display_.ImageLines > 0;
+  if (mark.RowSaved) layer_.ReadImageRow(0, static_cast<std::uint16_t>(state_.Line.CurrentRow), maxX_, mark.Row);
 }
 
 void CaptureSession::TakeBack(const LineMark& mark) {
@@ -169,17 +151,17 @@ void CaptureSession::TakeBack(const LineMark& mark) {
   blank.WidthMinus1 = maxX_;
   const int started = display_.ImageLines - mark.ImageLines;
   for (int k = 0; k < started; ++k)
-    layer_.WriteImageRow(0, static_cast<std::uint16_t>(Line.CurrentRow - k * Line.RowDirection), blank);
+    layer_.WriteImageRow(0, static_cast<std::uint16_t>(state_.Line.CurrentRow - k * state_.Line.RowDirection), blank);
   if (mark.RowSaved) layer_.WriteImageRow(0, static_cast<std::uint16_t>(mark.Line.CurrentRow), mark.Row);
   display_.ImageLines = mark.ImageLines;
-  Line = mark.Line;
-  ViewRow = mark.ViewRow;
-  layer_.SetViewOrigin(static_cast<std::uint16_t>(PanOffset), ViewRow);
+  state_.Line = mark.Line;
+  state_.ViewRow = mark.ViewRow;
+  layer_.SetViewOrigin(static_cast<std::uint16_t>(state_.PanOffset), state_.ViewRow);
 }
 
 bool CaptureSession::StopToneHeard() {
   // Both tests look at every line, so that each starts afresh at the next.
-  const bool keyed = sampling_.Tone.LineToneHeard();
+  const bool keyed = sampling_.LineToneHeard();
   const auto stopHz = static_cast<double>(params_.StopToneHz);
   const bool plain = plainStop_.LineEnd({stopHz}, {stopHz});
   return keyed || plain;
@@ -188,23 +170,23 @@ bool CaptureSession::StopToneHeard() {
 bool CaptureSession::NextLine() {
   DisplayState& display = display_;
   ReceiverSampling& sampling = sampling_;
-  if (display.ImageLines == CaptureMenuRows && !MenuBarDrawn) {
+  if (display.ImageLines == CaptureMenuRows && !state_.MenuBarDrawn) {
     layer_.SetSplitLine(display.SplitLine);
     layer_.DrawStatusBar(0, 0, CaptureMenuText);
-    F10Allowed = true;
-    MenuBarDrawn = true;
+    state_.F10Allowed = true;
+    state_.MenuBarDrawn = true;
   }
   if (params_.StopToneOn) MarkLine(before_);
   if (Quality != nullptr) Quality->BeginLine();
   if (Full != nullptr) {
     ReceiveFineLine(sampling, params_, *Full, fineLine_);
     display.ImageLines = static_cast<std::uint16_t>(Full->Rows());
-    NewRow = true;
+    state_.NewRow = true;
   } else {
-    NewRow = DrawReceivedLine(sampling, params_, layer_, Line);
+    state_.NewRow = DrawReceivedLine(sampling, params_, layer_, state_.Line);
   }
   if (Quality != nullptr) Quality->EndLine();
-  ++ReceivedLines;
+  ++state_.ReceivedLines;
   if (phasing_) TrackPhasing();
   if (params_.StopToneOn) {
     if (!StopToneHeard()) {
@@ -214,39 +196,39 @@ bool CaptureSession::NextLine() {
     }
     if (stopRun_ == StopToneLines) {
       TakeBack(stopStart_);
-      ReceivedLines -= StopToneLines;
-      NewRow = false;
-      Stop = true;
-      StopToneEnded = true;
+      state_.ReceivedLines -= StopToneLines;
+      state_.NewRow = false;
+      state_.Stop = true;
+      state_.StopToneEnded = true;
     }
   }
 
   // Key presses reach the hook here, once a line, as the loop looks at them.
   machine_.Pump();
-  if (KeyFlag != 0) {
-    KeyFlag = 0;
-    ActOnKey(KeyScan);
+  if (state_.KeyFlag != 0) {
+    state_.KeyFlag = 0;
+    ActOnKey(state_.KeyScan);
   }
   if (watch_.Abandoned() || machine_.Closed()) {
     // Left while the signal had stopped, or the window closed: as Esc.
-    Result = CaptureResult::Aborted;
-    Stop = true;
+    state_.Result = CaptureResult::Aborted;
+    state_.Stop = true;
   } else if (sampling.InputEnded()) {
-    Stop = true;  // the recording is over, and so is the picture
+    state_.Stop = true;  // the recording is over, and so is the picture
   }
 
   // The end's own title follows (End).
-  if (!Stop) ShowProgress(false);
-  if (Full != nullptr) return Full->Rows() < MostFullRows && !Stop;
-  if (NewRow) {
-    const bool follow = params_.BottomUp ? Line.CurrentRow < display.MaxViewY
-                                                 : Line.CurrentRow >= display.SplitLine + display.ImageTop;
+  if (!state_.Stop) ShowProgress(false);
+  if (Full != nullptr) return Full->Rows() < MostFullRows && !state_.Stop;
+  if (state_.NewRow) {
+    const bool follow = params_.BottomUp ? state_.Line.CurrentRow < display.MaxViewY
+                                                 : state_.Line.CurrentRow >= display.SplitLine + display.ImageTop;
     if (follow) {
-      ViewRow = static_cast<std::uint16_t>(ViewRow + Line.RowDirection);
-      layer_.SetViewOrigin(static_cast<std::uint16_t>(PanOffset), ViewRow);
+      state_.ViewRow = static_cast<std::uint16_t>(state_.ViewRow + state_.Line.RowDirection);
+      layer_.SetViewOrigin(static_cast<std::uint16_t>(state_.PanOffset), state_.ViewRow);
     }
   }
-  return display.ImageLines < maxY_ - display.ImageTop && !Stop;
+  return display.ImageLines < maxY_ - display.ImageTop && !state_.Stop;
 }
 
 void CaptureSession::Pan(int step) {
@@ -254,8 +236,8 @@ void CaptureSession::Pan(int step) {
   layer_.SetSplitLine(NoSplit);
   const int low = display_.ImageLeft, high = maxX_ + 1;
   for (int i = 0; i < 8; ++i) {
-    PanOffset = static_cast<std::int16_t>(std::clamp(PanOffset + step, low, high));
-    layer_.SetViewOrigin(static_cast<std::uint16_t>(PanOffset), ViewRow);
+    state_.PanOffset = static_cast<std::int16_t>(std::clamp(state_.PanOffset + step, low, high));
+    layer_.SetViewOrigin(static_cast<std::uint16_t>(state_.PanOffset), state_.ViewRow);
   }
 }
 
@@ -267,39 +249,39 @@ void CaptureSession::ActOnKey(std::uint8_t scan) {
   // recording), so an empty ring at a line end is rare even when the loop
   // keeps up: caught up means less than half the ring waiting, which
   // leaves room for the samples of a pan even at 240 lines a minute.
-  const bool caughtUp = sampling_.Ring.Count() < PanRingLimit;
+  const bool caughtUp = sampling_.Waiting() < PanRingLimit;
   switch (scan) {
     case input::Make::Left:
-      if (caughtUp && PanOffset < maxX_) Pan(+1);
+      if (caughtUp && state_.PanOffset < maxX_) Pan(+1);
       break;
     case input::Make::Right:
-      if (caughtUp && PanOffset > display.ImageLeft) Pan(-1);
+      if (caughtUp && state_.PanOffset > display.ImageLeft) Pan(-1);
       break;
     case input::Make::Enter:
-      Result = CaptureResult::Entered;
-      Stop = true;
+      state_.Result = CaptureResult::Entered;
+      state_.Stop = true;
       break;
     case input::Make::Esc:
-      Result = CaptureResult::Aborted;
-      Stop = true;
+      state_.Result = CaptureResult::Aborted;
+      state_.Stop = true;
       break;
     case input::Make::F10:
-      if (F10Allowed) layer_.SetSplitLine(display.SplitLine);
+      if (state_.F10Allowed) layer_.SetSplitLine(display.SplitLine);
       break;
     case input::Make::R:
       // The next row drawn is the one after this: 798 or ImageTop + 1.
-      Line.CurrentRow = static_cast<std::int16_t>(params_.BottomUp ? maxY_ : display.ImageTop);
+      state_.Line.CurrentRow = static_cast<std::int16_t>(params_.BottomUp ? maxY_ : display.ImageTop);
       display_.ImageLines = 0;
-      ReceivedLines = 0;
+      state_.ReceivedLines = 0;
       stopRun_ = 0;  // the lines heard so far belong to the picture given up
-      layer_.SetViewOrigin(static_cast<std::uint16_t>(PanOffset), ViewRow);
+      layer_.SetViewOrigin(static_cast<std::uint16_t>(state_.PanOffset), state_.ViewRow);
       break;
     default: break;
   }
 }
 
 void CaptureSession::ShowProgress(bool ended) {
-  machine_.Out.SetTitle(ReceivingTitle(ended, display_.ImageLines, ReceivedLines, params_.LinesPerMinute));
+  machine_.Out.SetTitle(ReceivingTitle(ended, display_.ImageLines, state_.ReceivedLines, params_.LinesPerMinute));
 }
 
 CaptureResult CaptureSession::End() {
@@ -315,8 +297,8 @@ CaptureResult CaptureSession::End() {
   sampling_.SetTap(nullptr);
   phasing_.reset();
   layer_.SetSplitLine(display_.SplitLine);
-  if (Result != CaptureResult::Aborted) ShowProgress(true);
-  return Result;
+  if (state_.Result != CaptureResult::Aborted) ShowProgress(true);
+  return state_.Result;
 }
 
 CaptureResult CaptureSession::Run() {
@@ -331,7 +313,7 @@ CaptureResult CaptureImage(const ReceiverParams& params, ReceiverSampling& sampl
                           frontend::Machine& machine, double screenAspect, std::int16_t& panOffset) {
   CaptureSession session(params, sampling, layer, machine, screenAspect);
   const CaptureResult result = session.Run();
-  panOffset = session.PanOffset;
+  panOffset = session.State().PanOffset;
   return result;
 }
 

@@ -14,6 +14,7 @@
 #include "imagefiles/PlainPicture.h"
 #include "platform/edges/Squarer.h"
 #include "platform/machine/Machine.h"
+#include "receiver/CaptureState.h"
 #include "receiver/ReceivedLine.h"
 #include "receiver/ReceptionWatch.h"
 #include "receiver/SampleWaitWatch.h"
@@ -26,13 +27,6 @@
 #include "signal/ToneWait.h"
 
 namespace lumis {
-
-// How a capture ended.
-enum class CaptureResult : std::uint8_t {
-  Ended,    // stop tone, full surface, or the recording ended
-  Entered,  // ended with Enter
-  Aborted,  // aborted with Esc (or the window closed)
-};
 
 inline constexpr const char* StartWaitText = "Waiting for the start signal : ~Esc~ to Abort, ~CR~ to Skip.";
 inline constexpr const char* PhasingWaitText = "Waiting for the phasing signal : ~Esc~ to Abort, ~CR~ to Skip.";
@@ -73,8 +67,8 @@ void StartCaptureSampling(ReceiverSampling& sampling, const ReceiverParams& para
                           const edges::SquarerTuning& tuning = {}, std::uint16_t samplesPerLine = 0);
 
 // One capture, step by step (CaptureImage runs it whole). Requires graphics
-// mode and a receiver that answered the probe. The state is open so a
-// caller can look at it between lines.
+// mode and a receiver that answered the probe. A caller can look at its
+// state between lines.
 class CaptureSession {
  public:
   CaptureSession(const ReceiverParams& params, ReceiverSampling& sampling, GraphicsLayer& layer,
@@ -129,43 +123,8 @@ class CaptureSession {
   PictureQuality* Quality = nullptr;
   // Told when the wait for phasing begins.
   ReceptionWatch* Watch = nullptr;
-  // What the waits found: the start tone was heard (not skipped, nor the
-  // input ended first); the black and white of the signal against the
-  // working levels (hertz, + higher), measured on the phasing lines;
-  // phasing fired, on how many pulses of the phasing lines the line start
-  // was placed, and the clock error the sample period was corrected by
-  // (measured, or given).
-  bool StartToneHeard = false;
-  double StartToneHz = 0.0;  // which tone it was
-  // No start tone came, but lines that kept agreeing with each other at the
-  // line rate (a batch reception): the picture began on them, unphased.
-  bool Unannounced = false;
-  bool TuningMeasured = false;
-  double TuningHz = 0.0;
-  bool Retuned = false;  // and the levels moved by it (Tuned)
-  bool Phased = false;
-  int PhasingPulses = 0;
-  bool SlantMeasured = false;
-  double CorrectedPpm = 0.0;
-
-  // The lines received since the picture began (again, after Redo), and
-  // whether the stop tone ended it.
-  std::uint32_t ReceivedLines = 0;
-  bool StopToneEnded = false;
-
-  // The view offset handed back to the caller: ImageLeft .. largest x + 1.
-  std::int16_t PanOffset = 0;
-  std::uint16_t ViewRow = 0;
-  LineDrawState Line;
-  bool MenuBarDrawn = false;
-  bool F10Allowed = false;
-  bool NewRow = true;
-  bool Stop = false;
-  CaptureResult Result = CaptureResult::Ended;
-  // What the key hook leaves for the loop: the scan code of the last key
-  // press and that one came.
-  std::uint8_t KeyFlag = 0;
-  std::uint8_t KeyScan = 0;
+  // Where the capture stands and what its waits found.
+  const CaptureState& State() const { return state_; }
 
  private:
   // What taking back the lines from one on restores: the state before it,
@@ -212,6 +171,8 @@ class CaptureSession {
   void InstallKeyHook();
   void RemoveKeyHook();
 
+  friend struct CaptureProbe;  // the tests' way to a given pan offset
+
   const ReceiverParams& params_;
   ReceiverSampling& sampling_;
   GraphicsLayer& layer_;
@@ -242,6 +203,7 @@ class CaptureSession {
   bool samplingOn_ = false;
   bool hooked_ = false;
   input::RawKeyHook previousHook_;
+  CaptureState state_;
 };
 
 // Receives one picture; panOffset is the view offset at the end.

@@ -48,9 +48,9 @@ bool ImageOperations::Capture(std::int16_t& panOffset, std::optional<PictureForm
   saved = 0;
   CaptureSession session(state_.Receiver, state_.Sampling, layer_, machine_, layer_.Display().ScreenAspect);
   const CaptureResult result = session.Run();
-  panOffset = session.PanOffset;
+  panOffset = session.State().PanOffset;
   if (result == CaptureResult::Aborted) return false;
-  if (autoSave && session.StopToneEnded) saved = SaveReceived(*autoSave, panOffset);
+  if (autoSave && session.State().StopToneEnded) saved = SaveReceived(*autoSave, panOffset);
   return true;
 }
 

@@ -31,7 +31,7 @@ void CaptureSession::MeasurePhasing() {
   // times as many: the line start to a part of one of them and the slant
   // well enough for lines 1809 wide).
   ReceiverSampling& sampling = sampling_;
-  const auto width = static_cast<std::uint16_t>(sampling.FineLines() ? sampling.MaxX + 1 : SamplesPerLine);
+  const auto width = sampling.LineSamples();
   phasing_.emplace(params_.BlackLevel, params_.WhiteLevel, params_.PhasingWhite != 0, width);
   // The fit counts the samples after the one that fired from 1, sample u
   // standing for [u, u + 1).
@@ -76,14 +76,14 @@ void CaptureSession::MeasurePhasing() {
   }
   collectTuning_ = false;
   MeasureTuning();
-  PhasingPulses = phasingFit_.PulsesFound;
-  SlantMeasured = measure && phasingFit_.SlantMeasured;
-  if (SlantMeasured) CorrectedPpm = phasingFit_.Ppm;
+  state_.PhasingPulses = phasingFit_.PulsesFound;
+  state_.SlantMeasured = measure && phasingFit_.SlantMeasured;
+  if (state_.SlantMeasured) state_.CorrectedPpm = phasingFit_.Ppm;
   const double lineStart = phasingOrigin_ + (phasingFit_.Length > 0 ? phasing_->LineStartOf(phasingFit_, skipLines)
                                                                        : skipLines * width + phasing_->HalfPulse());
   if (phasingFit_.Length == 0 || !(measure || TrimPhasing)) {
     // Nothing to compare further lines with, or nothing to learn from them.
-    sampling.CorrectClockError(CorrectedPpm);
+    sampling.CorrectClockError(state_.CorrectedPpm);
     sampling.MeanSlots(false);
     PlaceLine(lineStart);
     phasing_.reset();
@@ -112,7 +112,7 @@ void CaptureSession::ReadPhasingLines(double lineStart) {
   // kept.
   ReceiverSampling& sampling = sampling_;
   const bool fine = sampling.FineLines();
-  const std::size_t width = fine ? sampling.MaxX + 1u : SamplesPerLine;
+  const std::size_t width = sampling.LineSamples();
   const auto take = [&] { return fine ? sampling.NextFineSample() : sampling.NextSample(); };
   const double early = std::max(2.0, std::round(4.0 * static_cast<double>(width) / SamplesPerLine));
   for (double n = static_cast<double>(sampling.Taken()); n < std::round(lineStart - early) && !sampling.InputEnded(); ++n)
@@ -182,23 +182,22 @@ void CaptureSession::MeasureTuning() {
   const bool white = params_.PhasingWhite != 0;
   const double background = median(tuningHz_) - (white ? params_.BlackLevel : params_.WhiteLevel);
   const double pulse = plateau.empty() ? background : median(plateau) - (white ? params_.WhiteLevel : params_.BlackLevel);
-  TuningHz = (background + pulse) / 2;
-  TuningMeasured = true;
+  state_.TuningHz = (background + pulse) / 2;
+  state_.TuningMeasured = true;
   tuningHz_ = {};
-  if (Tuned == nullptr || std::fabs(TuningHz) > MostTuningHz) return;
+  if (Tuned == nullptr || std::fabs(state_.TuningHz) > MostTuningHz) return;
   // Every tone moved alike; the phasing fit keeps the levels it began with.
-  const auto shift = static_cast<int>(std::lround(TuningHz));
+  const auto shift = static_cast<int>(std::lround(state_.TuningHz));
   Tuned->BlackLevel = static_cast<std::uint16_t>(std::clamp(Tuned->BlackLevel + shift, 1, 65535));
   Tuned->WhiteLevel = static_cast<std::uint16_t>(std::clamp(Tuned->WhiteLevel + shift, 1, 65535));
   Tuned->LevelRange = LevelRangeOf(Tuned->BlackLevel, Tuned->WhiteLevel);
-  sampling_.Phasing.SetMidLevel(Tuned->WhiteLevel, Tuned->BlackLevel);
-  sampling_.Tone.SwingLevel = sampling_.Phasing.MidLevel;
-  Retuned = true;
+  sampling_.SetLevels(Tuned->WhiteLevel, Tuned->BlackLevel);
+  state_.Retuned = true;
 }
 
 void CaptureSession::PlaceLine(double at) {
   ReceiverSampling& sampling = sampling_;
-  const double width = sampling.FineLines() ? sampling.MaxX + 1.0 : SamplesPerLine;
+  const double width = sampling.LineSamples();
   // That line start passed long ago: the next one.
   if (at < static_cast<double>(sampling.Taken()) - width / 2) at += width;
   const long next = sampling.AlignLine(at);
@@ -234,11 +233,11 @@ void CaptureSession::EndPhasing(bool place) {
   // their line.
   const PhasingFit::Result found = phasing_->Finish(trackedLines_);
   if (found.Length > 0 && Slant.Measure) {
-    PhasingPulses = found.PulsesFound;
-    SlantMeasured = found.SlantMeasured;
-    CorrectedPpm = found.SlantMeasured ? found.Ppm : 0.0;
+    state_.PhasingPulses = found.PulsesFound;
+    state_.SlantMeasured = found.SlantMeasured;
+    state_.CorrectedPpm = found.SlantMeasured ? found.Ppm : 0.0;
   }
-  sampling_.CorrectClockError(CorrectedPpm);
+  sampling_.CorrectClockError(state_.CorrectedPpm);
   if (found.Length > 0 && place) {
     // The line start nearest the samples taken, where a line has just
     // ended.
@@ -277,17 +276,17 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
     std::optional<SteadyLines> steady;
     if (TrimPhasing) steady.emplace(params.BlackLevel, params.WhiteLevel, params.LinesPerMinute);
     key = WaitForTone(sampling, {KeyCode::Enter, KeyCode::Esc}, readKey, PlainStartTones, &plain,
-                      TrimPhasing ? PlainStartTones : std::initializer_list<double>{}, &StartToneHz,
+                      TrimPhasing ? PlainStartTones : std::initializer_list<double>{}, &state_.StartToneHz,
                       steady ? &*steady : nullptr);
-    Unannounced = key == 0 && steady && steady->Found() && StartToneHz == 0.0 && !sampling.InputEnded();
-    StartToneHeard = key == 0 && !Unannounced && !sampling.InputEnded();
+    state_.Unannounced = key == 0 && steady && steady->Found() && state_.StartToneHz == 0.0 && !sampling.InputEnded();
+    state_.StartToneHeard = key == 0 && !state_.Unannounced && !sampling.InputEnded();
     // A keyed start tone swings between black and white, which phasing
     // never takes for a pulse; a plain one is let pass first, so that its
     // end (or noise over it) is not taken for one.
     if (key == 0 && plain) key = WaitWhilePlainTone(readKey);
     // Phasing comes before a picture, not in its middle: the line start is
     // left where the wait's lines had it.
-    if (key == 0 && params.PhasingOn && !Unannounced && !sampling.InputEnded()) {
+    if (key == 0 && params.PhasingOn && !state_.Unannounced && !sampling.InputEnded()) {
       layer_.DrawStatusBar(0, 0, PhasingWaitText);
       machine_.Out.SetTitle(PhasingWaitTitle);
       if (Watch) Watch->Stage(ReceptionStage::Phasing);
@@ -310,13 +309,13 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
         const std::uint16_t hz = sampling.NextSample();
         if (sampling.InputEnded()) break;
         const bool folded = fold && fold->Take(hz);
-        if (sampling.Phasing.Detect(hz) || folded) {
+        if (sampling.PhasingPulse(hz) || folded) {
           fired = true;
           break;
         }
       }
       if (fired) {
-        Phased = true;
+        state_.Phased = true;
         layer_.DrawStatusBar(0, 0, PhasingSkipText);
         MeasurePhasing();
       }

@@ -22,12 +22,12 @@ void EdgeResampler::Spread(std::uint16_t interval, double turns, Store&& store) 
   if (const std::uint16_t shift = TakeShift(); shift != 0) {
     // The slot under way is that much further on; one that is over by
     // that is given what it had.
-    const std::uint16_t elapsed = TimeAccumulator;
-    TimeAccumulator = static_cast<std::uint16_t>(TimeAccumulator + shift);
-    if (TimeAccumulator >= PeriodNow) {
+    const std::uint16_t elapsed = timeAccumulator_;
+    timeAccumulator_ = static_cast<std::uint16_t>(timeAccumulator_ + shift);
+    if (timeAccumulator_ >= periodNow_) {
       store(slotTurns_, elapsed);
       slotTurns_ = 0.0;
-      TimeAccumulator = static_cast<std::uint16_t>(TimeAccumulator - PeriodNow);
+      timeAccumulator_ = static_cast<std::uint16_t>(timeAccumulator_ - periodNow_);
       NextPeriod(period_.load(std::memory_order_relaxed));
     }
   }
@@ -40,22 +40,22 @@ void EdgeResampler::Spread(std::uint16_t interval, double turns, Store&& store) 
   const double perCount = turns / static_cast<double>(interval);
   std::uint32_t left = interval;
   const std::uint32_t period = period_.load(std::memory_order_relaxed);
-  while (TimeAccumulator + left >= PeriodNow) {
-    const std::uint32_t part = PeriodNow - TimeAccumulator;
+  while (timeAccumulator_ + left >= periodNow_) {
+    const std::uint32_t part = periodNow_ - timeAccumulator_;
     slotTurns_ += perCount * part;
     left -= part;
-    store(slotTurns_, PeriodNow);
+    store(slotTurns_, periodNow_);
     slotTurns_ = 0.0;
-    TimeAccumulator = 0;
+    timeAccumulator_ = 0;
     NextPeriod(period);
   }
   slotTurns_ += perCount * left;
-  TimeAccumulator = static_cast<std::uint16_t>(TimeAccumulator + left);
+  timeAccumulator_ = static_cast<std::uint16_t>(timeAccumulator_ + left);
 }
 
 void EdgeResampler::OnAdvance(std::uint16_t t, float turns) {
-  const auto interval = static_cast<std::uint16_t>(LastTimerCount - t);
-  LastTimerCount = t;
+  const auto interval = static_cast<std::uint16_t>(lastTimerCount_ - t);
+  lastTimerCount_ = t;
   Spread(interval, turns, [this](double slotTurns, std::uint16_t counts) {
     StoreHz(counts != 0 ? slotTurns * MeasuredNumerator / counts : 0.0);
   });
@@ -63,7 +63,7 @@ void EdgeResampler::OnAdvance(std::uint16_t t, float turns) {
 
 void EdgeResampler::IntegrateEdge(std::uint16_t interval) {
   // The slot under way so far as if the interval had run through it.
-  if (!integrating_ && interval != 0) slotTurns_ = static_cast<double>(TimeAccumulator) / interval;
+  if (!integrating_ && interval != 0) slotTurns_ = static_cast<double>(timeAccumulator_) / interval;
   integrating_ = true;
   Spread(interval, 1.0, [this](double slotTurns, std::uint16_t counts) {
     const double mean = slotTurns > 0.0 ? counts / slotTurns : 65535.0;

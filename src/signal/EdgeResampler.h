@@ -37,10 +37,10 @@ class EdgeResampler final : public edges::EdgeSink {
   // the first interval runs from the start.
   void Reset(SamplePeriodParts period) {
     Retune(period.Integer, static_cast<std::uint16_t>(period.Fraction << 8));
-    LastTimerCount = 0xFFFF;
-    TimeAccumulator = 0;
-    FractionAccumulator = 0;
-    PeriodNow = period.Integer;
+    lastTimerCount_ = 0xFFFF;
+    timeAccumulator_ = 0;
+    fractionAccumulator_ = 0;
+    periodNow_ = period.Integer;
     slotTurns_ = 0.0;
     integrating_ = false;
     shift_.store(0, std::memory_order_relaxed);
@@ -68,28 +68,31 @@ class EdgeResampler final : public edges::EdgeSink {
 
   void EdgeInterrupt(std::uint16_t t) {
     // The counter counts down; the wrap is intended.
-    const auto interval = static_cast<std::uint16_t>(LastTimerCount - t);
-    LastTimerCount = t;
+    const auto interval = static_cast<std::uint16_t>(lastTimerCount_ - t);
+    lastTimerCount_ = t;
     if (integrate_.load(std::memory_order_relaxed)) {
       IntegrateEdge(interval);
       return;
     }
     integrating_ = false;
-    TimeAccumulator = static_cast<std::uint16_t>(TimeAccumulator + interval + TakeShift());  // 16-bit, may wrap
+    timeAccumulator_ = static_cast<std::uint16_t>(timeAccumulator_ + interval + TakeShift());  // 16-bit, may wrap
     const std::uint32_t period = period_.load(std::memory_order_relaxed);
-    while (TimeAccumulator >= PeriodNow) {
-      TimeAccumulator = static_cast<std::uint16_t>(TimeAccumulator - PeriodNow);
+    while (timeAccumulator_ >= periodNow_) {
+      timeAccumulator_ = static_cast<std::uint16_t>(timeAccumulator_ - periodNow_);
       ring_.Store(interval);
       NextPeriod(period);
     }
   }
 
-  std::uint16_t LastTimerCount = 0xFFFF;
-  std::uint16_t TimeAccumulator = 0;
-  std::uint16_t PeriodNow = 0;
-  std::uint16_t FractionAccumulator = 0;  // in 1/65536 counts
+  // The length of the slot under way, in timer counts.
+  std::uint16_t PeriodNow() const { return periodNow_; }
 
  private:
+  std::uint16_t lastTimerCount_ = 0xFFFF;
+  std::uint16_t timeAccumulator_ = 0;
+  std::uint16_t periodNow_ = 0;
+  std::uint16_t fractionAccumulator_ = 0;  // in 1/65536 counts
+
   void StoreHz(double hz);
   void IntegrateEdge(std::uint16_t interval);
   // Spreads `turns` evenly over the `interval` counts that just ended; each
@@ -101,10 +104,10 @@ class EdgeResampler final : public edges::EdgeSink {
   }
   // The next slot's length, the fraction carried.
   void NextPeriod(std::uint32_t period) {
-    const std::uint32_t fraction = FractionAccumulator + (period & 0xFFFFu);
-    FractionAccumulator = static_cast<std::uint16_t>(fraction & 0xFFFFu);
+    const std::uint32_t fraction = fractionAccumulator_ + (period & 0xFFFFu);
+    fractionAccumulator_ = static_cast<std::uint16_t>(fraction & 0xFFFFu);
     const auto integer = static_cast<std::uint16_t>(period >> 16);
-    PeriodNow = fraction >= 0x10000u ? static_cast<std::uint16_t>(integer + 1) : integer;
+    periodNow_ = fraction >= 0x10000u ? static_cast<std::uint16_t>(integer + 1) : integer;
   }
 
   SampleRing& ring_;

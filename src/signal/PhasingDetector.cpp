@@ -5,22 +5,22 @@
 namespace lumis {
 
 bool PhasingDetector::Detect(std::uint16_t hz) {
-  const bool background = PhasingWhite == 0 ? hz > MidLevel : hz <= MidLevel;
+  const bool background = phasingWhite_ == 0 ? hz > midLevel_ : hz <= midLevel_;
   if (background) {
-    BackgroundRun = InBackground == 0 ? 1 : static_cast<std::uint16_t>(BackgroundRun + 1);
-    InBackground = 1;
+    backgroundRun_ = inBackground_ == 0 ? 1 : static_cast<std::uint16_t>(backgroundRun_ + 1);
+    inBackground_ = 1;
     return false;
   }
   bool result = false;
-  if (InBackground == 1) {
+  if (inBackground_ == 1) {
     // 16-bit sum and quotient, unsigned comparisons.
-    const auto span = static_cast<std::uint16_t>(PulseRun + BackgroundRun);
-    if (span > SamplesPerLine - 40 && PulseRun >= 1 && BackgroundRun / PulseRun > 18) result = true;
-    PulseRun = 1;
+    const auto span = static_cast<std::uint16_t>(pulseRun_ + backgroundRun_);
+    if (span > SamplesPerLine - 40 && pulseRun_ >= 1 && backgroundRun_ / pulseRun_ > 18) result = true;
+    pulseRun_ = 1;
   } else {
-    PulseRun = static_cast<std::uint16_t>(PulseRun + 1);
+    pulseRun_ = static_cast<std::uint16_t>(pulseRun_ + 1);
   }
-  InBackground = 0;
+  inBackground_ = 0;
   return result;
 }
 

@@ -15,25 +15,26 @@ class PhasingDetector {
   // At the start of sampling: the pulse polarity (0 a black pulse on white
   // lines, 1 a white pulse on black lines), runs cleared.
   void Reset(std::uint16_t phasingWhite) {
-    PhasingWhite = phasingWhite;
-    InBackground = 0;
-    BackgroundRun = 0;
-    PulseRun = 0;
+    phasingWhite_ = phasingWhite;
+    inBackground_ = 0;
+    backgroundRun_ = 0;
+    pulseRun_ = 0;
   }
 
-  // SetMidLevel: the threshold between black and white.
-  void SetMidLevel(std::uint16_t a, std::uint16_t b) {
-    MidLevel = lumis::MidLevel(a, b);
-  }
+  // The threshold between black and white.
+  void SetMidLevel(std::uint16_t a, std::uint16_t b) { midLevel_ = lumis::MidLevel(a, b); }
+  std::uint16_t MidLevel() const { return midLevel_; }
+  std::uint16_t PhasingWhite() const { return phasingWhite_; }
 
   // True on the sample that starts a phasing pulse.
   bool Detect(std::uint16_t hz);
 
-  std::uint16_t MidLevel = 0;
-  std::uint16_t PhasingWhite = 0;
-  std::uint8_t InBackground = 0;
-  std::uint16_t BackgroundRun = 0;
-  std::uint16_t PulseRun = 0;
+ private:
+  std::uint16_t midLevel_ = 0;
+  std::uint16_t phasingWhite_ = 0;
+  std::uint8_t inBackground_ = 0;
+  std::uint16_t backgroundRun_ = 0;
+  std::uint16_t pulseRun_ = 0;
 };
 
 }  // namespace lumis

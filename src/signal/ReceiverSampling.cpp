@@ -23,30 +23,29 @@ void ReceiverSampling::StartSampling(double clockFrequency, double lineRate, std
                                      std::uint16_t phasingWhite, std::uint8_t port, std::uint16_t maxX,
                                      std::uint16_t maxY, const edges::SquarerTuning& tuning) {
   StopSampling();
-  SamplesTaken = 0;
+  taken_ = 0;
   ppm_ = 0.0;
-  LineRate = static_cast<std::uint8_t>(static_cast<unsigned>(lineRate));
-  MaxX = maxX;
-  fineTaken_ = coarseTaken_ = 0;
+  lineRate_ = static_cast<std::uint8_t>(static_cast<unsigned>(lineRate));
+  maxX_ = maxX;
+  coarseTaken_ = 0;
   nextCoarse_ = FineStartOf(1);
   coarseSum_ = 0;
   coarseHz_ = 0;
-  MaxY = maxY;
+  maxY_ = maxY;
   const std::uint8_t portNumber = port == 2 ? 2 : 1;
-  EdgeMask = halfPeriods ? HalfPeriodMask : WholePeriodMask;
-  FrequencyNumerator = halfPeriods ? 595000 : 1190000;
-  EdgesPerPeriod = lumis::EdgesPerPeriod(halfPeriods);
-  Phasing.Reset(phasingWhite);
+  edgeMask_ = halfPeriods ? HalfPeriodMask : WholePeriodMask;
+  frequencyNumerator_ = halfPeriods ? 595000 : 1190000;
+  phasing_.Reset(phasingWhite);
   const double rate = SampleRate(lineRate, static_cast<std::uint16_t>(maxX + 1));
-  ResolutionMarkerHz = lumis::ResolutionMarkerHz(rate, EdgesPerPeriod);
-  Period = SamplePeriod(clockFrequency, rate);
+  resolutionMarkerHz_ = lumis::ResolutionMarkerHz(rate, EdgesPerPeriod(halfPeriods));
+  period_ = SamplePeriod(clockFrequency, rate);
   periodCounts_ = (clockFrequency == 0.0 ? ZeroClockFallbackHz : clockFrequency) / rate;
   // A period under one count (a clock setting far too small, or one whose
   // period does not fit 16 bits) would emit samples for ever on one edge.
-  if (Period.Integer == 0) Period.Integer = 1;
-  Resampler.Reset(Period);
-  if (MaxX >= SamplesPerLine) CorrectClockError(0.0);
-  Ring.Reset();
+  if (period_.Integer == 0) period_.Integer = 1;
+  resampler_.Reset(period_);
+  if (maxX_ >= SamplesPerLine) CorrectClockError(0.0);
+  ring_.Reset();
   replay_.clear();
   ended_ = false;
   lost_ = false;
@@ -58,11 +57,11 @@ void ReceiverSampling::StartSampling(double clockFrequency, double lineRate, std
     audio->Clean(cancelCarriers_ ? &canceller_ : nullptr);
   }
   hzInRing_ = audio != nullptr && discriminate_.has_value();
-  fineLines_ = MaxX >= SamplesPerLine || hzInRing_;
+  fineLines_ = maxX_ >= SamplesPerLine || hzInRing_;
   discriminate_.reset();  // asked for one run at a time
   if (source_ == nullptr ||
       !source_->Start(portNumber, halfPeriods ? edges::EdgeMode::HalfPeriods : edges::EdgeMode::WholePeriods,
-                      Resampler)) {
+                      resampler_)) {
     ended_ = true;
     return;
   }
@@ -79,7 +78,7 @@ double ReceiverSampling::InputPosition() const {
   if (source_ == nullptr) return 0.0;
   // Samples to be given again lie before the ring's too.
   return source_->InputSeconds() -
-         static_cast<double>(Ring.Count() + replay_.size()) / SampleRate(LineRate, static_cast<std::uint16_t>(MaxX + 1));
+         static_cast<double>(ring_.Count() + replay_.size()) / SampleRate(lineRate_, static_cast<std::uint16_t>(maxX_ + 1));
 }
 
 void ReceiverSampling::CorrectClockError(double ppm) {
@@ -89,25 +88,24 @@ void ReceiverSampling::CorrectClockError(double ppm) {
   // 640-sample lines at the usual clock; wider lines take theirs to
   // 65536ths (in 256ths a 1809-sample line at 120 lines a minute would be
   // 2.5 millionths short, a column in 220 lines).
-  if (!(period >= 1.0 && period < 65536.0) || (ppm == 0.0 && MaxX < SamplesPerLine)) {
-    Resampler.Retune(Period.Integer, static_cast<std::uint16_t>(Period.Fraction << 8));
+  if (!(period >= 1.0 && period < 65536.0) || (ppm == 0.0 && maxX_ < SamplesPerLine)) {
+    resampler_.Retune(period_.Integer, static_cast<std::uint16_t>(period_.Fraction << 8));
     return;
   }
   const double integer = std::floor(period);
-  Resampler.Retune(static_cast<std::uint16_t>(integer), static_cast<std::uint16_t>((period - integer) * 65536.0));
+  resampler_.Retune(static_cast<std::uint16_t>(integer), static_cast<std::uint16_t>((period - integer) * 65536.0));
 }
 
 std::uint16_t ReceiverSampling::NextFineSample() {
   if (!replay_.empty()) return Replayed();
-  if (Ring.Empty() && !WaitForSample()) return 0;
-  ++SamplesTaken;
-  const std::uint16_t hz = HzOfSample(Ring.Take());
+  if (ring_.Empty() && !WaitForSample()) return 0;
+  const std::uint16_t hz = HzOfSample(ring_.Take());
   if (tap_) tap_(hz);
   coarseSum_ += hz;
-  if (++fineTaken_ == nextCoarse_) {
+  if (++taken_ == nextCoarse_) {
     const std::uint64_t n = nextCoarse_ - FineStartOf(coarseTaken_);
     coarseHz_ = static_cast<std::uint16_t>((coarseSum_ + n / 2) / n);
-    Tone.Update(coarseHz_);
+    tone_.Update(coarseHz_);
     coarseSum_ = 0;
     nextCoarse_ = FineStartOf(++coarseTaken_ + 1);
   }
@@ -118,7 +116,7 @@ long ReceiverSampling::AlignLine(double at) {
   const double first = std::ceil(at);
   // The slot that starts at `first` moves back to `at`.
   const auto counts = static_cast<long>(std::lround((first - at) * PeriodCounts()));
-  if (counts > 0 && counts < Period.Integer) Resampler.ShiftSlots(static_cast<std::uint16_t>(counts));
+  if (counts > 0 && counts < period_.Integer) resampler_.ShiftSlots(static_cast<std::uint16_t>(counts));
   return static_cast<long>(first) - static_cast<long>(Taken());
 }
 
@@ -132,23 +130,23 @@ std::uint16_t ReceiverSampling::NextCoarseSample() {
 }
 
 bool ReceiverSampling::WaitForSample() {
-  if (!Ring.Empty() || !replay_.empty()) return true;
+  if (!ring_.Empty() || !replay_.empty()) return true;
   // The last sample was taken just now: the silence is counted from here.
   const double quietSince = lostAfter_ > 0.0 && running_ ? source_->InputSeconds() : 0.0;
-  while (Ring.Empty()) {
+  while (ring_.Empty()) {
     if (ended_ || !running_) {
       ended_ = true;
       return false;
     }
-    if (!source_->Pull() && Ring.Empty()) {
+    if (!source_->Pull() && ring_.Empty()) {
       ended_ = true;
       return false;
     }
-    if (lostAfter_ > 0.0 && Ring.Empty() && source_->InputSeconds() - quietSince > lostAfter_) {
+    if (lostAfter_ > 0.0 && ring_.Empty() && source_->InputSeconds() - quietSince > lostAfter_) {
       lost_ = ended_ = true;
       return false;
     }
-    if (waitHook_ && !waitHook_(Ring.Empty())) {
+    if (waitHook_ && !waitHook_(ring_.Empty())) {
       ended_ = true;
       return false;
     }

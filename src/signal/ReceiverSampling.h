@@ -77,9 +77,9 @@ class ReceiverSampling {
   std::uint16_t NextSample() {
     if (!replay_.empty()) return Replayed();
     if (fineLines_) return NextCoarseSample();
-    if (Ring.Empty() && !WaitForSample()) return 0;
-    ++SamplesTaken;
-    const std::uint16_t hz = Convert(Ring.Take());
+    if (ring_.Empty() && !WaitForSample()) return 0;
+    ++taken_;
+    const std::uint16_t hz = Convert(ring_.Take());
     if (tap_) tap_(hz);
     return hz;
   }
@@ -91,8 +91,8 @@ class ReceiverSampling {
   // The samples taken (the fine ones of a run with fine lines), and those
   // waiting in the ring, which a new period or a move of the slots reaches
   // only after them.
-  std::uint64_t Taken() const { return fineLines_ ? fineTaken_ : SamplesTaken; }
-  std::uint16_t Waiting() const { return Ring.Count(); }
+  std::uint64_t Taken() const { return taken_; }
+  std::uint16_t Waiting() const { return ring_.Count(); }
   // Once a line start has been found at position `at` (sample k standing
   // for [k, k + 1), k counted as Taken counts), the slots still to come
   // are moved so that one of them starts on it, and the answer is how many
@@ -109,7 +109,7 @@ class ReceiverSampling {
   // From the edges still to come, each sample is the mean over its slot
   // (true) rather than the period that ended last in it; see
   // EdgeResampler::Integrate. A discriminator's samples are means anyway.
-  void MeanSlots(bool on) { Resampler.Integrate(on); }
+  void MeanSlots(bool on) { resampler_.Integrate(on); }
   // Samples (in hertz) taken once already, to be given again, in order,
   // before any new one: a line that was read before it was known to be
   // the picture's. They are not counted, timed or heard again (the tap
@@ -160,36 +160,49 @@ class ReceiverSampling {
   std::uint16_t HzOfSample(std::uint16_t sample) const {
     if (hzInRing_) return sample;
     // Below 19 counts the quotient would not fit 16 bits.
-    return sample >= 19 ? static_cast<std::uint16_t>(FrequencyNumerator / sample) : std::uint16_t{0};
+    return sample >= 19 ? static_cast<std::uint16_t>(frequencyNumerator_ / sample) : std::uint16_t{0};
   }
   // The same, and the tone correlator takes it.
   std::uint16_t Convert(std::uint16_t sample) {
     const std::uint16_t hz = HzOfSample(sample);
-    Tone.Update(hz);
+    tone_.Update(hz);
     return hz;
   }
 
   // Arms the tone correlator for a tone of `hz` at this run's line rate.
-  void ArmToneDetector(double hz) { Tone.Set(hz, LineRate); }
+  void ArmToneDetector(double hz) { tone_.Set(hz, lineRate_); }
+  // The tone it was armed for.
+  double ToneHz() const { return tone_.Hz(); }
+  // The tone correlator's sums back to 0, as at the start of a line.
+  void ClearToneSums() { tone_.ClearSums(); }
+  // At a line's end, the sums then cleared and the phase jumped: either
+  // reference's sum passed the threshold (the start tone's test), or the
+  // tone filled the line (the stop tone's).
+  bool LineToneKeyed() { return tone_.LineToneKeyed(); }
+  bool LineToneHeard() { return tone_.LineToneHeard(); }
 
-  SampleRing Ring;
-  EdgeResampler Resampler{Ring};
-  ToneCorrelator Tone;
-  PhasingDetector Phasing;
+  // The black and white levels of the picture: the phasing detector's
+  // threshold and the tone's swing lie midway between them.
+  void SetLevels(std::uint16_t a, std::uint16_t b) {
+    phasing_.SetMidLevel(a, b);
+    tone_.SetSwingLevel(phasing_.MidLevel());
+  }
+  std::uint16_t MidLevel() const { return phasing_.MidLevel(); }
+  // True on the sample that starts a phasing pulse.
+  bool PhasingPulse(std::uint16_t hz) { return phasing_.Detect(hz); }
 
-  std::uint32_t SamplesTaken = 0;
-  // Copies kept at the start of sampling for the line, tone and calibration
-  // code (MaxY: the largest row the calibration screen may draw on).
-  std::uint8_t LineRate = 0;  // truncated to a byte
-  std::uint16_t MaxX = 0;
-  std::uint16_t MaxY = 0;
-  std::uint8_t EdgeMask = WholePeriodMask;
-  std::uint32_t FrequencyNumerator = 1190000;
-  std::uint8_t EdgesPerPeriod = 1;
-  std::uint16_t ResolutionMarkerHz = 0;
-  SamplePeriodParts Period{0, 0};
+  // Of this run: its line rate (truncated to a byte), its samples a line
+  // (those NextSample gives, or NextFineSample on fine lines), the largest
+  // row the calibration screen may draw on, and the calibration's
+  // resolution marker.
+  std::uint8_t LineRate() const { return lineRate_; }
+  std::uint16_t LineSamples() const { return fineLines_ ? static_cast<std::uint16_t>(maxX_ + 1) : SamplesPerLine; }
+  std::uint16_t MaxY() const { return maxY_; }
+  std::uint16_t ResolutionMarkerHz() const { return resolutionMarkerHz_; }
 
  private:
+  friend struct SamplingProbe;  // the tests' view of the parts
+
   std::uint16_t NextCoarseSample();
   std::uint16_t Replayed() {
     const std::uint16_t hz = replay_.front();
@@ -200,12 +213,27 @@ class ReceiverSampling {
 
   std::unique_ptr<edges::EdgeSource> source_;
   // The fine sample that starts the 640th of a line `coarse`.
-  std::uint64_t FineStartOf(std::uint64_t coarse) const { return coarse * (MaxX + 1u) / SamplesPerLine; }
+  std::uint64_t FineStartOf(std::uint64_t coarse) const { return coarse * (maxX_ + 1u) / SamplesPerLine; }
 
-  // Of a run with fine lines: the samples taken, the 640ths of a line
-  // completed, the fine sample that starts the next one, and the sum of
-  // the fine samples of the one under way.
-  std::uint64_t fineTaken_ = 0;
+  SampleRing ring_;
+  EdgeResampler resampler_{ring_};
+  ToneCorrelator tone_;
+  PhasingDetector phasing_;
+
+  // The samples taken (the fine ones of a run with fine lines).
+  std::uint64_t taken_ = 0;
+  // Copies kept at the start of sampling.
+  std::uint8_t lineRate_ = 0;
+  std::uint16_t maxX_ = 0;
+  std::uint16_t maxY_ = 0;
+  std::uint8_t edgeMask_ = WholePeriodMask;
+  std::uint32_t frequencyNumerator_ = 1190000;
+  std::uint16_t resolutionMarkerHz_ = 0;
+  SamplePeriodParts period_{0, 0};
+
+  // Of a run with fine lines: the 640ths of a line completed, the fine
+  // sample that starts the next one, and the sum of the fine samples of
+  // the one under way.
   std::uint64_t coarseTaken_ = 0;
   std::uint64_t nextCoarse_ = 0;
   std::uint32_t coarseSum_ = 0;

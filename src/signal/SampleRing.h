@@ -14,22 +14,22 @@ namespace lumis {
 class SampleRing {
  public:
   static constexpr std::uint16_t Words = 1024;
-  // RingWrite and RingRead are byte offsets into the ring of words.
+  // The write and read offsets are byte offsets into the ring of words.
   static constexpr std::uint16_t OffsetMask = 0x7FF;
 
   // Only while neither side runs.
   void Reset() {
     for (auto& w : words_) w.store(0, std::memory_order_relaxed);
-    RingWrite = 0;
-    RingRead = 0;
+    write_ = 0;
+    read_ = 0;
     stored_.store(0, std::memory_order_relaxed);
     taken_.store(0, std::memory_order_relaxed);
   }
 
   // Producer side.
   void Store(std::uint16_t sample) {
-    words_[RingWrite / 2].store(sample, std::memory_order_relaxed);
-    RingWrite = static_cast<std::uint16_t>((RingWrite + 2) & OffsetMask);
+    words_[write_ / 2].store(sample, std::memory_order_relaxed);
+    write_ = static_cast<std::uint16_t>((write_ + 2) & OffsetMask);
     stored_.store(stored_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
   }
 
@@ -44,16 +44,19 @@ class SampleRing {
 
   // Consumer side; only when not Empty().
   std::uint16_t Take() {
-    const std::uint16_t sample = words_[RingRead / 2].load(std::memory_order_relaxed);
-    RingRead = static_cast<std::uint16_t>((RingRead + 2) & OffsetMask);
+    const std::uint16_t sample = words_[read_ / 2].load(std::memory_order_relaxed);
+    read_ = static_cast<std::uint16_t>((read_ + 2) & OffsetMask);
     taken_.store(taken_.load(std::memory_order_relaxed) + 1, std::memory_order_release);
     return sample;
   }
 
-  std::uint16_t RingWrite = 0;  // touched by the producer only
-  std::uint16_t RingRead = 0;   // touched by the consumer only
+  // Where the next sample is written and read.
+  std::uint16_t WriteOffset() const { return write_; }
+  std::uint16_t ReadOffset() const { return read_; }
 
  private:
+  std::uint16_t write_ = 0;  // touched by the producer only
+  std::uint16_t read_ = 0;   // touched by the consumer only
   // Atomic words, so a producer overwriting the word the consumer is taking
   // is a lost value and not a torn one.
   std::array<std::atomic<std::uint16_t>, Words> words_{};

@@ -8,19 +8,19 @@
 namespace lumis {
 
 void ToneCorrelator::Set(double hz, std::uint8_t lineRate) {
-  ToneHz = hz;
-  ToneStep = lumis::ToneStep(hz, SampleRate(lineRate));
-  TonePhase = 0;
-  ToneReference = 1;
-  QuadraturePhase = 128;
-  QuadratureReference = 1;
+  hz_ = hz;
+  step_ = lumis::ToneStep(hz, SampleRate(lineRate));
+  phase_ = 0;
+  reference_ = 1;
+  quadraturePhase_ = 128;
+  quadratureReference_ = 1;
   ClearSums();
 }
 
-bool ToneCorrelator::Detected() const { return std::abs(static_cast<int>(ToneCorrelation)) > Threshold; }
+bool ToneCorrelator::Detected() const { return std::abs(static_cast<int>(sum_)) > Threshold; }
 
 bool ToneCorrelator::DetectedInEitherPhase() const {
-  return Detected() || std::abs(static_cast<int>(QuadratureCorrelation)) > Threshold;
+  return Detected() || std::abs(static_cast<int>(quadratureSum_)) > Threshold;
 }
 
 bool ToneCorrelator::Heard() const {
@@ -28,7 +28,7 @@ bool ToneCorrelator::Heard() const {
   std::array<std::int16_t, 2> before{0, 0};
   for (std::size_t q = 0; q < 4; ++q) {
     const std::array<std::int16_t, 2> at = q < 3 ? quarterSums_[q] : std::array<std::int16_t, 2>{
-                                                                          ToneCorrelation, QuadratureCorrelation};
+                                                                          sum_, quadratureSum_};
     const int in = std::max(std::abs(at[0] - before[0]), std::abs(at[1] - before[1]));
     if (in <= Threshold / 4) return false;
     before = at;
@@ -37,13 +37,13 @@ bool ToneCorrelator::Heard() const {
 }
 
 void ToneCorrelator::JumpPhase() {
-  TonePhase = static_cast<std::uint16_t>(TonePhase + 2 * ToneStep);
-  QuadraturePhase = static_cast<std::uint16_t>(QuadraturePhase + 2 * ToneStep);
+  phase_ = static_cast<std::uint16_t>(phase_ + 2 * step_);
+  quadraturePhase_ = static_cast<std::uint16_t>(quadraturePhase_ + 2 * step_);
 }
 
 void ToneCorrelator::ClearSums() {
-  ToneCorrelation = 0;
-  QuadratureCorrelation = 0;
+  sum_ = 0;
+  quadratureSum_ = 0;
   lineSamples_ = 0;
   highSamples_ = 0;
 }
@@ -53,6 +53,13 @@ bool ToneCorrelator::LineToneCheck() {
   ClearSums();
   JumpPhase();
   return detected;
+}
+
+bool ToneCorrelator::LineToneKeyed() {
+  const bool keyed = DetectedInEitherPhase();
+  ClearSums();
+  JumpPhase();
+  return keyed;
 }
 
 bool ToneCorrelator::LineToneHeard() {

@@ -34,14 +34,14 @@ class ToneCorrelator {
   // The update every sample makes with its frequency.
   void Update(std::uint16_t hz) {
     // Rising adds the reference; equal counts as not rising.
-    const int rising = hz > PreviousHz ? 1 : -1;
-    Step(TonePhase, ToneReference, ToneCorrelation, rising);
-    Step(QuadraturePhase, QuadratureReference, QuadratureCorrelation, rising);
-    PreviousHz = hz;
-    highSamples_ = static_cast<std::uint16_t>(highSamples_ + (hz > SwingLevel ? 1 : 0));
+    const int rising = hz > previousHz_ ? 1 : -1;
+    Step(phase_, reference_, sum_, rising);
+    Step(quadraturePhase_, quadratureReference_, quadratureSum_, rising);
+    previousHz_ = hz;
+    highSamples_ = static_cast<std::uint16_t>(highSamples_ + (hz > swingLevel_ ? 1 : 0));
     // Counted up to a whole line (the sums run on unread between waits).
     if (lineSamples_ < 4 * QuarterLine && ++lineSamples_ % QuarterLine == 0 && lineSamples_ < 4 * QuarterLine)
-      quarterSums_[lineSamples_ / QuarterLine - 1] = {ToneCorrelation, QuadratureCorrelation};
+      quarterSums_[lineSamples_ / QuarterLine - 1] = {sum_, quadratureSum_};
   }
 
   // The sum of the line passes the threshold.
@@ -60,27 +60,34 @@ class ToneCorrelator {
   void ClearSums();
   // At a line's end: tests the sums, resets them and jumps the phase.
   bool LineToneCheck();
+  // The same with either reference's sum.
+  bool LineToneKeyed();
   // The same with both references: the line heard the tone.
   bool LineToneHeard();
 
-  std::uint16_t ToneStep = 0;
-  double ToneHz = 0.0;  // the tone it was set to
-  std::uint16_t TonePhase = 0;
-  std::int8_t ToneReference = 1;
-  std::int16_t ToneCorrelation = 0;
-  std::uint16_t PreviousHz = 0;
+  // The tone it was set to.
+  double Hz() const { return hz_; }
   // The middle between black and white, for the swing of a line.
-  std::uint16_t SwingLevel = 0;
-  // The reference a quarter cycle (128 of a half cycle's 256) on.
-  std::uint16_t QuadraturePhase = 128;
-  std::int8_t QuadratureReference = 1;
-  std::int16_t QuadratureCorrelation = 0;
+  void SetSwingLevel(std::uint16_t level) { swingLevel_ = level; }
 
  private:
+  friend struct ToneCorrelatorProbe;  // the tests' view of the sums and phases
   static constexpr std::uint16_t QuarterLine = 160;
 
+  std::uint16_t step_ = 0;
+  double hz_ = 0.0;
+  std::uint16_t phase_ = 0;
+  std::int8_t reference_ = 1;
+  std::int16_t sum_ = 0;
+  std::uint16_t previousHz_ = 0;
+  std::uint16_t swingLevel_ = 0;
+  // The reference a quarter cycle (128 of a half cycle's 256) on.
+  std::uint16_t quadraturePhase_ = 128;
+  std::int8_t quadratureReference_ = 1;
+  std::int16_t quadratureSum_ = 0;
+
   void Step(std::uint16_t& phase, std::int8_t& reference, std::int16_t& sum, int rising) const {
-    auto p = static_cast<std::uint16_t>(phase + ToneStep);  // 16-bit, may wrap
+    auto p = static_cast<std::uint16_t>(phase + step_);  // 16-bit, may wrap
     if (p >= 256) {
       p &= 0xFF;
       reference = static_cast<std::int8_t>(-reference);

@@ -23,26 +23,24 @@ std::uint8_t WaitForTone(ReceiverSampling& sampling, std::initializer_list<std::
   PlainToneLines plain(plainTones.size() + keyedTones.size() > 0 ? sampling.Audio() : nullptr);
   std::uint8_t key = 0;
   if (heardHz != nullptr) *heardHz = 0.0;
+  sampling.ClearToneSums();
   for (;;) {
-    sampling.Tone.ClearSums();
     for (std::uint16_t i = 0; i < SamplesPerLine; ++i) {
       const std::uint16_t hz = sampling.NextSample();
       if (steady != nullptr) steady->Take(hz);
     }
-    sampling.Tone.JumpPhase();
     if (const int c = readKey ? readKey() : -1; c >= 0) key = UpperCase(c);
-    const bool keyed = sampling.Tone.DetectedInEitherPhase();
+    const bool keyed = sampling.LineToneKeyed();
     // Both are looked at every line, so that each starts afresh at the
     // next.
     const bool audioTone = plain.LineEnd(plainTones, keyedTones);
     const bool plainTone =
         !keyed && audioTone && std::find(plainTones.begin(), plainTones.end(), plain.Heard()) != plainTones.end();
     if (plainHeard != nullptr) *plainHeard = plainTone;
-    if (heardHz != nullptr) *heardHz = keyed ? sampling.Tone.ToneHz : audioTone ? plain.Heard() : 0.0;
+    if (heardHz != nullptr) *heardHz = keyed ? sampling.ToneHz() : audioTone ? plain.Heard() : 0.0;
     const bool picture = steady != nullptr && steady->LineEnd() && !keyed && !audioTone;
     if (keyed || audioTone || picture || accepted(key) || sampling.InputEnded()) break;
   }
-  sampling.Tone.ClearSums();
   return accepted(key) ? key : 0;
 }
 

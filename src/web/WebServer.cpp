@@ -1,12 +1,9 @@
 #include "web/WebServer.h"
 
-#include <httplib.h>
-
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -14,6 +11,7 @@
 #include <thread>
 
 #include "imagefiles/PictureFormat.h"
+#include "platform/http/HttpModule.h"
 #include "web/GalleryPage.h"
 #include "web/LiveEvents.h"
 #include "web/PictureRecords.h"
@@ -25,58 +23,6 @@
 namespace lumis::web {
 
 namespace {
-
-// The server's threads: a fixed number of workers, and a queue of
-// accepted connections that holds at most so many; past that, accepting
-// waits, and further clients wait in the kernel's backlog.
-class BoundedPool final : public httplib::TaskQueue {
- public:
-  BoundedPool(std::size_t threads, std::size_t queued) : most_(queued) {
-    for (std::size_t n = 0; n < threads; ++n) workers_.emplace_back([this] { Work(); });
-  }
-  ~BoundedPool() override { shutdown(); }
-
-  void enqueue(std::function<void()> job) override {
-    std::unique_lock lock(mutex_);
-    room_.wait(lock, [&] { return jobs_.size() < most_ || closing_; });
-    jobs_.push_back(std::move(job));
-    lock.unlock();
-    ready_.notify_one();
-  }
-
-  void shutdown() override {
-    {
-      const std::lock_guard lock(mutex_);
-      closing_ = true;
-    }
-    ready_.notify_all();
-    room_.notify_all();
-    for (std::thread& t : workers_) {
-      if (t.joinable()) t.join();
-    }
-  }
-
- private:
-  void Work() {
-    for (;;) {
-      std::unique_lock lock(mutex_);
-      ready_.wait(lock, [&] { return !jobs_.empty() || closing_; });
-      if (jobs_.empty()) return;  // closing, and every connection taken was served
-      std::function<void()> job = std::move(jobs_.front());
-      jobs_.pop_front();
-      lock.unlock();
-      room_.notify_one();
-      job();
-    }
-  }
-
-  const std::size_t most_;
-  std::mutex mutex_;
-  std::condition_variable ready_, room_;
-  std::deque<std::function<void()>> jobs_;
-  bool closing_ = false;
-  std::vector<std::thread> workers_;
-};
 
 const char* ContentType(PictureFormat format) {
   switch (format) {
@@ -95,15 +41,15 @@ std::string Hex(std::uint64_t v) {
 }
 
 // The caching headers; true (and 304 set) when the client has it already.
-bool NotModified(const httplib::Request& req, httplib::Response& res, const std::string& etag,
+bool NotModified(const http::Request& req, http::Response& res, const std::string& etag,
                  const std::string& lastModified, const char* cacheControl) {
-  res.set_header("ETag", etag);
-  if (!lastModified.empty()) res.set_header("Last-Modified", lastModified);
-  res.set_header("Cache-Control", cacheControl);
-  const bool same = req.has_header("If-None-Match")
-                        ? req.get_header_value("If-None-Match") == etag
-                        : !lastModified.empty() && req.get_header_value("If-Modified-Since") == lastModified;
-  if (same) res.status = 304;
+  res.SetHeader("ETag", etag);
+  if (!lastModified.empty()) res.SetHeader("Last-Modified", lastModified);
+  res.SetHeader("Cache-Control", cacheControl);
+  const bool same = req.HasHeader("If-None-Match")
+                        ? req.Header("If-None-Match") == etag
+                        : !lastModified.empty() && req.Header("If-Modified-Since") == lastModified;
+  if (same) res.Status = 304;
   return same;
 }
 
@@ -119,11 +65,13 @@ struct WebServer::Impl {
   Impl(const std::filesystem::path& folder, LivePicture* live, const WebLimits& limits)
       : folder(folder), live(live), limits(limits), thumbnails(this->folder) {}
 
+  // The server's headers, filter, error page and routes.
+  void Configure();
   void Routes();
   void Asset(const char* path, const char* type, std::string_view text);
-  void Picture(const httplib::Request& req, httplib::Response& res);
-  void Thumbnail(const httplib::Request& req, httplib::Response& res);
-  void Events(const httplib::Request& req, httplib::Response& res);
+  void Picture(const http::Request& req, http::Response& res);
+  void Thumbnail(const http::Request& req, http::Response& res);
+  void Events(const http::Request& req, http::Response& res);
   std::optional<LiveView> Status() const;
   // The input's level, when it has one.
   void TakeLevel(LiveView& view) const;
@@ -138,7 +86,7 @@ struct WebServer::Impl {
   LivePicture* live;
   WebLimits limits;
   Thumbnails thumbnails;
-  httplib::Server server;
+  std::unique_ptr<http::Server> server;
   std::thread listener;
   int port = 0;
   std::atomic<bool> stopping{false};
@@ -177,77 +125,77 @@ std::uint64_t WebServer::Impl::Pause(std::uint64_t since) {
 
 void WebServer::Impl::Asset(const char* path, const char* type, std::string_view text) {
   const std::string etag = "\"" + Hex(TextHash(text)) + "\"";
-  server.Get(path, [=](const httplib::Request& req, httplib::Response& res) {
+  server->Get(path, [=](const http::Request& req, http::Response& res) {
     if (NotModified(req, res, etag, "", "max-age=300")) return;
-    res.set_content(text.data(), text.size(), type);
+    res.SetContent(std::string(text), type);
   });
 }
 
-void WebServer::Impl::Picture(const httplib::Request& req, httplib::Response& res) {
-  const auto picture = folder.Picture(req.matches[1].str());
+void WebServer::Impl::Picture(const http::Request& req, http::Response& res) {
+  const auto picture = folder.Picture(req.Matches[1]);
   const auto file = picture ? folder.File(picture->Name) : std::nullopt;
   if (!file) {
-    res.status = 404;
+    res.Status = 404;
     return;
   }
   const std::string etag = "\"" + Hex(static_cast<std::uint64_t>(picture->ModifiedNs)) + "-" + Hex(picture->Bytes) +
-                           (req.has_param("png") ? "p" : "") + "\"";
+                           (req.HasParam("png") ? "p" : "") + "\"";
   if (NotModified(req, res, etag, HttpDate(picture->Modified), "max-age=3600")) return;
-  if (req.has_param("download")) {
-    res.set_header("Content-Disposition", "attachment; filename*=UTF-8''" + PercentEncoded(picture->Name));
+  if (req.HasParam("download")) {
+    res.SetHeader("Content-Disposition", "attachment; filename*=UTF-8''" + PercentEncoded(picture->Name));
   }
   // A browser shows no TIF or FIG: those it asks for as a grey PNG.
   const bool browsers = picture->Format == FormatPng || picture->Format == FormatGreyPng || picture->Format == FormatGif;
-  if (req.has_param("png") && !browsers) {
+  if (req.HasParam("png") && !browsers) {
     const auto grey = ReadGreyPicture(*file, picture->Format);
     if (!grey) {
-      res.status = 404;
+      res.Status = 404;
       return;
     }
-    res.set_content(GreyPng(*grey), "image/png");
+    res.SetContent(GreyPng(*grey), "image/png");
     return;
   }
   auto in = std::make_shared<std::ifstream>(*file, std::ios::binary);
-  res.set_content_provider(
+  res.SetProvider(
       static_cast<std::size_t>(picture->Bytes), ContentType(picture->Format),
-      [in](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+      [in](std::size_t offset, std::size_t length, const http::Write& write) {
         char buffer[64 * 1024];
         in->seekg(static_cast<std::streamoff>(offset));
         const std::size_t want = std::min(length, sizeof buffer);
         in->read(buffer, static_cast<std::streamsize>(want));
         const auto got = static_cast<std::size_t>(in->gcount());
-        return got > 0 && sink.write(buffer, got);
+        return got > 0 && write(buffer, got);
       });
 }
 
-void WebServer::Impl::Thumbnail(const httplib::Request& req, httplib::Response& res) {
-  const auto picture = folder.Picture(req.matches[1].str());
+void WebServer::Impl::Thumbnail(const http::Request& req, http::Response& res) {
+  const auto picture = folder.Picture(req.Matches[1]);
   if (!picture) {
-    res.status = 404;
+    res.Status = 404;
     return;
   }
   const std::string etag = "\"t" + Hex(static_cast<std::uint64_t>(picture->ModifiedNs)) + "\"";
   if (NotModified(req, res, etag, HttpDate(picture->Modified), "max-age=3600")) return;
   const auto bytes = thumbnails.Of(*picture);
   if (!bytes) {
-    res.status = 404;
+    res.Status = 404;
     return;
   }
-  res.set_content(*bytes, "image/png");
+  res.SetContent(*bytes, "image/png");
 }
 
-void WebServer::Impl::Events(const httplib::Request&, httplib::Response& res) {
+void WebServer::Impl::Events(const http::Request&, http::Response& res) {
   // Each stream holds a thread while it lasts: a few at most, so that the
   // pages and pictures always have threads left.
   if (streams.fetch_add(1) >= limits.Streams) {
     streams.fetch_sub(1);
-    res.status = 503;
-    res.set_header("Retry-After", "10");
-    res.set_content("Too many live views are open.\n", "text/plain");
+    res.Status = 503;
+    res.SetHeader("Retry-After", "10");
+    res.SetContent("Too many live views are open.\n", "text/plain");
     return;
   }
-  res.set_header("Cache-Control", "no-cache");
-  res.set_header("X-Accel-Buffering", "no");
+  res.SetHeader("Cache-Control", "no-cache");
+  res.SetHeader("X-Accel-Buffering", "no");
   struct Stream {
     LiveCursor cursor;
     std::uint64_t version = 0;
@@ -256,11 +204,11 @@ void WebServer::Impl::Events(const httplib::Request&, httplib::Response& res) {
     std::chrono::steady_clock::time_point looked, spoke, sent, told;
   };
   auto stream = std::make_shared<Stream>();
-  res.set_chunked_content_provider(
+  res.SetChunks(
       "text/event-stream",
-      [this, stream](std::size_t, httplib::DataSink& sink) {
+      [this, stream](std::size_t, const http::Write& write) {
         Stream& s = *stream;
-        const auto send = [&](const std::string& text) { return sink.write(text.data(), text.size()); };
+        const auto send = [&](const std::string& text) { return write(text.data(), text.size()); };
         if (stopping) return false;
         const auto now = std::chrono::steady_clock::now();
         if (!s.started) {
@@ -318,88 +266,82 @@ void WebServer::Impl::Routes() {
   Asset("/lumis.css", "text/css; charset=utf-8", PageStyle);
   Asset("/lumis.js", "text/javascript; charset=utf-8", PageScript);
   Asset("/lumis.svg", "image/svg+xml", PageIcon);
-  server.Get("/", [this](const httplib::Request& req, httplib::Response& res) {
-    GalleryFilter filter{req.get_param_value("station"), req.get_param_value("chart")};
-    res.set_header("Cache-Control", "no-cache");
-    res.set_content(GalleryPage(PictureEntries(folder), filter, Status(), Coming()), "text/html; charset=utf-8");
+  server->Get("/", [this](const http::Request& req, http::Response& res) {
+    GalleryFilter filter{req.Param("station"), req.Param("chart")};
+    res.SetHeader("Cache-Control", "no-cache");
+    res.SetContent(GalleryPage(PictureEntries(folder), filter, Status(), Coming()), "text/html; charset=utf-8");
   });
   // A picture's name, or a day folder's and the picture's.
-  server.Get("/pictures/((?:[0-9]{4}-[0-9]{2}-[0-9]{2}/)?[^/]+)", [this](const httplib::Request& req, httplib::Response& res) { Picture(req, res); });
-  server.Get("/thumbnails/((?:[0-9]{4}-[0-9]{2}-[0-9]{2}/)?[^/]+)",
-             [this](const httplib::Request& req, httplib::Response& res) { Thumbnail(req, res); });
-  server.Get("/api/pictures", [this](const httplib::Request&, httplib::Response& res) {
-    res.set_header("Cache-Control", "no-cache");
-    res.set_content(PictureEntries(folder).dump(), "application/json");
+  server->Get("/pictures/((?:[0-9]{4}-[0-9]{2}-[0-9]{2}/)?[^/]+)", [this](const http::Request& req, http::Response& res) { Picture(req, res); });
+  server->Get("/thumbnails/((?:[0-9]{4}-[0-9]{2}-[0-9]{2}/)?[^/]+)",
+             [this](const http::Request& req, http::Response& res) { Thumbnail(req, res); });
+  server->Get("/api/pictures", [this](const http::Request&, http::Response& res) {
+    res.SetHeader("Cache-Control", "no-cache");
+    res.SetContent(PictureEntries(folder).dump(), "application/json");
   });
-  server.Get("/api/status", [this](const httplib::Request&, httplib::Response& res) {
-    res.set_header("Cache-Control", "no-cache");
-    res.set_content(StatusJson(Status(), Coming()).dump(), "application/json");
+  server->Get("/api/status", [this](const http::Request&, http::Response& res) {
+    res.SetHeader("Cache-Control", "no-cache");
+    res.SetContent(StatusJson(Status(), Coming()).dump(), "application/json");
   });
-  server.Get("/api/events", [this](const httplib::Request& req, httplib::Response& res) { Events(req, res); });
+  server->Get("/api/events", [this](const http::Request& req, http::Response& res) { Events(req, res); });
 }
 
 WebServer::WebServer(const std::filesystem::path& folder, LivePicture* live, const WebLimits& limits)
-    : impl_(std::make_unique<Impl>(folder, live, limits)) {
-  Impl& m = *impl_;
-  httplib::Server& s = m.server;
-  s.new_task_queue = [&m] { return new BoundedPool(m.limits.Threads, m.limits.Queued); };
-  s.set_read_timeout(m.limits.Read);
-  s.set_write_timeout(m.limits.Write);
-  s.set_keep_alive_timeout(m.limits.KeepAlive.count());
-  s.set_keep_alive_max_count(m.limits.KeepAliveRequests);
-  s.set_payload_max_length(m.limits.MostBody);
-  // Nothing here may be framed by another site, sniffed as another type,
-  // or load anything from elsewhere.
-  s.set_default_headers({{"X-Content-Type-Options", "nosniff"},
-                         {"Referrer-Policy", "no-referrer"},
-                         {"Content-Security-Policy",
-                          "default-src 'none'; img-src 'self' blob: data:; style-src 'self'; script-src 'self'; "
-                          "connect-src 'self'; frame-ancestors 'none'; base-uri 'none'; form-action 'self'"}});
-  // Read-only: no method but GET and HEAD is answered.
-  s.set_pre_routing_handler([&m](const httplib::Request& req, httplib::Response& res) {
-    if (req.method != "GET" && req.method != "HEAD") {
-      res.status = 405;
-      res.set_header("Allow", "GET, HEAD");
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    // (The library would leave a GET's body unread.)
-    const std::string length = req.get_header_value("Content-Length");
-    if (req.has_header("Transfer-Encoding") || length.size() > 9 ||
-        (!length.empty() && std::strtoul(length.c_str(), nullptr, 10) > m.limits.MostBody)) {
-      res.status = 413;
-      res.set_header("Connection", "close");
-      return httplib::Server::HandlerResponse::Handled;
-    }
-    return httplib::Server::HandlerResponse::Unhandled;
-  });
-  s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-    if (res.body.empty()) {
-      const char* what = res.status == 404 ? "Not found" : res.status == 405 ? "Only GET and HEAD are answered"
-                             : res.status == 413 ? "Too large" : "Refused";
-      res.set_content(std::to_string(res.status) + " " + what + "\n", "text/plain; charset=utf-8");
-    }
-  });
-  m.Routes();
-}
+    : impl_(std::make_unique<Impl>(folder, live, limits)) {}
 
 WebServer::~WebServer() { Stop(); }
 
+void WebServer::Impl::Configure() {
+  http::Server& s = *server;
+  // Nothing here may be framed by another site, sniffed as another type,
+  // or load anything from elsewhere.
+  s.SetDefaultHeaders({{"X-Content-Type-Options", "nosniff"},
+                       {"Referrer-Policy", "no-referrer"},
+                       {"Content-Security-Policy",
+                        "default-src 'none'; img-src 'self' blob: data:; style-src 'self'; script-src 'self'; "
+                        "connect-src 'self'; frame-ancestors 'none'; base-uri 'none'; form-action 'self'"}});
+  // Read-only: no method but GET and HEAD is answered.
+  s.SetFilter([this](const http::Request& req, http::Response& res) {
+    if (req.Method != "GET" && req.Method != "HEAD") {
+      res.Status = 405;
+      res.SetHeader("Allow", "GET, HEAD");
+      return true;
+    }
+    // (The library would leave a GET's body unread.)
+    const std::string length = req.Header("Content-Length");
+    if (req.HasHeader("Transfer-Encoding") || length.size() > 9 ||
+        (!length.empty() && std::strtoul(length.c_str(), nullptr, 10) > limits.MostBody)) {
+      res.Status = 413;
+      res.SetHeader("Connection", "close");
+      return true;
+    }
+    return false;
+  });
+  s.SetErrorHandler([](const http::Request&, http::Response& res) {
+    if (res.Body.empty()) {
+      const char* what = res.Status == 404 ? "Not found" : res.Status == 405 ? "Only GET and HEAD are answered"
+                             : res.Status == 413 ? "Too large" : "Refused";
+      res.SetContent(std::to_string(res.Status) + " " + what + "\n", "text/plain; charset=utf-8");
+    }
+  });
+  Routes();
+}
+
 bool WebServer::Start(const WebAddress& address, std::string& error) {
   Impl& m = *impl_;
-  if (address.Port == 0) {
-    m.port = m.server.bind_to_any_port(address.Host);
-  } else if (m.server.bind_to_port(address.Host, address.Port)) {
-    m.port = address.Port;
-  } else {
-    m.port = -1;
+  if (!m.server) {
+    m.server = http::NewServer(m.limits, error);
+    if (!m.server) return false;
+    m.Configure();
   }
+  m.port = m.server->Bind(address.Host, address.Port);
   if (m.port <= 0) {
     error = "cannot listen on " + WebUrl(address.Host, address.Port) + " (in use, or not an address of this computer)";
     return false;
   }
-  m.listener = std::thread([&m] { m.server.listen_after_bind(); });
+  m.listener = std::thread([&m] { m.server->Listen(); });
   // Until it runs, a stop would not reach it.
-  while (!m.server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  while (!m.server->Running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return true;
 }
 
@@ -420,7 +362,7 @@ void WebServer::Stop() {
   }
   m.stopped.notify_all();
   if (m.live) m.live->Wake();
-  m.server.stop();
+  m.server->Stop();
   m.listener.join();
 }
 

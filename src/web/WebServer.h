@@ -10,24 +10,17 @@
 #include <string>
 
 #include "platform/edges/AudioInput.h"
+#include "platform/http/HttpServer.h"
 #include "station/Slots.h"
 #include "web/LivePicture.h"
 #include "web/WebAddress.h"
 
 namespace lumis::web {
 
-// What one client can take of the server.
-struct WebLimits {
-  std::size_t Threads = 8;          // connections served at once
-  std::size_t Queued = 16;          // accepted connections waiting for a thread; past that the kernel's backlog
-  std::size_t Streams = 4;          // live event streams at once (each holds a thread)
-  std::size_t MostBody = 1024;      // request body bytes (GET and HEAD carry none)
-  std::chrono::seconds Read{5};     // to send a request, and between its parts
-  // For a client to take what is sent to it; a stop waits as long for a
-  // client that stopped reading.
-  std::chrono::seconds Write{5};
-  std::chrono::seconds KeepAlive{5};
-  std::size_t KeepAliveRequests = 100;
+// What one client can take of the server: the HTTP server's limits (its
+// threads, the request's size and times), and the web view's own.
+struct WebLimits : http::ServerLimits {
+  std::size_t Streams = 4;             // live event streams at once (each holds a thread)
   std::chrono::seconds FolderPoll{1};  // how often event streams look for new pictures
 };
 

@@ -2,7 +2,7 @@
 # `make deb`: CPack builds lumis_VERSION_ARCH.deb; it holds the files of
 # files.txt under /usr, owned by root, byte for byte those of an install
 # into /usr; its Depends field names the libraries the packed program
-# needs; and its lumis runs.
+# and the web view's module need; and its lumis runs.
 #
 #   Package.sh BUILD VERSION
 set -uo pipefail
@@ -42,6 +42,8 @@ depended=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//; s/^ *//; s/ *$//')
 for library in libc6 libstdc++6 libsdl2-2.0-0 libx11-6 libpulse0 libsndfile1; do
   grep -qxF "$library" <<<"$depended" || fail "Depends lacks $library: $depends"
 done
+# The web view's HTTP library, whose package's name carries its version.
+grep -q '^libcpp-httplib[0-9.]*$' <<<"$depended" || fail "Depends lacks the HTTP library: $depends"
 
 dpkg-deb -x "$deb" "$tmp/package"
 DESTDIR=$tmp/install cmake --install "$build" --prefix /usr >"$tmp/install.log" 2>&1 ||

@@ -54,9 +54,9 @@ printf '%s\n' "$includes" | sort -t: -k1,1 -k2,2n | awk -v layers="$layers" '
                    "syslog\\.h|wordexp\\.h|utime\\.h|signal\\.h|csignal$|sched\\.h|netdb\\.h|ifaddrs\\.h|" \
                    "mqueue\\.h|termio\\.h|sys/|linux/|asm/|alsa/|pulse/|X11/|wayland|netinet/|arpa/|net/|" \
                    "libpng|hamlib/|SoapySDR/|httplib\\.h|gif_lib\\.h|tiff|zlib\\.h)|/png\\.h$"
-    # The library headers whose job is one program folder, declared in
-    # HACKING.md: only that folder includes them.
-    ownedBy["httplib.h"] = "web"
+    # The library headers whose job is one folder, declared in HACKING.md:
+    # only that folder includes them.
+    ownedBy["httplib.h"] = "platform/http"
     bad = 0
   }
   # The declared folder a path lies in: its longest declared prefix.
@@ -91,7 +91,9 @@ printf '%s\n' "$includes" | sort -t: -k1,1 -k2,2n | awk -v layers="$layers" '
       header = substr(named, 2, RLENGTH - 2)
       if (folderOf(header) != "")
         fail("<" header ">: a program header is included as \"" header "\"")
-      else if (from !~ /^platform\// && header ~ platformOnly && !(header in ownedBy && ownedBy[header] == from))
+      else if (header in ownedBy && ownedBy[header] != from)
+        fail("<" header "> belongs to " ownedBy[header] ", not to " from)
+      else if (from !~ /^platform\// && header ~ platformOnly && !(header in ownedBy))
         fail("<" header "> belongs to the platform (src/platform/), not to " from)
       next
     }

@@ -59,6 +59,8 @@ cases=(
   'low/Nowhere.cpp|#include "elsewhere/Thing.h"'
   'undeclared/Stray.cpp|#include <cstdint>'
   'platform/host/Program.cpp|#include "low/Low.h"'
+  'platform/png/Http.cpp|#include <httplib.h>'
+  'low/Http.cpp|#include <httplib.h>'
 )
 for entry in "${cases[@]}"; do
   file=${entry%%|*}

@@ -164,16 +164,16 @@ TEST(Calibration, EnterHandsTheLevelsBackAndEqualLevelsGive0FF) {
   };
   for (const Case c : {Case{2050, 0xFF, 0}, Case{2030, 13, 30}}) {
     CalibrationRig rig(testing::SteadyEdges(397));
-    rig.sampling.Phasing.MidLevel = 1;
+    rig.sampling.SetLevels(1, 1);
     std::uint16_t white = c.White, black = 2000, range = 7;
     rig.frontend.AddScript("KP7 Enter");
     EXPECT_EQ(CalibrationScreen(rig.sampling, rig.layer, rig.machine, white, black, range), c.Result) << c.White;
     EXPECT_EQ(black, c.White - c.Range);
     EXPECT_EQ(white, c.White);
     EXPECT_EQ(range, c.Range);
-    EXPECT_EQ(rig.sampling.Phasing.MidLevel, (black + white) / 2);
+    EXPECT_EQ(rig.sampling.MidLevel(), (black + white) / 2);
     // The screen is cleared and the registers are back for the library.
-    EXPECT_TRUE(rig.RowIs(CalibrationLayoutFor(rig.sampling.MaxY).CalibrationBarRow, 0));
+    EXPECT_TRUE(rig.RowIs(CalibrationLayoutFor(rig.sampling.MaxY()).CalibrationBarRow, 0));
     EXPECT_EQ(rig.machine.Vga.GraphicsRegister(vga::GcBitMask), 0xFF);
     EXPECT_EQ(rig.machine.Vga.GraphicsRegister(vga::GcMode), 0x00);
   }
@@ -181,14 +181,14 @@ TEST(Calibration, EnterHandsTheLevelsBackAndEqualLevelsGive0FF) {
 
 TEST(Calibration, EscLeavesTheCallersLevelsAsLimitedAndMidLevelAlone) {
   CalibrationRig rig(testing::SteadyEdges(496));  // the 2500 Hz scale
-  rig.sampling.Phasing.MidLevel = 1234;
+  rig.sampling.SetLevels(1234, 1234);
   std::uint16_t white = 5000, black = 1000, range = 4000;
   rig.frontend.AddScript("KP7 KP9 Esc");
   EXPECT_EQ(CalibrationScreen(rig.sampling, rig.layer, rig.machine, white, black, range), 27);
   EXPECT_EQ(white, 2500);
   EXPECT_EQ(black, 1000);
   EXPECT_EQ(range, 4000);
-  EXPECT_EQ(rig.sampling.Phasing.MidLevel, 1234);
+  EXPECT_EQ(rig.sampling.MidLevel(), 1234);
 }
 
 TEST(Calibration, F4EndsTheScreenForACapture) {
@@ -225,7 +225,7 @@ TEST(Calibration, TheMarkerLineOnlyBelowTheTopOfTheScale) {
   // 2560 Hz at 240 lines per minute in whole periods.
   for (const std::uint16_t interval : {std::uint16_t{496}, std::uint16_t{397}}) {
     CalibrationRig rig(testing::SteadyEdges(interval));
-    ASSERT_EQ(rig.Sampling().ResolutionMarkerHz, 2560);
+    ASSERT_EQ(rig.Sampling().ResolutionMarkerHz(), 2560);
     CalibrationSession s(rig.sampling, rig.layer, rig.machine);
     std::uint16_t white = 2300, black = 1500;
     s.Begin(white, black);
@@ -314,17 +314,17 @@ TEST(Calibration, SpaceSlipsTheTraceAndTheEndCompletesTheSweep) {
   CalibrationSession s(rig.sampling, rig.layer, rig.machine);
   std::uint16_t white = 2300, black = 1500, range = 0;
   s.Begin(white, black);
-  auto taken = rig.Sampling().SamplesTaken;
+  auto taken = rig.Sampling().Taken();
   rig.frontend.AddScript("Space");
   ASSERT_TRUE(s.Pass());
-  EXPECT_EQ(rig.Sampling().SamplesTaken - taken, 50u);
+  EXPECT_EQ(rig.Sampling().Taken() - taken, 50u);
   ASSERT_TRUE(s.Pass());
   rig.frontend.AddScript("Enter");
   ASSERT_FALSE(s.Pass());
   s.Column = 300;  // as if Enter had come in the middle of a sweep
-  taken = rig.Sampling().SamplesTaken;
+  taken = rig.Sampling().Taken();
   EXPECT_EQ(s.Finish(white, black, range), 13);
-  EXPECT_EQ(rig.Sampling().SamplesTaken - taken, 341u);  // columns 300 to 640
+  EXPECT_EQ(rig.Sampling().Taken() - taken, 341u);  // columns 300 to 640
 }
 
 TEST(Calibration, AStoppedSignalOrAClosedWindowEndsItAsEsc) {

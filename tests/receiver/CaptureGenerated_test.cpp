@@ -98,13 +98,13 @@ TEST_F(CaptureGenerated, WithoutStartToneNoWaitTextTheBarAt17RowsAndTheStopToneE
   Send(rig, signal, Chart(80));
   CaptureSession s(rig.params, rig.sampling, rig.layer, rig.machine, 0.75);
   ASSERT_TRUE(s.Begin());
-  EXPECT_EQ(rig.Sampling().SamplesTaken, 0u);  // no wait at all
+  EXPECT_EQ(rig.Sampling().Taken(), 0u);  // no wait at all
   EXPECT_TRUE(rig.BarBlank());
   while (rig.display.ImageLines < 17) ASSERT_TRUE(s.NextLine());
   EXPECT_TRUE(rig.BarBlank());
-  EXPECT_FALSE(s.MenuBarDrawn);
+  EXPECT_FALSE(s.State().MenuBarDrawn);
   ASSERT_TRUE(s.NextLine());
-  EXPECT_TRUE(s.MenuBarDrawn);
+  EXPECT_TRUE(s.State().MenuBarDrawn);
   EXPECT_TRUE(rig.BarShows("Capture Menu : ~F10~ Menu Bar, ~Esc~ Abort, ~CR~ End, ~\x1D~ Pan, ~R~edo."));
   EXPECT_EQ(rig.machine.Vga.LineCompare(), 469);
   while (s.NextLine()) {
@@ -128,7 +128,7 @@ TEST_F(CaptureGenerated, EnterAtTheStartWaitSkipsThePhasingWait) {
   CaptureSession s(rig.params, rig.sampling, rig.layer, rig.machine, 0.75);
   ASSERT_TRUE(s.Begin());
   // One line of the start wait, and no phasing wait after it.
-  EXPECT_EQ(rig.Sampling().SamplesTaken, 640u);
+  EXPECT_EQ(rig.Sampling().Taken(), 640u);
   EXPECT_TRUE(rig.BarShows("Waiting for the start signal : ~Esc~ to Abort, ~CR~ to Skip."));
   EXPECT_EQ(rig.machine.Vga.LineCompare(), NoSplit);
   while (s.NextLine()) {
@@ -166,9 +166,9 @@ TEST_F(CaptureGenerated, PhasingPlacesTheLineStartInThePulsesMiddleAndThePicture
     sampling.StartSampling(1193180, 240, 0, 0, 1, 639, 479, SquarerTuningFor(rig.Params()));
     sampling.ArmToneDetector(300);
     ASSERT_EQ(WaitForTone(sampling, {13, 27}, nullptr), 0);
-    sampling.Phasing.SetMidLevel(2300, 1500);
-    while (!sampling.Phasing.Detect(sampling.NextSample())) ASSERT_FALSE(sampling.InputEnded());
-    firedAfter = sampling.SamplesTaken;
+    sampling.SetLevels(2300, 1500);
+    while (!sampling.PhasingPulse(sampling.NextSample())) ASSERT_FALSE(sampling.InputEnded());
+    firedAfter = sampling.Taken();
     sampling.StopSampling();
   }
   CaptureRig rig;
@@ -181,9 +181,9 @@ TEST_F(CaptureGenerated, PhasingPlacesTheLineStartInThePulsesMiddleAndThePicture
   // Fired on the leading edge of a 4 % pulse (25.6 samples) centred on the
   // line start: twenty lines and half a pulse on, the first pixel shows
   // the line start.
-  EXPECT_TRUE(s.Phased);
-  EXPECT_GE(s.PhasingPulses, 15);
-  EXPECT_NEAR(static_cast<double>(rig.Sampling().SamplesTaken) - firedAfter, 20 * 640 + 12.8, 1.5);
+  EXPECT_TRUE(s.State().Phased);
+  EXPECT_GE(s.State().PhasingPulses, 15);
+  EXPECT_NEAR(static_cast<double>(rig.Sampling().Taken()) - firedAfter, 20 * 640 + 12.8, 1.5);
   EXPECT_TRUE(rig.BarShows("Skipping phasing lines."));
   EXPECT_EQ(rig.machine.Vga.LineCompare(), NoSplit);
   for (int n = 0; n < 48; ++n) ASSERT_TRUE(s.NextLine());
@@ -212,7 +212,7 @@ TEST_F(CaptureGenerated, WithoutAPhasingPulseTheWaitEndsAfterSixtyLinesUnaligned
     sampling.StartSampling(1193180, 240, 0, 0, 1, 639, 479, SquarerTuningFor(rig.Params()));
     sampling.ArmToneDetector(300);
     ASSERT_EQ(WaitForTone(sampling, {13, 27}, nullptr), 0);
-    toneAfter = sampling.SamplesTaken;
+    toneAfter = sampling.Taken();
     sampling.StopSampling();
   }
   CaptureRig rig;
@@ -222,7 +222,7 @@ TEST_F(CaptureGenerated, WithoutAPhasingPulseTheWaitEndsAfterSixtyLinesUnaligned
   Send(rig, signal, white);
   CaptureSession s(rig.params, rig.sampling, rig.layer, rig.machine, 0.75);
   ASSERT_TRUE(s.Begin());
-  EXPECT_EQ(rig.Sampling().SamplesTaken, toneAfter + 60u * 640u);
+  EXPECT_EQ(rig.Sampling().Taken(), toneAfter + 60u * 640u);
   EXPECT_TRUE(rig.BarShows("Waiting for the phasing signal : ~Esc~ to Abort, ~CR~ to Skip."));
   EXPECT_EQ(rig.machine.Vga.LineCompare(), NoSplit);
   s.End();
@@ -267,13 +267,13 @@ TEST_F(CaptureGenerated, BottomUpRightToLeftPicturesComeOutUpright) {
   Send(rig, signal, Chart(lines));
   CaptureSession s(rig.params, rig.sampling, rig.layer, rig.machine, 0.75);
   ASSERT_TRUE(s.Begin());
-  EXPECT_EQ(s.ViewRow, 320);
+  EXPECT_EQ(s.State().ViewRow, 320);
   EXPECT_EQ(rig.machine.Vga.StartAddress(), 320 * 80);
   while (s.NextLine()) {
   }
   s.End();
   ASSERT_EQ(rig.display.ImageLines, 36);
-  EXPECT_EQ(s.Line.CurrentRow, 800 - 36);
+  EXPECT_EQ(s.State().Line.CurrentRow, 800 - 36);
   // Chart row r was received as line 47 - r; the bands are upright.
   const auto rowOfLine = [](int n) { return 799 - ((n + 1) * 3 + 3) / 4 + 1; };  // ceil((n + 1) * 3 / 4) rows
   for (int x = 20; x < 640; x += 40) {
@@ -296,7 +296,7 @@ TEST_F(CaptureGenerated, CompressionGivesTheHeightsTheLineStepMakes) {
     Send(rig, Bare(), Chart(120));
     CaptureSession s(rig.params, rig.sampling, rig.layer, rig.machine, 0.75);
     ASSERT_TRUE(s.Begin());
-    EXPECT_EQ(s.Line.LineStep, c.Step);
+    EXPECT_EQ(s.State().Line.LineStep, c.Step);
     for (std::uint32_t n = 1; n <= 100; ++n) {
       ASSERT_TRUE(s.NextLine());
       ASSERT_EQ(rig.display.ImageLines, (n * c.Step + 255) / 256) << c.Step << " line " << n;
@@ -308,7 +308,7 @@ TEST_F(CaptureGenerated, CompressionGivesTheHeightsTheLineStepMakes) {
   Send(ega, Bare(), Chart(20));
   CaptureSession s(ega.params, ega.sampling, ega.layer, ega.machine, ega.display.ScreenAspect);
   ASSERT_TRUE(s.Begin());
-  EXPECT_EQ(s.Line.LineStep, 140);
+  EXPECT_EQ(s.State().Line.LineStep, 140);
   s.End();
 }
 

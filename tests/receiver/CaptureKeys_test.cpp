@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "receiver/CaptureSession.h"
+#include "receiver/support/CaptureProbe.h"
 #include "receiver/support/CaptureRig.h"
+#include "support/SamplingProbe.h"
 
 namespace lumis {
 namespace {
@@ -49,16 +51,16 @@ TEST(CaptureKeys, LeftPansEightStepsUpTo640AndNotFrom639) {
     CaptureSession s(rig.params, rig.sampling, rig.layer, rig.machine, 0.75);
     ASSERT_TRUE(s.Begin());
     ASSERT_TRUE(rig.Lines(s, 2));
-    s.PanOffset = c.From;
+    CaptureProbe::SetPanOffset(s, c.From);
     const auto retraces = rig.frontend.Retraces();
     ASSERT_TRUE(rig.LineWithKey(s, "Left"));
-    EXPECT_EQ(s.PanOffset, c.To) << c.From;
+    EXPECT_EQ(s.State().PanOffset, c.To) << c.From;
     const bool panned = c.From < 639;
     // The bar hidden, then eight steps, each waiting for a retrace.
     EXPECT_EQ(rig.frontend.Retraces() - retraces, panned ? 9u : 0u) << c.From;
     if (panned) {
       EXPECT_EQ(rig.machine.Vga.LineCompare(), NoSplit);
-      EXPECT_EQ(rig.machine.Vga.StartAddress(), s.ViewRow * 80 + c.To / 8);
+      EXPECT_EQ(rig.machine.Vga.StartAddress(), s.State().ViewRow * 80 + c.To / 8);
       EXPECT_EQ(rig.machine.Vga.PelPanning(), c.To % 8);
     }
   }
@@ -73,12 +75,12 @@ TEST(CaptureKeys, RightPansDownToZeroAndNotFromZero) {
     CaptureSession s(rig.params, rig.sampling, rig.layer, rig.machine, 0.75);
     ASSERT_TRUE(s.Begin());
     ASSERT_TRUE(rig.Lines(s, 2));
-    s.PanOffset = c.From;
+    CaptureProbe::SetPanOffset(s, c.From);
     const auto retraces = rig.frontend.Retraces();
     ASSERT_TRUE(rig.LineWithKey(s, "Right"));
-    EXPECT_EQ(s.PanOffset, c.To) << c.From;
+    EXPECT_EQ(s.State().PanOffset, c.To) << c.From;
     EXPECT_EQ(rig.frontend.Retraces() - retraces, c.From > 0 ? 9u : 0u) << c.From;
-    EXPECT_EQ(rig.machine.Vga.StartAddress(), s.ViewRow * 80 + c.To / 8);
+    EXPECT_EQ(rig.machine.Vga.StartAddress(), s.State().ViewRow * 80 + c.To / 8);
   }
 }
 
@@ -87,9 +89,9 @@ TEST(CaptureKeys, KeypadFourAndSixPanLikeTheArrows) {
   CaptureSession s(rig.params, rig.sampling, rig.layer, rig.machine, 0.75);
   ASSERT_TRUE(s.Begin());
   ASSERT_TRUE(rig.LineWithKey(s, "KP4"));
-  EXPECT_EQ(s.PanOffset, 8);
+  EXPECT_EQ(s.State().PanOffset, 8);
   ASSERT_TRUE(rig.LineWithKey(s, "KP6"));
-  EXPECT_EQ(s.PanOffset, 0);
+  EXPECT_EQ(s.State().PanOffset, 0);
 }
 
 TEST(CaptureKeys, APanKeyWhileTheLoopIsBehindIsConsumedAndIgnored) {
@@ -99,16 +101,16 @@ TEST(CaptureKeys, APanKeyWhileTheLoopIsBehindIsConsumedAndIgnored) {
     CaptureSession s(rig.params, rig.sampling, rig.layer, rig.machine, 0.75);
     ASSERT_TRUE(s.Begin());
     ASSERT_TRUE(rig.Lines(s, 2));
-    s.PanOffset = 100;
+    CaptureProbe::SetPanOffset(s, 100);
     // The next line takes 640 of them.
-    for (int i = 0; i < 640 + waiting; ++i) rig.Sampling().Ring.Store(466);
+    for (int i = 0; i < 640 + waiting; ++i) SamplingProbe::Ring(rig.Sampling()).Store(466);
     ASSERT_TRUE(rig.LineWithKey(s, "Left"));
-    ASSERT_EQ(rig.Sampling().Ring.Count(), waiting);
-    EXPECT_EQ(s.PanOffset, waiting < 512 ? 108 : 100) << waiting;
-    EXPECT_EQ(s.KeyFlag, 0);
+    ASSERT_EQ(SamplingProbe::Ring(rig.Sampling()).Count(), waiting);
+    EXPECT_EQ(s.State().PanOffset, waiting < 512 ? 108 : 100) << waiting;
+    EXPECT_EQ(s.State().KeyFlag, 0);
     // The key is gone: the next line does not pan.
     ASSERT_TRUE(s.NextLine());
-    EXPECT_EQ(s.PanOffset, waiting < 512 ? 108 : 100) << waiting;
+    EXPECT_EQ(s.State().PanOffset, waiting < 512 ? 108 : 100) << waiting;
   }
 }
 
@@ -119,19 +121,19 @@ TEST(CaptureKeys, RedoStartsAgainBelowImageTopWithoutANewBar) {
   ASSERT_TRUE(rig.Lines(s, 400));  // 300 rows at 192/256
   ASSERT_EQ(rig.display.ImageLines, 300);
   ASSERT_TRUE(rig.BarShows("Capture Menu : ~F10~ Menu Bar, ~Esc~ Abort, ~CR~ End, ~\x1D~ Pan, ~R~edo."));
-  const std::uint16_t viewRow = s.ViewRow;
+  const std::uint16_t viewRow = s.State().ViewRow;
   // Something else in the bar shows whether it is drawn again.
   rig.layer.DrawStatusBar(0, 0, "marker");
   ASSERT_TRUE(rig.LineWithKey(s, "R"));
   EXPECT_EQ(rig.display.ImageLines, 0);
-  EXPECT_EQ(s.Line.CurrentRow, 10);
-  EXPECT_EQ(s.ViewRow, viewRow);
+  EXPECT_EQ(s.State().Line.CurrentRow, 10);
+  EXPECT_EQ(s.State().ViewRow, viewRow);
   // The next line to start a row draws row ImageTop + 1; 17 rows on, the
   // bar is still the one drawn meanwhile.
   do {
     ASSERT_TRUE(s.NextLine());
-  } while (!s.NewRow);
-  EXPECT_EQ(s.Line.CurrentRow, 11);
+  } while (!s.State().NewRow);
+  EXPECT_EQ(s.State().Line.CurrentRow, 11);
   EXPECT_EQ(rig.display.ImageLines, 1);
   ASSERT_TRUE(rig.Lines(s, 30));
   EXPECT_GT(rig.display.ImageLines, 17);
@@ -145,11 +147,11 @@ TEST(CaptureKeys, RedoBottomUpStartsAgainAt798) {
   ASSERT_TRUE(s.Begin());
   ASSERT_TRUE(rig.Lines(s, 40));
   ASSERT_TRUE(rig.LineWithKey(s, "R"));
-  EXPECT_EQ(s.Line.CurrentRow, 799);
+  EXPECT_EQ(s.State().Line.CurrentRow, 799);
   do {
     ASSERT_TRUE(s.NextLine());
-  } while (!s.NewRow);
-  EXPECT_EQ(s.Line.CurrentRow, 798);
+  } while (!s.State().NewRow);
+  EXPECT_EQ(s.State().Line.CurrentRow, 798);
 }
 
 TEST(CaptureKeys, F10BringsTheBarBackOnlyOnceItWasDrawn) {
@@ -161,10 +163,10 @@ TEST(CaptureKeys, F10BringsTheBarBackOnlyOnceItWasDrawn) {
   ASSERT_LT(rig.display.ImageLines, 17);
   ASSERT_TRUE(rig.LineWithKey(s, "F10"));
   EXPECT_EQ(rig.machine.Vga.LineCompare(), NoSplit);
-  EXPECT_FALSE(s.F10Allowed);
+  EXPECT_FALSE(s.State().F10Allowed);
   EXPECT_TRUE(rig.BarBlank());
   ASSERT_TRUE(rig.Lines(s, 20));
-  ASSERT_TRUE(s.MenuBarDrawn);
+  ASSERT_TRUE(s.State().MenuBarDrawn);
   // Panning hides the bar; F10 shows it again.
   ASSERT_TRUE(rig.LineWithKey(s, "Left"));
   EXPECT_EQ(rig.machine.Vga.LineCompare(), NoSplit);
@@ -180,10 +182,10 @@ TEST(CaptureKeys, OtherKeysDoNothing) {
   const auto start = rig.machine.Vga.StartAddress();
   const auto rows = rig.display.ImageLines;
   for (const char* key : {"X", "Up", "F1", "Space", "KP5"}) ASSERT_TRUE(rig.LineWithKey(s, key)) << key;
-  EXPECT_EQ(s.PanOffset, 0);
+  EXPECT_EQ(s.State().PanOffset, 0);
   EXPECT_EQ(rig.machine.Vga.StartAddress(), start);
   EXPECT_GT(rig.display.ImageLines, rows);
-  EXPECT_EQ(s.Result, CaptureResult::Ended);
+  EXPECT_EQ(s.State().Result, CaptureResult::Ended);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ TEST(CaptureStoppedSignal, EscInTheLineLoopAbortsWhileNoSamplesCome) {
   EXPECT_FALSE(s.NextLine());
   EXPECT_EQ(s.End(), CaptureResult::Aborted);
   EXPECT_EQ(rig.display.ImageLines, 16);  // the line cut short counts
-  EXPECT_LT(rig.Sampling().SamplesTaken, 21u * 640);
+  EXPECT_LT(rig.Sampling().Taken(), 21u * 640);
   EXPECT_FALSE(rig.machine.Keys.Hooked());
 }
 

@@ -56,7 +56,7 @@ void ReceiveWholePicture(benchmark::State& state) {
     state.ResumeTiming();
     std::int16_t pan = 0;
     benchmark::DoNotOptimize(CaptureImage(rig.params, rig.sampling, rig.layer, rig.machine, 0.75, pan));
-    lines += rig.Sampling().SamplesTaken / SamplesPerLine;
+    lines += rig.Sampling().Taken() / SamplesPerLine;
     state.counters["rows"] = rig.display.ImageLines;
   }
   state.counters["lines/s"] = benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kIsRate);

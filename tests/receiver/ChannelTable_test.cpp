@@ -140,9 +140,9 @@ class ChannelTable : public ::testing::TestWithParam<Case> {
       }
     }
     session.End();
-    m.Phased = session.Phased;
-    m.SlantMeasured = session.SlantMeasured;
-    m.Ppm = session.CorrectedPpm;
+    m.Phased = session.State().Phased;
+    m.SlantMeasured = session.State().SlantMeasured;
+    m.Ppm = session.State().CorrectedPpm;
     Rows rows;
     if (full) {
       for (std::uint32_t y = 0; y < picture.Rows(); ++y) {

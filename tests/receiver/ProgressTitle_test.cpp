@@ -74,7 +74,7 @@ TEST(ProgressTitle, ACaptureSaysWhatItWaitsForThenCountsRowsAndTime) {
   rig.Receive(std::move(source));
   CaptureSession s(rig.params, rig.sampling, rig.layer, rig.machine, 0.75);
   s.Run();
-  ASSERT_TRUE(s.StopToneEnded);
+  ASSERT_TRUE(s.State().StopToneEnded);
 
   const std::vector<std::string>& titles = rig.frontend.Titles();
   ASSERT_GE(titles.size(), 4u);

@@ -97,10 +97,10 @@ class Reception : public ::testing::Test {
     r.InputEnded = rig.Sampling().InputEnded();
     r.Result = session.End();
     r.Rows = rig.layer.Display().ImageLines;
-    r.Phased = session.Phased;
-    r.Pulses = session.PhasingPulses;
-    r.SlantMeasured = session.SlantMeasured;
-    r.Ppm = session.CorrectedPpm;
+    r.Phased = session.State().Phased;
+    r.Pulses = session.State().PhasingPulses;
+    r.SlantMeasured = session.State().SlantMeasured;
+    r.Ppm = session.State().CorrectedPpm;
     for (int y = 0; y < r.Rows; ++y) {
       std::vector<std::uint8_t> row;
       for (int x = 0; x < 640; ++x) row.push_back(rig.Pixel(x, 10 + y));

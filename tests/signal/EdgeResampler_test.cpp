@@ -186,8 +186,8 @@ TEST(SampleRing, AnOverrunOverwritesUnreadSamplesAndKeepsCounting) {
   for (int i = 1; i < 476; ++i) ring.Take();
   EXPECT_EQ(ring.Take(), 476);
   EXPECT_EQ(ring.Count(), 1500 - 477);
-  EXPECT_EQ(ring.RingRead, 477 * 2);
-  EXPECT_EQ(ring.RingWrite, (1500 * 2) & 0x7FF);
+  EXPECT_EQ(ring.ReadOffset(), 477 * 2);
+  EXPECT_EQ(ring.WriteOffset(), (1500 * 2) & 0x7FF);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "signal/ToneWait.h"
 #include "support/TempDir.h"
 #include "transmitter/FaxGenerator.h"
+#include "support/SamplingProbe.h"
 
 namespace lumis {
 namespace {
@@ -48,7 +49,7 @@ class GeneratedSignal : public ::testing::Test {
     sampling_.StartSampling(clock, signal.LinesPerMinute, halfPeriods, signal.PhasingWhite ? 1 : 0, 1, 639, 479);
   }
 
-  double Seconds() const { return sampling_.SamplesTaken / SampleRate(sampling_.LineRate); }
+  double Seconds() const { return sampling_.Taken() / SampleRate(sampling_.LineRate()); }
 
   testing::TempDir dir_;
   ReceiverSampling sampling_;
@@ -135,7 +136,7 @@ TEST_F(GeneratedSignal, StopToneEndsThePictureAndThePictureDoesNot) {
     bool detected = false;
     while (!detected && !sampling_.InputEnded()) {
       for (int i = 0; i < 640; ++i) sampling_.NextSample();
-      detected = sampling_.Tone.LineToneCheck();
+      detected = SamplingProbe::Tone(sampling_).LineToneCheck();
       ++line;
     }
     EXPECT_TRUE(detected) << lpm;
@@ -167,10 +168,10 @@ TEST_F(GeneratedSignal, PhasingFiresAtThePulsesLeadingEdgeOnEitherPolarity) {
     signal.TailSeconds = 0;
     signal.SnrDb = 30;
     Receive(signal, Wedge(4));
-    sampling_.Phasing.SetMidLevel(2300, 1500);
+    sampling_.SetLevels(2300, 1500);
     std::vector<std::uint32_t> fired;
     for (std::uint32_t n = 0; n < 20 * 640; ++n) {
-      if (sampling_.Phasing.Detect(sampling_.NextSample())) fired.push_back(n);
+      if (sampling_.PhasingPulse(sampling_.NextSample())) fired.push_back(n);
     }
     ASSERT_GE(fired.size(), c.AtLeast) << "white " << white << ", width " << c.Width;
     const auto lead = static_cast<std::uint32_t>(640 - std::lround(c.Width * 320));
@@ -195,10 +196,10 @@ TEST_F(GeneratedSignal, AFastTransmitterClockSlantsThePictureAndTheClockSettingS
     signal.TailSeconds = 0;
     signal.ClockPpm = 1000;
     Receive(signal, Wedge(1), 0, clock);
-    sampling_.Phasing.SetMidLevel(2300, 1500);
+    sampling_.SetLevels(2300, 1500);
     std::vector<double> fired;
     for (std::uint32_t n = 0; n < 58 * 640; ++n) {
-      if (sampling_.Phasing.Detect(sampling_.NextSample())) fired.push_back(n);
+      if (sampling_.PhasingPulse(sampling_.NextSample())) fired.push_back(n);
     }
     ASSERT_GE(fired.size(), 40u);
     // The drift of the line start over the run, in samples per line.

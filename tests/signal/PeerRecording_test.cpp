@@ -54,13 +54,13 @@ TEST_F(PeerRecording, PhasingGreyLevelsAndGeometryComeBack) {
     ASSERT_TRUE(sampling.ProbeReceiver(1));
     // White pulses on black phasing lines.
     sampling.StartSampling(1193180, 120, half, 1, 1, 639, 479);
-    sampling.Phasing.SetMidLevel(2300, 1500);
+    sampling.SetLevels(2300, 1500);
 
     // 5 s of start tone (6400 samples), then 20 phasing lines whose 5 % pulse
     // is centred on the line start: it leads the line by 16 samples.
     std::uint32_t fired = 0;
     for (std::uint32_t n = 0; n < 60 * 640 && fired == 0; ++n) {
-      if (sampling.Phasing.Detect(sampling.NextSample())) fired = n;
+      if (sampling.PhasingPulse(sampling.NextSample())) fired = n;
     }
     ASSERT_GT(fired, 6400u) << "half " << int{half};
     ASSERT_LT(fired, 6400u + 20 * 640) << "half " << int{half};
@@ -71,7 +71,7 @@ TEST_F(PeerRecording, PhasingGreyLevelsAndGeometryComeBack) {
 
     // The picture starts after the 20 phasing lines and one white line.
     const std::uint32_t pictureStart = lineStart + 640 * static_cast<std::uint32_t>(21 - phasingLine);
-    while (sampling.SamplesTaken < pictureStart) sampling.NextSample();
+    while (sampling.Taken() < pictureStart) sampling.NextSample();
 
     ReceiverParams params;
     params.BlackLevel = 1500;

@@ -46,9 +46,9 @@ TEST(PhasingDetector, ALineTooShortDoesNotFire) {
 TEST(PhasingDetector, MidLevelIsTheHalvedSixteenBitSum) {
   PhasingDetector detector;
   detector.SetMidLevel(5000, 1000);
-  EXPECT_EQ(detector.MidLevel, 3000);
+  EXPECT_EQ(detector.MidLevel(), 3000);
   detector.SetMidLevel(65000, 1000);  // the sum wraps to 464
-  EXPECT_EQ(detector.MidLevel, 232);
+  EXPECT_EQ(detector.MidLevel(), 232);
 }
 
 }  // namespace

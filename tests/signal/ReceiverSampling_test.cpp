@@ -10,6 +10,7 @@
 #include "signal/PixelMapping.h"
 #include "signal/ReceiverSampling.h"
 #include "signal/ToneWait.h"
+#include "support/SamplingProbe.h"
 
 namespace lumis {
 namespace {
@@ -35,19 +36,19 @@ TEST(ReceiverSampling, StartTakesTheCopiesAndNumbersTheOtherPartsUse) {
                        Case{60, 0, 1193180, 1864, 88, 640, 1190000, 0x22}, Case{240, 0, 0, 466, 62, 2560, 1190000, 0x22}}) {
     ReceiverSampling sampling;
     sampling.StartSampling(c.Clock, c.Lpm, c.Half, 1, 2, 639, 479);
-    EXPECT_EQ(sampling.Period, (SamplePeriodParts{c.Integer, static_cast<std::uint8_t>(c.Fraction)})) << c.Lpm;
-    EXPECT_EQ(sampling.ResolutionMarkerHz, c.Marker);
-    EXPECT_EQ(sampling.FrequencyNumerator, c.Numerator);
-    EXPECT_EQ(sampling.EdgeMask, c.Mask);
-    EXPECT_EQ(sampling.LineRate, c.Lpm);
-    EXPECT_EQ(sampling.Phasing.PhasingWhite, 1);
-    EXPECT_EQ(sampling.Resampler.PeriodNow, c.Integer);
-    EXPECT_EQ(sampling.SamplesTaken, 0u);
+    EXPECT_EQ(SamplingProbe::Period(sampling), (SamplePeriodParts{c.Integer, static_cast<std::uint8_t>(c.Fraction)})) << c.Lpm;
+    EXPECT_EQ(sampling.ResolutionMarkerHz(), c.Marker);
+    EXPECT_EQ(SamplingProbe::FrequencyNumerator(sampling), c.Numerator);
+    EXPECT_EQ(SamplingProbe::EdgeMask(sampling), c.Mask);
+    EXPECT_EQ(sampling.LineRate(), c.Lpm);
+    EXPECT_EQ(SamplingProbe::Phasing(sampling).PhasingWhite(), 1);
+    EXPECT_EQ(SamplingProbe::Resampler(sampling).PeriodNow(), c.Integer);
+    EXPECT_EQ(sampling.Taken(), 0u);
     sampling.StopSampling();
   }
   ReceiverSampling sampling;
   sampling.StartSampling(1193180, 240, 0, 0, 1, 639, 349);
-  EXPECT_EQ(sampling.MaxY, 349);
+  EXPECT_EQ(sampling.MaxY(), 349);
   // Without a source there is no signal: the input has ended at once.
   EXPECT_FALSE(sampling.ProbeReceiver(1));
   EXPECT_EQ(sampling.NextSample(), 0);
@@ -79,12 +80,12 @@ TEST(ReceiverSampling, ASignalAtAQuarterOfTheSampleRateRepeatsEachIntervalAboutF
   const int edges = 2000;
   for (int k = 1; k <= edges; ++k) {
     const auto counts = static_cast<std::uint64_t>(k * period);
-    sampling.Resampler.EdgeInterrupt(static_cast<std::uint16_t>(0xFFFF - (counts & 0xFFFF)));
-    const int n = sampling.Ring.Count();
+    SamplingProbe::Resampler(sampling).EdgeInterrupt(static_cast<std::uint16_t>(0xFFFF - (counts & 0xFFFF)));
+    const int n = SamplingProbe::Ring(sampling).Count();
     ++repeats[n];
     samples += n;
-    while (!sampling.Ring.Empty()) {
-      const std::uint16_t interval = sampling.Ring.Take();
+    while (!SamplingProbe::Ring(sampling).Empty()) {
+      const std::uint16_t interval = SamplingProbe::Ring(sampling).Take();
       if (k > 1) {
         ASSERT_TRUE(interval == 1864 || interval == 1865) << interval;
       }
@@ -100,9 +101,9 @@ TEST(ReceiverSampling, HalfPeriodModeTimesEveryEdgeAndWholePeriodModeOnlyRisingO
     ReceiverSampling sampling;
     StartOn(sampling, [](double) { return 1000.0; }, 240, half);
     for (int i = 0; i < 100; ++i) sampling.NextSample();  // past the first interval
-    sampling.Ring.Take();
+    SamplingProbe::Ring(sampling).Take();
     sampling.WaitForSample();
-    const std::uint16_t interval = sampling.Ring.Take();
+    const std::uint16_t interval = SamplingProbe::Ring(sampling).Take();
     const double expected = edges::TimerHz / 1000.0 / (half ? 2 : 1);
     EXPECT_NEAR(interval, expected, 1.0) << "half " << int{half};
     // Both numerators turn their interval into the same frequency.
@@ -121,7 +122,7 @@ TEST(ReceiverSampling, SamplesComeAtTheSampleRateWhateverTheSignal) {
     std::uint32_t n = 0;
     while (sampling.NextSample(), !sampling.InputEnded()) ++n;
     EXPECT_NEAR(n, 10 * lpm / 60 * 640, 2) << lpm;
-    EXPECT_EQ(sampling.SamplesTaken, n);
+    EXPECT_EQ(sampling.Taken(), n);
   }
 }
 
@@ -192,7 +193,7 @@ TEST(WaitForTone, ReturnsTheAcceptedKeyOrZeroOnTheTone) {
       return k == ' ' ? -1 : k;
     });
     EXPECT_EQ(result, c.Result) << c.What;
-    EXPECT_EQ(sampling.Tone.ToneCorrelation, 0) << c.What;
+    EXPECT_EQ(ToneCorrelatorProbe::Sum(SamplingProbe::Tone(sampling)), 0) << c.What;
     EXPECT_FALSE(sampling.InputEnded()) << c.What;
   }
 }

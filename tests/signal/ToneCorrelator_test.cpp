@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "signal/ToneCorrelator.h"
+#include "support/SamplingProbe.h"
 
 namespace lumis {
 namespace {
@@ -11,15 +12,15 @@ namespace {
 TEST(ToneCorrelator, ReferenceForStep60ChangesSignAfter5_4_4_5_4_4_4_5_4Samples) {
   ToneCorrelator tone;
   tone.Set(300, 240);
-  ASSERT_EQ(tone.ToneStep, 60);
+  ASSERT_EQ(ToneCorrelatorProbe::Step(tone), 60);
   std::vector<int> runs;
   int run = 0;
-  std::int8_t reference = tone.ToneReference;
+  std::int8_t reference = ToneCorrelatorProbe::Reference(tone);
   while (runs.size() < 9) {
     tone.Update(1000);
     ++run;
-    if (tone.ToneReference != reference) {
-      reference = tone.ToneReference;
+    if (ToneCorrelatorProbe::Reference(tone) != reference) {
+      reference = ToneCorrelatorProbe::Reference(tone);
       runs.push_back(run);
       run = 0;
     }
@@ -66,19 +67,19 @@ TEST(ToneCorrelator, AFrequencyKeyedAtTheToneRateIsDetected) {
 TEST(ToneCorrelator, LineCheckResetsTheSumAndJumpsThePhaseUnmasked) {
   ToneCorrelator tone;
   tone.Set(300, 240);
-  tone.ToneCorrelation = -161;
-  tone.TonePhase = 200;
+  ToneCorrelatorProbe::Sum(tone) = -161;
+  ToneCorrelatorProbe::Phase(tone) = 200;
   EXPECT_TRUE(tone.LineToneCheck());
-  EXPECT_EQ(tone.ToneCorrelation, 0);
-  EXPECT_EQ(tone.TonePhase, 320);
-  EXPECT_EQ(tone.ToneReference, 1);
-  tone.ToneCorrelation = 160;
+  EXPECT_EQ(ToneCorrelatorProbe::Sum(tone), 0);
+  EXPECT_EQ(ToneCorrelatorProbe::Phase(tone), 320);
+  EXPECT_EQ(ToneCorrelatorProbe::Reference(tone), 1);
+  ToneCorrelatorProbe::Sum(tone) = 160;
   EXPECT_FALSE(tone.LineToneCheck());
   // The next update sees the overflow and changes the sign once.
-  tone.TonePhase = 500;
+  ToneCorrelatorProbe::Phase(tone) = 500;
   tone.Update(0);
-  EXPECT_EQ(tone.TonePhase, (500 + 60) & 0xFF);
-  EXPECT_EQ(tone.ToneReference, -1);
+  EXPECT_EQ(ToneCorrelatorProbe::Phase(tone), (500 + 60) & 0xFF);
+  EXPECT_EQ(ToneCorrelatorProbe::Reference(tone), -1);
 }
 
 // A line of keyed tone at 450 Hz, 240 lines a minute (5.7 samples a
@@ -99,13 +100,13 @@ TEST(ToneCorrelator, ALineHearsAKeyedToneInEitherPhaseWhereTheFirstSumAloneMisse
   for (double phase = 0; phase < 1; phase += 0.05) {
     ToneCorrelator tone;
     tone.Set(450, 240);
-    tone.SwingLevel = 1900;
+    tone.SetSwingLevel(1900);
     KeyedLine(tone, phase);
     missed += tone.Detected() ? 0 : 1;
     EXPECT_TRUE(tone.Heard()) << phase;
     EXPECT_TRUE(tone.LineToneHeard()) << phase;
-    EXPECT_EQ(tone.ToneCorrelation, 0);
-    EXPECT_EQ(tone.QuadratureCorrelation, 0);
+    EXPECT_EQ(ToneCorrelatorProbe::Sum(tone), 0);
+    EXPECT_EQ(ToneCorrelatorProbe::QuadratureSum(tone), 0);
   }
   // Near quadrature a test of the first sum alone hears nothing.
   EXPECT_GT(missed, 0);
@@ -117,14 +118,14 @@ TEST(ToneCorrelator, ALineIsNotHeardWhenTheToneFillsOnlyPartOfIt) {
   for (double phase = 0; phase < 1; phase += 0.1) {
     ToneCorrelator tone;
     tone.Set(450, 240);
-    tone.SwingLevel = 1900;
+    tone.SetSwingLevel(1900);
     KeyedLine(tone, phase, 100, 420);
     EXPECT_FALSE(tone.Heard()) << phase;
   }
   // Nor a white whose measured periods wobble in a steady pattern.
   ToneCorrelator tone;
   tone.Set(450, 240);
-  tone.SwingLevel = 1900;
+  tone.SetSwingLevel(1900);
   for (int i = 0; i < 640; ++i) tone.Update(i % 3 == 0 ? 2310 : 2284);
   EXPECT_FALSE(tone.Heard());
 }

@@ -2,6 +2,7 @@
 // never uses it does not load it (nor the libraries behind it) at its start.
 #pragma once
 
+#include <span>
 #include <string>
 
 namespace lumis::dynamic {
@@ -13,6 +14,12 @@ class SharedLibrary {
   // once opened stays loaded until the program ends: the ones opened here
   // leave threads and exit handlers of their own behind.
   bool Open(const char* soname, std::string& error);
+
+  // Opens a library the program carries as bytes, whose soname is `soname`:
+  // the one already loaded under that name, else the bytes, through a file
+  // in memory. False with `error` set when the bytes are no library for
+  // this machine or a library they need cannot be loaded.
+  bool OpenInMemory(const char* soname, std::span<const unsigned char> bytes, std::string& error);
 
   // Looks up `name` into `function`; false, and the name added to `missing`,
   // when the library has no such function.
