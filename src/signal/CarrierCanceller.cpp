@@ -23,6 +23,8 @@ constexpr double LeastShare = 0.008, MostShare = 0.7;
 constexpr double FaxLowHz = 1300.0, FaxHighHz = 2500.0;
 constexpr double LeastBeside = 0.5;
 constexpr long ToneBins = 3;
+// The keying rates of the start tones (IOC 576 and 288) and the stop tone.
+constexpr double KeyingHz[] = {300.0, 675.0, 450.0};
 // One peak again: within this many bins and decibels.
 constexpr double SameBins = 1.5, SameDb = 3.0;
 constexpr int LooksToTrack = 3;
@@ -43,6 +45,7 @@ void CarrierCanceller::Start(double sampleRate) {
   thinSum_ = 0.0f;
   position_ = nextLook_ = 0;
   candidates_.clear();
+  lines_.clear();
   trackers_.clear();
   for (std::atomic<double>& hz : removed_) hz.store(0.0);
 }
@@ -99,13 +102,35 @@ void CarrierCanceller::Look() {
   for (std::size_t k = low; k <= high; ++k) {
     if (!(power[k] > power[k - 1] && power[k] >= power[k + 1])) continue;
     const double share = (power[k - 1] + power[k] + power[k + 1]) / total;
-    if (share < LeastShare || share > MostShare) continue;
+    if (share < LeastShare / 4) continue;
     // Between the bins: a Gaussian through the three.
     const double before = std::log(power[k - 1] + 1e-30), at = std::log(power[k]), after = std::log(power[k + 1] + 1e-30);
     const double curve = before - 2.0 * at + after;
     const double part = curve < 0.0 ? std::clamp(0.5 * (before - after) / curve, -0.5, 0.5) : 0.0;
     peaks.push_back({(static_cast<double>(k) + part) * binHz, share});
   }
+  // A start or stop tone's keying makes steady lines too, spaced by its
+  // rate: none of them is a carrier. (A line of the look before at the
+  // same place tells such a line from the picture's passing peaks.)
+  // (Weaker peaks count as lines, not as carriers.)
+  std::vector<double> lines;
+  for (const Peak& p : peaks) lines.push_back(p.Hz);
+  const auto steady = [&](double hz) {
+    for (const double before : lines_)
+      if (std::fabs(before - hz) < SameBins * binHz) return true;
+    return false;
+  };
+  const auto keyed = [&](const Peak& p) {
+    for (const Peak& q : peaks)
+      for (const double spacing : KeyingHz)
+        if (std::fabs(std::fabs(q.Hz - p.Hz) - spacing) < SameBins * binHz && steady(q.Hz)) return true;
+    return false;
+  };
+  std::vector<Peak> single;
+  for (const Peak& p : peaks)
+    if (p.Share >= LeastShare && p.Share <= MostShare && !keyed(p)) single.push_back(p);
+  peaks = std::move(single);
+  lines_ = std::move(lines);
   std::sort(peaks.begin(), peaks.end(), [](const Peak& a, const Peak& b) { return a.Share > b.Share; });
   if (peaks.size() > PeaksALook) peaks.resize(PeaksALook);
 

@@ -60,6 +60,7 @@ class CarrierCanceller final : public edges::AudioCleaner {
   std::uint64_t position_ = 0;  // input samples since Start
   std::uint64_t nextLook_ = 0;
   std::vector<Candidate> candidates_;
+  std::vector<double> lines_;  // the last look's peaks, hertz
   std::vector<CarrierTracker> trackers_;
   std::array<std::atomic<double>, MostCarriers> removed_{};
 };

@@ -49,6 +49,18 @@ std::vector<float> Phasing() {
   return audio;
 }
 
+// A start or stop tone: black and white keyed at `rate` a second.
+std::vector<float> Keyed(double rate) {
+  std::vector<float> audio;
+  double phase = 0;
+  for (std::size_t i = 0; i < Seconds * Rate; ++i) {
+    audio.push_back(static_cast<float>(std::sin(phase)));
+    const bool white = std::fmod(static_cast<double>(i) / Rate * rate, 1.0) < 0.5;
+    phase = std::fmod(phase + 2 * Pi * (white ? 2300 : 1500) / Rate, 2 * Pi);
+  }
+  return audio;
+}
+
 std::vector<float> Tone(double hz, double amplitude, double driftHzPerMinute = 0) {
   std::vector<float> audio;
   double phase = 0.3;
@@ -100,6 +112,9 @@ TEST(CarrierCanceller, LeavesAudioWithoutACarrierAsItCame) {
       {"noise", Noise(0, 4)},
       {"a blank white stretch, noise 10 dB", Sum(Tone(2300, 1), Noise(10, 5))},
       {"phasing lines, noise 5 dB", Sum(Phasing(), Noise(5, 6))},
+      {"start tone (IOC 576)", Sum(Keyed(300), Noise(20, 13))},
+      {"start tone (IOC 288)", Sum(Keyed(675), Noise(20, 14))},
+      {"stop tone", Sum(Keyed(450), Noise(20, 15))},
   };
   for (const Plain& c : cases) {
     CarrierCanceller canceller;
