@@ -28,7 +28,10 @@ struct ChoiceOption {
 };
 
 constexpr ChoiceOption ChoiceOptions[] = {
-    {"--lpm", SettingsRecord::LpmChoiceAt, {"60", "120", "240"}, {"lines per minute; also 90, 100 or 180", nullptr}},
+    {"--lpm",
+     SettingsRecord::LpmChoiceAt,
+     {"60", "120", "240"},
+     {"lines per minute; also 90, 100 or 180; auto: measured", "on the phasing lines (unless --settings or --preset)"}},
     {"--start", SettingsRecord::StartToneChoiceAt, {"off", "on", nullptr}, {"wait for the start tone (300 Hz)", nullptr}},
     {"--stop",
      SettingsRecord::StopToneChoiceAt,
@@ -110,7 +113,8 @@ std::string ChoiceOptionsHelp() {
       if (k > 0) line += "\n" + std::string(HelpColumn, ' ');
       line += option.Help[k];
     }
-    text += line + " [" + option.Values[base] + "]\n";
+    // The line rate is measured unless told.
+    text += line + " [" + (option.At == SettingsRecord::LpmChoiceAt ? "auto" : option.Values[base]) + "]\n";
   }
   return text;
 }
@@ -190,7 +194,10 @@ OptionResult TakeReceiverOption(int argc, char** argv, int& i, ReceiverChoice& c
     for (std::size_t k = 0; k < option.Values.size() && option.Values[k] != nullptr; ++k) {
       if (std::strcmp(text, option.Values[k]) == 0) {
         choice.Choices.emplace_back(option.At, static_cast<std::uint16_t>(k));
-        if (option.At == SettingsRecord::LpmChoiceAt) choice.Lpm = 0;
+        if (option.At == SettingsRecord::LpmChoiceAt) {
+          choice.Lpm = 0;
+          choice.LpmAuto = false;
+        }
         return r;
       }
       known += (k == 0 ? "" : "|") + std::string(option.Values[k]);
@@ -200,10 +207,16 @@ OptionResult TakeReceiverOption(int argc, char** argv, int& i, ReceiverChoice& c
       for (const char* rate : FurtherLineRates) {
         if (std::strcmp(text, rate) == 0) {
           choice.Lpm = static_cast<std::uint16_t>(std::atoi(rate));
+          choice.LpmAuto = false;
           return r;
         }
         known += "|" + std::string(rate);
       }
+      if (std::strcmp(text, "auto") == 0) {
+        choice.LpmAuto = true;
+        return r;
+      }
+      known += "|auto";
     }
     Fail(command, "bad value '" + std::string(text) + "' for " + option.Name + " (" + known + ")");
     return OptionResult::Failed;
@@ -262,12 +275,28 @@ std::string NoStartToneText(const BatchResult& result) {
   return result.LineStartFound ? ", no start tone, line start from the picture" : ", no start tone, line start not found";
 }
 
+std::string LineRateText(const BatchResult& result) {
+  if (!result.LpmMeasured) return "";
+  char text[24];
+  std::snprintf(text, sizeof text, ", at %.0f lpm", result.Lpm);
+  return text;
+}
+
 std::string TuningText(const BatchResult& result) {
   // A few hertz are the measurement's own spread.
   if (!result.Retuned || std::fabs(result.TuningHz) < 5.0) return "";
   char text[40];
   std::snprintf(text, sizeof text, ", tuned %+.0f Hz", result.TuningHz);
   return text;
+}
+
+std::string CarrierText(const BatchResult& result) {
+  const std::vector<double>& hz = result.CarriersHz;
+  if (hz.empty()) return "";
+  std::string text = hz.size() == 1 ? ", carrier " : ", carriers ";
+  for (std::size_t i = 0; i < hz.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == hz.size() ? " and " : ", ") + std::to_string(std::lround(hz[i]));
+  return text + " Hz removed";
 }
 
 }  // namespace lumis::cli
