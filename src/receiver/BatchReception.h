@@ -15,7 +15,7 @@
 #include "imagefiles/FileResult.h"
 #include "imagefiles/PictureFormat.h"
 #include "platform/host/Clock.h"
-#include "platform/machine/Machine.h"
+#include "platform/machine/Console.h"
 #include "receiver/CaptureSession.h"
 #include "receiver/ReceiverState.h"
 #include "receiver/ReceptionWatch.h"
@@ -131,7 +131,7 @@ struct BatchResult {
 // settings (ApplySettings). The surface is the receiver's while it lives.
 class BatchReceiver {
  public:
-  BatchReceiver(const ReceiverState& state, frontend::Machine& machine, GraphicsLayer& layer,
+  BatchReceiver(const ReceiverState& state, frontend::Console& console, GraphicsLayer& layer,
                 const host::Clock& clock);
   ~BatchReceiver();
   BatchReceiver(const BatchReceiver&) = delete;
@@ -154,7 +154,7 @@ class BatchReceiver {
   static void TakeSaved(const SavedPicture& saved, BatchResult& result);
 
   ReceiverState state_;  // references to the program's instances
-  frontend::Machine& machine_;
+  frontend::Console& console_;
   GraphicsLayer& layer_;
   const host::Clock& clock_;
   bool graphics_ = false;
@@ -163,7 +163,7 @@ class BatchReceiver {
 };
 
 // One picture: Begin with the probe, then Next.
-BatchResult ReceiveRecording(const ReceiverState& state, frontend::Machine& machine, GraphicsLayer& layer,
+BatchResult ReceiveRecording(const ReceiverState& state, frontend::Console& console, GraphicsLayer& layer,
                              const host::Clock& clock, const BatchRequest& request);
 
 }  // namespace lumis

@@ -15,7 +15,7 @@
 #include "display/LineRecord.h"
 #include "imagefiles/PlainPicture.h"
 #include "platform/edges/Squarer.h"
-#include "platform/machine/Machine.h"
+#include "platform/machine/Console.h"
 #include "receiver/CaptureState.h"
 #include "receiver/ReceivedLine.h"
 #include "receiver/ReceptionWatch.h"
@@ -74,7 +74,7 @@ void StartCaptureSampling(ReceiverSampling& sampling, const ReceiverParams& para
 class CaptureSession {
  public:
   CaptureSession(const ReceiverParams& params, ReceiverSampling& sampling, GraphicsLayer& layer,
-                 frontend::Machine& machine, double screenAspect);
+                 frontend::Console& console, double screenAspect);
   // Puts back whatever the session still has installed or running.
   ~CaptureSession();
   CaptureSession(const CaptureSession&) = delete;
@@ -193,7 +193,7 @@ class CaptureSession {
   ReceiverSampling& sampling_;
   GraphicsLayer& layer_;
   DisplayState& display_;
-  frontend::Machine& machine_;
+  frontend::Console& console_;
   double screenAspect_;
   std::uint16_t maxX_ = 639;
   std::uint16_t maxY_ = 799;
@@ -224,6 +224,6 @@ class CaptureSession {
 
 // Receives one picture; panOffset is the view offset at the end.
 CaptureResult CaptureImage(const ReceiverParams& params, ReceiverSampling& sampling, GraphicsLayer& layer,
-                          frontend::Machine& machine, double screenAspect, std::int16_t& panOffset);
+                          frontend::Console& console, double screenAspect, std::int16_t& panOffset);
 
 }  // namespace lumis

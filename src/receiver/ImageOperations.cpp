@@ -34,7 +34,7 @@ OperationResult ImageOperations::Receiving(const std::function<OperationResult()
     result = work();
     layer_.LeaveGraphics();
   }
-  machine_.Out.SetTitle(IdleTitle);
+  console_.SetTitle(IdleTitle);
   desktop_.ResumeDesktop();
   return result;
 }
@@ -46,7 +46,7 @@ std::optional<PictureFormat> ImageOperations::AutoSaveFormat() const {
 
 bool ImageOperations::Capture(std::int16_t& panOffset, std::optional<PictureFormat> autoSave, OperationResult& saved) {
   saved = 0;
-  CaptureSession session(state_.Receiver, state_.Sampling, layer_, machine_, layer_.Display().ScreenAspect);
+  CaptureSession session(state_.Receiver, state_.Sampling, layer_, console_, layer_.Display().ScreenAspect);
   const CaptureResult result = session.Run();
   panOffset = session.State().PanOffset;
   if (result == CaptureResult::Aborted) return false;

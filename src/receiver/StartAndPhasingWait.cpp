@@ -317,16 +317,16 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
   ReceiverSampling& sampling = sampling_;
   // A closed window, or an Esc taken while the signal had stopped, reads as
   // Esc.
-  const auto left = [&] { return machine_.Closed() || watch_.Abandoned(); };
+  const auto left = [&] { return console_.Closed() || watch_.Abandoned(); };
   std::uint8_t key = 0;
   if (params.StartToneOn) {
     layer_.SetSplitLine(display_.SplitLine);
     layer_.DrawStatusBar(0, 0, StartWaitText);
-    machine_.Out.SetTitle(StartWaitTitle);
+    console_.SetTitle(StartWaitTitle);
     sampling.ArmToneDetector(params.StartToneHz);
     // Enter skips the start tone and the phasing too.
     const auto readKey = [&]() -> int {
-      machine_.Pump();
+      console_.Pump();
       if (left()) return KeyCode::Esc;
       return watch_.CharWaiting() ? watch_.TakeChar() : -1;
     };
@@ -361,7 +361,7 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
     // left where the wait's lines had it.
     if (key == 0 && params.PhasingOn && !state_.Unannounced && !sampling.InputEnded()) {
       layer_.DrawStatusBar(0, 0, PhasingWaitText);
-      machine_.Out.SetTitle(PhasingWaitTitle);
+      console_.SetTitle(PhasingWaitTitle);
       if (Watch) Watch->Stage(ReceptionStage::Phasing);
       if (Rated != nullptr) MeasureLineRate();
       bool fired = false;
@@ -371,7 +371,7 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
       if (TrimPhasing) fold.emplace(params.BlackLevel, params.WhiteLevel, params.PhasingWhite != 0);
       for (std::uint32_t n = 0; n < PhasingWaitSamples; ++n) {
         // Keys arrive once a line, as in the other waits.
-        if (n % SamplesPerLine == 0) machine_.Pump();
+        if (n % SamplesPerLine == 0) console_.Pump();
         if (left()) {
           key = KeyCode::Esc;
           break;

@@ -1,6 +1,6 @@
 // Little-endian numbers in byte buffers, whatever the host's order: every
-// file record and packed layout of the program reads and writes its
-// multi-byte fields through these.
+// file record, packed layout and sample format of the program and its
+// platform reads and writes its multi-byte fields through these.
 #pragma once
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/ByteOrder.h"
+#include "platform/base/ByteOrder.h"
 
 namespace lumis {
 namespace {
