@@ -209,8 +209,8 @@ void CaptureSession::MeasureLineRate() {
   for (std::uint32_t n = 1; n <= PhasingWaitSamples && rate == 0 && !sampling.InputEnded(); ++n) {
     finder.Take(sampling.NextSample());
     if (n % SamplesPerLine != 0) continue;
-    machine_.Pump();
-    if (machine_.Closed() || watch_.Abandoned()) return;
+    console_.Pump();
+    if (console_.Closed() || watch_.Abandoned()) return;
     rate = finder.Rate();
   }
   if (rate == 0 || rate == params_.LinesPerMinute || sampling.InputEnded()) return;
