@@ -118,7 +118,7 @@ struct BatchResult {
   bool LineStartFound = false;  // from the picture's own rows, then
   std::uint16_t Ioc = 576;
   double Lpm = 120;
-  bool LpmMeasured = false;  // the phasing lines told Lpm, another than received with
+  bool LpmMeasured = false;  // the phasing lines told Lpm (AutoLpm)
   // Where the picture's first line began in the input, and when.
   double StartSeconds = 0;
   host::DateTime StartTime;
