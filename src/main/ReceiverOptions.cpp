@@ -8,6 +8,7 @@
 
 #include "imagefiles/FileResult.h"
 #include "main/OptionValue.h"
+#include "main/WrappedText.h"
 #include "platform/host/DosFile.h"
 #include "shell/SettingsFile.h"
 #include "signal/ReceiverParams.h"
@@ -54,6 +55,17 @@ constexpr const char* FurtherLineRates[] = {"90", "100", "180"};
 constexpr const char* PresetNames[] = {"fax120", "fax240", "chart", "meteosat", "polar"};
 static_assert(std::size(PresetNames) == ReceiverPresets.size());
 
+// "fax120, fax240, ..., `last` polar".
+std::string PresetList(const char* last) {
+  std::string list;
+  for (std::size_t p = 0; p < std::size(PresetNames); ++p)
+    list += (p == 0 ? "" : p + 1 == std::size(PresetNames) ? last : ", ") + std::string(PresetNames[p]);
+  return list;
+}
+
+// Where the options' help begins, and the usage's width.
+constexpr std::size_t HelpColumn = 24, HelpWidth = 76;
+
 // A clock error beyond this is no slant but a wrong line rate.
 constexpr double MostGivenPpm = 100000.0;
 
@@ -88,7 +100,6 @@ void SetReceiverChoices(SettingsRecord& settings, const std::array<std::uint16_t
 // The choice options' lines of --help, from their table: the option and
 // its values, then what it does and the base's value.
 std::string ChoiceOptionsHelp() {
-  constexpr std::size_t HelpColumn = 24;
   std::string text;
   const SettingsRecord hf = HfFaxSettings();
   for (const ChoiceOption& option : ChoiceOptions) {
@@ -116,8 +127,8 @@ std::string ReceiverOptionsHelp() {
          "defaults in brackets, what `lumis generate` sends), then --settings and\n"
          "--preset, then the single options.\n"
          "  --settings FILE       all settings from FILE (a LUMIS.CNF)\n"
-         "  --preset NAME         the receiver choices of fax120, fax240, chart,\n"
-         "                        meteosat or polar\n" +
+         "  --preset NAME         " +
+         Wrapped("the receiver choices of " + PresetList(" or "), HelpColumn, HelpColumn, HelpWidth) +
          ChoiceOptionsHelp() +
          "  --levels BLACK:WHITE  the frequencies (Hz) received as black and white\n"
          "                        [1500:2300]\n"
@@ -162,9 +173,7 @@ OptionResult TakeReceiverOption(int argc, char** argv, int& i, ReceiverChoice& c
       if (std::strcmp(text, PresetNames[p]) == 0) choice.Preset = static_cast<int>(p);
     }
     if (choice.Preset >= 0) return r;
-    std::string known;
-    for (const char* name : PresetNames) known += (known.empty() ? "" : ", ") + std::string(name);
-    Fail(command, "unknown preset '" + std::string(text) + "' (" + known + ")");
+    Fail(command, "unknown preset '" + std::string(text) + "' (" + PresetList(", ") + ")");
     return OptionResult::Failed;
   }
   if (const OptionResult r = value("--levels", text); r != OptionResult::NotMine) {
@@ -280,6 +289,15 @@ std::string TuningText(const BatchResult& result) {
   char text[40];
   std::snprintf(text, sizeof text, ", tuned %+.0f Hz", result.TuningHz);
   return text;
+}
+
+std::string CarrierText(const BatchResult& result) {
+  const std::vector<double>& hz = result.CarriersHz;
+  if (hz.empty()) return "";
+  std::string text = hz.size() == 1 ? ", carrier " : ", carriers ";
+  for (std::size_t i = 0; i < hz.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == hz.size() ? " and " : ", ") + std::to_string(std::lround(hz[i]));
+  return text + " Hz removed";
 }
 
 }  // namespace lumis::cli

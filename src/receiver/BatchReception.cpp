@@ -76,9 +76,11 @@ BatchReceiver::~BatchReceiver() {
 
 BatchOutcome BatchReceiver::Begin(const BatchRequest& request, bool probe) {
   ApplySettings(state_.Receiver, state_.Settings);
+  ApplyPictureChoices(state_.Pictures, state_.Settings);
   if (request.Lpm != 0) state_.Receiver.LinesPerMinute = request.Lpm;
   if (probe && !state_.Sampling.ProbeReceiver(state_.Receiver.ComPort)) return BatchOutcome::NoSignal;
-  if (layer_.EnterGraphics(GraphicsChoicesOf(state_.Receiver, state_.Settings)) < 0) return BatchOutcome::NoGraphics;
+  state_.Sampling.CancelCarriers(true);
+  if (layer_.EnterGraphics(GraphicsChoicesOf(state_.Pictures, state_.Settings)) < 0) return BatchOutcome::NoGraphics;
   graphics_ = true;
   // The phasing lines tell the levels better than the signal's start
   // (which may be a fade, a carrier or the start tone's keying): the
@@ -150,6 +152,7 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
     result.SlantMeasured = session.State().SlantMeasured;
     result.CorrectedPpm = session.State().CorrectedPpm;
     session.End();
+    result.CarriersHz = sampling.CarriersRemoved();
     panOffset = session.State().PanOffset;
     if (console_.Closed()) {
       result.End = PictureEnd::Stopped;

@@ -82,7 +82,7 @@ bool CaptureSession::Begin() {
 
   state_.CorrectedPpm = Slant.Measure ? 0.0 : Slant.GivenPpm;
   StartSampling();
-  fineLine_.FirstOffset = 0;
+  fineLine_ = FineLineState{};  // a new picture's noise is its own
   picture_ = false;
   layer_.SetViewOrigin(static_cast<std::uint16_t>(state_.PanOffset), state_.ViewRow);
 

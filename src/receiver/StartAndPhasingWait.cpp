@@ -129,7 +129,10 @@ void CaptureSession::ReadPhasingLines(double lineStart) {
       kept.clear();
       keptFrom = static_cast<double>(sampling.Taken());
     }
-    for (std::size_t n = 0; n < width && !sampling.InputEnded(); ++n) kept.push_back(take());
+    for (std::size_t n = 0; n < width && !sampling.InputEnded(); ++n) {
+      const std::uint16_t hz = take();
+      kept.push_back(sampling.Faded() ? static_cast<std::uint16_t>(hz | FadedFlag) : hz);
+    }
     const int line = trackedLines_ + 1 + missed;
     if (phasing_->LinesComplete() < line) continue;
     if (phasing_->Continues(line, phasingFit_)) {

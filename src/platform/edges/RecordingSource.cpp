@@ -92,6 +92,10 @@ void RecordingSource::Discriminate(const std::optional<DiscriminatorTuning>& tun
   if (front_) front_->Discriminate(tuning);
 }
 
+void RecordingSource::Clean(AudioCleaner* cleaner) {
+  if (front_) front_->Clean(cleaner);
+}
+
 ToneEnergies RecordingSource::PlainTones() const { return front_ ? front_->Tones() : ToneEnergies{}; }
 
 bool RecordingSource::Start(std::uint8_t, EdgeMode mode, EdgeSink& sink) {
@@ -121,7 +125,7 @@ bool RecordingSource::Pull() {
   front_->Feed(
       mono_.data(), static_cast<std::size_t>(n),
       [&](double frame, bool active) { stamper_.Change(frame * secondsPerFrame, active); },
-      [&](double frame, float turns) { stamper_.Advance(frame * secondsPerFrame, turns); });
+      [&](double frame, float turns, bool faded) { stamper_.Advance(frame * secondsPerFrame, turns, faded); });
   frames_ += static_cast<std::uint64_t>(n);
   return true;
 }

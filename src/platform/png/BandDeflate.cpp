@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/base/ByteOrder.h"
 #include "platform/png/Bands.h"
-#include "platform/png/BigEndian.h"
 
 namespace lumis::png {
 
@@ -52,13 +52,13 @@ std::vector<std::vector<std::uint8_t>> BandStream::Next(const std::uint8_t* data
   std::vector<uLong> sums(count);
   std::vector<char> ok(count, 0);
   if (taken_ == 0) PutHeader(choice_.Level, pieces.front());
-  RunBands(count, [&](std::size_t b) {
+  const bool ran = RunBands(count, [&](std::size_t b) {
     const std::size_t from = std::min(size, b * each), to = std::min(size, from + each);
     const std::size_t back = std::min(DeflateWindow, before + from);
     ok[b] = DeflateBand(data + from, to - from, back, last && b + 1 == count, choice_, pieces[b]) ? 1 : 0;
     sums[b] = adler32_z(adler32_z(0, nullptr, 0), data + from, to - from);
   });
-  if (std::find(ok.begin(), ok.end(), 0) != ok.end()) return {};
+  if (!ran || std::find(ok.begin(), ok.end(), 0) != ok.end()) return {};
   uLong sum = sum_;
   for (std::size_t b = 0; b < count; ++b) {
     const std::size_t from = std::min(size, b * each), to = std::min(size, from + each);
@@ -69,7 +69,7 @@ std::vector<std::vector<std::uint8_t>> BandStream::Next(const std::uint8_t* data
   if (last) {
     std::vector<std::uint8_t>& end = pieces.back();
     end.resize(end.size() + 4);
-    PutBigEndian32(sum_, end.data() + end.size() - 4);
+    PutBe32(end.data() + end.size() - 4, sum_);
   }
   return pieces;
 }

@@ -6,8 +6,8 @@
 #include <array>
 #include <vector>
 
+#include "platform/base/ByteOrder.h"
 #include "platform/png/Bands.h"
-#include "platform/png/BigEndian.h"
 
 namespace lumis::png {
 
@@ -24,12 +24,12 @@ constexpr std::size_t RoundBytes = 4 * 1024 * 1024;
 // numbers big-endian as PNG has them.
 bool PutChunk(const ByteWriter& write, const char (&type)[5], const std::uint8_t* data, std::size_t size) {
   std::array<std::uint8_t, 8> head{};
-  PutBigEndian32(static_cast<std::uint32_t>(size), head.data());
+  PutBe32(head.data(), static_cast<std::uint32_t>(size));
   std::copy(type, type + 4, head.begin() + 4);
   uLong crc = crc32_z(crc32_z(0, nullptr, 0), head.data() + 4, 4);
   if (size > 0) crc = crc32_z(crc, data, size);  // no data would start the CRC again
   std::array<std::uint8_t, 4> tail{};
-  PutBigEndian32(static_cast<std::uint32_t>(crc), tail.data());
+  PutBe32(tail.data(), static_cast<std::uint32_t>(crc));
   return write(head.data(), head.size()) && (size == 0 || write(data, size)) && write(tail.data(), tail.size());
 }
 
@@ -37,8 +37,8 @@ bool PutHeader(const ByteWriter& write, std::uint32_t width, std::uint32_t heigh
   static constexpr std::uint8_t Signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   // Width, height, 8 bits, grey, deflate, the five filters, not interlaced.
   std::array<std::uint8_t, 13> header{};
-  PutBigEndian32(width, header.data());
-  PutBigEndian32(height, header.data() + 4);
+  PutBe32(header.data(), width);
+  PutBe32(header.data() + 4, height);
   header[8] = 8;
   return write(Signature, sizeof Signature) && PutChunk(write, "IHDR", header.data(), header.size());
 }
@@ -63,11 +63,12 @@ Outcome WriteGreyInBands(const ByteWriter& write, std::uint32_t width, std::uint
     const std::size_t size = count * stride;
     const std::size_t rowBands = BandCount(size, LeastBandBytes, choice.Threads);
     const std::size_t rowsEach = (count + rowBands - 1) / rowBands;
-    RunBands(rowBands, [&](std::size_t b) {
+    const bool rowsFiltered = RunBands(rowBands, [&](std::size_t b) {
       const auto from = static_cast<std::uint32_t>(std::min<std::size_t>(count, b * rowsEach));
       const auto to = static_cast<std::uint32_t>(std::min<std::size_t>(count, from + rowsEach));
       FilterRows(pixels.data(), width, from + 1, to + 1, choice.Filter, data + from * stride);
     });
+    if (!rowsFiltered) return Outcome::Damaged;
     top += count;
     const auto pieces = stream.Next(data, size, top == height, LeastBandBytes, choice.Threads);
     if (pieces.empty()) return Outcome::Damaged;
