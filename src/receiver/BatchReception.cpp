@@ -76,9 +76,10 @@ BatchReceiver::~BatchReceiver() {
 
 BatchOutcome BatchReceiver::Begin(const BatchRequest& request, bool probe) {
   ApplySettings(state_.Receiver, state_.Settings);
+  ApplyPictureChoices(state_.Pictures, state_.Settings);
   if (request.Lpm != 0) state_.Receiver.LinesPerMinute = request.Lpm;
   if (probe && !state_.Sampling.ProbeReceiver(state_.Receiver.ComPort)) return BatchOutcome::NoSignal;
-  if (layer_.EnterGraphics(GraphicsChoicesOf(state_.Receiver, state_.Settings)) < 0) return BatchOutcome::NoGraphics;
+  if (layer_.EnterGraphics(GraphicsChoicesOf(state_.Pictures, state_.Settings)) < 0) return BatchOutcome::NoGraphics;
   graphics_ = true;
   // The phasing lines tell the levels better than the signal's start
   // (which may be a fade, a carrier or the start tone's keying): the
@@ -114,6 +115,7 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
     session.Quality = &quality;
     session.TrimPhasing = true;
     session.Tuned = request.AutoTune ? &state_.Receiver : nullptr;
+    session.Rated = request.AutoLpm ? &state_.Receiver : nullptr;
     session.Watch = request.Watch;
     if (request.Watch) request.Watch->Stage(ReceptionStage::Waiting);
     const auto position = [&] { return sampling.InputPosition(); };
@@ -132,6 +134,7 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
     if (request.Watch && session.State().TuningMeasured) request.Watch->Tuning(session.State().TuningHz);
     result.Retuned = session.State().Retuned;
     result.Lpm = params.LinesPerMinute;
+    result.LpmMeasured = session.State().LineRateMeasured;
     result.Ioc = IocOf(params, request.FullWidth, session.State().StartToneHeard ? session.State().StartToneHz : 0.0);
     result.StartSeconds = position();
     result.StartTime = clock_.Now();

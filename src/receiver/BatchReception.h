@@ -38,6 +38,9 @@ struct BatchRequest {
   bool AutoLevels = false;
   // Lines per minute instead of the settings' (any rate); 0: theirs.
   std::uint16_t Lpm = 0;
+  // The line rate measured on each picture's phasing lines, and the
+  // picture received at it (LineRateFinder's rates).
+  bool AutoLpm = false;
   // The levels moved by how far the signal's tones lie off them, as the
   // phasing lines tell it (a receiver tuned off moves every tone alike).
   bool AutoTune = false;
@@ -115,6 +118,7 @@ struct BatchResult {
   bool LineStartFound = false;  // from the picture's own rows, then
   std::uint16_t Ioc = 576;
   double Lpm = 120;
+  bool LpmMeasured = false;  // the phasing lines told Lpm, another than received with
   // Where the picture's first line began in the input, and when.
   double StartSeconds = 0;
   host::DateTime StartTime;

@@ -1,15 +1,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/UpperCaseKey.h"
 #include "receiver/CalibrationScreen.h"
 
 namespace lumis {
-
-namespace {
-
-std::uint8_t UpperCase(std::uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a' + 'A') : c; }
-
-}  // namespace
 
 CalibrationSession::CalibrationSession(ReceiverSampling& sampling, GraphicsLayer& layer, frontend::Console& console)
     : layer_(layer),
@@ -168,7 +163,7 @@ bool CalibrationSession::Pass() {
   }
   // When a recording has ended there is no trace, but the keys still work.
   if (watch_.CharWaiting() || sampling_.InputEnded()) {
-    Key = UpperCase(watch_.ReadKeyCode());
+    Key = UpperCaseKey(watch_.ReadKeyCode());
     ActOnKey();
   } else {
     Column = 0;

@@ -80,16 +80,10 @@ bool CaptureSession::Begin() {
     state_.Line.CurrentRow = static_cast<std::int16_t>(display.ImageTop - 1);
   }
 
-  const std::uint16_t fullWidth = Full != nullptr ? static_cast<std::uint16_t>(Full->Width()) : 0;
-  // The discriminator holds the detail of full-resolution lines that the
-  // edge timing loses; the desktop's capture keeps its edges.
-  sampling_.UseDiscriminator(Full != nullptr ? std::optional(DiscriminatorTuningFor(params, fullWidth)) : std::nullopt);
-  StartCaptureSampling(sampling_, params_, layer_, SquarerTuningFor(params_), fullWidth);
-  samplingOn_ = true;
+  state_.CorrectedPpm = Slant.Measure ? 0.0 : Slant.GivenPpm;
+  StartSampling();
   fineLine_ = FineLineState{};  // a new picture's noise is its own
   picture_ = false;
-  state_.CorrectedPpm = Slant.Measure ? 0.0 : Slant.GivenPpm;
-  if (state_.CorrectedPpm != 0.0) sampling_.CorrectClockError(state_.CorrectedPpm);
   layer_.SetViewOrigin(static_cast<std::uint16_t>(state_.PanOffset), state_.ViewRow);
 
   if (WaitForStartAndPhasing() == KeyCode::Esc) {
@@ -105,6 +99,16 @@ bool CaptureSession::Begin() {
   Listen();
   InstallKeyHook();
   return true;
+}
+
+void CaptureSession::StartSampling() {
+  const std::uint16_t fullWidth = Full != nullptr ? static_cast<std::uint16_t>(Full->Width()) : 0;
+  // The discriminator holds the detail of full-resolution lines that the
+  // edge timing loses; the desktop's capture keeps its edges.
+  sampling_.UseDiscriminator(Full != nullptr ? std::optional(DiscriminatorTuningFor(params_, fullWidth)) : std::nullopt);
+  StartCaptureSampling(sampling_, params_, layer_, SquarerTuningFor(params_), fullWidth);
+  samplingOn_ = true;
+  if (state_.CorrectedPpm != 0.0) sampling_.CorrectClockError(state_.CorrectedPpm);
 }
 
 void CaptureSession::Listen() {

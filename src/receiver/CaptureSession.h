@@ -118,6 +118,10 @@ class CaptureSession {
   // When set before Begin (the working values the session receives with),
   // the levels are moved by the tuning the phasing lines measure.
   ReceiverParams* Tuned = nullptr;
+  // When set before Begin (the same working values), the line rate is
+  // measured on the phasing lines (one of LineRateFinder::Rates) and the
+  // reception moved to it.
+  ReceiverParams* Rated = nullptr;
   // Beyond this the phasing would not have been found: no tuning.
   static constexpr double MostTuningHz = 400.0;
   // When set before Begin, measures the picture's lines as they come (the
@@ -146,9 +150,16 @@ class CaptureSession {
   // The tuning from the skip's phasing lines: their background (nearly all
   // of every line) is black, or white under black pulses.
   void MeasureTuning();
+  // Sampling started (again) with the working values as they are now.
+  void StartSampling();
+  // The phasing lines' rate, measured on them before the phasing wait:
+  // the sampling restarted at it when it is another.
+  void MeasureLineRate();
   // The lines that showed a picture under way given again as its first,
   // from the line start they tell.
-  void ReplaySteadyLines(const std::vector<std::uint16_t>& lines);
+  void ReplaySteadyLines(const std::vector<std::uint16_t>& waited);
+  // Where lines of a stop tone among them end (0: none).
+  std::size_t AfterStopTone(const std::vector<std::uint16_t>& lines);
   // The next line starts at sample position `at` (as the sampling counts
   // them): the slots are moved onto it and the samples before it dropped.
   void PlaceLine(double at);

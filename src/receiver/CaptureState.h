@@ -34,6 +34,9 @@ struct CaptureState {
   double TuningHz = 0.0;
   bool Retuned = false;  // and the levels moved by it (the tuned values)
   bool Phased = false;
+  // The phasing lines told another line rate, and the reception moved to
+  // it (the capture's Rated).
+  bool LineRateMeasured = false;
   int PhasingPulses = 0;
   bool SlantMeasured = false;
   double CorrectedPpm = 0.0;

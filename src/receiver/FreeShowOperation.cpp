@@ -1,5 +1,6 @@
 // Free show: pictures one after another, each left on the screen until
 // the next start tone, and saved as FIG when the user asks.
+#include "core/UpperCaseKey.h"
 #include "receiver/CaptureSession.h"
 #include "receiver/ImageOperations.h"
 #include "receiver/ProgressTitle.h"

@@ -37,9 +37,9 @@ class SuspendableDesktop {
   ~SuspendableDesktop() = default;
 };
 
-// What the working values and the settings choose for the image screens:
+// What the picture choices and the settings choose for the image screens:
 // the b/w palette or the stored one, and the printer.
-GraphicsChoices GraphicsChoicesOf(const ReceiverParams& params, const SettingsRecord& settings);
+GraphicsChoices GraphicsChoicesOf(const PictureChoices& pictures, const SettingsRecord& settings);
 
 class ImageOperations {
  public:

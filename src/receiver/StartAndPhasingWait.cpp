@@ -9,8 +9,10 @@
 #include <optional>
 
 #include "receiver/ProgressTitle.h"
+#include "signal/LineRateFinder.h"
 #include "signal/PhasingFold.h"
 #include "signal/PictureLineStart.h"
+#include "signal/ToneCorrelator.h"
 #include "signal/ToneWait.h"
 
 namespace lumis {
@@ -162,7 +164,35 @@ void CaptureSession::ReadPhasingLines(double lineStart) {
   }
 }
 
-void CaptureSession::ReplaySteadyLines(const std::vector<std::uint16_t>& lines) {
+std::size_t CaptureSession::AfterStopTone(const std::vector<std::uint16_t>& lines) {
+  if (params_.StopToneOn == 0) return 0;
+  // The lines heard as the picture's lines hear the stop tone: 640 a line,
+  // each the mean of its 640th of a wide line.
+  const std::size_t width = sampling_.LineSamples();
+  ToneCorrelator stop;
+  stop.Set(params_.StopToneHz, sampling_.LineRate());
+  stop.SetSwingLevel(sampling_.MidLevel());
+  std::size_t after = 0;
+  int run = 0;
+  for (std::size_t line = 0; (line + 1) * width <= lines.size(); ++line) {
+    for (std::size_t k = 0; k < SamplesPerLine; ++k) {
+      const std::size_t from = line * width + k * width / SamplesPerLine;
+      const std::size_t to = line * width + (k + 1) * width / SamplesPerLine;
+      double sum = 0;
+      for (std::size_t i = from; i < to; ++i) sum += lines[i];
+      stop.Update(static_cast<std::uint16_t>(std::lround(sum / static_cast<double>(to - from))));
+    }
+    run = stop.LineToneHeard() ? run + 1 : 0;
+    if (run >= StopToneLines) after = (line + 1) * width;
+  }
+  return after;
+}
+
+void CaptureSession::ReplaySteadyLines(const std::vector<std::uint16_t>& waited) {
+  // The keying of a stop tone repeats from line to line too: a picture
+  // begins only after it.
+  const std::vector<std::uint16_t> lines(waited.begin() + static_cast<std::ptrdiff_t>(AfterStopTone(waited)),
+                                         waited.end());
   // The picture's own rows tell where its lines begin, or the lines stay
   // as the wait cut them.
   const std::optional<PictureLineStart> start = PictureLineStartFinder::Find(lines, sampling_.LineSamples());
@@ -171,6 +201,25 @@ void CaptureSession::ReplaySteadyLines(const std::vector<std::uint16_t>& lines) 
   // PlaceLine).
   const std::size_t from = start ? std::min(lines.size(), start->Column + (sampling_.FineLines() ? 0u : 1u)) : 0;
   sampling_.Replay({lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end()});
+}
+
+void CaptureSession::MeasureLineRate() {
+  ReceiverSampling& sampling = sampling_;
+  LineRateFinder finder(params_.BlackLevel, params_.WhiteLevel, params_.PhasingWhite != 0, params_.LinesPerMinute);
+  std::uint16_t rate = 0;
+  // As long as the phasing wait would last; the first lines may still be
+  // the start tone's.
+  for (std::uint32_t n = 1; n <= PhasingWaitSamples && rate == 0 && !sampling.InputEnded(); ++n) {
+    finder.Take(sampling.NextSample());
+    if (n % SamplesPerLine != 0) continue;
+    console_.Pump();
+    if (console_.Closed() || watch_.Abandoned()) return;
+    rate = finder.Rate();
+  }
+  if (rate == 0 || rate == params_.LinesPerMinute || sampling.InputEnded()) return;
+  Rated->LinesPerMinute = rate;
+  state_.LineRateMeasured = true;
+  StartSampling();
 }
 
 void CaptureSession::MeasureTuning() {
@@ -294,7 +343,7 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
     std::deque<std::uint16_t> waited;
     if (TrimPhasing) {
       steady.emplace(params.BlackLevel, params.WhiteLevel, params.LinesPerMinute);
-      const std::size_t keep = static_cast<std::size_t>(steady->Lines()) * sampling_.LineSamples();
+      const std::size_t keep = static_cast<std::size_t>(steady->Lines()) * sampling.LineSamples();
       sampling.SetTap([&waited, keep](std::uint16_t hz) {
         waited.push_back(hz);
         if (waited.size() > keep) waited.pop_front();
@@ -317,6 +366,7 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
       layer_.DrawStatusBar(0, 0, PhasingWaitText);
       console_.SetTitle(PhasingWaitTitle);
       if (Watch) Watch->Stage(ReceptionStage::Phasing);
+      if (Rated != nullptr) MeasureLineRate();
       bool fired = false;
       // A batch reception also folds the lines, which finds the pulses
       // through noise and fades.

@@ -744,6 +744,49 @@ TEST(DecodeLineRates, NinetyHundredAndHundredEightyLinesAMinute) {
   }
 }
 
+// With no rate given, each picture's rate is measured on its phasing
+// lines, at 640 columns and at full resolution, and said unless it is the
+// 120 reception starts with; a rate given (--lpm, a settings file) is kept,
+// even a wrong one (which finds no picture in these lines).
+TEST(DecodeLineRates, AutoMeasuresEachRateOnItsPhasingLines) {
+  TempDir dir;
+  for (const int lpm : {60, 90, 100, 120, 180, 240}) {
+    FaxSignal signal = testing::HfSignal();
+    signal.LinesPerMinute = lpm;
+    signal.TailSeconds = 1;
+    ASSERT_TRUE(testing::WriteRecording(dir.File("in.wav"), signal, {Chart(60)}));
+    for (const bool full : {false, true}) {
+      const std::string what = std::to_string(lpm) + (full ? " full" : "");
+      const testing::LumisRun run = testing::RunLumis(
+          std::string("decode --all ") + (full ? "--full " : "") + dir.File("in.wav") + " " + dir.File("out.png"), dir);
+      ASSERT_EQ(run.Exit, 0) << what << ": " << run.Err;
+      const std::string said = ", at " + std::to_string(lpm) + " lpm";
+      EXPECT_EQ(run.Out.find(lpm == 120 ? ", at " : said.c_str()) != std::string::npos, lpm != 120) << what << ": " << run.Out;
+      int rows = 0;
+      ASSERT_EQ(std::sscanf(run.Out.c_str() + run.Out.find(':'), ": %d rows", &rows), 1) << run.Out;
+      EXPECT_NEAR(rows, full ? 60 : 60 * 80 / 256, 2) << what;
+      unsigned minutes = 0;
+      double at = 0;
+      ASSERT_EQ(std::sscanf(run.Out.c_str() + run.Out.find("from "), "from %u:%lf", &minutes, &at), 2) << run.Out;
+      EXPECT_NEAR(minutes * 60 + at, 3 + 20 * 60.0 / lpm, 0.3) << what << ": " << run.Out;
+      if (!full) {
+        const Received r = Measure(testing::ReadPicture(FormatPng, dir.File("out-1.png")), Band::Wedge, Band::Halves);
+        EXPECT_LE(r.Top, 0.1) << what;
+        EXPECT_LE(r.Bottom, 0.1) << what;
+      }
+      std::filesystem::remove(dir.File("out-1.png"));
+    }
+    if (lpm != 90) continue;
+    for (const std::string& given : {std::string("--lpm 120"), "--settings " + SettingsAt(dir, 1)}) {
+      const testing::LumisRun run =
+          testing::RunLumis("decode --all " + given + " " + dir.File("in.wav") + " " + dir.File("out.png"), dir);
+      EXPECT_EQ(run.Out.find(", at "), std::string::npos) << given << ": " << run.Out;
+      EXPECT_EQ(run.Err.find(", at "), std::string::npos) << given << ": " << run.Err;
+      std::filesystem::remove(dir.File("out-1.png"));
+    }
+  }
+}
+
 // A picture's rows as grey levels, as libpng reads them.
 std::vector<std::vector<std::uint8_t>> GreyRows(const std::string& file) {
   png_image image{};

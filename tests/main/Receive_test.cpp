@@ -148,6 +148,19 @@ TEST(Receive, APictureBegunMidwayIsSavedAndSaidToHaveNoStartTone) {
   EXPECT_TRUE(FilesIn(pictures).empty()) << run.Out;
 }
 
+// receive measures the line rate as decode does, and its line says so.
+TEST(Receive, TheLineRateMeasuredOnThePhasingLinesIsSaid) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.File("pictures"));
+  ASSERT_EQ(testing::RunLumis("generate --test-chart --lpm 90 --snr 20 " + dir.File("in.wav"), dir).Exit, 0);
+  const testing::LumisRun run = testing::RunLumis(
+      "receive --format png --input wav:" + dir.File("in.wav") + ",fast --out " + dir.File("pictures"), dir);
+  ASSERT_EQ(run.Exit, 0) << run.Err;
+  const std::vector<std::string> log = Lines(run.Out);
+  ASSERT_EQ(log.size(), 1u) << run.Out;
+  EXPECT_NE(log[0].find("  stop tone, at 90 lpm"), std::string::npos) << log[0];
+}
+
 TEST(Receive, CountStopsAfterThatManyPicturesInTheFormatAskedFor) {
   TempDir dir;
   ASSERT_TRUE(testing::WriteRecording(dir.File("two.wav"), HfSignal(), {testing::Wedge(60), testing::Wedge(60)}));

@@ -30,5 +30,12 @@ TEST(ByteOrder, WritesPutTheLowByteFirstAndTouchNothingElse) {
   EXPECT_EQ(bytes, (std::array<std::uint8_t, 8>{0xEE, 0xEE, 0x80, 0x01, 0xEE, 0xFF, 0xEE, 0xEE}));
 }
 
+TEST(ByteOrder, PngNumbersPutTheHighByteFirst) {
+  std::array<std::uint8_t, 6> bytes{};
+  bytes.fill(0xEE);
+  PutBe32(bytes.data() + 1, 0x0001E240u);  // 123,456
+  EXPECT_EQ(bytes, (std::array<std::uint8_t, 6>{0xEE, 0x00, 0x01, 0xE2, 0x40, 0xEE}));
+}
+
 }  // namespace
 }  // namespace lumis
