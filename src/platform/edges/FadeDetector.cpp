@@ -58,9 +58,10 @@ void FadeDetector::Feed(const float* power, std::size_t n, bool* faded) {
   while (i < n) {
     const std::size_t end = std::min(n, i + (blockFrames_ - inBlock_));
     float p = power_, least = blockLeast_, most = blockMost_;
-    const float threshold = threshold_, smoothing = smoothing_;
+    const float threshold = threshold_, smoothing = smoothing_, keep = 1.0f - smoothing_;
     for (std::size_t k = i; k < end; ++k) {
-      p += smoothing * (power[k] - p);
+      // One multiply-add on the smoothed power's own chain.
+      p = p * keep + smoothing * power[k];
       least = std::min(least, p);
       most = std::max(most, p);
       faded[k] = p < threshold;
