@@ -30,9 +30,8 @@ void LineNoise::Remove(const float* hz, const std::vector<std::uint8_t>& faded, 
   }
   if (count_ == 0) return;  // nothing measured yet: the low-pass stands
   const float least = *std::min_element(medians_.begin(), medians_.begin() + static_cast<std::ptrdiff_t>(std::min(count_, Lines)));
-  threshold_ = ThresholdOverMedian * least;
   // What stands off beyond the threshold stays.
-  const float threshold = threshold_;
+  const float threshold = ThresholdOverMedian * least;
   for (std::size_t i = 0; i < n; ++i) {
     const float off = hz[i] - band[i];
     band[i] += off - std::clamp(off, -threshold, threshold);

@@ -24,14 +24,10 @@ class LineNoise {
   // faded leaves it as the lines before measured it.
   void Remove(const float* hz, const std::vector<std::uint8_t>& faded, std::size_t n, float* band);
 
-  // The standoff counted as noise for the last line, in hertz.
-  float Threshold() const { return threshold_; }
-
  private:
   static constexpr std::size_t Lines = 16;
   std::array<float, Lines> medians_{};
   std::size_t count_ = 0;
-  float threshold_ = 0.0f;
   std::vector<float> standoffs_;
 };
 
