@@ -83,7 +83,9 @@ std::string Usage() {
     "  --flat-fading HZ     the whole signal fading slowly, as one Rayleigh path\n"
     "                       of this Doppler spread\n"
     "  --offset HZ          a receiver tuned off: every tone moved by HZ\n"
-    "  --carrier HZ[,DB]    a steady carrier, DB against the signal (-10)\n"
+    "  --carrier HZ[,DB[,DRIFT]]\n"
+    "                       a steady carrier, DB against the signal (-10),\n"
+    "                       moving DRIFT Hz a minute (0)\n"
     "  --impulses N         N clicks a second on average, 20 dB over the signal\n"
     "\n"
     "IQ output (--snr is then each station's against the noise in 3 kHz; each\n"
@@ -189,12 +191,15 @@ bool Fading(const char* text, ChannelSettings& channel) {
          Number(t.substr(comma + 1).c_str(), 0.01, 50, channel.DopplerHz);
 }
 
-// "HZ" or "HZ,DB".
+// "HZ", "HZ,DB" or "HZ,DB,DRIFT".
 bool Carrier(const char* text, ChannelSettings& channel) {
   const std::string t = text;
   const std::size_t comma = t.find(',');
   if (!Number(t.substr(0, comma).c_str(), 1, 96000, channel.CarrierHz)) return false;
-  return comma == std::string::npos || Number(t.substr(comma + 1).c_str(), -100, 100, channel.CarrierDb);
+  if (comma == std::string::npos) return true;
+  const std::size_t second = t.find(',', comma + 1);
+  if (!Number(t.substr(comma + 1, second - comma - 1).c_str(), -100, 100, channel.CarrierDb)) return false;
+  return second == std::string::npos || Number(t.substr(second + 1).c_str(), -600, 600, channel.CarrierDriftHz);
 }
 
 bool LineRate(const char* text, double& lpm) {

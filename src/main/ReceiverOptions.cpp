@@ -290,4 +290,13 @@ std::string TuningText(const BatchResult& result) {
   return text;
 }
 
+std::string CarrierText(const BatchResult& result) {
+  const std::vector<double>& hz = result.CarriersHz;
+  if (hz.empty()) return "";
+  std::string text = hz.size() == 1 ? ", carrier " : ", carriers ";
+  for (std::size_t i = 0; i < hz.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == hz.size() ? " and " : ", ") + std::to_string(std::lround(hz[i]));
+  return text + " Hz removed";
+}
+
 }  // namespace lumis::cli

@@ -84,4 +84,8 @@ std::string LineRateText(const BatchResult& result);
 // ", tuned -100 Hz".
 std::string TuningText(const BatchResult& result);
 
+// The steady carriers taken out of the audio, when there were any:
+// ", carrier 1900 Hz removed", ", carriers 1500 and 2300 Hz removed".
+std::string CarrierText(const BatchResult& result);
+
 }  // namespace lumis::cli

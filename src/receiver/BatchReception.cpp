@@ -79,6 +79,7 @@ BatchOutcome BatchReceiver::Begin(const BatchRequest& request, bool probe) {
   ApplyPictureChoices(state_.Pictures, state_.Settings);
   if (request.Lpm != 0) state_.Receiver.LinesPerMinute = request.Lpm;
   if (probe && !state_.Sampling.ProbeReceiver(state_.Receiver.ComPort)) return BatchOutcome::NoSignal;
+  state_.Sampling.CancelCarriers(true);
   if (layer_.EnterGraphics(GraphicsChoicesOf(state_.Pictures, state_.Settings)) < 0) return BatchOutcome::NoGraphics;
   graphics_ = true;
   // The phasing lines tell the levels better than the signal's start
@@ -151,6 +152,7 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
     result.SlantMeasured = session.State().SlantMeasured;
     result.CorrectedPpm = session.State().CorrectedPpm;
     session.End();
+    result.CarriersHz = sampling.CarriersRemoved();
     panOffset = session.State().PanOffset;
     if (console_.Closed()) {
       result.End = PictureEnd::Stopped;

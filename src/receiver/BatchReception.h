@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 #include <string>
+#include <vector>
 
 #include "display/GraphicsLayer.h"
 #include "display/PictureTransfer.h"
@@ -119,6 +120,8 @@ struct BatchResult {
   std::uint16_t Ioc = 576;
   double Lpm = 120;
   bool LpmMeasured = false;  // the phasing lines told Lpm, another than received with
+  // The steady carriers taken out of the audio, in hertz.
+  std::vector<double> CarriersHz;
   // Where the picture's first line began in the input, and when.
   double StartSeconds = 0;
   host::DateTime StartTime;

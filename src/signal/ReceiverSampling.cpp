@@ -55,6 +55,7 @@ void ReceiverSampling::StartSampling(double clockFrequency, double lineRate, std
   if (audio != nullptr) {
     audio->Tune(tuning);
     audio->Discriminate(discriminate_);
+    audio->Clean(cancelCarriers_ ? &canceller_ : nullptr);
   }
   hzInRing_ = audio != nullptr && discriminate_.has_value();
   fineLines_ = maxX_ >= SamplesPerLine || hzInRing_;

@@ -13,6 +13,7 @@
 
 #include "platform/edges/AudioInput.h"
 #include "platform/edges/EdgeSource.h"
+#include "signal/CarrierCanceller.h"
 #include "signal/EdgeResampler.h"
 #include "signal/PhasingDetector.h"
 #include "signal/ReceiverParams.h"
@@ -153,6 +154,11 @@ class ReceiverSampling {
   void UseDiscriminator(const std::optional<edges::DiscriminatorTuning>& tuning) { discriminate_ = tuning; }
   // The samples of this run come from the discriminator.
   bool Discriminating() const { return hzInRing_; }
+  // From the next StartSampling on, an audio input's steady carriers are
+  // taken out of its audio (see CarrierCanceller); the desktop hears the
+  // audio as it comes. The carriers taken out since the last start.
+  void CancelCarriers(bool on) { cancelCarriers_ = on; }
+  std::vector<double> CarriersRemoved() const { return canceller_.Removed(); }
 
   // A sample in hertz: an interval converted, or the discriminator's
   // frequency as it is.
@@ -251,6 +257,8 @@ class ReceiverSampling {
   bool hzInRing_ = false;
   bool faded_ = false;
   bool fineLines_ = false;
+  bool cancelCarriers_ = false;
+  CarrierCanceller canceller_;
   double lostAfter_ = 0.0;
 };
 

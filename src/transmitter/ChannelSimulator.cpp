@@ -143,7 +143,8 @@ float ChannelSimulator::Process(float x) {
   const double power = count_ > 0 ? power_ / static_cast<double>(count_) : 0.0;
   if (s_.CarrierHz > 0) {
     y += std::sqrt(2.0 * power * std::pow(10.0, s_.CarrierDb / 10.0)) * std::sin(carrierPhase_);
-    carrierPhase_ = std::fmod(carrierPhase_ + 2 * Pi * s_.CarrierHz / rate_, 2 * Pi);
+    const double hz = s_.CarrierHz + s_.CarrierDriftHz * static_cast<double>(count_) / rate_ / 60.0;
+    carrierPhase_ = std::fmod(carrierPhase_ + 2 * Pi * hz / rate_, 2 * Pi);
   }
   if (s_.ImpulsesPerSecond > 0) {
     if (uniform_(random_) < s_.ImpulsesPerSecond / rate_) {

@@ -36,6 +36,9 @@ struct ChannelSettings {
   // dB against the signal's.
   double CarrierHz = 0.0;
   double CarrierDb = -10.0;
+  // The carrier's frequency moving by this many hertz a minute from
+  // CarrierHz at the start, as a drifting oscillator's does.
+  double CarrierDriftHz = 0.0;
   // Clicks a second on average, each peaking this many dB over the
   // signal's RMS.
   double ImpulsesPerSecond = 0.0;

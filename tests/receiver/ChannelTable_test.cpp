@@ -80,6 +80,10 @@ ChannelSettings Flat(double hz, ChannelSettings c = {}) {
   c.FlatFadingHz = hz;
   return c;
 }
+ChannelSettings Drifting(double hzPerMinute, ChannelSettings c) {
+  c.CarrierDriftHz = hzPerMinute;
+  return c;
+}
 ChannelSettings Seed(std::uint32_t seed, ChannelSettings c) {
   c.Seed = seed;
   return c;
@@ -129,6 +133,8 @@ class ChannelTable : public ::testing::TestWithParam<Case> {
     p.WhiteLevel = LevelOfTrueHz(2300);
     p.LevelRange = LevelRangeOf(p.BlackLevel, p.WhiteLevel);
     PlainPicture picture(FullWidth);
+    // As the command line receives.
+    rig.Sampling().CancelCarriers(true);
     CaptureSession session(p, rig.Sampling(), rig.layer, rig.machine, 1.0);
     session.Slant = {true, 0.0};
     session.TrimPhasing = true;
@@ -335,7 +341,12 @@ INSTANTIATE_TEST_SUITE_P(Channels, ChannelTable, ::testing::Values(
       Case{"moderate fading 10 dB, seed 11", Noise(10, Seed(11, Moderate)), 0, 120, 60, 0.8, 2.4},
       Case{"fading, +20 Hz, 15 dB, +50 ppm", Noise(15, Offset(20, Moderate)), 50, 120, 60, 0.5, 1.1},
       Case{"tuned 100 Hz low", Noise(30, Offset(-100)), 0, 120, 20, 0.1, 0.3},
-      Case{"carrier 1900 Hz at -10 dB", Noise(30, Carrier(1900, -10)), 0, 120, 20, 0.8, 1.1},
+      Case{"carrier 1900 Hz at -10 dB", Noise(30, Carrier(1900, -10)), 0, 120, 20, 0.2, 0.4},
+      Case{"carrier 2300 Hz at -10 dB", Noise(30, Carrier(2300, -10)), 0, 120, 20, 0.2, 0.8},
+      Case{"carrier 1900 Hz drifting 1 Hz/min", Noise(30, Drifting(1, Carrier(1900, -10))), 0, 120, 20, 0.2, 0.4},
+      // On the black tone the phasing lines hide the carrier: it is found
+      // only some seconds into the picture.
+      Case{"carrier 1500 Hz at -10 dB", Noise(30, Carrier(1500, -10)), 0, 120, 20, 1.0, 1.4},
       Case{"240 lpm, 20 dB, -300 ppm", Noise(20), -300, 240, 20, 0.3, 0.9},
       Case{"90 lpm, 20 dB, +100 ppm", Noise(20), 100, 90, 20, 0.3, 0.9},
       Case{"180 lpm, fading 20 dB", Noise(20, Seed(5, Moderate)), 0, 180, 40, 0.5, 1.0},

@@ -333,6 +333,7 @@ TEST_F(WebServerTest, TheStatusTellsTheSoundCardsLevel) {
     bool AudioArrives() override { return true; }
     void Tune(const edges::SquarerTuning&) override {}
     void Discriminate(const std::optional<edges::DiscriminatorTuning>&) override {}
+    void Clean(edges::AudioCleaner*) override {}
     edges::ToneEnergies PlainTones() const override { return {}; }
     std::optional<edges::AudioLevel> Level() const override {
       edges::AudioLevel level;

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "platform/edges/AudioCleaner.h"
 #include "platform/edges/Discriminator.h"
 #include "platform/edges/LevelMeter.h"
 #include "platform/edges/Squarer.h"
@@ -24,6 +25,10 @@ class AudioInput {
   // by the discriminator with this tuning instead of the squarer's edges;
   // nullopt: the edges again.
   virtual void Discriminate(const std::optional<DiscriminatorTuning>& tuning) = 0;
+  // From the next start of delivery on, the audio goes through `cleaner`
+  // (kept by the caller, living as long as the delivery) before anything
+  // else hears it; nullptr: as it comes.
+  virtual void Clean(AudioCleaner* cleaner) = 0;
   // The plain tones' running sums since delivery started.
   virtual ToneEnergies PlainTones() const = 0;
   // The input's level, for an input whose level the user sets (the sound

@@ -65,6 +65,7 @@ void AudioSource::Prepare(int rate, int channels, std::size_t frames) {
   front_ = std::make_unique<AudioFront>(rate_);
   front_->Tune(tuning_);
   front_->Discriminate(discriminate_);
+  front_->Clean(cleaner_);
   front_->Restart();
 }
 

@@ -46,6 +46,7 @@ class AudioSource final : public EdgeSource, public AudioInput {
   bool AudioArrives() override;
   void Tune(const SquarerTuning& tuning) override { tuning_ = tuning; }
   void Discriminate(const std::optional<DiscriminatorTuning>& tuning) override { discriminate_ = tuning; }
+  void Clean(AudioCleaner* cleaner) override { cleaner_ = cleaner; }
   ToneEnergies PlainTones() const override { return front_ ? front_->Tones() : ToneEnergies{}; }
   std::optional<AudioLevel> Level() const override;
 
@@ -83,6 +84,7 @@ class AudioSource final : public EdgeSource, public AudioInput {
   bool subsystem_ = false;
   SquarerTuning tuning_;
   std::optional<DiscriminatorTuning> discriminate_;
+  AudioCleaner* cleaner_ = nullptr;
   std::unique_ptr<AudioFront> front_;
   EdgeStamper stamper_;
   std::vector<float> mono_;

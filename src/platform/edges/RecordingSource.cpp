@@ -92,6 +92,10 @@ void RecordingSource::Discriminate(const std::optional<DiscriminatorTuning>& tun
   if (front_) front_->Discriminate(tuning);
 }
 
+void RecordingSource::Clean(AudioCleaner* cleaner) {
+  if (front_) front_->Clean(cleaner);
+}
+
 ToneEnergies RecordingSource::PlainTones() const { return front_ ? front_->Tones() : ToneEnergies{}; }
 
 bool RecordingSource::Start(std::uint8_t, EdgeMode mode, EdgeSink& sink) {

@@ -46,6 +46,7 @@ class RecordingSource final : public EdgeSource, public AudioInput {
   bool AudioArrives() override;
   void Tune(const SquarerTuning& tuning) override;
   void Discriminate(const std::optional<DiscriminatorTuning>& tuning) override;
+  void Clean(AudioCleaner* cleaner) override;
   ToneEnergies PlainTones() const override;
 
   int SampleRate() const { return rate_; }

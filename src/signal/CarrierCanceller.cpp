@@ -1,0 +1,211 @@
+#include "signal/CarrierCanceller.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace lumis {
+
+namespace {
+
+constexpr std::size_t LookSize = 512;
+constexpr double LookEverySeconds = 1.0;
+constexpr double ThinnedRate = 8000.0;
+// The band a carrier can disturb a fax receiver in: an SSB receiver's
+// audio.
+constexpr double LowestHz = 300.0, HighestHz = 3400.0;
+// Peaks kept from one look; their power (three bins) against the look's.
+constexpr std::size_t PeaksALook = 3;
+constexpr double LeastShare = 0.008, MostShare = 0.7;
+// Where a fax signal lies (its tones and a little beyond, a receiver tuned
+// a little off included), and how much of it there must be beside a
+// steady tone, against the tone, for the tone to be a carrier.
+constexpr double FaxLowHz = 1300.0, FaxHighHz = 2500.0;
+constexpr double LeastBeside = 0.5;
+constexpr long ToneBins = 3;
+// The keying rates of the start tones (IOC 576 and 288) and the stop tone.
+constexpr double KeyingHz[] = {300.0, 675.0, 450.0};
+// One peak again: within this many bins and decibels.
+constexpr double SameBins = 1.5, SameDb = 3.0;
+constexpr int LooksToTrack = 3;
+// Near a carrier already tracked.
+constexpr double NearHz = 15.0;
+
+}  // namespace
+
+CarrierCanceller::CarrierCanceller() : fft_(LookSize), look_(LookSize) {
+  for (std::size_t k = 0; k < LookSize; ++k)
+    taper_.push_back(static_cast<float>(0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * (static_cast<double>(k) + 0.5) / LookSize)));
+}
+
+void CarrierCanceller::Start(double sampleRate) {
+  rate_ = sampleRate;
+  thin_ = std::max<std::size_t>(1, static_cast<std::size_t>(sampleRate / ThinnedRate));
+  lookAt_ = thinAt_ = 0;
+  thinSum_ = 0.0f;
+  position_ = nextLook_ = 0;
+  candidates_.clear();
+  lines_.clear();
+  trackers_.clear();
+  for (std::atomic<double>& hz : removed_) hz.store(0.0);
+}
+
+void CarrierCanceller::Clean(float* audio, std::size_t n) {
+  for (CarrierTracker& tracker : trackers_) {
+    tracker.Feed(audio, n);
+    if (tracker.Removing()) Note(tracker.Hz());
+  }
+  std::erase_if(trackers_, [](const CarrierTracker& t) { return t.Lost(); });
+
+  // The looks see the audio with the carriers found taken out.
+  std::size_t i = 0;
+  while (i < n) {
+    if (lookAt_ == 0 && thinAt_ == 0 && position_ < nextLook_) {
+      const auto skip = static_cast<std::size_t>(std::min<std::uint64_t>(nextLook_ - position_, n - i));
+      position_ += skip;
+      i += skip;
+      continue;
+    }
+    thinSum_ += audio[i++];
+    ++position_;
+    if (++thinAt_ < thin_) continue;
+    look_[lookAt_] = {taper_[lookAt_] * thinSum_, 0.0f};
+    thinSum_ = 0.0f;
+    thinAt_ = 0;
+    if (++lookAt_ == LookSize) {
+      lookAt_ = 0;
+      nextLook_ = position_ + static_cast<std::uint64_t>(LookEverySeconds * rate_) - LookSize * thin_;
+      Look();
+    }
+  }
+}
+
+void CarrierCanceller::Look() {
+  fft_.Transform(look_.data());
+  const double binHz = rate_ / static_cast<double>(thin_) / LookSize;
+  std::vector<double> power(LookSize / 2);
+  double total = 0.0;
+  for (std::size_t k = 1; k < power.size(); ++k) {
+    power[k] = std::norm(look_[k]);
+    total += power[k];
+  }
+  if (total <= 0.0) {
+    candidates_.clear();
+    return;
+  }
+  const auto low = std::max<std::size_t>(2, static_cast<std::size_t>(LowestHz / binHz));
+  const auto high = std::min(power.size() - 3, static_cast<std::size_t>(HighestHz / binHz));
+  struct Peak {
+    double Hz, Share;
+  };
+  std::vector<Peak> peaks;
+  for (std::size_t k = low; k <= high; ++k) {
+    if (!(power[k] > power[k - 1] && power[k] >= power[k + 1])) continue;
+    const double share = (power[k - 1] + power[k] + power[k + 1]) / total;
+    if (share < LeastShare / 4) continue;
+    // Between the bins: a Gaussian through the three.
+    const double before = std::log(power[k - 1] + 1e-30), at = std::log(power[k]), after = std::log(power[k + 1] + 1e-30);
+    const double curve = before - 2.0 * at + after;
+    const double part = curve < 0.0 ? std::clamp(0.5 * (before - after) / curve, -0.5, 0.5) : 0.0;
+    peaks.push_back({(static_cast<double>(k) + part) * binHz, share});
+  }
+  // A start or stop tone's keying makes steady lines too, spaced by its
+  // rate: none of them is a carrier. (A line of the look before at the
+  // same place tells such a line from the picture's passing peaks.)
+  // (Weaker peaks count as lines, not as carriers.)
+  std::vector<double> lines;
+  for (const Peak& p : peaks) lines.push_back(p.Hz);
+  const auto steady = [&](double hz) {
+    for (const double before : lines_)
+      if (std::fabs(before - hz) < SameBins * binHz) return true;
+    return false;
+  };
+  const auto keyed = [&](const Peak& p) {
+    for (const Peak& q : peaks)
+      for (const double spacing : KeyingHz)
+        if (std::fabs(std::fabs(q.Hz - p.Hz) - spacing) < SameBins * binHz && steady(q.Hz)) return true;
+    return false;
+  };
+  std::vector<Peak> single;
+  for (const Peak& p : peaks)
+    if (p.Share >= LeastShare && p.Share <= MostShare && !keyed(p)) single.push_back(p);
+  peaks = std::move(single);
+  lines_ = std::move(lines);
+  std::sort(peaks.begin(), peaks.end(), [](const Peak& a, const Peak& b) { return a.Share > b.Share; });
+  if (peaks.size() > PeaksALook) peaks.resize(PeaksALook);
+
+  Permit(power, binHz);
+  std::vector<Candidate> seen;
+  for (const Peak& peak : peaks) {
+    Candidate c{peak.Hz, 10.0 * std::log10(peak.Share), 1};
+    for (const Candidate& before : candidates_)
+      if (std::fabs(before.Hz - c.Hz) < SameBins * binHz && std::fabs(before.Db - c.Db) < SameDb) c.Looks = before.Looks + 1;
+    if (c.Looks < LooksToTrack) {
+      seen.push_back(c);
+    } else if (!Taken(c.Hz) && trackers_.size() < MostCarriers) {
+      trackers_.emplace_back(rate_, c.Hz);
+    }
+  }
+  candidates_ = std::move(seen);
+}
+
+bool CarrierCanceller::Taken(double hz) const {
+  for (const CarrierTracker& t : trackers_)
+    if (std::fabs(t.Hz() - hz) < NearHz) return true;
+  return false;
+}
+
+void CarrierCanceller::Permit(const std::vector<double>& power, double binHz) {
+  // The noise's level a bin, from the bins outside the fax band (their
+  // median, so that a carrier there does not count).
+  std::vector<double> outside;
+  const auto bin = [&](double hz) { return static_cast<long>(std::lround(hz / binHz)); };
+  const long last = static_cast<long>(power.size()) - 1;
+  for (long k = std::max(1L, bin(LowestHz)); k <= std::min(last, bin(HighestHz)); ++k)
+    if (k < bin(FaxLowHz) || k > bin(FaxHighHz)) outside.push_back(power[static_cast<std::size_t>(k)]);
+  double noise = 0.0;
+  if (!outside.empty()) {
+    std::nth_element(outside.begin(), outside.begin() + static_cast<std::ptrdiff_t>(outside.size() / 2), outside.end());
+    noise = outside[outside.size() / 2];
+  }
+  const auto near = [&](long k) {
+    for (const CarrierTracker& t : trackers_)
+      if (std::labs(k - bin(t.Hz())) <= ToneBins) return true;
+    return false;
+  };
+  double beside = 0.0;
+  for (long k = bin(FaxLowHz); k <= std::min(last, bin(FaxHighHz)); ++k)
+    if (!near(k)) beside += power[static_cast<std::size_t>(k)] - noise;
+  std::vector<double> tones;
+  for (const CarrierTracker& t : trackers_) {
+    double tone = 0.0;
+    for (long k = std::max(1L, bin(t.Hz()) - ToneBins); k <= std::min(last, bin(t.Hz()) + ToneBins); ++k)
+      tone += power[static_cast<std::size_t>(k)];
+    tones.push_back(tone);
+  }
+  // Of several steady tones, the strongest may be the fax signal's own
+  // (the phasing lines' black): it counts as the signal beside the others.
+  const double strongest = tones.empty() ? 0.0 : *std::max_element(tones.begin(), tones.end());
+  for (std::size_t i = 0; i < trackers_.size(); ++i)
+    trackers_[i].Permit(tones[i] < strongest || beside >= LeastBeside * tones[i]);
+}
+
+void CarrierCanceller::Note(double hz) {
+  // A carrier found again near one already noted is the same one, moved.
+  for (std::atomic<double>& noted : removed_) {
+    const double was = noted.load();
+    if (was == 0.0 || std::fabs(was - hz) < NearHz) {
+      noted.store(hz);
+      return;
+    }
+  }
+}
+
+std::vector<double> CarrierCanceller::Removed() const {
+  std::vector<double> hz;
+  for (const std::atomic<double>& noted : removed_)
+    if (const double f = noted.load(); f != 0.0) hz.push_back(f);
+  return hz;
+}
+
+}  // namespace lumis
