@@ -9,13 +9,16 @@ namespace lumis {
 namespace {
 
 constexpr std::size_t LookSize = 512;
-constexpr double LookEverySeconds = 1.0;
+// Not a whole number of lines at any fax line rate, so that the looks
+// fall on different parts of lines: a picture whose lines are alike does
+// not show the same peak look after look.
+constexpr double LookEverySeconds = 2.26;
 constexpr double ThinnedRate = 8000.0;
 // The band a carrier can disturb a fax receiver in: an SSB receiver's
 // audio.
 constexpr double LowestHz = 300.0, HighestHz = 3400.0;
 // Peaks kept from one look; their power (three bins) against the look's.
-constexpr std::size_t PeaksALook = 3;
+constexpr std::size_t PeaksALook = 6;
 constexpr double LeastShare = 0.008, MostShare = 0.7;
 // Where a fax signal lies (its tones and a little beyond, a receiver tuned
 // a little off included), and how much of it there must be beside a
@@ -123,7 +126,8 @@ void CarrierCanceller::Look() {
   const auto keyed = [&](const Peak& p) {
     for (const Peak& q : peaks)
       for (const double spacing : KeyingHz)
-        if (std::fabs(std::fabs(q.Hz - p.Hz) - spacing) < SameBins * binHz && steady(q.Hz)) return true;
+        if (std::fabs(std::fabs(q.Hz - p.Hz) - spacing) < SameBins * binHz && q.Share >= p.Share / 4 && steady(q.Hz))
+          return true;
     return false;
   };
   std::vector<Peak> single;
