@@ -61,7 +61,12 @@ class CarrierCanceller final : public edges::AudioCleaner {
   std::uint64_t position_ = 0;  // input samples since Start
   std::uint64_t nextLook_ = 0;
   std::vector<Candidate> candidates_;
-  std::vector<double> lines_;  // the last look's peaks, hertz
+  // A peak of a look: where, and its power against the look's.
+  struct Line {
+    double Hz = 0.0;
+    double Share = 0.0;
+  };
+  std::vector<Line> lines_;  // the last look's
   std::vector<CarrierTracker> trackers_;
   std::array<std::atomic<double>, MostCarriers> removed_{};
 };
