@@ -7,7 +7,8 @@ SANITIZE ?= 0
 WERROR ?= 0
 CMAKE_FLAGS ?=
 # What `make run` receives: the bundled test-chart recording, in real time.
-# `make run INPUT=serial` (or audio, audio:DEVICE, wav:FILE) for a receiver.
+# `make run INPUT=serial` for a receiver, or any other form --input takes
+# (`lumis --help` lists them).
 INPUT ?= wav:$(BUILD)/sample/testchart.wav,realtime
 # The program runs in the build directory, so that the pictures it saves
 # (in its current directory) land there and not among the sources; a

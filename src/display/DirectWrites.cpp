@@ -3,8 +3,8 @@
 // latch-loading read per pixel.
 #include <array>
 
-#include "core/ByteOrder.h"
 #include "display/GraphicsLayer.h"
+#include "platform/base/ByteOrder.h"
 
 namespace lumis {
 

@@ -48,11 +48,6 @@ static_assert(Up == 0xC8 && Down == 0xD0 && Left == 0xCB && Right == 0xCD && Hom
               PgUp == 0xC9 && F4 == 0xBE && F10 == 0xC4 && ShiftF1 == 0xD4 && ShiftF10 == 0xDD && CtrlF1 == 0xDE);
 }  // namespace KeyCode
 
-// Image screens compare letters in upper case.
-constexpr std::uint8_t UpperCaseKey(std::uint8_t c) {
-  return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a' + 'A') : c;
-}
-
 // What the settings choose for the image screens, taken by every
 // EnterGraphics; without them, those of the built-in settings.
 struct GraphicsChoices {

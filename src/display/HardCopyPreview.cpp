@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "core/ByteOrder.h"
+#include "platform/base/ByteOrder.h"
 
 #include "display/HardCopy.h"
 

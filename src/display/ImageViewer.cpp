@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/UpperCaseKey.h"
 #include "display/HardCopy.h"
 #include "display/PaletteEditor.h"
 #include "display/PictureTransfer.h"

@@ -3,6 +3,8 @@
 #include <array>
 #include <random>
 
+#include "core/UpperCaseKey.h"
+
 namespace lumis {
 
 namespace {

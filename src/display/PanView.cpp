@@ -1,5 +1,7 @@
 #include "display/PanView.h"
 
+#include "core/UpperCaseKey.h"
+
 namespace lumis {
 
 namespace {

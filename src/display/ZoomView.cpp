@@ -3,6 +3,7 @@
 #include <new>
 #include <vector>
 
+#include "core/UpperCaseKey.h"
 #include "display/HardCopy.h"
 
 namespace lumis {

@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/ByteOrder.h"
 #include "imagefiles/FigFile.h"
+#include "platform/base/ByteOrder.h"
 
 namespace lumis {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/ByteOrder.h"
+#include "platform/base/ByteOrder.h"
 
 namespace lumis {
 

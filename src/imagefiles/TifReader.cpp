@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "core/ByteOrder.h"
+#include "platform/base/ByteOrder.h"
 
 namespace lumis {
 

@@ -1,7 +1,7 @@
 #include "imagefiles/TifWriter.h"
 
-#include "core/ByteOrder.h"
 #include "imagefiles/PackedRows.h"
+#include "platform/base/ByteOrder.h"
 
 namespace lumis {
 

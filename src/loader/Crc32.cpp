@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "core/ByteOrder.h"
 #include "loader/ProcessorFeatures.h"
+#include "platform/base/ByteOrder.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>

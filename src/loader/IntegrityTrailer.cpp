@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/ByteOrder.h"
 #include "loader/Crc32.h"
+#include "platform/base/ByteOrder.h"
 
 namespace lumis {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "core/ByteOrder.h"
+#include "platform/base/ByteOrder.h"
 
 namespace lumis {
 

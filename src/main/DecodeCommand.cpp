@@ -2,10 +2,13 @@
 // desktop's capture on an unseen screen, as fast as the machine allows.
 #include "main/DecodeCommand.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "imagefiles/RowIo.h"
@@ -15,6 +18,7 @@
 #include "imagefiles/PictureFormat.h"
 #include "main/ReceiverOptions.h"
 #include "main/SubCommands.h"
+#include "main/WrappedText.h"
 #include "platform/headless/HeadlessFrontend.h"
 #include "platform/host/Terminal.h"
 #include "platform/edges/InputChoice.h"
@@ -29,20 +33,29 @@ namespace {
 
 constexpr const char* Command = "decode";
 
+// Besides a recording, IN can be one of these forms of --input: samples
+// from a file or from standard input.
+constexpr std::string_view SampleInputs[] = {"raw", "iq"};
+
+bool IsSampleInput(const edges::InputForm& form) {
+  return std::find(std::begin(SampleInputs), std::end(SampleInputs), form.Word) != std::end(SampleInputs);
+}
+
 std::string Usage() {
+  std::string samples;
+  for (const edges::InputForm& form : edges::InputForms())
+    if (IsSampleInput(form)) samples += (samples.empty() ? "" : " or ") + std::string(form.Syntax);
   return "Usage: lumis decode [OPTIONS] IN OUT\n"
-    "       lumis decode --all [OPTIONS] IN OUT\n"
-    "Receives the recording IN (WAV, FLAC, ...; raw:FILE[,rate=N] or raw:- for\n"
-    "raw signed 16-bit mono samples, 11025 a second unless N says otherwise;\n"
-    "iq:FILE[,rate=N][,format=F][,centre=HZ][,carrier=HZ] for a software-defined\n"
-    "radio's IQ samples: the upper sideband above the carrier, see INPUTS in\n"
-    "the manual)\n"
-    "into the picture file OUT, whose extension (" + CommandLineExtensions() + ")\n"
-    "chooses the format; a PNG is a " + std::string(FormatRow(FormatPng)->Help) + " with the picture's\n"
-    "colours. The reception is the desktop's capture: it waits for the start\n"
-    "tone and the phasing, and the picture ends at the stop tone, when the\n"
-    "signal is lost (10 lines of silence) or with the recording.\n"
-    "\n"
+         "       lumis decode --all [OPTIONS] IN OUT\n" +
+         Wrapped("Receives the recording IN (WAV, FLAC, ...; or samples in an input form of the receiver, " + samples +
+                     ", see INPUTS in the manual) into the picture file OUT, whose extension (" +
+                     CommandLineExtensions() + ") chooses the format; a PNG is a " +
+                     std::string(FormatRow(FormatPng)->Help) +
+                     " with the picture's colours. The reception is the desktop's capture: it waits for the "
+                     "start tone and the phasing, and the picture ends at the stop tone, when the signal is lost "
+                     "(10 lines of silence) or with the recording.",
+                 0, 0, 76) +
+         "\n"
     "  --all                 every picture of the recording, as OUT-1.EXT,\n"
     "                        OUT-2.EXT, ...; a line for each on standard output\n"
     "                        (file, rows, where it starts in the recording, what\n"
@@ -129,7 +142,10 @@ int ParseDecode(int argc, char** argv, DecodeRequest& request) {
 // The input IN names, read as fast as it can be decoded.
 std::unique_ptr<edges::EdgeSource> OpenRecording(const std::string& in, std::string& error) {
   edges::InputChoice input;
-  if (in.starts_with("raw:") || in.starts_with("iq:")) {
+  const auto forms = edges::InputForms();
+  if (std::any_of(forms.begin(), forms.end(), [&](const edges::InputForm& form) {
+        return IsSampleInput(form) && in.starts_with(std::string(form.Word) + ":");
+      })) {
     if (!edges::ParseInputChoice(in, input, error)) return nullptr;
   } else {
     input.Kind = edges::InputKind::Recording;
@@ -175,6 +191,7 @@ int DecodeMain(int argc, char** argv) {
   batch.AutoLevels = request.AutoLevels;
   batch.Slant = request.Receiver.Slant;
   batch.AutoTune = AutoTuning(request.Receiver);
+  batch.AutoLpm = AutoLineRate(request.Receiver);
   batch.Lpm = request.Receiver.Lpm;
 
   ProgramState state;
@@ -213,8 +230,8 @@ int DecodeMain(int argc, char** argv) {
     // Someone at the terminal learns what came of the recording; a script
     // reading the exit status gets no chatter.
     if (host::StandardErrorIsTerminal())
-      std::fprintf(stderr, "saved %s (%u x %u)%s%s%s\n", request.Out.c_str(), unsigned{result.Columns},
-                   unsigned{result.Lines},
+      std::fprintf(stderr, "saved %s (%u x %u)%s%s%s%s\n", request.Out.c_str(), unsigned{result.Columns},
+                   unsigned{result.Lines}, LineRateText(result).c_str(),
                    SlantText(result).c_str(), (TuningText(result) + CarrierText(result)).c_str(),
                    QualityText(result).c_str());
     return 0;
@@ -230,9 +247,10 @@ int DecodeMain(int argc, char** argv) {
     if (result.Outcome == BatchOutcome::Saved) {
       ++saved;
       if (request.Json && !WriteDecodeRecord(request, result, state)) return ExitFailure;
-      std::printf("%s: %u rows, from %s, %s%s%s%s\n", batch.FileName.c_str(), unsigned{result.Lines},
-                  RecordingTime(result.StartSeconds).c_str(), PictureEndText(result.End), SlantText(result).c_str(),
-                  (TuningText(result) + CarrierText(result)).c_str(), QualityText(result).c_str());
+      std::printf("%s: %u rows, from %s, %s%s%s%s%s\n", batch.FileName.c_str(), unsigned{result.Lines},
+                  RecordingTime(result.StartSeconds).c_str(), PictureEndText(result.End), LineRateText(result).c_str(),
+                  SlantText(result).c_str(), (TuningText(result) + CarrierText(result)).c_str(),
+                  QualityText(result).c_str());
     } else if (result.Outcome == BatchOutcome::TooSmall) {
       if (result.Lines == 0) continue;  // the signal was lost before a row came
       std::printf("(not saved): %u rows, from %s, %s: too small\n", unsigned{result.Lines},

@@ -23,6 +23,7 @@
 #include "main/PictureInput.h"
 #include "main/SubCommands.h"
 #include "main/GenerateIq.h"
+#include "main/WrappedText.h"
 #include "platform/edges/RecordingWriter.h"
 #include "platform/host/AtomicFile.h"
 #include "platform/host/DosFile.h"
@@ -34,17 +35,17 @@ namespace lumis::cli {
 
 namespace {
 
-constexpr const char* Usage =
-    "Usage: lumis generate [OPTIONS] PICTURE OUT.wav\n"
-    "       lumis generate [OPTIONS] --test-chart OUT.wav\n"
-    "       lumis generate [OPTIONS] PICTURE... OUT.sigmf-data|OUT.cu8|OUT.cs16|OUT.cf32\n"
-    "Writes a fax transmission of PICTURE (FIG, GIF, TIF, PNG or a PGM grey map),\n"
-    "or of the test transmitter's own chart, as a WAV recording: start tone,\n"
-    "phasing lines, the picture, stop tone and a black tail. An IQ output (a\n"
-    "SigMF recording, its metadata beside it, or raw samples of the format its\n"
-    "extension names) holds the transmission as the upper sideband above each\n"
-    "--iq-carrier, one station each: the pictures in turn, or the one picture\n"
-    "on every carrier.\n"
+std::string Usage() {
+  return "Usage: lumis generate [OPTIONS] PICTURE OUT.wav\n"
+         "       lumis generate [OPTIONS] --test-chart OUT.wav\n"
+         "       lumis generate [OPTIONS] PICTURE... OUT.sigmf-data|OUT.cu8|OUT.cs16|OUT.cf32\n" +
+         Wrapped("Writes a fax transmission of PICTURE (" + CommandLineFormatNames(", ", ", ") +
+                     " or a PGM grey map), or of the test transmitter's own chart, as a WAV recording: start "
+                     "tone, phasing lines, the picture, stop tone and a black tail. An IQ output (a SigMF "
+                     "recording, its metadata beside it, or raw samples of the format its extension names) "
+                     "holds the transmission as the upper sideband above each --iq-carrier, one station each: "
+                     "the pictures in turn, or the one picture on every carrier.",
+                 0, 0, 76) +
     "\n"
     "  --test-chart         the transmitter's own chart instead of a picture:\n"
     "                       640 x 240, a grey wedge on the 16 levels, groups of\n"
@@ -100,6 +101,7 @@ constexpr const char* Usage =
     "Exit status: 0 written; 1 nothing written; 3 PICTURE was damaged or\n"
     "incomplete (a message says what was missing) and what could be read was\n"
     "sent.\n";
+}
 
 bool Number(const char* text, double low, double high, double& value) {
   char* end = nullptr;
@@ -165,7 +167,7 @@ InputOutcome LoadLevels(const std::string& name, PictureFormat format, GreyPictu
 InputOutcome LoadPicture(const std::string& name, GreyPicture& picture, std::string& message) {
   if (EndsWithNoCase(name, ".pgm")) return LoadGreyMap(name, picture, message) ? InputOutcome::Whole : InputOutcome::Unreadable;
   if (PictureFormat format = FormatFig; CommandLineFormatOfName(name, format)) return LoadLevels(name, format, picture, message);
-  message = "cannot read '" + name + "': the picture must be a FIG, GIF, TIF, PNG or PGM file";
+  message = "cannot read '" + name + "': the picture must be a " + CommandLineFormatNames(", ", ", ") + " or PGM file";
   return InputOutcome::Unreadable;
 }
 
@@ -228,7 +230,7 @@ int GenerateMain(int argc, char** argv) {
       continue;
     }
     if (arg == "--help" || arg == "-h") {
-      std::fputs(Usage, stdout);
+      std::fputs(Usage().c_str(), stdout);
       return 0;
     }
     if (arg == "--test-chart") {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "main/OptionValue.h"
+#include "main/WrappedText.h"
 #include "platform/edges/AudioSource.h"
 #include "sdr/DemodulatedAudio.h"
 #include "shell/ProgramState.h"
@@ -12,25 +13,6 @@
 namespace lumis::cli {
 
 namespace {
-
-// `text` in lines of at most `width` columns, each but the first indented
-// by `indent`; a word longer than a line stands alone.
-std::string Wrapped(const std::string& text, std::size_t first, std::size_t indent, std::size_t width) {
-  std::string out, line;
-  std::size_t at = 0, column = first;
-  while (at < text.size()) {
-    const std::size_t space = text.find(' ', at);
-    const std::string word = text.substr(at, space == std::string::npos ? std::string::npos : space - at);
-    at = space == std::string::npos ? text.size() : space + 1;
-    if (!line.empty() && column + line.size() + 1 + word.size() > width) {
-      out += line + "\n" + std::string(indent, ' ');
-      line.clear();
-      column = indent;
-    }
-    line += (line.empty() ? "" : " ") + word;
-  }
-  return out + line + "\n";
-}
 
 constexpr const char* OtherInputOptionsHelp =
     "  --com1 DEV   the device of COM1 (/dev/ttyS0)\n"

@@ -200,7 +200,9 @@ void LogPicture(const BatchResult& result, const std::string& file) {
   std::printf("%04u-%02u-%02u %02u:%02u:%02u  %3u rows  quality %3d  SNR %2.0f dB  %s  %s%s\n", unsigned{t.Year},
               unsigned{t.Month}, unsigned{t.Day}, unsigned{t.Hour}, unsigned{t.Minute}, unsigned{t.Second},
               unsigned{result.Lines}, result.Quality, result.SnrDb, file.c_str(), PictureEndText(result.End),
-              (SlantText(result) + TuningText(result) + CarrierText(result)).c_str());
+              (LineRateText(result) + SlantText(result) + TuningText(result) + CarrierText(result) +
+               NoStartToneText(result))
+                  .c_str());
   std::fflush(stdout);
 }
 
@@ -248,6 +250,8 @@ int ReceiveFrom(const ReceiveRequest& request, std::uint16_t fullWidth, const st
   batch.Directory = directory;
   batch.Slant = request.Receiver.Slant;
   batch.AutoTune = AutoTuning(request.Receiver);
+  // A station's schedule tells each slot's rate.
+  batch.AutoLpm = AutoLineRate(request.Receiver) && !station;
   batch.Lpm = request.Receiver.Lpm;
   batch.FullWidth = fullWidth;
   batch.FullWidthByIoc = request.Full.Ioc == 0 && request.Full.Width == 0;

@@ -8,6 +8,7 @@
 
 #include "imagefiles/FileResult.h"
 #include "main/OptionValue.h"
+#include "main/WrappedText.h"
 #include "platform/host/DosFile.h"
 #include "shell/SettingsFile.h"
 #include "signal/ReceiverParams.h"
@@ -27,7 +28,10 @@ struct ChoiceOption {
 };
 
 constexpr ChoiceOption ChoiceOptions[] = {
-    {"--lpm", SettingsRecord::LpmChoiceAt, {"60", "120", "240"}, {"lines per minute; also 90, 100 or 180", nullptr}},
+    {"--lpm",
+     SettingsRecord::LpmChoiceAt,
+     {"60", "120", "240"},
+     {"lines per minute; also 90, 100 or 180; auto: measured", "on the phasing lines (unless --settings or --preset)"}},
     {"--start", SettingsRecord::StartToneChoiceAt, {"off", "on", nullptr}, {"wait for the start tone (300 Hz)", nullptr}},
     {"--stop",
      SettingsRecord::StopToneChoiceAt,
@@ -50,6 +54,17 @@ constexpr const char* FurtherLineRates[] = {"90", "100", "180"};
 
 constexpr const char* PresetNames[] = {"fax120", "fax240", "chart", "meteosat", "polar"};
 static_assert(std::size(PresetNames) == ReceiverPresets.size());
+
+// "fax120, fax240, ..., `last` polar".
+std::string PresetList(const char* last) {
+  std::string list;
+  for (std::size_t p = 0; p < std::size(PresetNames); ++p)
+    list += (p == 0 ? "" : p + 1 == std::size(PresetNames) ? last : ", ") + std::string(PresetNames[p]);
+  return list;
+}
+
+// Where the options' help begins, and the usage's width.
+constexpr std::size_t HelpColumn = 24, HelpWidth = 76;
 
 // A clock error beyond this is no slant but a wrong line rate.
 constexpr double MostGivenPpm = 100000.0;
@@ -85,7 +100,6 @@ void SetReceiverChoices(SettingsRecord& settings, const std::array<std::uint16_t
 // The choice options' lines of --help, from their table: the option and
 // its values, then what it does and the base's value.
 std::string ChoiceOptionsHelp() {
-  constexpr std::size_t HelpColumn = 24;
   std::string text;
   const SettingsRecord hf = HfFaxSettings();
   for (const ChoiceOption& option : ChoiceOptions) {
@@ -99,7 +113,8 @@ std::string ChoiceOptionsHelp() {
       if (k > 0) line += "\n" + std::string(HelpColumn, ' ');
       line += option.Help[k];
     }
-    text += line + " [" + option.Values[base] + "]\n";
+    // The line rate is measured unless told.
+    text += line + " [" + (option.At == SettingsRecord::LpmChoiceAt ? "auto" : option.Values[base]) + "]\n";
   }
   return text;
 }
@@ -112,8 +127,8 @@ std::string ReceiverOptionsHelp() {
          "defaults in brackets, what `lumis generate` sends), then --settings and\n"
          "--preset, then the single options.\n"
          "  --settings FILE       all settings from FILE (a LUMIS.CNF)\n"
-         "  --preset NAME         the receiver choices of fax120, fax240, chart,\n"
-         "                        meteosat or polar\n" +
+         "  --preset NAME         " +
+         Wrapped("the receiver choices of " + PresetList(" or "), HelpColumn, HelpColumn, HelpWidth) +
          ChoiceOptionsHelp() +
          "  --levels BLACK:WHITE  the frequencies (Hz) received as black and white\n"
          "                        [1500:2300]\n"
@@ -158,9 +173,7 @@ OptionResult TakeReceiverOption(int argc, char** argv, int& i, ReceiverChoice& c
       if (std::strcmp(text, PresetNames[p]) == 0) choice.Preset = static_cast<int>(p);
     }
     if (choice.Preset >= 0) return r;
-    std::string known;
-    for (const char* name : PresetNames) known += (known.empty() ? "" : ", ") + std::string(name);
-    Fail(command, "unknown preset '" + std::string(text) + "' (" + known + ")");
+    Fail(command, "unknown preset '" + std::string(text) + "' (" + PresetList(", ") + ")");
     return OptionResult::Failed;
   }
   if (const OptionResult r = value("--levels", text); r != OptionResult::NotMine) {
@@ -181,7 +194,10 @@ OptionResult TakeReceiverOption(int argc, char** argv, int& i, ReceiverChoice& c
     for (std::size_t k = 0; k < option.Values.size() && option.Values[k] != nullptr; ++k) {
       if (std::strcmp(text, option.Values[k]) == 0) {
         choice.Choices.emplace_back(option.At, static_cast<std::uint16_t>(k));
-        if (option.At == SettingsRecord::LpmChoiceAt) choice.Lpm = 0;
+        if (option.At == SettingsRecord::LpmChoiceAt) {
+          choice.Lpm = 0;
+          choice.LpmAuto = false;
+        }
         return r;
       }
       known += (k == 0 ? "" : "|") + std::string(option.Values[k]);
@@ -191,10 +207,16 @@ OptionResult TakeReceiverOption(int argc, char** argv, int& i, ReceiverChoice& c
       for (const char* rate : FurtherLineRates) {
         if (std::strcmp(text, rate) == 0) {
           choice.Lpm = static_cast<std::uint16_t>(std::atoi(rate));
+          choice.LpmAuto = false;
           return r;
         }
         known += "|" + std::string(rate);
       }
+      if (std::strcmp(text, "auto") == 0) {
+        choice.LpmAuto = true;
+        return r;
+      }
+      known += "|auto";
     }
     Fail(command, "bad value '" + std::string(text) + "' for " + option.Name + " (" + known + ")");
     return OptionResult::Failed;
@@ -244,10 +266,20 @@ std::string QualityText(const BatchResult& result) {
   char text[80];
   std::snprintf(text, sizeof text, ", SNR %.0f dB, quality %d", result.SnrDb, result.Quality);
   // The start tone told the index of cooperation.
-  const std::string start = result.StartToneHeard ? ", IOC " + std::to_string(result.Ioc)
-                            : result.NoStartTone   ? ", no start tone, line start not found"
-                                                   : std::string();
+  const std::string start = result.StartToneHeard ? ", IOC " + std::to_string(result.Ioc) : NoStartToneText(result);
   return start + text;
+}
+
+std::string NoStartToneText(const BatchResult& result) {
+  if (!result.NoStartTone) return "";
+  return result.LineStartFound ? ", no start tone, line start from the picture" : ", no start tone, line start not found";
+}
+
+std::string LineRateText(const BatchResult& result) {
+  if (!result.LpmMeasured) return "";
+  char text[24];
+  std::snprintf(text, sizeof text, ", at %.0f lpm", result.Lpm);
+  return text;
 }
 
 std::string TuningText(const BatchResult& result) {

@@ -27,6 +27,8 @@ struct ReceiverChoice {
   // A line rate the settings have no choice for (90, 100, 180); 0: the
   // settings' own.
   std::uint16_t Lpm = 0;
+  // --lpm auto (true) or a rate (false); unset: neither was given.
+  std::optional<bool> LpmAuto;
   // The slant is measured on the phasing lines and straightened unless
   // --ppm gives the sender's clock error or --no-deslant leaves it alone.
   SlantCorrection Slant{true, 0.0};
@@ -52,6 +54,12 @@ inline bool AutoTuning(const ReceiverChoice& choice) {
   return !choice.Levels && choice.SettingsFile.empty() && choice.Preset < 0;
 }
 
+// The line rate is measured on the phasing lines with --lpm auto, and
+// unless --lpm, a settings file or a preset gives it.
+inline bool AutoLineRate(const ReceiverChoice& choice) {
+  return choice.LpmAuto.value_or(choice.SettingsFile.empty() && choice.Preset < 0);
+}
+
 // The options' lines for --help.
 std::string ReceiverOptionsHelp();
 
@@ -63,6 +71,14 @@ std::string SlantText(const BatchResult& result);
 // The picture's quality, for its report, after the index of cooperation
 // the start tone told: ", IOC 576, SNR 23 dB, quality 87".
 std::string QualityText(const BatchResult& result);
+
+// A picture begun without its start tone, for its report: ", no start
+// tone, line start from the picture" (or "not found"); nothing otherwise.
+std::string NoStartToneText(const BatchResult& result);
+
+// The line rate the phasing lines told, when the picture was received at
+// it: ", at 90 lpm".
+std::string LineRateText(const BatchResult& result);
 
 // The levels' move by the signal's tuning, when they were moved:
 // ", tuned -100 Hz".

@@ -35,8 +35,8 @@ constexpr const char* Usage =
 constexpr const char* ExitStatus =
     "\n"
     "Exit status: 0 after a stop, 1 when DIR is no folder, the schedule\n"
-    "cannot be used or the address cannot be listened on, 2 for a wrong\n"
-    "command line.\n";
+    "cannot be used, the web view's HTTP library cannot be loaded or the\n"
+    "address cannot be listened on, 2 for a wrong command line.\n";
 
 }  // namespace
 

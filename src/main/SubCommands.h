@@ -11,7 +11,7 @@ using SubCommandMain = int (*)(int argc, char** argv);
 
 struct SubCommand {
   const char* Name;
-  const char* Summary;  // one line for --help
+  std::string Summary;  // one line for --help
   SubCommandMain Run;
 };
 

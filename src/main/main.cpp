@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "imagefiles/PictureFormat.h"
 #include "main/ConvertCommand.h"
 #include "main/DecodeCommand.h"
 #include "main/Desktop.h"
@@ -26,10 +28,14 @@ namespace {
 
 using lumis::cli::SubCommand;
 
-// One line per sub-command.
-constexpr SubCommand SubCommands[] = {
-    {"convert", "convert a picture between the FIG, GIF, TIF and PNG formats", lumis::cli::ConvertMain},
-    {"decode", "receive a recording into picture files (FIG, GIF, TIF or PNG)", lumis::cli::DecodeMain},
+// One line per sub-command; the picture formats from their table.
+std::vector<SubCommand> SubCommands() {
+  using lumis::CommandLineFormatNames;
+  return {
+    {"convert", "convert a picture between the " + CommandLineFormatNames(", ", " and ") + " formats",
+     lumis::cli::ConvertMain},
+    {"decode", "receive a recording into picture files (" + CommandLineFormatNames(", ", " or ") + ")",
+     lumis::cli::DecodeMain},
     {"generate", "write a test fax transmission of a picture as a WAV recording", lumis::cli::GenerateMain},
     {"pack", "pack an executable behind a loader (self-extracting)", lumis::cli::PackMain},
     {"print-preview", "show a hard copy's printer stream as the printed page (PNG)", lumis::cli::PrintPreviewMain},
@@ -37,7 +43,8 @@ constexpr SubCommand SubCommands[] = {
     {"schedule", "check a broadcast schedule and show its next broadcasts", lumis::cli::ScheduleMain},
     {"serve", "serve a folder of pictures as a web page (gallery, JSON API)", lumis::cli::ServeMain},
     {"unpack", "unpack and verify a self-extracting executable", lumis::cli::UnpackMain},
-};
+  };
+}
 
 std::string ProgramDirectory(const char* argv0) {
   return lumis::DirectoryOf(lumis::host::RunningProgramPath(argv0));
@@ -57,7 +64,7 @@ void PrintUsage(const std::string& settingsFile) {
   std::fputs(lumis::cli::InputOptionsHelp().c_str(), stdout);
   std::fputs(lumis::cli::DesktopOptionsHelp, stdout);
   std::fputs("\nCommands (lumis COMMAND --help for more):\n", stdout);
-  for (const SubCommand& c : SubCommands) std::printf("  %-14s %s\n", c.Name, c.Summary);
+  for (const SubCommand& c : SubCommands()) std::printf("  %-14s %s\n", c.Name, c.Summary.c_str());
   std::printf(
       "\nFiles:\n"
       "  settings     %s\n"
@@ -84,7 +91,7 @@ void PrintUsage(const std::string& settingsFile) {
 
 int main(int argc, char** argv) {
   if (argc > 1) {
-    for (const SubCommand& c : SubCommands) {
+    for (const SubCommand& c : SubCommands()) {
       if (std::strcmp(argv[1], c.Name) == 0) return c.Run(argc - 2, argv + 2);
     }
   }

@@ -24,11 +24,11 @@ constexpr double NothingAgreement = 0.15;
 
 // The calibration's "A" on the signal's first line: measured, then
 // narrowed.
-void EstimateLevels(const ReceiverState& state, frontend::Machine& machine, GraphicsLayer& layer) {
+void EstimateLevels(const ReceiverState& state, frontend::Console& console, GraphicsLayer& layer) {
   ReceiverParams& params = state.Receiver;
   StartCaptureSampling(state.Sampling, params, layer);
   {
-    CalibrationSession calibration(state.Sampling, layer, machine);
+    CalibrationSession calibration(state.Sampling, layer, console);
     calibration.AutoLevels();
     params.BlackLevel = calibration.Black;
     params.WhiteLevel = calibration.White;
@@ -66,9 +66,9 @@ const char* PictureEndText(PictureEnd end) {
   return "";
 }
 
-BatchReceiver::BatchReceiver(const ReceiverState& state, frontend::Machine& machine, GraphicsLayer& layer,
+BatchReceiver::BatchReceiver(const ReceiverState& state, frontend::Console& console, GraphicsLayer& layer,
                              const host::Clock& clock)
-    : state_(state), machine_(machine), layer_(layer), clock_(clock) {}
+    : state_(state), console_(console), layer_(layer), clock_(clock) {}
 
 BatchReceiver::~BatchReceiver() {
   if (graphics_) layer_.LeaveGraphics();
@@ -76,17 +76,18 @@ BatchReceiver::~BatchReceiver() {
 
 BatchOutcome BatchReceiver::Begin(const BatchRequest& request, bool probe) {
   ApplySettings(state_.Receiver, state_.Settings);
+  ApplyPictureChoices(state_.Pictures, state_.Settings);
   if (request.Lpm != 0) state_.Receiver.LinesPerMinute = request.Lpm;
   if (probe && !state_.Sampling.ProbeReceiver(state_.Receiver.ComPort)) return BatchOutcome::NoSignal;
   state_.Sampling.CancelCarriers(true);
-  if (layer_.EnterGraphics(GraphicsChoicesOf(state_.Receiver, state_.Settings)) < 0) return BatchOutcome::NoGraphics;
+  if (layer_.EnterGraphics(GraphicsChoicesOf(state_.Pictures, state_.Settings)) < 0) return BatchOutcome::NoGraphics;
   graphics_ = true;
   // The phasing lines tell the levels better than the signal's start
   // (which may be a fade, a carrier or the start tone's keying): the
   // estimate is for a reception that has none to wait for.
   const ReceiverParams& params = state_.Receiver;
   const bool phasing = params.StartToneOn != 0 && params.PhasingOn != 0;
-  if (request.AutoLevels && !(phasing && request.AutoTune)) EstimateLevels(state_, machine_, layer_);
+  if (request.AutoLevels && !(phasing && request.AutoTune)) EstimateLevels(state_, console_, layer_);
   return BatchOutcome::Saved;
 }
 
@@ -109,29 +110,32 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
   if (request.FullWidth != 0) full.emplace(request.FullWidth);
   PictureQuality quality(params.BlackLevel, params.WhiteLevel, request.FullWidth != 0 ? request.FullWidth : SamplesPerLine);
   {
-    CaptureSession session(params, sampling, layer_, machine_, display.ScreenAspect);
+    CaptureSession session(params, sampling, layer_, console_, display.ScreenAspect);
     session.Slant = request.Slant;
     session.Full = full ? &*full : nullptr;
     session.Quality = &quality;
     session.TrimPhasing = true;
     session.Tuned = request.AutoTune ? &state_.Receiver : nullptr;
+    session.Rated = request.AutoLpm ? &state_.Receiver : nullptr;
     session.Watch = request.Watch;
     if (request.Watch) request.Watch->Stage(ReceptionStage::Waiting);
     const auto position = [&] { return sampling.InputPosition(); };
     if (!session.Begin()) {
       session.End();
       result.Outcome = BatchOutcome::NoPicture;
-      result.End = machine_.Closed() ? PictureEnd::Stopped : PictureEnd::InputEnded;
+      result.End = console_.Closed() ? PictureEnd::Stopped : PictureEnd::InputEnded;
       return result;
     }
     result.Phased = session.State().Phased;
     result.StartToneHeard = session.State().StartToneHeard;
     result.NoStartTone = session.State().Unannounced;
+    result.LineStartFound = session.State().LineStartFound;
     result.TuningMeasured = session.State().TuningMeasured;
     result.TuningHz = session.State().TuningHz;
     if (request.Watch && session.State().TuningMeasured) request.Watch->Tuning(session.State().TuningHz);
     result.Retuned = session.State().Retuned;
     result.Lpm = params.LinesPerMinute;
+    result.LpmMeasured = session.State().LineRateMeasured;
     result.Ioc = IocOf(params, request.FullWidth, session.State().StartToneHeard ? session.State().StartToneHz : 0.0);
     result.StartSeconds = position();
     result.StartTime = clock_.Now();
@@ -150,7 +154,7 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
     session.End();
     result.CarriersHz = sampling.CarriersRemoved();
     panOffset = session.State().PanOffset;
-    if (machine_.Closed()) {
+    if (console_.Closed()) {
       result.End = PictureEnd::Stopped;
     } else if (sampling.SignalLost()) {
       result.End = PictureEnd::LostSignal;
@@ -241,9 +245,9 @@ void BatchReceiver::TakeSaved(const SavedPicture& saved, BatchResult& result) {
   }
 }
 
-BatchResult ReceiveRecording(const ReceiverState& state, frontend::Machine& machine, GraphicsLayer& layer,
+BatchResult ReceiveRecording(const ReceiverState& state, frontend::Console& console, GraphicsLayer& layer,
                              const host::Clock& clock, const BatchRequest& request) {
-  BatchReceiver receiver(state, machine, layer, clock);
+  BatchReceiver receiver(state, console, layer, clock);
   BatchResult result;
   result.Outcome = receiver.Begin(request, true);
   if (result.Outcome != BatchOutcome::Saved) return result;

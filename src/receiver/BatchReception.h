@@ -16,7 +16,7 @@
 #include "imagefiles/FileResult.h"
 #include "imagefiles/PictureFormat.h"
 #include "platform/host/Clock.h"
-#include "platform/machine/Machine.h"
+#include "platform/machine/Console.h"
 #include "receiver/CaptureSession.h"
 #include "receiver/ReceiverState.h"
 #include "receiver/ReceptionWatch.h"
@@ -39,6 +39,9 @@ struct BatchRequest {
   bool AutoLevels = false;
   // Lines per minute instead of the settings' (any rate); 0: theirs.
   std::uint16_t Lpm = 0;
+  // The line rate measured on each picture's phasing lines, and the
+  // picture received at it (LineRateFinder's rates).
+  bool AutoLpm = false;
   // The levels moved by how far the signal's tones lie off them, as the
   // phasing lines tell it (a receiver tuned off moves every tone alike).
   bool AutoTune = false;
@@ -110,10 +113,13 @@ struct BatchResult {
   bool Retuned = false;  // the levels were moved by it (AutoTune)
   bool StartToneHeard = false;
   // Awaited and not heard, the picture began on its own steady lines (a
-  // recording or reception begun mid-picture), its line start unknown.
+  // recording or reception begun mid-picture), with no phasing to place
+  // its lines.
   bool NoStartTone = false;
+  bool LineStartFound = false;  // from the picture's own rows, then
   std::uint16_t Ioc = 576;
   double Lpm = 120;
+  bool LpmMeasured = false;  // the phasing lines told Lpm, another than received with
   // The steady carriers taken out of the audio, in hertz.
   std::vector<double> CarriersHz;
   // Where the picture's first line began in the input, and when.
@@ -128,7 +134,7 @@ struct BatchResult {
 // settings (ApplySettings). The surface is the receiver's while it lives.
 class BatchReceiver {
  public:
-  BatchReceiver(const ReceiverState& state, frontend::Machine& machine, GraphicsLayer& layer,
+  BatchReceiver(const ReceiverState& state, frontend::Console& console, GraphicsLayer& layer,
                 const host::Clock& clock);
   ~BatchReceiver();
   BatchReceiver(const BatchReceiver&) = delete;
@@ -151,7 +157,7 @@ class BatchReceiver {
   static void TakeSaved(const SavedPicture& saved, BatchResult& result);
 
   ReceiverState state_;  // references to the program's instances
-  frontend::Machine& machine_;
+  frontend::Console& console_;
   GraphicsLayer& layer_;
   const host::Clock& clock_;
   bool graphics_ = false;
@@ -160,7 +166,7 @@ class BatchReceiver {
 };
 
 // One picture: Begin with the probe, then Next.
-BatchResult ReceiveRecording(const ReceiverState& state, frontend::Machine& machine, GraphicsLayer& layer,
+BatchResult ReceiveRecording(const ReceiverState& state, frontend::Console& console, GraphicsLayer& layer,
                              const host::Clock& clock, const BatchRequest& request);
 
 }  // namespace lumis

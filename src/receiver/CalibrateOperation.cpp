@@ -10,7 +10,7 @@ OperationResult ImageOperations::CalibrateOperation() {
   return Receiving([this]() -> OperationResult {
     ReceiverParams& params = state_.Receiver;
     StartCaptureSampling(state_.Sampling, params, layer_);
-    const std::uint8_t key = CalibrationScreen(state_.Sampling, layer_, machine_, params.WhiteLevel, params.BlackLevel,
+    const std::uint8_t key = CalibrationScreen(state_.Sampling, layer_, console_, params.WhiteLevel, params.BlackLevel,
                                                params.LevelRange);
     state_.Sampling.StopSampling();
     state_.Settings.SetStoredBlackLevel(params.BlackLevel);

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "display/GraphicsLayer.h"
-#include "platform/machine/Machine.h"
+#include "platform/machine/Console.h"
 #include "receiver/SampleWaitWatch.h"
 #include "signal/ReceiverSampling.h"
 
@@ -55,7 +55,7 @@ void MeasureLevels(ReceiverSampling& sampling, std::uint16_t& lo, std::uint16_t&
 // is open so a caller can look at it between passes.
 class CalibrationSession {
  public:
-  CalibrationSession(ReceiverSampling& sampling, GraphicsLayer& layer, frontend::Machine& machine);
+  CalibrationSession(ReceiverSampling& sampling, GraphicsLayer& layer, frontend::Console& console);
   // Puts the keyboard flags back if Finish did not.
   ~CalibrationSession();
   CalibrationSession(const CalibrationSession&) = delete;
@@ -99,7 +99,7 @@ class CalibrationSession {
   void RedrawWhite();
 
   GraphicsLayer& layer_;
-  frontend::Machine& machine_;
+  frontend::Console& console_;
   ReceiverSampling& sampling_;
   CalibrationLayout layout_;
   std::uint16_t maxX_ = 639;
@@ -110,7 +110,7 @@ class CalibrationSession {
 
 // Runs the screen on the caller's levels; the result is 13 (Enter), 27
 // (Esc), 0BEh (F4) or 0FFh when it ended with equal levels.
-std::uint8_t CalibrationScreen(ReceiverSampling& sampling, GraphicsLayer& layer, frontend::Machine& machine,
+std::uint8_t CalibrationScreen(ReceiverSampling& sampling, GraphicsLayer& layer, frontend::Console& console,
                                std::uint16_t& white, std::uint16_t& black, std::uint16_t& range);
 
 }  // namespace lumis

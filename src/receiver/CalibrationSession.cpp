@@ -1,24 +1,19 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/UpperCaseKey.h"
 #include "receiver/CalibrationScreen.h"
 
 namespace lumis {
 
-namespace {
-
-std::uint8_t UpperCase(std::uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<std::uint8_t>(c - 'a' + 'A') : c; }
-
-}  // namespace
-
-CalibrationSession::CalibrationSession(ReceiverSampling& sampling, GraphicsLayer& layer, frontend::Machine& machine)
+CalibrationSession::CalibrationSession(ReceiverSampling& sampling, GraphicsLayer& layer, frontend::Console& console)
     : layer_(layer),
-      machine_(machine),
+      console_(console),
       sampling_(sampling),
       layout_(CalibrationLayoutFor(sampling.MaxY())),
       // The sweep has a column memory of 1024 words.
       maxX_(std::min<std::uint16_t>(layer.MaxX(), 1023)),
-      watch_(sampling, machine) {}
+      watch_(sampling, console) {}
 
 CalibrationSession::~CalibrationSession() {
   if (flagsSaved_) layer_.SetKeyboardFlags(savedFlags_);
@@ -160,15 +155,15 @@ void CalibrationSession::ActOnKey() {
 
 bool CalibrationSession::Pass() {
   layer_.NumLockOn();
-  machine_.Pump();
+  console_.Pump();
   Sweep();
-  if (watch_.Abandoned() || machine_.Closed()) {
+  if (watch_.Abandoned() || console_.Closed()) {
     Key = KeyCode::Esc;  // left while the signal had stopped, or the window closed
     return false;
   }
   // When a recording has ended there is no trace, but the keys still work.
   if (watch_.CharWaiting() || sampling_.InputEnded()) {
-    Key = UpperCase(watch_.ReadKeyCode());
+    Key = UpperCaseKey(watch_.ReadKeyCode());
     ActOnKey();
   } else {
     Column = 0;
@@ -194,9 +189,9 @@ std::uint8_t CalibrationSession::Finish(std::uint16_t& white, std::uint16_t& bla
   return Key;
 }
 
-std::uint8_t CalibrationScreen(ReceiverSampling& sampling, GraphicsLayer& layer, frontend::Machine& machine,
+std::uint8_t CalibrationScreen(ReceiverSampling& sampling, GraphicsLayer& layer, frontend::Console& console,
                                std::uint16_t& white, std::uint16_t& black, std::uint16_t& range) {
-  CalibrationSession session(sampling, layer, machine);
+  CalibrationSession session(sampling, layer, console);
   session.Begin(white, black);
   while (session.Pass()) {
   }

@@ -17,14 +17,14 @@ void StartCaptureSampling(ReceiverSampling& sampling, const ReceiverParams& para
 }
 
 CaptureSession::CaptureSession(const ReceiverParams& params, ReceiverSampling& sampling, GraphicsLayer& layer,
-                               frontend::Machine& machine, double screenAspect)
+                               frontend::Console& console, double screenAspect)
     : params_(params),
       sampling_(sampling),
       layer_(layer),
       display_(layer.Display()),
-      machine_(machine),
+      console_(console),
       screenAspect_(screenAspect),
-      watch_(sampling, machine, [this] { return EscapeWhileStalled(); }) {}
+      watch_(sampling, console, [this] { return EscapeWhileStalled(); }) {}
 
 CaptureSession::~CaptureSession() {
   sampling_.SetTap(nullptr);
@@ -36,7 +36,7 @@ CaptureSession::~CaptureSession() {
 bool CaptureSession::EscapeWhileStalled() { return hooked_ && state_.KeyFlag != 0 && state_.KeyScan == input::Make::Esc; }
 
 void CaptureSession::InstallKeyHook() {
-  previousHook_ = machine_.Keys.SetRawHook([this](std::uint8_t code) {
+  previousHook_ = console_.SetRawHook([this](std::uint8_t code) {
     // Presses only; releases (and the grey keys' E0h prefix) have bit 7 set.
     if ((code & 0x80) == 0) {
       state_.KeyFlag = 1;
@@ -48,7 +48,7 @@ void CaptureSession::InstallKeyHook() {
 
 void CaptureSession::RemoveKeyHook() {
   if (!hooked_) return;
-  machine_.Keys.SetRawHook(std::move(previousHook_));
+  console_.SetRawHook(std::move(previousHook_));
   hooked_ = false;
 }
 
@@ -80,16 +80,10 @@ bool CaptureSession::Begin() {
     state_.Line.CurrentRow = static_cast<std::int16_t>(display.ImageTop - 1);
   }
 
-  const std::uint16_t fullWidth = Full != nullptr ? static_cast<std::uint16_t>(Full->Width()) : 0;
-  // The discriminator holds the detail of full-resolution lines that the
-  // edge timing loses; the desktop's capture keeps its edges.
-  sampling_.UseDiscriminator(Full != nullptr ? std::optional(DiscriminatorTuningFor(params, fullWidth)) : std::nullopt);
-  StartCaptureSampling(sampling_, params_, layer_, SquarerTuningFor(params_), fullWidth);
-  samplingOn_ = true;
-  fineLine_.FirstOffset = 0;
-  picture_ = false;
   state_.CorrectedPpm = Slant.Measure ? 0.0 : Slant.GivenPpm;
-  if (state_.CorrectedPpm != 0.0) sampling_.CorrectClockError(state_.CorrectedPpm);
+  StartSampling();
+  fineLine_ = FineLineState{};  // a new picture's noise is its own
+  picture_ = false;
   layer_.SetViewOrigin(static_cast<std::uint16_t>(state_.PanOffset), state_.ViewRow);
 
   if (WaitForStartAndPhasing() == KeyCode::Esc) {
@@ -105,6 +99,16 @@ bool CaptureSession::Begin() {
   Listen();
   InstallKeyHook();
   return true;
+}
+
+void CaptureSession::StartSampling() {
+  const std::uint16_t fullWidth = Full != nullptr ? static_cast<std::uint16_t>(Full->Width()) : 0;
+  // The discriminator holds the detail of full-resolution lines that the
+  // edge timing loses; the desktop's capture keeps its edges.
+  sampling_.UseDiscriminator(Full != nullptr ? std::optional(DiscriminatorTuningFor(params_, fullWidth)) : std::nullopt);
+  StartCaptureSampling(sampling_, params_, layer_, SquarerTuningFor(params_), fullWidth);
+  samplingOn_ = true;
+  if (state_.CorrectedPpm != 0.0) sampling_.CorrectClockError(state_.CorrectedPpm);
 }
 
 void CaptureSession::Listen() {
@@ -204,12 +208,12 @@ bool CaptureSession::NextLine() {
   }
 
   // Key presses reach the hook here, once a line, as the loop looks at them.
-  machine_.Pump();
+  console_.Pump();
   if (state_.KeyFlag != 0) {
     state_.KeyFlag = 0;
     ActOnKey(state_.KeyScan);
   }
-  if (watch_.Abandoned() || machine_.Closed()) {
+  if (watch_.Abandoned() || console_.Closed()) {
     // Left while the signal had stopped, or the window closed: as Esc.
     state_.Result = CaptureResult::Aborted;
     state_.Stop = true;
@@ -281,7 +285,7 @@ void CaptureSession::ActOnKey(std::uint8_t scan) {
 }
 
 void CaptureSession::ShowProgress(bool ended) {
-  machine_.Out.SetTitle(ReceivingTitle(ended, display_.ImageLines, state_.ReceivedLines, params_.LinesPerMinute));
+  console_.SetTitle(ReceivingTitle(ended, display_.ImageLines, state_.ReceivedLines, params_.LinesPerMinute));
 }
 
 CaptureResult CaptureSession::End() {
@@ -310,8 +314,8 @@ CaptureResult CaptureSession::Run() {
 }
 
 CaptureResult CaptureImage(const ReceiverParams& params, ReceiverSampling& sampling, GraphicsLayer& layer,
-                          frontend::Machine& machine, double screenAspect, std::int16_t& panOffset) {
-  CaptureSession session(params, sampling, layer, machine, screenAspect);
+                          frontend::Console& console, double screenAspect, std::int16_t& panOffset) {
+  CaptureSession session(params, sampling, layer, console, screenAspect);
   const CaptureResult result = session.Run();
   panOffset = session.State().PanOffset;
   return result;

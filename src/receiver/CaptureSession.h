@@ -6,14 +6,16 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "display/GraphicsLayer.h"
 #include "display/LineRecord.h"
 #include "imagefiles/PlainPicture.h"
 #include "platform/edges/Squarer.h"
-#include "platform/machine/Machine.h"
+#include "platform/machine/Console.h"
 #include "receiver/CaptureState.h"
 #include "receiver/ReceivedLine.h"
 #include "receiver/ReceptionWatch.h"
@@ -72,7 +74,7 @@ void StartCaptureSampling(ReceiverSampling& sampling, const ReceiverParams& para
 class CaptureSession {
  public:
   CaptureSession(const ReceiverParams& params, ReceiverSampling& sampling, GraphicsLayer& layer,
-                 frontend::Machine& machine, double screenAspect);
+                 frontend::Console& console, double screenAspect);
   // Puts back whatever the session still has installed or running.
   ~CaptureSession();
   CaptureSession(const CaptureSession&) = delete;
@@ -116,6 +118,10 @@ class CaptureSession {
   // When set before Begin (the working values the session receives with),
   // the levels are moved by the tuning the phasing lines measure.
   ReceiverParams* Tuned = nullptr;
+  // When set before Begin (the same working values), the line rate is
+  // measured on the phasing lines (one of LineRateFinder::Rates) and the
+  // reception moved to it.
+  ReceiverParams* Rated = nullptr;
   // Beyond this the phasing would not have been found: no tuning.
   static constexpr double MostTuningHz = 400.0;
   // When set before Begin, measures the picture's lines as they come (the
@@ -144,6 +150,16 @@ class CaptureSession {
   // The tuning from the skip's phasing lines: their background (nearly all
   // of every line) is black, or white under black pulses.
   void MeasureTuning();
+  // Sampling started (again) with the working values as they are now.
+  void StartSampling();
+  // The phasing lines' rate, measured on them before the phasing wait:
+  // the sampling restarted at it when it is another.
+  void MeasureLineRate();
+  // The lines that showed a picture under way given again as its first,
+  // from the line start they tell.
+  void ReplaySteadyLines(const std::vector<std::uint16_t>& waited);
+  // Where lines of a stop tone among them end (0: none).
+  std::size_t AfterStopTone(const std::vector<std::uint16_t>& lines);
   // The next line starts at sample position `at` (as the sampling counts
   // them): the slots are moved onto it and the samples before it dropped.
   void PlaceLine(double at);
@@ -177,7 +193,7 @@ class CaptureSession {
   ReceiverSampling& sampling_;
   GraphicsLayer& layer_;
   DisplayState& display_;
-  frontend::Machine& machine_;
+  frontend::Console& console_;
   double screenAspect_;
   std::uint16_t maxX_ = 639;
   std::uint16_t maxY_ = 799;
@@ -208,6 +224,6 @@ class CaptureSession {
 
 // Receives one picture; panOffset is the view offset at the end.
 CaptureResult CaptureImage(const ReceiverParams& params, ReceiverSampling& sampling, GraphicsLayer& layer,
-                          frontend::Machine& machine, double screenAspect, std::int16_t& panOffset);
+                          frontend::Console& console, double screenAspect, std::int16_t& panOffset);
 
 }  // namespace lumis

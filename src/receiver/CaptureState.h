@@ -27,10 +27,16 @@ struct CaptureState {
   // No start tone came, but lines that kept agreeing with each other at the
   // line rate (a batch reception): the picture began on them, unphased.
   bool Unannounced = false;
+  // And their line start found from the picture's own rows (else the
+  // lines begin where the wait's lines did).
+  bool LineStartFound = false;
   bool TuningMeasured = false;
   double TuningHz = 0.0;
   bool Retuned = false;  // and the levels moved by it (the tuned values)
   bool Phased = false;
+  // The phasing lines told another line rate, and the reception moved to
+  // it (the capture's Rated).
+  bool LineRateMeasured = false;
   int PhasingPulses = 0;
   bool SlantMeasured = false;
   double CorrectedPpm = 0.0;

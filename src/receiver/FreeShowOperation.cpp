@@ -1,5 +1,6 @@
 // Free show: pictures one after another, each left on the screen until
 // the next start tone, and saved as FIG when the user asks.
+#include "core/UpperCaseKey.h"
 #include "receiver/CaptureSession.h"
 #include "receiver/ImageOperations.h"
 #include "receiver/ProgressTitle.h"
@@ -23,8 +24,7 @@ OperationResult ImageOperations::FreeShowOperation() {
     const DisplayState& d = layer_.Display();
     const ReceiverParams& params = state_.Receiver;
     ReceiverSampling& sampling = state_.Sampling;
-    frontend::Machine& machine = machine_;
-    layer_.SetSplitLine(d.SplitLine);
+        layer_.SetSplitLine(d.SplitLine);
     layer_.SetViewOrigin(d.ImageLeft, d.ImageTop);
 
     OperationResult result = 0;
@@ -34,7 +34,7 @@ OperationResult ImageOperations::FreeShowOperation() {
       if (!Capture(panOffset, AutoSaveFormat(), result)) break;
       if (result != 0) break;
       layer_.DrawStatusBar(0, 0, FreeShowWaitText);
-      machine.Out.SetTitle(NextPictureTitle);
+      console_.SetTitle(NextPictureTitle);
 
       StartCaptureSampling(sampling, params, layer_, SquarerTuningFor(params));
       std::uint8_t key = 0;
@@ -43,7 +43,7 @@ OperationResult ImageOperations::FreeShowOperation() {
         // While the signal has stopped no line ends: Esc and S are then
         // heard as the wait for samples goes on.
         std::uint8_t typed = 0;
-        SampleWaitWatch watch(sampling, machine, [&] {
+        SampleWaitWatch watch(sampling, console_, [&] {
           while (typed == 0 && watch.CharWaiting()) {
             const std::uint8_t c = watch.TakeChar();
             if (c == 0 && watch.CharWaiting()) watch.TakeChar();  // an extended key's scan code
@@ -53,9 +53,9 @@ OperationResult ImageOperations::FreeShowOperation() {
         });
         sampling.ArmToneDetector(params.StartToneHz);
         const auto readKey = [&]() -> int {
-          machine.Pump();
+          console_.Pump();
           if (typed != 0) return typed;
-          if (machine.Closed() || watch.Abandoned()) return KeyCode::Esc;
+          if (console_.Closed() || watch.Abandoned()) return KeyCode::Esc;
           return watch.CharWaiting() ? watch.TakeChar() : -1;
         };
         // A plain start tone starts the next picture too, when start tones

@@ -8,13 +8,14 @@
 
 namespace lumis {
 
-GraphicsChoices GraphicsChoicesOf(const ReceiverParams& params, const SettingsRecord& settings) {
-  return {params.UseBwPalette ? BwPalette() : settings.StoredPalette(), params.PrinterKind == 1};
+GraphicsChoices GraphicsChoicesOf(const PictureChoices& pictures, const SettingsRecord& settings) {
+  return {pictures.UseBwPalette ? BwPalette() : settings.StoredPalette(), pictures.PrinterKind == 1};
 }
 
 void ImageOperations::ApplyChoices() {
   ApplySettings(state_.Receiver, state_.Settings);
-  if (Saving.Png) state_.Receiver.SaveFormat = FormatPng;
+  ApplyPictureChoices(state_.Pictures, state_.Settings);
+  if (Saving.Png) state_.Pictures.SaveFormat = FormatPng;
 }
 
 OperationResult ImageOperations::Receiving(const std::function<OperationResult()>& work) {
@@ -30,23 +31,23 @@ OperationResult ImageOperations::Receiving(const std::function<OperationResult()
   OperationResult result = ResultNoGraphics;
   // Without a graphics screen there is nothing to receive onto; the
   // operation ends at once and says so.
-  if (layer_.EnterGraphics(GraphicsChoicesOf(state_.Receiver, state_.Settings)) >= 0) {
+  if (layer_.EnterGraphics(GraphicsChoicesOf(state_.Pictures, state_.Settings)) >= 0) {
     result = work();
     layer_.LeaveGraphics();
   }
-  machine_.Out.SetTitle(IdleTitle);
+  console_.SetTitle(IdleTitle);
   desktop_.ResumeDesktop();
   return result;
 }
 
 std::optional<PictureFormat> ImageOperations::AutoSaveFormat() const {
   if (!Saving.AutoSave) return std::nullopt;
-  return state_.Receiver.SaveFormat;
+  return state_.Pictures.SaveFormat;
 }
 
 bool ImageOperations::Capture(std::int16_t& panOffset, std::optional<PictureFormat> autoSave, OperationResult& saved) {
   saved = 0;
-  CaptureSession session(state_.Receiver, state_.Sampling, layer_, machine_, layer_.Display().ScreenAspect);
+  CaptureSession session(state_.Receiver, state_.Sampling, layer_, console_, layer_.Display().ScreenAspect);
   const CaptureResult result = session.Run();
   panOffset = session.State().PanOffset;
   if (result == CaptureResult::Aborted) return false;
@@ -79,7 +80,7 @@ OperationResult ImageOperations::CaptureAndPan() {
     std::uint16_t x = static_cast<std::uint16_t>(panOffset);
     const std::uint8_t key = PanView(layer_, state_.Receiver.BottomUp != 0, x);
     if (key == KeyCode::Esc) return 0;
-    if (key == 'S') return SaveReceived(state_.Receiver.SaveFormat, static_cast<std::int16_t>(x));
+    if (key == 'S') return SaveReceived(state_.Pictures.SaveFormat, static_cast<std::int16_t>(x));
     // F4: a new capture on a clear surface; the pan is forgotten.
     layer_.SetSplitLine(NoSplit);
     layer_.ClearDevice();

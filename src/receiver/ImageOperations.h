@@ -14,7 +14,7 @@
 #include "display/GraphicsLayer.h"
 #include "platform/host/Clock.h"
 #include "platform/host/PrinterPort.h"
-#include "platform/machine/Machine.h"
+#include "platform/machine/Console.h"
 #include "receiver/OperationResult.h"
 #include "receiver/ReceiverState.h"
 #include "receiver/SavingChoices.h"
@@ -37,18 +37,18 @@ class SuspendableDesktop {
   ~SuspendableDesktop() = default;
 };
 
-// What the working values and the settings choose for the image screens:
+// What the picture choices and the settings choose for the image screens:
 // the b/w palette or the stored one, and the printer.
-GraphicsChoices GraphicsChoicesOf(const ReceiverParams& params, const SettingsRecord& settings);
+GraphicsChoices GraphicsChoicesOf(const PictureChoices& pictures, const SettingsRecord& settings);
 
 class ImageOperations {
  public:
   // lastSavedName: set by every save the operations make.
-  ImageOperations(const ReceiverState& state, std::string& lastSavedName, frontend::Machine& machine,
+  ImageOperations(const ReceiverState& state, std::string& lastSavedName, frontend::Console& console,
                   GraphicsLayer& layer, const host::Clock& clock, SuspendableDesktop& desktop)
       : state_(state),
         lastSavedName_(lastSavedName),
-        machine_(machine),
+        console_(console),
         layer_(layer),
         clock_(clock),
         desktop_(desktop) {}
@@ -101,7 +101,7 @@ class ImageOperations {
 
   ReceiverState state_;
   std::string& lastSavedName_;
-  frontend::Machine& machine_;
+  frontend::Console& console_;
   GraphicsLayer& layer_;
   const host::Clock& clock_;
   SuspendableDesktop& desktop_;

@@ -4,16 +4,16 @@
 
 namespace lumis {
 
-SampleWaitWatch::SampleWaitWatch(ReceiverSampling& sampling, frontend::Machine& machine,
+SampleWaitWatch::SampleWaitWatch(ReceiverSampling& sampling, frontend::Console& console,
                                  std::function<bool()> escape)
-    : sampling_(sampling), machine_(machine), escape_(std::move(escape)) {
+    : sampling_(sampling), console_(console), escape_(std::move(escape)) {
   sampling_.SetWaitHook([this](bool starved) { return OnWait(starved); });
 }
 
 SampleWaitWatch::~SampleWaitWatch() { sampling_.SetWaitHook(nullptr); }
 
 std::uint8_t SampleWaitWatch::TakeChar() {
-  if (held_.empty()) return machine_.ReadChar();
+  if (held_.empty()) return console_.ReadChar();
   const std::uint8_t c = held_.front();
   held_.pop_front();
   return c;
@@ -28,7 +28,7 @@ std::uint8_t SampleWaitWatch::ReadKeyCode() {
 // Takes in what was typed (so that the next key can arrive) and looks for
 // an Esc among it; the second character of an extended key is a scan code.
 bool SampleWaitWatch::EscTyped() {
-  while (machine_.Keys.CharWaiting()) held_.push_back(machine_.Keys.TakeChar());
+  while (console_.CharWaiting()) held_.push_back(console_.TakeChar());
   for (std::size_t i = 0; i < held_.size(); ++i) {
     if (held_[i] == 0) {
       ++i;
@@ -44,11 +44,11 @@ bool SampleWaitWatch::OnWait(bool starved) {
   if (!starved) {
     // Samples keep coming: only show the screen when a frame is due, so
     // that input arrives where the screen looks for it.
-    if (machine_.Out.FrameDue()) machine_.Present();
+    console_.ShowIfDue();
     return true;
   }
-  machine_.Pump();
-  if (machine_.Closed() || EscTyped() || (escape_ && escape_())) abandoned_ = true;
+  console_.Pump();
+  if (console_.Closed() || EscTyped() || (escape_ && escape_())) abandoned_ = true;
   return !abandoned_;
 }
 

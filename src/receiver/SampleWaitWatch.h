@@ -8,7 +8,7 @@
 #include <deque>
 #include <functional>
 
-#include "platform/machine/Machine.h"
+#include "platform/machine/Console.h"
 #include "signal/ReceiverSampling.h"
 
 namespace lumis {
@@ -18,7 +18,7 @@ class SampleWaitWatch {
   // While no samples come, keys typed are taken in, and an Esc among them,
   // a closed window or `escape` (for keys that go elsewhere) gives the
   // wait up.
-  SampleWaitWatch(ReceiverSampling& sampling, frontend::Machine& machine, std::function<bool()> escape = nullptr);
+  SampleWaitWatch(ReceiverSampling& sampling, frontend::Console& console, std::function<bool()> escape = nullptr);
   ~SampleWaitWatch();
   SampleWaitWatch(const SampleWaitWatch&) = delete;
   SampleWaitWatch& operator=(const SampleWaitWatch&) = delete;
@@ -30,7 +30,7 @@ class SampleWaitWatch {
   // waiting first: a key is waiting; its next character (an extended key
   // gives 0, then its scan code; Esc once the window has closed); and a
   // whole key as ReadKeyCode gives it.
-  bool CharWaiting() const { return !held_.empty() || machine_.Keys.CharWaiting(); }
+  bool CharWaiting() const { return !held_.empty() || console_.CharWaiting(); }
   std::uint8_t TakeChar();
   std::uint8_t ReadKeyCode();
 
@@ -39,7 +39,7 @@ class SampleWaitWatch {
   bool EscTyped();
 
   ReceiverSampling& sampling_;
-  frontend::Machine& machine_;
+  frontend::Console& console_;
   std::function<bool()> escape_;
   std::deque<std::uint8_t> held_;
   bool abandoned_ = false;

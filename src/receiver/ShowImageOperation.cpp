@@ -13,8 +13,8 @@ OperationResult ImageOperations::ShowImageOperation(const std::string& name, hos
   desktop_.SuspendDesktop();
   ApplyChoices();
   OperationResult result = ResultNoGraphics;
-  if (layer_.EnterGraphics(GraphicsChoicesOf(state_.Receiver, state_.Settings)) >= 0) {
-    const ReceiverParams& p = state_.Receiver;
+  if (layer_.EnterGraphics(GraphicsChoicesOf(state_.Pictures, state_.Settings)) >= 0) {
+    const PictureChoices& p = state_.Pictures;
     const ViewerChoices choices{p.SaveFormat, p.BufferDirectory, p.PrintNormal != 0};
     Palette stored = state_.Settings.StoredPalette();
     ImageViewer viewer(layer_, clock_, printer, choices, stored, lastSavedName_);

@@ -5,10 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <optional>
 
 #include "receiver/ProgressTitle.h"
+#include "signal/LineRateFinder.h"
 #include "signal/PhasingFold.h"
+#include "signal/PictureLineStart.h"
+#include "signal/ToneCorrelator.h"
 #include "signal/ToneWait.h"
 
 namespace lumis {
@@ -125,7 +129,10 @@ void CaptureSession::ReadPhasingLines(double lineStart) {
       kept.clear();
       keptFrom = static_cast<double>(sampling.Taken());
     }
-    for (std::size_t n = 0; n < width && !sampling.InputEnded(); ++n) kept.push_back(take());
+    for (std::size_t n = 0; n < width && !sampling.InputEnded(); ++n) {
+      const std::uint16_t hz = take();
+      kept.push_back(sampling.Faded() ? static_cast<std::uint16_t>(hz | FadedFlag) : hz);
+    }
     const int line = trackedLines_ + 1 + missed;
     if (phasing_->LinesComplete() < line) continue;
     if (phasing_->Continues(line, phasingFit_)) {
@@ -155,6 +162,64 @@ void CaptureSession::ReadPhasingLines(double lineStart) {
     if (fitted) sampling.AlignLine(after);
     return;
   }
+}
+
+std::size_t CaptureSession::AfterStopTone(const std::vector<std::uint16_t>& lines) {
+  if (params_.StopToneOn == 0) return 0;
+  // The lines heard as the picture's lines hear the stop tone: 640 a line,
+  // each the mean of its 640th of a wide line.
+  const std::size_t width = sampling_.LineSamples();
+  ToneCorrelator stop;
+  stop.Set(params_.StopToneHz, sampling_.LineRate());
+  stop.SetSwingLevel(sampling_.MidLevel());
+  std::size_t after = 0;
+  int run = 0;
+  for (std::size_t line = 0; (line + 1) * width <= lines.size(); ++line) {
+    for (std::size_t k = 0; k < SamplesPerLine; ++k) {
+      const std::size_t from = line * width + k * width / SamplesPerLine;
+      const std::size_t to = line * width + (k + 1) * width / SamplesPerLine;
+      double sum = 0;
+      for (std::size_t i = from; i < to; ++i) sum += lines[i];
+      stop.Update(static_cast<std::uint16_t>(std::lround(sum / static_cast<double>(to - from))));
+    }
+    run = stop.LineToneHeard() ? run + 1 : 0;
+    if (run >= StopToneLines) after = (line + 1) * width;
+  }
+  return after;
+}
+
+void CaptureSession::ReplaySteadyLines(const std::vector<std::uint16_t>& waited) {
+  // The keying of a stop tone repeats from line to line too: a picture
+  // begins only after it.
+  const std::vector<std::uint16_t> lines(waited.begin() + static_cast<std::ptrdiff_t>(AfterStopTone(waited)),
+                                         waited.end());
+  // The picture's own rows tell where its lines begin, or the lines stay
+  // as the wait cut them.
+  const std::optional<PictureLineStart> start = PictureLineStartFinder::Find(lines, sampling_.LineSamples());
+  state_.LineStartFound = start.has_value();
+  // A picture's pixel at 640 columns shows the sample before it (see
+  // PlaceLine).
+  const std::size_t from = start ? std::min(lines.size(), start->Column + (sampling_.FineLines() ? 0u : 1u)) : 0;
+  sampling_.Replay({lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end()});
+}
+
+void CaptureSession::MeasureLineRate() {
+  ReceiverSampling& sampling = sampling_;
+  LineRateFinder finder(params_.BlackLevel, params_.WhiteLevel, params_.PhasingWhite != 0, params_.LinesPerMinute);
+  std::uint16_t rate = 0;
+  // As long as the phasing wait would last; the first lines may still be
+  // the start tone's.
+  for (std::uint32_t n = 1; n <= PhasingWaitSamples && rate == 0 && !sampling.InputEnded(); ++n) {
+    finder.Take(sampling.NextSample());
+    if (n % SamplesPerLine != 0) continue;
+    console_.Pump();
+    if (console_.Closed() || watch_.Abandoned()) return;
+    rate = finder.Rate();
+  }
+  if (rate == 0 || rate == params_.LinesPerMinute || sampling.InputEnded()) return;
+  Rated->LinesPerMinute = rate;
+  state_.LineRateMeasured = true;
+  StartSampling();
 }
 
 void CaptureSession::MeasureTuning() {
@@ -255,16 +320,16 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
   ReceiverSampling& sampling = sampling_;
   // A closed window, or an Esc taken while the signal had stopped, reads as
   // Esc.
-  const auto left = [&] { return machine_.Closed() || watch_.Abandoned(); };
+  const auto left = [&] { return console_.Closed() || watch_.Abandoned(); };
   std::uint8_t key = 0;
   if (params.StartToneOn) {
     layer_.SetSplitLine(display_.SplitLine);
     layer_.DrawStatusBar(0, 0, StartWaitText);
-    machine_.Out.SetTitle(StartWaitTitle);
+    console_.SetTitle(StartWaitTitle);
     sampling.ArmToneDetector(params.StartToneHz);
     // Enter skips the start tone and the phasing too.
     const auto readKey = [&]() -> int {
-      machine_.Pump();
+      console_.Pump();
       if (left()) return KeyCode::Esc;
       return watch_.CharWaiting() ? watch_.TakeChar() : -1;
     };
@@ -273,12 +338,23 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
     // settings name: the tone tells the index of cooperation. It also
     // starts on a picture already under way (a recording or a reception
     // begun in its middle), whose lines keep agreeing with each other.
+    // The lines those were are kept, to be the picture's first.
     std::optional<SteadyLines> steady;
-    if (TrimPhasing) steady.emplace(params.BlackLevel, params.WhiteLevel, params.LinesPerMinute);
+    std::deque<std::uint16_t> waited;
+    if (TrimPhasing) {
+      steady.emplace(params.BlackLevel, params.WhiteLevel, params.LinesPerMinute);
+      const std::size_t keep = static_cast<std::size_t>(steady->Lines()) * sampling.LineSamples();
+      sampling.SetTap([&waited, keep](std::uint16_t hz) {
+        waited.push_back(hz);
+        if (waited.size() > keep) waited.pop_front();
+      });
+    }
     key = WaitForTone(sampling, {KeyCode::Enter, KeyCode::Esc}, readKey, PlainStartTones, &plain,
                       TrimPhasing ? PlainStartTones : std::initializer_list<double>{}, &state_.StartToneHz,
                       steady ? &*steady : nullptr);
+    Listen();
     state_.Unannounced = key == 0 && steady && steady->Found() && state_.StartToneHz == 0.0 && !sampling.InputEnded();
+    if (state_.Unannounced) ReplaySteadyLines({waited.begin(), waited.end()});
     state_.StartToneHeard = key == 0 && !state_.Unannounced && !sampling.InputEnded();
     // A keyed start tone swings between black and white, which phasing
     // never takes for a pulse; a plain one is let pass first, so that its
@@ -288,8 +364,9 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
     // left where the wait's lines had it.
     if (key == 0 && params.PhasingOn && !state_.Unannounced && !sampling.InputEnded()) {
       layer_.DrawStatusBar(0, 0, PhasingWaitText);
-      machine_.Out.SetTitle(PhasingWaitTitle);
+      console_.SetTitle(PhasingWaitTitle);
       if (Watch) Watch->Stage(ReceptionStage::Phasing);
+      if (Rated != nullptr) MeasureLineRate();
       bool fired = false;
       // A batch reception also folds the lines, which finds the pulses
       // through noise and fades.
@@ -297,7 +374,7 @@ std::uint8_t CaptureSession::WaitForStartAndPhasing() {
       if (TrimPhasing) fold.emplace(params.BlackLevel, params.WhiteLevel, params.PhasingWhite != 0);
       for (std::uint32_t n = 0; n < PhasingWaitSamples; ++n) {
         // Keys arrive once a line, as in the other waits.
-        if (n % SamplesPerLine == 0) machine_.Pump();
+        if (n % SamplesPerLine == 0) console_.Pump();
         if (left()) {
           key = KeyCode::Esc;
           break;

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/ByteOrder.h"
+#include "platform/base/ByteOrder.h"
 
 namespace lumis {
 

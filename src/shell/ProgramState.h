@@ -21,6 +21,8 @@ namespace lumis {
 struct ProgramState {
   SettingsRecord Settings;
   ReceiverParams Receiver;
+  // What the settings choose for the image operations' pictures.
+  PictureChoices Pictures;
   // CurrentPalette, the layout values and ImageLines of the image screens.
   DisplayState Display;
   // The directory the program runs from, with its trailing "/".
@@ -47,7 +49,7 @@ struct ProgramState {
   SavingChoices Saving() const { return {Choices.AutoSave, Choices.Png}; }
 
   // What the receiving operations are given.
-  ReceiverState Reception() { return {Settings, Receiver, Sampling}; }
+  ReceiverState Reception() { return {Settings, Receiver, Pictures, Sampling}; }
 };
 
 }  // namespace lumis

@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "core/ByteOrder.h"
+#include "platform/base/ByteOrder.h"
 #include "shell/Commands.h"
 #include "shell/DialogControls.h"
 #include "shell/SettingsDialogs.h"

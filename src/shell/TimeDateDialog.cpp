@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "core/ByteOrder.h"
+#include "platform/base/ByteOrder.h"
 #include "platform/tui/Button.h"
 #include "platform/tui/StaticText.h"
 #include "shell/TimeDateFields.h"

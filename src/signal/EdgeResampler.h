@@ -11,7 +11,9 @@
 // An input with a discriminator delivers phase advances instead of edges;
 // then each slot receives the tone's mean frequency over the slot (the
 // turns in it over its length), in hertz as the edge timing reads them, so
-// that the foreground takes it as it takes a converted interval.
+// that the foreground takes it as it takes a converted interval. A slot
+// the tone had faded in for more than half its length carries FadedFlag
+// over its frequency.
 //
 // Edges can be taken so too (Integrate): each slot then receives the mean
 // interval over it, its length over the periods (and parts of periods) in
@@ -29,6 +31,10 @@
 
 namespace lumis {
 
+// Set over a discriminator's sample (which stays below it) whose slot the
+// tone had faded in: what was measured there is the noise's.
+inline constexpr std::uint16_t FadedFlag = 0x8000;
+
 class EdgeResampler final : public edges::EdgeSink {
  public:
   explicit EdgeResampler(SampleRing& ring) : ring_(ring) {}
@@ -42,6 +48,7 @@ class EdgeResampler final : public edges::EdgeSink {
     fractionAccumulator_ = 0;
     periodNow_ = period.Integer;
     slotTurns_ = 0.0;
+    slotFaded_ = 0;
     integrating_ = false;
     shift_.store(0, std::memory_order_relaxed);
     integrate_.store(false, std::memory_order_relaxed);
@@ -64,7 +71,7 @@ class EdgeResampler final : public edges::EdgeSink {
   }
 
   void OnEdge(std::uint16_t t) override { EdgeInterrupt(t); }
-  void OnAdvance(std::uint16_t t, float turns) override;
+  void OnAdvance(std::uint16_t t, float turns, bool faded) override;
 
   void EdgeInterrupt(std::uint16_t t) {
     // The counter counts down; the wrap is intended.
@@ -93,12 +100,13 @@ class EdgeResampler final : public edges::EdgeSink {
   std::uint16_t periodNow_ = 0;
   std::uint16_t fractionAccumulator_ = 0;  // in 1/65536 counts
 
-  void StoreHz(double hz);
+  void StoreHz(double hz, bool faded);
   void IntegrateEdge(std::uint16_t interval);
-  // Spreads `turns` evenly over the `interval` counts that just ended; each
-  // slot that closes takes store(turns in it, its length in counts).
+  // Spreads `turns` evenly over the `interval` counts that just ended
+  // (`faded`: counted among slotFaded_ too); each slot that closes takes
+  // store(turns in it, its length in counts, its counts faded).
   template <class Store>
-  void Spread(std::uint16_t interval, double turns, Store&& store);
+  void Spread(std::uint16_t interval, double turns, bool faded, Store&& store);
   std::uint16_t TakeShift() {
     return shift_.load(std::memory_order_relaxed) == 0 ? 0 : shift_.exchange(0, std::memory_order_relaxed);
   }
@@ -112,6 +120,7 @@ class EdgeResampler final : public edges::EdgeSink {
 
   SampleRing& ring_;
   double slotTurns_ = 0.0;  // the tone's turns in the slot so far
+  std::uint32_t slotFaded_ = 0;  // and its counts in which the tone had faded
   bool integrating_ = false;  // the last edge was integrated
   std::atomic<bool> integrate_{false};
   std::atomic<std::uint16_t> shift_{0};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "signal/PixelMapping.h"
 
@@ -24,16 +25,50 @@ void ReceiveFineLine(ReceiverSampling& sampling, const ReceiverParams& params, P
                      FineLineState& line) {
   const std::uint32_t width = picture.Width();
   std::uint8_t* row = picture.AddRow();
+  line.Hz.resize(width);
+  line.Band.resize(width);
+  line.Faded.assign(width, false);
   std::uint32_t x = 0;
   for (; line.FirstOffset > 0 && !sampling.InputEnded(); --line.FirstOffset) sampling.NextFineSample();
-  const auto put = [&](std::uint8_t grey) { row[line.RightToLeft ? width - 1 - x : x] = grey; };
   for (; x < width; ++x) {
     if (!sampling.WaitForSample()) break;
-    const std::uint8_t grey = LevelFromHz(sampling.NextFineSample(), params, 255);
+    const auto hz = static_cast<float>(sampling.NextFineSample());
+    const bool faded = sampling.Faded();
     // The first line began before the waits ended: its first pixels show
     // the first sample.
-    for (; line.FirstOffset < 0 && x < width; ++line.FirstOffset, ++x) put(grey);
-    if (x < width) put(grey);
+    for (; line.FirstOffset < 0 && x < width; ++line.FirstOffset, ++x) {
+      line.Hz[x] = hz;
+      line.Faded[x] = faded;
+    }
+    if (x < width) {
+      line.Hz[x] = hz;
+      line.Faded[x] = faded;
+    }
+  }
+  const std::uint32_t received = std::min(x, width);
+  // In the order sent, whichever way the row is drawn.
+  line.LowPass.Apply(line.Hz.data(), received, line.Band.data());
+  line.Noise.Remove(line.Hz.data(), line.Faded, received, line.Band.data());
+  const std::uint8_t* above = picture.Rows() >= 2 ? picture.Row(picture.Rows() - 2) : nullptr;
+  line.Known.resize(width, false);
+  std::optional<std::uint8_t> lastGood;
+  for (std::uint32_t i = 0; i < width; ++i) {
+    const std::uint32_t at = line.RightToLeft ? width - 1 - i : i;
+    if (i >= received) {
+      row[at] = 0;
+    } else if (!line.Faded[i]) {
+      row[at] = LevelFromHz(static_cast<std::uint16_t>(std::lround(std::clamp(line.Band[i], 0.0f, 65535.0f))), params, 255);
+      lastGood = row[at];
+      line.Known[at] = true;
+    } else if (line.Known[at] && above != nullptr) {
+      row[at] = above[at];
+    } else if (lastGood) {
+      row[at] = *lastGood;
+      line.Known[at] = true;
+    } else {
+      // Nothing measured to go on: the noise it is.
+      row[at] = LevelFromHz(static_cast<std::uint16_t>(std::lround(std::clamp(line.Band[i], 0.0f, 65535.0f))), params, 255);
+    }
   }
 }
 

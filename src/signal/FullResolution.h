@@ -5,9 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "imagefiles/PlainPicture.h"
 #include "platform/edges/Discriminator.h"
+#include "signal/ElementLowPass.h"
+#include "signal/LineNoise.h"
 #include "signal/ReceiverParams.h"
 #include "signal/ReceiverSampling.h"
 
@@ -33,11 +36,25 @@ struct FineLineState {
   // The first line's start against the next sample: skip so many (or, when
   // negative, that many of its first pixels are the first sample's).
   long FirstOffset = 0;
+  // The line's samples in hertz, and the same low-passed to the picture's
+  // band; which of them the tone had faded in.
+  std::vector<float> Hz, Band;
+  std::vector<bool> Faded;
+  // Of each element of the row drawn last (in the order drawn): it shows
+  // something measured, or a copy of it.
+  std::vector<bool> Known;
+  ElementLowPass LowPass;
+  LineNoise Noise;
 };
 
-// Takes one line of samples into a new row: each sample's frequency, black
-// to white, as 0..255 rounded. When the input ends the rest of the row
-// stays black.
+// Takes one line of samples into a new row: each sample's frequency, its
+// noise taken off (the low-pass to the picture's band where the sample
+// stands off it by no more than the noise), black to white, as 0..255
+// rounded.
+// Where the tone had faded into the noise the element of the row above is
+// drawn again (a chart goes on from row to row far more than noise would
+// tell), or where that shows nothing measured either, the last element of
+// the row that does. When the input ends the rest of the row stays black.
 void ReceiveFineLine(ReceiverSampling& sampling, const ReceiverParams& params, PlainPicture& picture,
                      FineLineState& line);
 

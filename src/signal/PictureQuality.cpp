@@ -1,6 +1,7 @@
 #include "signal/PictureQuality.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace lumis {
@@ -28,7 +29,24 @@ double Rank(std::vector<double>& v, double part) {
   return *at;
 }
 
-double Median(std::vector<double>& v) { return Rank(v, 0.5); }
+// The median of whole steps, exactly as Rank(v, 0.5) picks it, found by a
+// count of their high bytes and then of the low bytes in the middle's
+// bucket instead of a partial sort: two passes over a line.
+std::uint16_t MedianStep(const std::vector<std::uint16_t>& v) {
+  const auto k = static_cast<std::size_t>(static_cast<double>(v.size() - 1) * 0.5);
+  std::array<std::uint32_t, 256> counts{};
+  for (const std::uint16_t s : v) ++counts[s >> 8];
+  std::size_t below = 0;
+  unsigned high = 0;
+  for (; below + counts[high] <= k; ++high) below += counts[high];
+  counts.fill(0);
+  for (const std::uint16_t s : v) {
+    if ((s >> 8) == high) ++counts[s & 0xFF];
+  }
+  unsigned low = 0;
+  for (; below + counts[low] <= k; ++low) below += counts[low];
+  return static_cast<std::uint16_t>(high << 8 | low);
+}
 
 }  // namespace
 
@@ -39,15 +57,18 @@ void PictureQuality::EndLine() {
   if (line_.size() < width_) return;  // the input ended within it
   const std::uint16_t* x = line_.data() + (line_.size() - width_);
   LineFigure f;
-  std::vector<double> steps(width_ - 1);
-  for (std::uint32_t i = 1; i < width_; ++i) steps[i - 1] = std::fabs(static_cast<double>(x[i]) - x[i - 1]);
-  f.MedianStep = Median(steps);
+  const auto step = [](std::uint16_t a, std::uint16_t b) { return static_cast<std::uint16_t>(a > b ? a - b : b - a); };
+  std::vector<std::uint16_t>& steps = steps_;
+  steps.resize(width_ - 1);
+  for (std::uint32_t i = 1; i < width_; ++i) steps[i - 1] = step(x[i], x[i - 1]);
+  f.MedianStep = MedianStep(steps);
   if (previousHz_.size() == width_) {
-    for (std::uint32_t i = 1; i < width_; ++i) steps[i - 1] = std::fabs(static_cast<double>(x[i]) - previousHz_[i]);
-    f.MedianStep = std::min(f.MedianStep, Median(steps));
+    for (std::uint32_t i = 1; i < width_; ++i) steps[i - 1] = step(x[i], previousHz_[i]);
+    f.MedianStep = std::min<double>(f.MedianStep, MedianStep(steps));
   }
   previousHz_.assign(x, x + width_);
-  std::vector<float> levels(width_);
+  std::vector<float>& levels = levels_;
+  levels.resize(width_);
   for (std::uint32_t i = 0; i < width_; ++i)
     levels[i] = static_cast<float>(std::clamp((x[i] - black_) / span_, 0.0, 1.0));
   if (previous_.size() == width_) {
@@ -61,7 +82,7 @@ void PictureQuality::EndLine() {
     }
     f.N = width_;
   }
-  previous_ = std::move(levels);
+  std::swap(previous_, levels);
   lines_.push_back(f);
   line_.clear();
 }

@@ -59,6 +59,8 @@ class PictureQuality {
   std::vector<std::uint16_t> line_;
   std::vector<float> previous_;  // the last line's levels
   std::vector<std::uint16_t> previousHz_;  // and samples
+  std::vector<std::uint16_t> steps_;       // a line's steps, kept for the next line
+  std::vector<float> levels_;              // a line's levels, likewise
   std::vector<LineFigure> lines_;
 };
 

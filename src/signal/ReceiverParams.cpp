@@ -9,15 +9,9 @@ void InitReceiverParams(ReceiverParams& params, const SettingsRecord& settings) 
   params.BlackLevel = settings.StoredBlackLevel();
   params.WhiteLevel = settings.StoredWhiteLevel();
   params.LevelRange = LevelRangeOf(params.BlackLevel, params.WhiteLevel);
-  params.HardCopyOption = 1;
 }
 
 void ApplySettings(ReceiverParams& p, const SettingsRecord& s) {
-  switch (s.SavingFormatChoice()) {
-    case 0: p.SaveFormat = FormatFig; break;
-    case 1: p.SaveFormat = FormatGif; break;
-    case 2: p.SaveFormat = FormatTif; break;
-  }
   if (s.SerialPortChoice() <= 1) p.ComPort = static_cast<std::uint8_t>(s.SerialPortChoice() + 1);
   // A negative clock has no meaning as a frequency: keep the last one.
   if (s.TimerClockHz() >= 0) p.ClockFrequency = static_cast<double>(s.TimerClockHz());
@@ -51,10 +45,6 @@ void ApplySettings(ReceiverParams& p, const SettingsRecord& s) {
     case 1: p.PhasingOn = 1; p.PhasingWhite = 0; break;
     case 2: p.PhasingOn = 1; p.PhasingWhite = 1; break;
   }
-  if (s.PrinterChoice() <= 1) p.PrinterKind = static_cast<std::uint8_t>(s.PrinterChoice());
-  if (s.PrinterFormatChoice() <= 1) p.PrintNormal = s.PrinterFormatChoice() == 0 ? 1 : 0;
-  if (s.PaletteChoice() <= 1) p.UseBwPalette = static_cast<std::uint8_t>(s.PaletteChoice());
-  p.BufferDirectory = s.BufferPath();
 }
 
 double SampleRate(double linesPerMinute, std::uint16_t samplesPerLine) {

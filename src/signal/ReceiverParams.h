@@ -3,10 +3,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "core/SettingsRecord.h"
-#include "imagefiles/PictureFormat.h"
 #include "platform/edges/FaxTones.h"
 
 namespace lumis {
@@ -18,7 +16,6 @@ struct ReceiverParams {
   // Until the first ApplySettings these are what the built-in settings give,
   // so an out-of-range index read from a damaged file never leaves a zero
   // line rate or clock behind.
-  PictureFormat SaveFormat = FormatFig;
   std::uint8_t ComPort = 1;
   double ClockFrequency = 1193180.0;
   std::uint16_t LinesPerMinute = 240;
@@ -35,12 +32,6 @@ struct ReceiverParams {
   std::uint8_t StopToneOn = 1;
   std::uint8_t PhasingOn = 1;
   std::uint16_t PhasingWhite = 0;
-  std::uint8_t PrinterKind = 0;
-  std::uint8_t PrintNormal = 1;
-  std::uint8_t UseBwPalette = 0;
-  std::string BufferDirectory;
-  // The hard-copy option the viewer and the zoom view pass on to printing.
-  std::uint8_t HardCopyOption = 1;
 };
 
 // WhiteLevel - BlackLevel with 16-bit wrap.
@@ -48,8 +39,8 @@ constexpr std::uint16_t LevelRangeOf(std::uint16_t black, std::uint16_t white) {
   return static_cast<std::uint16_t>(white - black);
 }
 
-// Start-up: the levels from the (still built-in) settings, and the hard-copy
-// option. ProgramDirectory and LastSavedName are set by the caller.
+// Start-up: the levels from the (still built-in) settings. ProgramDirectory
+// and LastSavedName are set by the caller.
 void InitReceiverParams(ReceiverParams& params, const SettingsRecord& settings);
 
 // Fills every working value from the settings by the mapping table; an index

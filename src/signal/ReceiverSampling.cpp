@@ -31,6 +31,7 @@ void ReceiverSampling::StartSampling(double clockFrequency, double lineRate, std
   nextCoarse_ = FineStartOf(1);
   coarseSum_ = 0;
   coarseHz_ = 0;
+  faded_ = false;
   maxY_ = maxY;
   const std::uint8_t portNumber = port == 2 ? 2 : 1;
   edgeMask_ = halfPeriods ? HalfPeriodMask : WholePeriodMask;
@@ -99,7 +100,9 @@ void ReceiverSampling::CorrectClockError(double ppm) {
 std::uint16_t ReceiverSampling::NextFineSample() {
   if (!replay_.empty()) return Replayed();
   if (ring_.Empty() && !WaitForSample()) return 0;
-  const std::uint16_t hz = HzOfSample(ring_.Take());
+  const std::uint16_t sample = ring_.Take();
+  faded_ = hzInRing_ && (sample & FadedFlag) != 0;
+  const std::uint16_t hz = HzOfSample(sample);
   if (tap_) tap_(hz);
   coarseSum_ += hz;
   if (++taken_ == nextCoarse_) {

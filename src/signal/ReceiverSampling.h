@@ -84,6 +84,10 @@ class ReceiverSampling {
     return hz;
   }
   std::uint16_t NextFineSample();
+  // The tone had faded into the noise in the last fine sample's slot (see
+  // FadedFlag): its frequency is the noise's. The tone, phasing and
+  // calibration code take it as it is.
+  bool Faded() const { return faded_; }
   // NextFineSample and the fine positions below are those of this run:
   // its lines are wider than 640 samples, or a discriminator measures them
   // (a full-resolution run at 640).
@@ -113,7 +117,8 @@ class ReceiverSampling {
   // Samples (in hertz) taken once already, to be given again, in order,
   // before any new one: a line that was read before it was known to be
   // the picture's. They are not counted, timed or heard again (the tap
-  // takes them again).
+  // takes them again). A discriminator's may carry FadedFlag, as its
+  // samples came.
   void Replay(const std::vector<std::uint16_t>& hz) { replay_.insert(replay_.end(), hz.begin(), hz.end()); }
   // The input has ended: no more samples will come. Every loop over samples
   // looks at this, since NextSample then returns 0 at once.
@@ -158,7 +163,7 @@ class ReceiverSampling {
   // A sample in hertz: an interval converted, or the discriminator's
   // frequency as it is.
   std::uint16_t HzOfSample(std::uint16_t sample) const {
-    if (hzInRing_) return sample;
+    if (hzInRing_) return static_cast<std::uint16_t>(sample & ~FadedFlag);
     // Below 19 counts the quotient would not fit 16 bits.
     return sample >= 19 ? static_cast<std::uint16_t>(frequencyNumerator_ / sample) : std::uint16_t{0};
   }
@@ -205,8 +210,10 @@ class ReceiverSampling {
 
   std::uint16_t NextCoarseSample();
   std::uint16_t Replayed() {
-    const std::uint16_t hz = replay_.front();
+    const std::uint16_t sample = replay_.front();
     replay_.pop_front();
+    faded_ = hzInRing_ && (sample & FadedFlag) != 0;
+    const auto hz = static_cast<std::uint16_t>(hzInRing_ ? sample & ~FadedFlag : sample);
     if (tap_) tap_(hz);
     return hz;
   }
@@ -248,6 +255,7 @@ class ReceiverSampling {
   bool lost_ = false;
   std::optional<edges::DiscriminatorTuning> discriminate_;
   bool hzInRing_ = false;
+  bool faded_ = false;
   bool fineLines_ = false;
   bool cancelCarriers_ = false;
   CarrierCanceller canceller_;

@@ -34,6 +34,8 @@ class SteadyLines {
   // and those agreed with the one before enough on the median.
   bool LineEnd();
   bool Found() const;
+  // The lines Found looks at: those compared and the first one compared with.
+  int Lines() const { return needed_ + 1; }
 
  private:
   double span_;

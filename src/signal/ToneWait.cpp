@@ -2,18 +2,10 @@
 
 #include <algorithm>
 
+#include "core/UpperCaseKey.h"
 #include "signal/PlainTones.h"
 
 namespace lumis {
-
-namespace {
-
-std::uint8_t UpperCase(int c) {
-  const auto b = static_cast<std::uint8_t>(c);
-  return b >= 'a' && b <= 'z' ? static_cast<std::uint8_t>(b - 'a' + 'A') : b;
-}
-
-}  // namespace
 
 std::uint8_t WaitForTone(ReceiverSampling& sampling, std::initializer_list<std::uint8_t> keys,
                          const WaitingKeyReader& readKey, std::initializer_list<double> plainTones,
@@ -29,7 +21,7 @@ std::uint8_t WaitForTone(ReceiverSampling& sampling, std::initializer_list<std::
       const std::uint16_t hz = sampling.NextSample();
       if (steady != nullptr) steady->Take(hz);
     }
-    if (const int c = readKey ? readKey() : -1; c >= 0) key = UpperCase(c);
+    if (const int c = readKey ? readKey() : -1; c >= 0) key = UpperCaseKey(static_cast<std::uint8_t>(c));
     const bool keyed = sampling.LineToneKeyed();
     // Both are looked at every line, so that each starts afresh at the
     // next.

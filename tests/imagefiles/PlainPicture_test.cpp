@@ -9,6 +9,7 @@
 #include "imagefiles/PlainPicture.h"
 #include "imagefiles/support/ReferenceLibraries.h"
 #include "platform/host/DosFile.h"
+#include "support/OtherReaders.h"
 #include "support/TempDir.h"
 
 namespace lumis {
@@ -63,6 +64,37 @@ TEST(PlainPicture, IsWrittenAsAnEightBitGreyPngTopDownOrBottomUp) {
         ASSERT_EQ(image.Samples[std::size_t{y} * 1809 + x], PixelOf(x, sent)) << bottomUp << " " << x << "," << y;
     }
   }
+}
+
+// As large as a ten-minute full-resolution reception, so that it is
+// compressed in bands on several threads: every pixel as libpng, Pillow
+// and ImageMagick read it. Rows of noise and rows of detail, whose filters
+// differ.
+TEST(PlainPicture, ALargePictureReadsBackTheSameInEveryReader) {
+  testing::TempDir dir;
+  PlainPicture p(1809);
+  std::uint32_t state = 5;
+  for (std::uint32_t y = 0; y < 1170; ++y) {
+    std::uint8_t* row = p.AddRow();
+    for (std::uint32_t x = 0; x < 1809; ++x) {
+      state = state * 1664525u + 1013904223u;
+      row[x] = y % 200 < 100 ? static_cast<std::uint8_t>(120 + (state >> 24) % 16) : PixelOf(x, y);
+    }
+  }
+  const std::string name = dir.File("large.png");
+  host::DosFile file;
+  ASSERT_EQ(file.Create(name), host::DosOk);
+  ASSERT_EQ(WriteGreyPngFile(file, p, false), ResultOk);
+  file.Close();
+  std::vector<std::uint16_t> sent;
+  for (std::uint32_t y = 0; y < p.Rows(); ++y) sent.insert(sent.end(), p.Row(y), p.Row(y) + p.Width());
+  const testing::LibpngImage image = testing::LibpngDecode(name);
+  ASSERT_TRUE(image.Ok);
+  EXPECT_EQ(image.BitDepth, 8);
+  EXPECT_EQ(image.Samples, sent);
+  const auto [pillow, magick] = testing::OtherReadersGrey(name);
+  EXPECT_EQ(pillow, sent);
+  EXPECT_EQ(magick, sent);
 }
 
 }  // namespace

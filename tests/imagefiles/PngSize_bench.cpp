@@ -1,7 +1,8 @@
 // PNG sizes against optipng -o2 (the best of its trials) on three kinds of
 // picture: a chart (long white runs, thin lines), a satellite-like picture
 // (grain over smooth clouds) and a full-resolution grey picture as `lumis
-// decode --full` writes it. Printed as counters: our bytes, optipng's, and
+// decode --full` writes it, of a clean recording and of one at 10 dB (where
+// the noise makes other filters best). Printed as counters: our bytes, optipng's, and
 // ours over optipng's (1.05 is 5 % larger).
 #include <benchmark/benchmark.h>
 
@@ -15,14 +16,15 @@
 namespace lumis {
 namespace {
 
-enum Kind { Chart, Satellite, FullResolution };
+enum Kind { Chart, Satellite, FullResolution, NoisyFullResolution };
 
 // The picture's PNG as the program writes it; false when it cannot.
 bool WriteOurs(int kind, const testing::TempDir& dir, const std::string& png) {
-  if (kind == FullResolution) {
+  if (kind == FullResolution || kind == NoisyFullResolution) {
     const std::string wav = dir.File("chart.wav");
     const std::string lumis = std::string("'") + LUMIS_BINARY + "'";  // the program as linked
-    return std::system((lumis + " generate --test-chart '" + wav + "' >/dev/null 2>&1 && " + lumis +
+    const std::string noise = kind == NoisyFullResolution ? " --snr 10" : "";
+    return std::system((lumis + " generate --test-chart" + noise + " '" + wav + "' >/dev/null 2>&1 && " + lumis +
                         " decode --full '" + wav + "' '" + png + "' >/dev/null 2>&1")
                            .c_str()) == 0;
   }
@@ -31,7 +33,7 @@ bool WriteOurs(int kind, const testing::TempDir& dir, const std::string& png) {
 }
 
 void BM_PngSizeAgainstOptipng(benchmark::State& state) {
-  static const char* const names[] = {"chart", "satellite", "full resolution"};
+  static const char* const names[] = {"chart", "satellite", "full resolution", "full resolution, 10 dB"};
   const int kind = static_cast<int>(state.range(0));
   state.SetLabel(names[kind]);
   const testing::TempDir dir;
@@ -49,7 +51,12 @@ void BM_PngSizeAgainstOptipng(benchmark::State& state) {
   state.counters["optipng_bytes"] = theirBytes;
   state.counters["vs_optipng"] = ourBytes / theirBytes;
 }
-BENCHMARK(BM_PngSizeAgainstOptipng)->Arg(Chart)->Arg(Satellite)->Arg(FullResolution)->Iterations(1);
+BENCHMARK(BM_PngSizeAgainstOptipng)
+    ->Arg(Chart)
+    ->Arg(Satellite)
+    ->Arg(FullResolution)
+    ->Arg(NoisyFullResolution)
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace lumis

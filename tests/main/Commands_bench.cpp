@@ -4,6 +4,9 @@
 // against a minimal C++ program built and linked the same way (unpacked,
 // and packed by `lumis pack` as lumis is). Each pair is run in turns, the
 // median of each kept; printed as counters (ms, and ours over theirs).
+// The start's are read beside the dynamic loader's own figures for one
+// run of each (LD_DEBUG=files,statistics): the libraries it loaded and
+// the relocations it made, the symbol ones and the relative ones.
 // Every picture lumis writes is flushed to the disk before it is renamed
 // into place (the atomic save); the tools it is measured against do not.
 #include <benchmark/benchmark.h>
@@ -14,6 +17,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -97,12 +102,54 @@ void BM_ConvertTifAgainstTiffcp(benchmark::State& state) {
 }
 BENCHMARK(BM_ConvertTifAgainstTiffcp)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+struct LoaderFigures {
+  double Libraries = 0;
+  double Relocations = 0;
+  double RelativeRelocations = 0;
+};
+
+// The number after `label` on the loader's statistics line that holds it.
+double FigureAfter(const std::string& line, const std::string& label) {
+  const std::size_t at = line.find(label);
+  return at == std::string::npos ? -1 : std::stod(line.substr(at + label.size()));
+}
+
+// What the dynamic loader says of one run of the command line (the
+// program's own start: a packed program's loader loads nothing).
+LoaderFigures LoaderSays(const std::string& command) {
+  const std::string record = Files().File("loader.txt");
+  LoaderFigures figures;
+  if (std::system(("LD_DEBUG=files,statistics LD_DEBUG_OUTPUT='" + record + "' " + command).c_str()) != 0)
+    return figures;
+  // One file a process, named RECORD.PID; the shell's own exec keeps it one.
+  for (const auto& entry : std::filesystem::directory_iterator(Files().Dir())) {
+    if (entry.path().filename().string().rfind("loader.txt.", 0) != 0) continue;
+    std::ifstream in(entry.path());
+    for (std::string line; std::getline(in, line);) {
+      if (line.find("file=") != std::string::npos && line.find("needed by") != std::string::npos)
+        ++figures.Libraries;
+      else if (line.find(" final number of relocations:") != std::string::npos && line.find("cache") == std::string::npos)
+        figures.Relocations += FigureAfter(line, "final number of relocations:");
+      else if (line.find("number of relative relocations:") != std::string::npos)
+        figures.RelativeRelocations += FigureAfter(line, "number of relative relocations:");
+    }
+    std::filesystem::remove(entry.path());
+  }
+  return figures;
+}
+
 void BM_VersionAgainstMinimalProgram(benchmark::State& state) {
   const bool packed = state.range(0) != 0;
   state.SetLabel(packed ? "packed, both" : "unpacked, both");
   const std::string lumis = packed ? Lumis() : Unpacked();
   Compare(state, lumis + " --version >/dev/null",
           "'" + (packed ? Files().File("minimal-packed") : std::string(LUMIS_MINIMAL_PROGRAM)) + "' >/dev/null");
+  if (!packed) {
+    const LoaderFigures figures = LoaderSays(Unpacked() + " --version >/dev/null");
+    state.counters["libraries"] = figures.Libraries;
+    state.counters["relocations"] = figures.Relocations;
+    state.counters["relative_relocs"] = figures.RelativeRelocations;
+  }
 }
 BENCHMARK(BM_VersionAgainstMinimalProgram)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 

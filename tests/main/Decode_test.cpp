@@ -744,44 +744,164 @@ TEST(DecodeLineRates, NinetyHundredAndHundredEightyLinesAMinute) {
   }
 }
 
+// With no rate given, each picture's rate is measured on its phasing
+// lines, at 640 columns and at full resolution, and said unless it is the
+// 120 reception starts with; a rate given (--lpm, a settings file) is kept,
+// even a wrong one (which finds no picture in these lines).
+TEST(DecodeLineRates, AutoMeasuresEachRateOnItsPhasingLines) {
+  TempDir dir;
+  for (const int lpm : {60, 90, 100, 120, 180, 240}) {
+    FaxSignal signal = testing::HfSignal();
+    signal.LinesPerMinute = lpm;
+    signal.TailSeconds = 1;
+    ASSERT_TRUE(testing::WriteRecording(dir.File("in.wav"), signal, {Chart(60)}));
+    for (const bool full : {false, true}) {
+      const std::string what = std::to_string(lpm) + (full ? " full" : "");
+      const testing::LumisRun run = testing::RunLumis(
+          std::string("decode --all ") + (full ? "--full " : "") + dir.File("in.wav") + " " + dir.File("out.png"), dir);
+      ASSERT_EQ(run.Exit, 0) << what << ": " << run.Err;
+      const std::string said = ", at " + std::to_string(lpm) + " lpm";
+      EXPECT_EQ(run.Out.find(lpm == 120 ? ", at " : said.c_str()) != std::string::npos, lpm != 120) << what << ": " << run.Out;
+      int rows = 0;
+      ASSERT_EQ(std::sscanf(run.Out.c_str() + run.Out.find(':'), ": %d rows", &rows), 1) << run.Out;
+      EXPECT_NEAR(rows, full ? 60 : 60 * 80 / 256, 2) << what;
+      unsigned minutes = 0;
+      double at = 0;
+      ASSERT_EQ(std::sscanf(run.Out.c_str() + run.Out.find("from "), "from %u:%lf", &minutes, &at), 2) << run.Out;
+      EXPECT_NEAR(minutes * 60 + at, 3 + 20 * 60.0 / lpm, 0.3) << what << ": " << run.Out;
+      if (!full) {
+        const Received r = Measure(testing::ReadPicture(FormatPng, dir.File("out-1.png")), Band::Wedge, Band::Halves);
+        EXPECT_LE(r.Top, 0.1) << what;
+        EXPECT_LE(r.Bottom, 0.1) << what;
+      }
+      std::filesystem::remove(dir.File("out-1.png"));
+    }
+    if (lpm != 90) continue;
+    for (const std::string& given : {std::string("--lpm 120"), "--settings " + SettingsAt(dir, 1)}) {
+      const testing::LumisRun run =
+          testing::RunLumis("decode --all " + given + " " + dir.File("in.wav") + " " + dir.File("out.png"), dir);
+      EXPECT_EQ(run.Out.find(", at "), std::string::npos) << given << ": " << run.Out;
+      EXPECT_EQ(run.Err.find(", at "), std::string::npos) << given << ": " << run.Err;
+      std::filesystem::remove(dir.File("out-1.png"));
+    }
+  }
+}
+
+// A picture's rows as grey levels, as libpng reads them.
+std::vector<std::vector<std::uint8_t>> GreyRows(const std::string& file) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, file.c_str()) == 0) return {};
+  image.format = PNG_FORMAT_GRAY;
+  std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) return {};
+  std::vector<std::vector<std::uint8_t>> rows;
+  for (std::size_t y = 0; y < image.height; ++y)
+    rows.emplace_back(pixels.begin() + static_cast<std::ptrdiff_t>(y * image.width),
+                      pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * image.width));
+  return rows;
+}
+
+// Where the test chart's lines begin in a received picture, in 640ths of a
+// line (+ later): the rows of its bands of thin lines (a line every 2 to 9
+// columns, a different spacing in each 80 columns, so that one shift
+// matches) against the chart's own row, by the median over those rows;
+// 999 when no row matches.
+double ChartLineStart(const std::vector<std::vector<std::uint8_t>>& rows) {
+  std::vector<double> line(640);
+  for (int x = 0; x < 640; ++x) line[static_cast<std::size_t>(x)] = x % 80 % (x / 80 + 2) == 0 ? 1.0 : 0.0;
+  std::vector<double> shifts;
+  for (const auto& row : rows) {
+    // The row at 640 columns: each column the mean of its part of the row.
+    std::vector<double> r(640, 0.0);
+    const double wide = static_cast<double>(row.size()) / 640;
+    for (std::size_t x = 0; x < row.size(); ++x) r[std::min<std::size_t>(639, static_cast<std::size_t>(x / wide))] += row[x] / wide;
+    double mean = 0;
+    for (const double v : r) mean += v / 640;
+    double best = 0;
+    int at = 0;
+    for (int d = 0; d < 640; ++d) {
+      double sum = 0, rr = 0, ll = 0;
+      for (int x = 0; x < 640; ++x) {
+        const double a = r[static_cast<std::size_t>(x)] - mean, b = line[static_cast<std::size_t>((x - d + 640) % 640)] - 0.25;
+        sum += a * b;
+        rr += a * a;
+        ll += b * b;
+      }
+      const double c = rr > 0 ? std::fabs(sum) / std::sqrt(rr * ll) : 0;
+      if (c > best) {
+        best = c;
+        at = d;
+      }
+    }
+    if (best > 0.6) shifts.push_back(at >= 320 ? at - 640 : at);
+  }
+  if (shifts.empty()) return 999;
+  std::nth_element(shifts.begin(), shifts.begin() + static_cast<std::ptrdiff_t>(shifts.size() / 2), shifts.end());
+  return shifts[shifts.size() / 2];
+}
+
 // A recording cut to begin in the middle of the test chart (no start tone,
 // no phasing) gives the rest of the picture once its lines have kept
-// agreeing for 8 s, said to have had no start tone; the chart's 240 lines
-// began 15 s in at 120 lines a minute (within 6 rows: a fade can hide
-// a line or two of the stop tone) (5 s of start tone, 20 phasing
-// lines), so a cut at 60 s leaves 150 lines, 134 after the 8 s and the
-// line that ends them, 100 rows at 3/4 of a row each.
+// agreeing for 8 s, those 8 s included, said to have had no start tone;
+// where the chart's own rows tell the line start, the lines begin there.
+// The chart's 240 lines begin after 5 s of start tone and 20 phasing lines
+// (15 s at 120 lines a minute, 25 s at 60, 10 s at 240); a cut at C s
+// leaves 240 - (C - start) x lpm / 60 lines, a part of one when the line
+// start was not found; 3/4 of a row each at 640 columns, a row each at
+// full resolution (within 6: a fade can hide a line or two of the stop
+// tone).
 TEST(DecodeUnannounced, APictureBegunMidwayStartsOnItsSteadyLines) {
   TempDir dir;
   const struct {
     const char* Channel;
     int Lpm;
     double Cut;
-    int Rows;
+    double Lines;
+    bool Found;  // the line start must be found (else it may be)
   } cases[] = {
-      {"", 120, 60, 100},
-      {"--fading moderate --snr 20 --seed 2", 120, 60, 100},
-      {"--flat-fading 0.1 --snr 20 --seed 3", 120, 60, 100},
-      // 60 lines a minute: the chart from 25 s; 205 lines at 60 s, 197
-      // after 8 s.
-      {"--fading moderate --snr 20 --seed 1", 60, 60, 147},
-      // 240: the chart from 10 s; 160 lines at 30 s, 128 after 8 s.
-      {"--fading moderate --snr 20 --seed 6", 240, 30, 96},
+      {"", 120, 60, 150, false},
+      {"--fading moderate --snr 20 --seed 2", 120, 60, 150, false},
+      {"--flat-fading 0.1 --snr 20 --seed 3", 120, 60, 150, false},
+      {"--fading moderate --snr 20 --seed 1", 60, 60, 205, false},
+      {"--fading moderate --snr 20 --seed 6", 240, 30, 160, false},
+      {"", 120, 40.13, 189.74, true},
+      {"--snr 20", 120, 70.9, 128.2, true},
+      {"--fading moderate --snr 20 --seed 3", 120, 70.9, 128.2, false},
+      {"", 60, 52.37, 212.63, true},
+      {"--snr 20", 60, 70.9, 194.1, true},
+      {"--fading moderate --snr 20 --seed 3", 60, 61.6, 203.4, false},
+      {"", 240, 52.37, 70.52, true},
+      {"--snr 20", 240, 61.6, 33.6, true},
+      {"--fading moderate --snr 20 --seed 3", 240, 40.13, 119.48, false},
   };
   for (const auto& c : cases) {
     const std::string lpm = std::to_string(c.Lpm), wav = dir.File("cut.wav");
     char cut[16];
     std::snprintf(cut, sizeof cut, "%g", c.Cut);
+    const std::string what = std::string(c.Channel) + " at " + lpm + ", cut " + cut;
     ASSERT_EQ(testing::RunLumis(std::string("generate --test-chart --lpm ") + lpm + " --cut " + cut + " " + c.Channel +
                                     " " + wav, dir).Exit,
               0);
-    const testing::LumisRun r = testing::RunLumis("decode --all --compression 1:1 --lpm " + lpm + " " + wav + " " + dir.File("c.png"), dir);
-    ASSERT_EQ(r.Exit, 0) << c.Channel << " " << r.Err;
-    EXPECT_NE(r.Out.find("no start tone"), std::string::npos) << r.Out;
-    int rows = 0;
-    ASSERT_EQ(std::sscanf(r.Out.c_str() + r.Out.find(':'), ": %d rows", &rows), 1) << r.Out;
-    EXPECT_NEAR(rows, c.Rows, 6) << c.Channel << " at " << lpm << ": " << r.Out;
-    std::filesystem::remove(dir.File("c-1.png"));
+    for (const bool full : {false, true}) {
+      const testing::LumisRun r = testing::RunLumis(
+          "decode --all --compression 1:1 --lpm " + lpm + (full ? " --full " : " ") + wav + " " + dir.File("c.png"), dir);
+      ASSERT_EQ(r.Exit, 0) << what << " " << r.Err;
+      EXPECT_NE(r.Out.find("no start tone"), std::string::npos) << r.Out;
+      const bool found = r.Out.find("line start from the picture") != std::string::npos;
+      EXPECT_TRUE(found || r.Out.find("line start not found") != std::string::npos) << r.Out;
+      if (c.Found) {
+        EXPECT_TRUE(found) << what << ": " << r.Out;
+      }
+      int rows = 0;
+      ASSERT_EQ(std::sscanf(r.Out.c_str() + r.Out.find(':'), ": %d rows", &rows), 1) << r.Out;
+      const double lines = found ? std::floor(c.Lines) : std::ceil(c.Lines);
+      EXPECT_NEAR(rows, full ? lines : lines * 3 / 4, 6) << what << (full ? " full: " : ": ") << r.Out;
+      if (found) {
+        EXPECT_LE(std::fabs(ChartLineStart(GreyRows(dir.File("c-1.png")))), 2) << what << ": " << r.Out;
+      }
+      std::filesystem::remove(dir.File("c-1.png"));
+    }
   }
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -119,6 +120,47 @@ TEST(Receive, EveryPictureOfARecordingThenOfAPipeNoneReplaced) {
 
 // --count stops after that many pictures, each saved in the format asked
 // for: PNG unless --format names another.
+// A reception begun in the middle of a picture (a recording cut 40.13 s
+// into the test chart at 120 lines a minute: 25.13 s of its 120 s gone)
+// saves the rest, its first 8 s included, and its line says it came with
+// no start tone: 189 lines, 3/4 of a row each. Noise alone saves nothing.
+TEST(Receive, APictureBegunMidwayIsSavedAndSaidToHaveNoStartTone) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.File("pictures"));
+  const std::string pictures = dir.File("pictures");
+  ASSERT_EQ(testing::RunLumis("generate --test-chart --cut 40.13 --snr 20 " + dir.File("cut.wav"), dir).Exit, 0);
+  testing::LumisRun run =
+      testing::RunLumis("receive --format png --compression 1:1 --input wav:" + dir.File("cut.wav") + ",fast --out " + pictures, dir);
+  ASSERT_EQ(run.Exit, 0) << run.Err;
+  const std::vector<std::string> log = Lines(run.Out);
+  ASSERT_EQ(log.size(), 1u) << run.Out;
+  EXPECT_NE(log[0].find("stop tone, no start tone, line start from the picture"), std::string::npos) << log[0];
+  int rows = 0;
+  ASSERT_EQ(std::sscanf(log[0].c_str() + log[0].find("  "), " %d rows", &rows), 1) << log[0];
+  EXPECT_NEAR(rows, 189 * 3 / 4, 3) << log[0];
+  EXPECT_EQ(FilesIn(pictures).size(), 1u);
+
+  // What follows the chart's end: its stop tone, then 0 dB of noise.
+  ASSERT_EQ(testing::RunLumis("generate --test-chart --cut 141 --snr 0 " + dir.File("tail.wav"), dir).Exit, 0);
+  std::filesystem::remove_all(pictures);
+  std::filesystem::create_directory(pictures);
+  run = testing::RunLumis("receive --format png --input wav:" + dir.File("tail.wav") + ",fast --out " + pictures, dir);
+  EXPECT_TRUE(FilesIn(pictures).empty()) << run.Out;
+}
+
+// receive measures the line rate as decode does, and its line says so.
+TEST(Receive, TheLineRateMeasuredOnThePhasingLinesIsSaid) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.File("pictures"));
+  ASSERT_EQ(testing::RunLumis("generate --test-chart --lpm 90 --snr 20 " + dir.File("in.wav"), dir).Exit, 0);
+  const testing::LumisRun run = testing::RunLumis(
+      "receive --format png --input wav:" + dir.File("in.wav") + ",fast --out " + dir.File("pictures"), dir);
+  ASSERT_EQ(run.Exit, 0) << run.Err;
+  const std::vector<std::string> log = Lines(run.Out);
+  ASSERT_EQ(log.size(), 1u) << run.Out;
+  EXPECT_NE(log[0].find("  stop tone, at 90 lpm"), std::string::npos) << log[0];
+}
+
 TEST(Receive, CountStopsAfterThatManyPicturesInTheFormatAskedFor) {
   TempDir dir;
   ASSERT_TRUE(testing::WriteRecording(dir.File("two.wav"), HfSignal(), {testing::Wedge(60), testing::Wedge(60)}));

@@ -3,7 +3,8 @@
 // a table of channels, noise, clock errors and line rates, received at 640
 // columns and at full resolution; each case must give the whole picture,
 // its lines starting where they were sent, the slant measured and
-// straightened, and the levels within what the channel allows.
+// straightened, and the levels within what the channel allows. One-pixel
+// lines at full resolution keep their contrast, clean and at 30 dB.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,6 +80,10 @@ ChannelSettings Drifting(double hzPerMinute, ChannelSettings c) {
   c.CarrierDriftHz = hzPerMinute;
   return c;
 }
+ChannelSettings Flat(double hz, ChannelSettings c = {}) {
+  c.FlatFadingHz = hz;
+  return c;
+}
 ChannelSettings Seed(std::uint32_t seed, ChannelSettings c) {
   c.Seed = seed;
   return c;
@@ -99,7 +104,7 @@ class ChannelTable : public ::testing::TestWithParam<Case> {
   // The levels (0..15, fractions at full resolution) of the received rows.
   using Rows = std::vector<std::vector<double>>;
 
-  Rows Receive(const Case& c, bool full, Measured& m) {
+  Rows Receive(const Case& c, bool full, Measured& m, const GreyPicture& chart = Chart()) {
     FaxSignal signal;
     signal.LinesPerMinute = c.Lpm;
     signal.PhasingWhite = true;
@@ -112,7 +117,7 @@ class ChannelTable : public ::testing::TestWithParam<Case> {
     {
       edges::RecordingWriter writer;
       EXPECT_TRUE(writer.Open(file, signal.SampleRate));
-      EXPECT_TRUE(GenerateFaxThrough(signal, c.Channel, Chart(),
+      EXPECT_TRUE(GenerateFaxThrough(signal, c.Channel, chart,
                                      [&](const float* s, std::size_t n) { return writer.Write(s, n); }));
       EXPECT_TRUE(writer.Close());
     }
@@ -262,6 +267,62 @@ class ChannelTable : public ::testing::TestWithParam<Case> {
   testing::TempDir dir_;
 };
 
+// One-pixel lines at full resolution, black on white and white on black,
+// ten elements apart (eight would key a stop tone).
+constexpr std::uint32_t LinesRows = 12, LineSpacing = 10;
+GreyPicture FineLines() {
+  GreyPicture p;
+  p.Width = FullWidth;
+  p.Height = 2 * LinesRows;
+  for (std::uint32_t r = 0; r < p.Height; ++r)
+    for (std::uint32_t x = 0; x < FullWidth; ++x) {
+      const bool line = x % LineSpacing == LineSpacing / 2;
+      p.Grey.push_back((r < LinesRows) != line ? 1.0f : 0.0f);
+    }
+  return p;
+}
+
+// A line one element wide reaches about two thirds of the way from the
+// background to its own level: the transmitter's element and the
+// receiver's sample each average over an element, and the discriminator's
+// band filter rounds its edges (0.68 with no noise taken off). Taking the
+// noise off costs it at most the threshold, twice a line's typical
+// standoff from its low-pass: a few hertz of the 800 from black to white
+// when clean. The bound leaves a tenth for that and for the noise at 30 dB.
+constexpr double LeastLineDepth = 0.6;
+
+class FineDetail : public ChannelTable {};
+
+TEST_P(FineDetail, OnePixelLinesKeepTheirContrast) {
+  const Case& c = GetParam();
+  Measured m;
+  const Rows rows = Receive(c, true, m, FineLines());
+  ASSERT_GE(rows.size(), 2u * LinesRows);
+  for (const bool blackLines : {true, false}) {
+    double depth = 0;
+    long n = 0;
+    const std::uint32_t from = blackLines ? 2 : LinesRows + 2, to = from + LinesRows - 4;
+    for (std::uint32_t y = from; y < to; ++y) {
+      const std::vector<double>& r = rows[y];
+      for (std::uint32_t x0 = LineSpacing / 2 + 2 * LineSpacing; x0 + 2 * LineSpacing < FullWidth; x0 += LineSpacing) {
+        // The line's element against the background two or more away; the
+        // line may fall across two elements.
+        double background = 0;
+        for (const std::uint32_t x : {x0 - 3, x0 - 2, x0 + 2, x0 + 3}) background += r[x] / 4;
+        double peak = 0;
+        for (const std::uint32_t x : {x0 - 1, x0, x0 + 1}) peak = std::max(peak, std::fabs(r[x] - background));
+        depth += peak / 15;
+        ++n;
+      }
+    }
+    std::printf("%s: %s lines, depth %.3f\n", c.Name, blackLines ? "black" : "white", depth / n);
+    EXPECT_GE(depth / n, LeastLineDepth) << c.Name << (blackLines ? ", black lines" : ", white lines");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Channels, FineDetail, ::testing::Values(
+      Case{"clean", {}, 0, 120, 20}, Case{"30 dB", Noise(30)}));
+
 // One test a channel, so that they run side by side.
 TEST_P(ChannelTable, GivesTheWholePictureInPhaseAndStraight) {
   const Case& c = GetParam();
@@ -271,11 +332,14 @@ TEST_P(ChannelTable, GivesTheWholePictureInPhaseAndStraight) {
 const ChannelSettings Moderate = ChannelSettings::Moderate();
 INSTANTIATE_TEST_SUITE_P(Channels, ChannelTable, ::testing::Values(
       Case{"clean", {}, 0, 120, 20, 0.2, 0.2},
-      Case{"white noise 10 dB, +100 ppm", Noise(10), 100, 120, 20, 0.6, 1.8},
-      Case{"moderate fading 20 dB, +100 ppm", Noise(20, Moderate), 100, 120, 60, 0.4, 1.2},
-      Case{"moderate fading 20 dB, seed 2", Noise(20, Seed(2, Moderate)), -50, 120, 60, 0.6, 1.6},
-      Case{"moderate fading 10 dB", Noise(10, Seed(4, Moderate)), 0, 120, 60, 0.8, 2.4},
-      Case{"fading, +20 Hz, 15 dB, +50 ppm", Noise(15, Offset(20, Moderate)), 50, 120, 60, 0.5, 1.7},
+      Case{"white noise 10 dB, +100 ppm", Noise(10), 100, 120, 20, 0.6, 1.4},
+      Case{"moderate fading 20 dB, +100 ppm", Noise(20, Moderate), 100, 120, 60, 0.4, 0.9},
+      Case{"moderate fading 20 dB, seed 2", Noise(20, Seed(2, Moderate)), -50, 120, 60, 0.6, 1.3},
+      Case{"moderate fading 10 dB", Noise(10, Seed(4, Moderate)), 0, 120, 60, 0.8, 1.5},
+      Case{"moderate fading 20 dB, seed 1", Noise(20, Seed(1, Moderate)), 0, 120, 60, 0.6, 1.6},
+      Case{"moderate fading 20 dB, seed 3", Noise(20, Seed(3, Moderate)), 0, 120, 60, 0.6, 1.6},
+      Case{"moderate fading 10 dB, seed 11", Noise(10, Seed(11, Moderate)), 0, 120, 60, 0.8, 2.4},
+      Case{"fading, +20 Hz, 15 dB, +50 ppm", Noise(15, Offset(20, Moderate)), 50, 120, 60, 0.5, 1.1},
       Case{"tuned 100 Hz low", Noise(30, Offset(-100)), 0, 120, 20, 0.1, 0.3},
       Case{"carrier 1900 Hz at -10 dB", Noise(30, Carrier(1900, -10)), 0, 120, 20, 0.2, 0.4},
       Case{"carrier 1900 Hz drifting 1 Hz/min", Noise(30, Drifting(1, Carrier(1900, -10))), 0, 120, 20, 0.2, 0.4},
@@ -284,7 +348,11 @@ INSTANTIATE_TEST_SUITE_P(Channels, ChannelTable, ::testing::Values(
       Case{"carrier 1500 Hz at -10 dB", Noise(30, Carrier(1500, -10)), 0, 120, 20, 1.0, 1.4},
       Case{"240 lpm, 20 dB, -300 ppm", Noise(20), -300, 240, 20, 0.3, 0.9},
       Case{"90 lpm, 20 dB, +100 ppm", Noise(20), 100, 90, 20, 0.3, 0.9},
-      Case{"180 lpm, fading 20 dB", Noise(20, Seed(5, Moderate)), 0, 180, 40, 0.5, 1.6}));
+      Case{"180 lpm, fading 20 dB", Noise(20, Seed(5, Moderate)), 0, 180, 40, 0.5, 1.0},
+      Case{"white noise 5 dB", Noise(5), 0, 120, 20, 0.8, 2.4},
+      Case{"moderate fading 10 dB, seed 2", Noise(10, Seed(2, Moderate)), 0, 120, 60, 1.3, 2.1},
+      Case{"flat fading 20 dB", Noise(20, Flat(0.2)), 0, 120, 20, 0.3, 1.25},
+      Case{"flat fading 10 dB", Noise(10, Seed(3, Flat(0.1))), 0, 120, 20, 2.8, 3.6}));
 
 }  // namespace
 }  // namespace lumis

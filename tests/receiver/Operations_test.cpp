@@ -128,10 +128,10 @@ TEST(ImageScreens, ShowTheStoredOrTheBlackAndWhitePaletteAndKnowThe24DotPrinter)
   settings.SetStoredPalette(stored);
   for (const std::uint8_t bw : {0, 1}) {
     for (const std::uint8_t printer : {0, 1}) {
-      ReceiverParams params;
-      params.UseBwPalette = bw;
-      params.PrinterKind = printer;
-      const GraphicsChoices choices = GraphicsChoicesOf(params, settings);
+      PictureChoices pictures;
+      pictures.UseBwPalette = bw;
+      pictures.PrinterKind = printer;
+      const GraphicsChoices choices = GraphicsChoicesOf(pictures, settings);
       EXPECT_EQ(choices.Colours, bw ? BwPalette() : stored) << int{bw};
       EXPECT_EQ(choices.TwentyFourDotPrinter, printer == 1) << int{printer};
     }

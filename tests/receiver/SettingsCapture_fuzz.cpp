@@ -54,12 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   state.Sampling.SetSource(std::make_unique<lumis::testing::SegmentSource>(Transmission(), 1.0 / 2560));
 
   lumis::ApplySettings(state.Receiver, state.Settings);
+  lumis::ApplyPictureChoices(state.Pictures, state.Settings);
   if (!state.Sampling.ProbeReceiver(state.Receiver.ComPort)) return 0;
   lumis::frontend::HeadlessFrontend screenless;
   lumis::frontend::Machine machine(screenless);
   lumis::GraphicsLayer layer(machine, state.Display);
   layer.RegisterDisplayDriver();
-  if (layer.EnterGraphics(lumis::GraphicsChoicesOf(state.Receiver, state.Settings)) < 0) return 0;
+  if (layer.EnterGraphics(lumis::GraphicsChoicesOf(state.Pictures, state.Settings)) < 0) return 0;
   std::int16_t panOffset = 0;
   (void)lumis::CaptureImage(state.Receiver, state.Sampling, layer, machine, state.Display.ScreenAspect, panOffset);
   if (state.Display.ImageLines > 790 || panOffset < 0 || panOffset > 640) __builtin_trap();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ByteOrder.h"
+#include "platform/base/ByteOrder.h"
 #include "shell/ClockField.h"
 #include "shell/TimeDateFields.h"
 

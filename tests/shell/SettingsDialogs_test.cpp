@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ShellDesk.h"
-#include "core/ByteOrder.h"
+#include "platform/base/ByteOrder.h"
 #include "shell/SettingsDialogs.h"
 #include "shell/SettingsFile.h"
 #include "shell/StartUp.h"

@@ -118,7 +118,7 @@ TEST(EdgeResampler, AdvancesGiveEachSlotItsMeanFrequency) {
       const std::uint32_t step = elapsed % 2 == 0 ? 108 : 109;
       elapsed += step;
       t = static_cast<std::uint16_t>(t - step);
-      resampler.OnAdvance(t, static_cast<float>(hz * step / edges::TimerHz));
+      resampler.OnAdvance(t, static_cast<float>(hz * step / edges::TimerHz), false);
     }
   }
   std::vector<std::uint16_t> got;
@@ -127,6 +127,30 @@ TEST(EdgeResampler, AdvancesGiveEachSlotItsMeanFrequency) {
   for (std::size_t i = 0; i < 10; ++i) EXPECT_NEAR(got[i], 2000 * 1190000.0 / 1193180, 1) << i;
   // (Slot 10 holds the change.)
   for (std::size_t i = 11; i < got.size(); ++i) EXPECT_NEAR(got[i], 1000 * 1190000.0 / 1193180, 1) << i;
+}
+
+// Advances in which the tone had faded: a slot faded for more than half its
+// length carries the flag over the frequency measured in it; one faded for
+// less, or not at all, carries none.
+TEST(EdgeResampler, ASlotMostlyFadedIsFlagged) {
+  SampleRing ring;
+  EdgeResampler resampler(ring);
+  resampler.Reset({300, 0});
+  std::uint16_t t = 0xFFFF;
+  // Slots of 300 counts in steps of 100: faded for 0, 1, 2 and 3 of each
+  // slot's three steps.
+  for (const int fadedSteps : {0, 1, 2, 3}) {
+    for (int step = 0; step < 3; ++step) {
+      t = static_cast<std::uint16_t>(t - 100);
+      resampler.OnAdvance(t, static_cast<float>(1500.0 * 100 / edges::TimerHz), step < fadedSteps);
+    }
+  }
+  ASSERT_EQ(ring.Count(), 4);
+  for (const bool flagged : {false, false, true, true}) {
+    const std::uint16_t got = ring.Take();
+    EXPECT_EQ((got & FadedFlag) != 0, flagged) << got;
+    EXPECT_NEAR(got & ~FadedFlag, 1500 * 1190000.0 / 1193180, 1);
+  }
 }
 
 // Moving the slots: from the next advance on they end that many counts
@@ -138,7 +162,7 @@ TEST(EdgeResampler, ShiftedSlotsEndEarlier) {
   std::uint16_t t = 0xFFFF;
   const auto advance = [&](std::uint16_t counts) {
     t = static_cast<std::uint16_t>(t - counts);
-    resampler.OnAdvance(t, static_cast<float>(1500.0 * counts / edges::TimerHz));
+    resampler.OnAdvance(t, static_cast<float>(1500.0 * counts / edges::TimerHz), false);
   };
   advance(250);
   EXPECT_TRUE(ring.Empty());

@@ -42,6 +42,17 @@ TEST(PictureQuality, TheRatioIsTheSpanOverTheNoise) {
   }
 }
 
+TEST(PictureQuality, TheNoiseIsTheMedianStepExactly) {
+  // One line of six samples, whose five steps are 300, 255, 256, 1000 and
+  // 257 hertz: their median is 257, the noise 257 / (0.6745 sqrt 2).
+  PictureQuality q(Black, White, 6);
+  q.BeginLine();
+  for (const std::uint16_t hz : {1000, 1300, 1045, 1301, 2301, 2044}) q.Take(hz);
+  q.EndLine();
+  const double sigma = 257 / (0.6745 * std::sqrt(2.0));
+  EXPECT_NEAR(q.Measure().SnrDb, 20 * std::log10((White - Black) / sigma), 1e-9);
+}
+
 TEST(PictureQuality, AChartScoresHighAndLowerInNoise) {
   int last = 101;
   for (const double sigma : {0.0, 30.0, 100.0, 250.0}) {

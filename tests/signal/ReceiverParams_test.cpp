@@ -10,9 +10,7 @@ namespace {
 TEST(ReceiverParams, DefaultSettingsGiveTheMeteosatValues) {
   ReceiverParams p;
   p.LinesPerMinute = 0;  // everything must come from the settings
-  p.SaveFormat = static_cast<PictureFormat>(9);
   ApplySettings(p, SettingsRecord());
-  EXPECT_EQ(p.SaveFormat, 1);
   EXPECT_EQ(p.ComPort, 1);
   EXPECT_EQ(p.ClockFrequency, 1193180.0);
   EXPECT_EQ(p.LinesPerMinute, 240);
@@ -20,19 +18,15 @@ TEST(ReceiverParams, DefaultSettingsGiveTheMeteosatValues) {
   EXPECT_EQ(p.HalfPeriods, 0);
   EXPECT_EQ(p.RightToLeft, 1);
   EXPECT_EQ(p.BottomUp, 1);
-  EXPECT_EQ(p.UseBwPalette, 0);
   EXPECT_EQ(p.StartToneOn, 1);
   EXPECT_EQ(p.StartToneHz, 300);
   EXPECT_EQ(p.StopToneOn, 1);
   EXPECT_EQ(p.StopToneHz, 450);
   EXPECT_EQ(p.PhasingOn, 1);
   EXPECT_EQ(p.PhasingWhite, 0);
-  EXPECT_EQ(p.PrinterKind, 0);
-  EXPECT_EQ(p.PrintNormal, 1);
   EXPECT_EQ(p.BlackLevel, 1000);
   EXPECT_EQ(p.WhiteLevel, 5000);
   EXPECT_EQ(p.LevelRange, 4000);
-  EXPECT_EQ(p.BufferDirectory, "");
 }
 
 // One row per (field, index): what that index must produce.
@@ -47,8 +41,6 @@ TEST(ReceiverParams, MappingTable) {
   const std::vector<MappingCase> cases = {
       {"COM1", 0, 0, [](auto& p) { return p.ComPort == 1; }},
       {"COM2", 0, 1, [](auto& p) { return p.ComPort == 2; }},
-      {"Epson 9", 2, 0, [](auto& p) { return p.PrinterKind == 0; }},
-      {"Epson 24", 2, 1, [](auto& p) { return p.PrinterKind == 1; }},
       {"60 lpm", 8, 0, [](auto& p) { return p.LinesPerMinute == 60; }},
       {"120 lpm", 8, 1, [](auto& p) { return p.LinesPerMinute == 120; }},
       {"240 lpm", 8, 2, [](auto& p) { return p.LinesPerMinute == 240; }},
@@ -61,8 +53,6 @@ TEST(ReceiverParams, MappingTable) {
       {"Right-left", 14, 1, [](auto& p) { return p.RightToLeft == 1; }},
       {"Up-down", 16, 0, [](auto& p) { return p.BottomUp == 0; }},
       {"Down-up", 16, 1, [](auto& p) { return p.BottomUp == 1; }},
-      {"Color", 18, 0, [](auto& p) { return p.UseBwPalette == 0; }},
-      {"b/w", 18, 1, [](auto& p) { return p.UseBwPalette == 1; }},
       {"start off", 20, 0, [](auto& p) { return p.StartToneOn == 0 && p.StartToneHz == 10000; }},
       {"start 300", 20, 1, [](auto& p) { return p.StartToneOn == 1 && p.StartToneHz == 300; }},
       {"stop off", 22, 0, [](auto& p) { return p.StopToneOn == 0 && p.StopToneHz == 10000; }},
@@ -71,11 +61,6 @@ TEST(ReceiverParams, MappingTable) {
       {"phasing none", 24, 0, [](auto& p) { return p.PhasingOn == 0 && p.PhasingWhite == 0; }},
       {"phasing black", 24, 1, [](auto& p) { return p.PhasingOn == 1 && p.PhasingWhite == 0; }},
       {"phasing white", 24, 2, [](auto& p) { return p.PhasingOn == 1 && p.PhasingWhite == 1; }},
-      {"Figure", 106, 0, [](auto& p) { return p.SaveFormat == 1; }},
-      {".GIF", 106, 1, [](auto& p) { return p.SaveFormat == 0; }},
-      {".TIF", 106, 2, [](auto& p) { return p.SaveFormat == 2; }},
-      {"Normal", 108, 0, [](auto& p) { return p.PrintNormal == 1; }},
-      {"Inverted", 108, 1, [](auto& p) { return p.PrintNormal == 0; }},
   };
   for (const auto& c : cases) {
     SettingsRecord s;
@@ -91,26 +76,23 @@ TEST(ReceiverParams, OutOfRangeIndexLeavesTheWorkingValue) {
   s.SetLpmChoice(1);
   s.SetStopToneChoice(2);
   s.SetPhasingChoice(2);
-  s.SetSavingFormatChoice(2);
   s.SetSerialPortChoice(1);
   ReceiverParams p;
   ApplySettings(p, s);
 
-  for (std::size_t offset : {0, 2, 8, 10, 12, 14, 16, 18, 20, 22, 24, 106, 108}) {
-    s.SetWord(offset, offset == 8 || offset == 10 || offset == 22 || offset == 24 || offset == 106 ? 3 : 2);
+  for (std::size_t offset : {0, 8, 10, 12, 14, 16, 20, 22, 24}) {
+    s.SetWord(offset, offset == 8 || offset == 10 || offset == 22 || offset == 24 ? 3 : 2);
   }
   ApplySettings(p, s);
   EXPECT_EQ(p.LinesPerMinute, 120);
   EXPECT_EQ(p.StopToneHz, 200);
   EXPECT_EQ(p.StopToneOn, 1);
   EXPECT_EQ(p.PhasingWhite, 1);
-  EXPECT_EQ(p.SaveFormat, 2);
   EXPECT_EQ(p.ComPort, 2);
   EXPECT_EQ(p.CompressionFactor, 1.0);
   EXPECT_EQ(p.RightToLeft, 1);
   EXPECT_EQ(p.BottomUp, 1);
   EXPECT_EQ(p.StartToneOn, 1);
-  EXPECT_EQ(p.PrintNormal, 1);
 }
 
 TEST(ReceiverParams, FirstApplyWithDamagedLineRateKeepsAUsableRate) {
@@ -147,9 +129,8 @@ TEST(ReceiverParams, LevelRangeComesFromTheLevelsAndWraps) {
   EXPECT_EQ(p.LevelRange, 2000);
 }
 
-TEST(ReceiverParams, BufferDirectoryAndInitialLevels) {
+TEST(ReceiverParams, InitialLevels) {
   SettingsRecord s;
-  s.SetBufferPath("/srv/fax/");
   s.SetStoredBlackLevel(1200);
   s.SetStoredWhiteLevel(2400);
   ReceiverParams p;
@@ -157,9 +138,6 @@ TEST(ReceiverParams, BufferDirectoryAndInitialLevels) {
   EXPECT_EQ(p.BlackLevel, 1200);
   EXPECT_EQ(p.WhiteLevel, 2400);
   EXPECT_EQ(p.LevelRange, 1200);
-  EXPECT_EQ(p.HardCopyOption, 1);
-  ApplySettings(p, s);
-  EXPECT_EQ(p.BufferDirectory, "/srv/fax/");
 }
 
 struct DerivedRow {

@@ -33,8 +33,8 @@ class AudioFront {
     if (cleaner_ != nullptr) cleaner_->Start(rate_);
   }
 
-  // onChange(frame, dsrActive) from the squarer, or onAdvance(frame, turns)
-  // from the discriminator; frame counted from the last Restart.
+  // onChange(frame, dsrActive) from the squarer, or onAdvance(frame, turns,
+  // faded) from the discriminator; frame counted from the last Restart.
   // The meter hears the frequency they measure too: a whole period from
   // one change to active to the next, or the phase advance.
   template <class OnChange, class OnAdvance>
@@ -46,9 +46,9 @@ class AudioFront {
     }
     meter_->Feed(audio, n);
     if (discriminator_) {
-      discriminator_->Feed(audio, n, [&](double frame, float turns) {
+      discriminator_->Feed(audio, n, [&](double frame, float turns, bool faded) {
         meter_->Advance(frame, turns);
-        onAdvance(frame, turns);
+        onAdvance(frame, turns, faded);
       });
     } else {
       squarer_->Feed(audio, n, [&](double frame, bool active) {

@@ -170,7 +170,7 @@ void AudioSource::Capture(void* self, std::uint8_t* stream, int bytes) {
   source.level_.Feed(source.mono_.data(), n);
   source.front_->Feed(
       source.mono_.data(), n, [&](double frame, bool active) { source.stamper_.Change(frame / rate, active); },
-      [&](double frame, float turns) { source.stamper_.Advance(frame / rate, turns); });
+      [&](double frame, float turns, bool faded) { source.stamper_.Advance(frame / rate, turns, faded); });
 }
 
 void AudioSource::CountProbe(void* self, std::uint8_t* stream, int bytes) {
@@ -178,7 +178,7 @@ void AudioSource::CountProbe(void* self, std::uint8_t* stream, int bytes) {
   const std::size_t n = source.Mono(stream, bytes);
   std::uint32_t changes = 0;
   source.level_.Feed(source.mono_.data(), n);
-  source.front_->Feed(source.mono_.data(), n, [&](double, bool) { ++changes; }, [](double, float) {});
+  source.front_->Feed(source.mono_.data(), n, [&](double, bool) { ++changes; }, [](double, float, bool) {});
   source.probeChanges_.fetch_add(changes);
   source.probeFrames_.fetch_add(n);
 }

@@ -44,7 +44,7 @@ float TurnsOf(float y, float x) {
 
 }  // namespace
 
-Discriminator::Discriminator(double sampleRate, const DiscriminatorTuning& tuning) {
+Discriminator::Discriminator(double sampleRate, const DiscriminatorTuning& tuning) : fades_(sampleRate) {
   const double centre = (tuning.LowHz + tuning.HighHz) / 2.0;
   const double half = std::fabs(tuning.HighHz - tuning.LowHz) / 2.0;
   // Around the band's middle the wanted frequencies lie within +-half,
@@ -97,6 +97,7 @@ void Discriminator::Advance(const float* audio, std::size_t n) {
     const float re = reOut_[i], im = imOut_[i];
     // w[n] conj(w[n-1]); its angle is the advance.
     advance_[i] = TurnsOf(im * lastRe - re * lastIm, re * lastRe + im * lastIm);
+    faded_[i] = fades_.Faded(re * re + im * im);
     lastRe = re;
     lastIm = im;
   }

@@ -6,12 +6,16 @@
 // negative frequencies), and the angle between successive outputs is the
 // tone's phase advance over the frame. Summed over any stretch of time it
 // gives the mean frequency there, which is what a picture element needs.
+// Each advance also says whether the tone had faded into the noise there
+// (FadeDetector), where what it measures is the noise's.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "platform/edges/FadeDetector.h"
 
 namespace lumis::edges {
 
@@ -27,7 +31,7 @@ class Discriminator {
  public:
   Discriminator(double sampleRate, const DiscriminatorTuning& tuning);
 
-  // Feeds n frames; calls onAdvance(frame, turns) for each, `turns` being
+  // Feeds n frames; calls onAdvance(frame, turns, faded) for each, `turns` being
   // the tone's phase advance from the frame before to the frame `frame`
   // (counted from 0 since the discriminator began; the filter's delay
   // taken off, so that the advance is dated where it was sent).
@@ -38,7 +42,8 @@ class Discriminator {
       Advance(audio, k);
       // Frame n of the audio is its n-th sample; the advance is the turn
       // from the one before to it.
-      for (std::size_t i = 0; i < k; ++i) onAdvance(static_cast<double>(frame_ - k + i) - delay_, advance_[i]);
+      for (std::size_t i = 0; i < k; ++i)
+        onAdvance(static_cast<double>(frame_ - k + i) - delay_, advance_[i], faded_[i]);
       audio += k;
       n -= k;
     }
@@ -61,6 +66,8 @@ class Discriminator {
   std::uint64_t frame_ = 0;
   std::array<float, Chunk> reOut_{}, imOut_{};  // the filter's outputs of a chunk
   std::array<float, Chunk> advance_{};
+  std::array<bool, Chunk> faded_{};
+  FadeDetector fades_;
 };
 
 }  // namespace lumis::edges

@@ -29,8 +29,9 @@ class EdgeSink {
   virtual void OnEdge(std::uint16_t timerReading) = 0;
   // An input that measures the tone's frequency itself (the discriminator)
   // delivers, instead of edges, how far the tone's phase turned (in whole
-  // turns) from the previous reading to this one.
-  virtual void OnAdvance(std::uint16_t timerReading, float turns) = 0;
+  // turns) from the previous reading to this one, and whether the tone had
+  // faded into the noise meanwhile.
+  virtual void OnAdvance(std::uint16_t timerReading, float turns, bool faded) = 0;
 
  protected:
   ~EdgeSink() = default;

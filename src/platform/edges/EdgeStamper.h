@@ -25,9 +25,10 @@ class EdgeStamper {
     sink_->OnEdge(Reading(seconds));
   }
 
-  // The tone's phase turned by `turns` up to `seconds` after the start.
-  void Advance(double seconds, float turns) {
-    if (sink_ != nullptr && seconds >= 0.0) sink_->OnAdvance(Reading(seconds), turns);
+  // The tone's phase turned by `turns` up to `seconds` after the start
+  // (`faded`: the tone had faded into the noise).
+  void Advance(double seconds, float turns, bool faded) {
+    if (sink_ != nullptr && seconds >= 0.0) sink_->OnAdvance(Reading(seconds), turns, faded);
   }
 
  private:

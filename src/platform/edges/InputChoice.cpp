@@ -291,7 +291,7 @@ std::unique_ptr<IqInput> MakeIqInput(const IqStream& stream) {
 
 std::vector<InputForm> InputForms() {
   std::vector<InputForm> forms;
-  for (const InputFormRow& row : InputFormRows) forms.push_back({row.Syntax, row.Help});
+  for (const InputFormRow& row : InputFormRows) forms.push_back({row.Word, row.Syntax, row.Help});
   return forms;
 }
 

@@ -69,9 +69,10 @@ struct InputChoice {
 // otherwise.
 bool ParseInputChoice(const std::string& text, InputChoice& choice, std::string& error);
 
-// The forms --input takes, in the order the help lists them: how each is
-// written, and what it is.
+// The forms --input takes, in the order the help lists them: the word
+// that begins it, how it is written, and what it is.
 struct InputForm {
+  std::string_view Word;    // "audio"
   std::string_view Syntax;  // "audio[:DEVICE]"
   std::string_view Help;    // "the sound card"
 };

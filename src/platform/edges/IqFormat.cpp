@@ -4,6 +4,8 @@
 #include <bit>
 #include <cmath>
 
+#include "platform/base/ByteOrder.h"
+
 namespace lumis::edges {
 
 namespace {
@@ -31,11 +33,9 @@ const FormatRow& RowOf(IqFormat format) {
 constexpr float Cu8Middle = 127.5f;
 
 float Cu8(std::uint8_t b) { return (static_cast<float>(b) - Cu8Middle) / Cu8Middle; }
-float Cs16(const std::uint8_t* b) { return static_cast<float>(static_cast<std::int16_t>(b[0] | (b[1] << 8))) / 32768.0f; }
+float Cs16(const std::uint8_t* b) { return static_cast<float>(static_cast<std::int16_t>(GetLe16(b))) / 32768.0f; }
 float Cf32(const std::uint8_t* b) {
-  const std::uint32_t bits = std::uint32_t{b[0]} | (std::uint32_t{b[1]} << 8) | (std::uint32_t{b[2]} << 16) |
-                             (std::uint32_t{b[3]} << 24);
-  const float v = std::bit_cast<float>(bits);
+  const float v = std::bit_cast<float>(GetLe32(b));
   // A value that is no number (or out of all range) would poison every
   // filter after it: it counts as silence.
   return std::isfinite(v) ? v : 0.0f;
@@ -46,12 +46,10 @@ void PutCu8(float v, std::uint8_t* b) {
 }
 void PutCs16(float v, std::uint8_t* b) {
   const auto s = static_cast<std::uint16_t>(static_cast<std::int16_t>(std::clamp(std::lround(v * 32768.0f), -32768L, 32767L)));
-  b[0] = static_cast<std::uint8_t>(s & 0xFF);
-  b[1] = static_cast<std::uint8_t>(s >> 8);
+  PutLe16(b, s);
 }
 void PutCf32(float v, std::uint8_t* b) {
-  const auto bits = std::bit_cast<std::uint32_t>(v);
-  for (int i = 0; i < 4; ++i) b[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+  PutLe32(b, std::bit_cast<std::uint32_t>(v));
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ bool RecordingSource::Pull() {
   front_->Feed(
       mono_.data(), static_cast<std::size_t>(n),
       [&](double frame, bool active) { stamper_.Change(frame * secondsPerFrame, active); },
-      [&](double frame, float turns) { stamper_.Advance(frame * secondsPerFrame, turns); });
+      [&](double frame, float turns, bool faded) { stamper_.Advance(frame * secondsPerFrame, turns, faded); });
   frames_ += static_cast<std::uint64_t>(n);
   return true;
 }

@@ -33,12 +33,12 @@ constexpr bool IsLetter(std::uint8_t c) { return (c >= 'a' && c <= 'z') || (c >=
 KeyStroke CursorKey(std::uint8_t make, bool ctrl) {
   if (ctrl) {
     switch (make) {
-      case Make::Home: return {0x77, 0};
-      case Make::End: return {0x75, 0};
-      case Make::PgUp: return {0x84, 0};
-      case Make::PgDn: return {0x76, 0};
-      case Make::Left: return {0x73, 0};
-      case Make::Right: return {0x74, 0};
+      case Make::Home: return {Scan::CtrlHome, 0};
+      case Make::End: return {Scan::CtrlEnd, 0};
+      case Make::PgUp: return {Scan::CtrlPgUp, 0};
+      case Make::PgDn: return {Scan::CtrlPgDn, 0};
+      case Make::Left: return {Scan::CtrlLeft, 0};
+      case Make::Right: return {Scan::CtrlRight, 0};
       default: break;
     }
   }

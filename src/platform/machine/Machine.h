@@ -5,9 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "platform/input/Keyboard.h"
 #include "platform/input/Mouse.h"
+#include "platform/machine/Console.h"
 #include "platform/machine/Frontend.h"
 #include "platform/tui/TextScreen.h"
 #include "platform/vga/Adapter.h"
@@ -16,7 +19,7 @@
 
 namespace lumis::frontend {
 
-class Machine {
+class Machine final : public Console {
  public:
   explicit Machine(Frontend& frontend, vga::AdapterModel model = {})
       : Vga(model), Graphics(Vga), Out(frontend) {}
@@ -31,7 +34,10 @@ class Machine {
   Frontend& Out;
 
   // Input in, and the screen out when a frame is due.
-  void Pump();
+  void Pump() override;
+  void ShowIfDue() override {
+    if (Out.FrameDue()) Present();
+  }
   // Shows the screen now: the frame the adapter composes in a graphics
   // mode, the text screen otherwise.
   void Present();
@@ -47,8 +53,12 @@ class Machine {
   // call KeyPressed or Pump now and then, or no input arrives and nothing
   // is shown.
   bool KeyPressed();
-  std::uint8_t ReadChar();
-  bool Closed() const { return Out.Closed(); }
+  std::uint8_t ReadChar() override;
+  bool Closed() const override { return Out.Closed(); }
+  void SetTitle(const std::string& title) override { Out.SetTitle(title); }
+  bool CharWaiting() const override { return Keys.CharWaiting(); }
+  std::uint8_t TakeChar() override { return Keys.TakeChar(); }
+  input::RawKeyHook SetRawHook(input::RawKeyHook hook) override { return Keys.SetRawHook(std::move(hook)); }
 
   // The picture the adapter shows now (graphics modes).
   const vga::Frame& ComposeFrame();

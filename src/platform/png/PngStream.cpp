@@ -5,6 +5,9 @@
 
 #include <csetjmp>
 
+#include "platform/png/Bands.h"
+#include "platform/png/GreyInBands.h"
+
 namespace lumis::png {
 
 namespace {
@@ -177,27 +180,27 @@ void OnWrite(png_structp png, png_bytep data, png_size_t length) {
 
 void OnFlush(png_structp) {}
 
-// The filter and deflate settings, measured on charts (long white runs,
-// thin lines), satellite-like pictures (grain over smooth clouds) and
-// full-resolution grey pictures against optipng's best:
-// - pictures of a few bits: each row as the difference to the row above,
-//   which both kinds repeat, compressed at level 9 with the filtered
-//   strategy; within 2 % of optipng -o2 on charts and smaller than it on
-//   satellite pictures (whose only filters are none and adaptive);
-// - large 8-bit grey pictures, written at the end of a decode: libpng's
-//   adaptive filter at level 4, the knee of the curve. Level 3 takes as
-//   long and is 6 % larger, level 6 (zlib's default) twice as long for 7 %
-//   less, level 9 seventeen times as long for 13 % less.
-void ChooseCompression(png_structp png, const Packing& packing) {
+// The filter and deflate settings of pictures of a few bits, measured on
+// charts (long white runs, thin lines) and satellite-like pictures (grain
+// over smooth clouds) against optipng's best: each row as the difference
+// to the row above, which both kinds repeat, compressed at level 9 with the
+// filtered strategy; within 2 % of optipng -o2 on charts and smaller than
+// it on satellite pictures (whose only filters are none and adaptive).
+void ChooseCompression(png_structp png) {
   png_set_compression_strategy(png, Z_FILTERED);
-  if (packing.Bits == 8 && packing.Quick) {
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_ALL_FILTERS);
-    png_set_compression_level(png, 4);
-  } else {
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-    png_set_compression_level(png, 9);
-  }
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+  png_set_compression_level(png, 9);
 }
+
+// Large 8-bit grey pictures, written at the end of a decode, measured on
+// full-resolution pictures clean and at 10 dB against optipng -o2: each row
+// under the filter of the least entropy, level 6 with the filtered strategy,
+// within 1.1 % of optipng on all of them. Level 5 is 4 % larger on clean
+// pictures, 7 to 9 hardly smaller and slower; memLevel 9 and the default
+// strategy are larger. The bands run on up to 8 threads, so a picture of
+// 1809 x 1170 takes about a third of the wall time libpng takes at level 4.
+constexpr BandChoice LargeGrey{RowFilter::Adaptive, {6, 8, Z_FILTERED}, 0};
+constexpr std::size_t MostThreads = 8;
 
 Outcome WriteRows(WriteState& state, std::uint32_t width, std::uint32_t height, const std::vector<Colour>& palette,
                   const std::function<void(std::uint8_t* row)>& rows, const Packing& packing, std::uint8_t* row,
@@ -215,7 +218,7 @@ Outcome WriteRows(WriteState& state, std::uint32_t width, std::uint32_t height, 
   png_set_write_fn(png, &state, OnWrite, OnFlush);
   png_set_IHDR(png, info, width, height, packing.Bits, palette.empty() ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  ChooseCompression(png, packing);
+  ChooseCompression(png);
   if (!palette.empty()) {
     for (std::size_t i = 0; i < palette.size(); ++i) colours[i] = {palette[i].Red, palette[i].Green, palette[i].Blue};
     png_set_PLTE(png, info, colours, static_cast<int>(palette.size()));
@@ -238,6 +241,11 @@ Outcome Write(const ByteWriter& write, std::uint32_t width, std::uint32_t height
               const std::function<void(std::uint8_t* row)>& rows, const Packing& packing) {
   const bool bits = packing.Bits == 1 || packing.Bits == 2 || packing.Bits == 4 || packing.Bits == 8;
   if (width == 0 || height == 0 || !bits || palette.size() > (1u << packing.Bits)) return Outcome::Damaged;
+  if (packing.Bits == 8 && packing.Quick && palette.empty()) {
+    BandChoice choice = LargeGrey;
+    choice.Threads = UsableThreads(MostThreads);
+    return WriteGreyInBands(write, width, height, rows, choice);
+  }
   WriteState state{write};
   std::vector<std::uint8_t> row(width);
   std::vector<png_color> colours(256);

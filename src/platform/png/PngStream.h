@@ -62,9 +62,9 @@ class Reader {
 };
 
 // How a picture is written: the bits of a sample (1, 2, 4 or 8; the rows
-// still hold a byte a pixel, each below 2^Bits), and whether the time spent
-// counts more than the last bytes saved (a large grey picture made as
-// part of a longer run).
+// still hold a byte a pixel, each below 2^Bits), and whether it is a large
+// 8-bit grey picture made as part of a longer run, whose rows are filtered
+// and compressed in bands on several threads.
 struct Packing {
   int Bits = 8;
   bool Quick = false;

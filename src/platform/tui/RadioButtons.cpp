@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/base/ByteOrder.h"
 #include "platform/tui/Colours.h"
 #include "platform/tui/Group.h"
 
@@ -103,13 +104,12 @@ void RadioButtons::HandleEvent(Event& ev) {
 
 void RadioButtons::GetData(std::span<std::uint8_t> data) const {
   if (data.size() < 2) return;
-  data[0] = static_cast<std::uint8_t>(value_ & 0xFF);
-  data[1] = static_cast<std::uint8_t>(value_ >> 8);
+  PutLe16(data.data(), value_);
 }
 
 void RadioButtons::SetData(std::span<const std::uint8_t> data) {
   if (data.size() < 2) return;
-  SetValue(static_cast<std::uint16_t>(data[0] | data[1] << 8));
+  SetValue(GetLe16(data.data()));
   DrawView();
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/base/ByteOrder.h"
 #include "platform/vga/Font8x8.h"
 
 namespace lumis::vga {
@@ -17,10 +18,6 @@ constexpr int RowBytes = 80;
 
 // Planes in the order their rows follow each other in a stored rectangle.
 constexpr int StoredPlaneOrder[4] = {3, 2, 1, 0};
-
-std::uint16_t Word(std::span<const std::uint8_t> b, std::size_t at) {
-  return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
-}
 
 }  // namespace
 
@@ -44,8 +41,9 @@ std::vector<std::uint8_t> BuildDriverImage(const std::vector<DriverMode>& modes)
   for (const DriverMode& m : modes) {
     image.push_back(m.VideoMode);
     for (std::uint16_t v : {m.MaxX, m.MaxY}) {
-      image.push_back(static_cast<std::uint8_t>(v));
-      image.push_back(static_cast<std::uint8_t>(v >> 8));
+      std::uint8_t field[2];
+      PutLe16(field, v);
+      image.insert(image.end(), field, field + 2);
     }
     image.push_back(static_cast<std::uint8_t>(m.Name.size()));
     image.insert(image.end(), m.Name.begin(), m.Name.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(m.Name.size(), 255)));
@@ -65,8 +63,8 @@ std::int16_t GraphicsLibrary::RegisterDriver(std::span<const std::uint8_t> image
     }
     DriverMode m;
     m.VideoMode = image[at];
-    m.MaxX = Word(image, at + 1);
-    m.MaxY = Word(image, at + 3);
+    m.MaxX = GetLe16(&image[at + 1]);
+    m.MaxY = GetLe16(&image[at + 3]);
     const std::size_t length = image[at + 5];
     at += 6;
     // Surfaces wider than a plane row or taller than the planes hold do not
@@ -338,10 +336,8 @@ void GraphicsLibrary::GetImage(int x1, int y1, int x2, int y2, std::span<std::ui
     return;
   }
   const std::size_t groups = r.Groups();
-  buffer[0] = static_cast<std::uint8_t>(r.Width() - 1);
-  buffer[1] = static_cast<std::uint8_t>((r.Width() - 1) >> 8);
-  buffer[2] = static_cast<std::uint8_t>(r.Height() - 1);
-  buffer[3] = static_cast<std::uint8_t>((r.Height() - 1) >> 8);
+  PutLe16(&buffer[0], static_cast<std::uint16_t>(r.Width() - 1));
+  PutLe16(&buffer[2], static_cast<std::uint16_t>(r.Height() - 1));
   const int shift = r.X1 & 7;
   std::uint8_t* out = buffer.data() + 4;
   for (int y = r.Y1; y <= r.Y2; ++y) {
@@ -368,8 +364,8 @@ void GraphicsLibrary::PutImage(int x, int y, std::span<const std::uint8_t> buffe
     status_ = GrInvalidImage;
     return;
   }
-  const int width = Word(buffer, 0) + 1;
-  const int height = Word(buffer, 2) + 1;
+  const int width = GetLe16(&buffer[0]) + 1;
+  const int height = GetLe16(&buffer[2]) + 1;
   const std::size_t groups = static_cast<std::size_t>((width - 1) / 8 + 1);
   if (buffer.size() < 4 + 4 * groups * static_cast<std::size_t>(height)) {
     status_ = GrInvalidImage;

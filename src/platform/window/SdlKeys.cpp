@@ -1,5 +1,6 @@
 #include "platform/window/SdlKeys.h"
 
+#include "platform/base/ScanCodes.h"
 #include "platform/tui/TextScreen.h"
 
 namespace lumis::frontend {
@@ -15,15 +16,12 @@ struct PcKey {
 // their place on the keyboard, as the PC's scan codes do).
 PcKey PcKeyOf(SDL_Scancode code) {
   // Letters in SDL's order A..Z.
-  static constexpr std::uint8_t Letters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
-                                               0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
-                                               0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-  if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) return {Letters[code - SDL_SCANCODE_A]};
+  if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) return {keys::LetterMake[code - SDL_SCANCODE_A]};
   // 1..9 and 0 follow each other in both.
   if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_0)
     return {static_cast<std::uint8_t>(0x02 + (code - SDL_SCANCODE_1))};
   if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10)
-    return {static_cast<std::uint8_t>(0x3B + (code - SDL_SCANCODE_F1))};
+    return {static_cast<std::uint8_t>(keys::Make::F1 + (code - SDL_SCANCODE_F1))};
   switch (code) {
     case SDL_SCANCODE_RETURN: return {0x1C};
     case SDL_SCANCODE_ESCAPE: return {0x01};

@@ -32,7 +32,7 @@ std::vector<float> Tone(int rate, std::size_t frames, double (*hz)(double second
 std::vector<double> Advances(int rate, const std::vector<float>& audio) {
   Discriminator d(rate, DiscriminatorTuning{});
   std::vector<double> turns(audio.size(), 0.0);
-  d.Feed(audio.data(), audio.size(), [&](double end, float t) {
+  d.Feed(audio.data(), audio.size(), [&](double end, float t, bool) {
     const long k = std::lround(end) - 1;
     if (k >= 0) turns[static_cast<std::size_t>(k)] = t;
   });

@@ -94,7 +94,7 @@ double KeyedShare(bool discriminator, double snrDb, Level level) {
   }
   const ToneEnergies start = front.Tones();
   for (std::size_t at = 0; at < audio.size(); at += 1024)
-    front.Feed(audio.data() + at, std::min<std::size_t>(1024, audio.size() - at), [](double, bool) {}, [](double, float) {});
+    front.Feed(audio.data() + at, std::min<std::size_t>(1024, audio.size() - at), [](double, bool) {}, [](double, float, bool) {});
   return front.Tones().KeyedShareSince(start);
 }
 

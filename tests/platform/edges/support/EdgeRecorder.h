@@ -14,7 +14,7 @@ struct EdgeRecorder final : edges::EdgeSink {
     std::lock_guard lock(mutex);
     readings.push_back(reading);
   }
-  void OnAdvance(std::uint16_t reading, float turns) override {
+  void OnAdvance(std::uint16_t reading, float turns, bool) override {
     std::lock_guard lock(mutex);
     advances.push_back({reading, turns});
   }

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/ByteOrder.h"
+#include "platform/base/ByteOrder.h"
 
 namespace lumis {
 namespace {
@@ -28,6 +28,13 @@ TEST(ByteOrder, WritesPutTheLowByteFirstAndTouchNothingElse) {
   bytes.fill(0xEE);
   PutLe32(bytes.data() + 2, 0xFFEE0180u);
   EXPECT_EQ(bytes, (std::array<std::uint8_t, 8>{0xEE, 0xEE, 0x80, 0x01, 0xEE, 0xFF, 0xEE, 0xEE}));
+}
+
+TEST(ByteOrder, PngNumbersPutTheHighByteFirst) {
+  std::array<std::uint8_t, 6> bytes{};
+  bytes.fill(0xEE);
+  PutBe32(bytes.data() + 1, 0x0001E240u);  // 123,456
+  EXPECT_EQ(bytes, (std::array<std::uint8_t, 6>{0xEE, 0x00, 0x01, 0xE2, 0x40, 0xEE}));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Little-endian numbers in byte buffers, whatever the host's order: every
-// file record and packed layout of the program reads and writes its
-// multi-byte fields through these.
+// file record, packed layout and sample format of the program and its
+// platform reads and writes its multi-byte fields through these.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,11 @@ constexpr void PutLe16(std::uint8_t* p, std::uint16_t v) {
 }
 constexpr void PutLe32(std::uint8_t* p, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+// PNG's numbers (chunk lengths and CRCs, header fields, zlib's checksum)
+// are big-endian.
+constexpr void PutBe32(std::uint8_t* p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
 }
 
 }  // namespace lumis

@@ -1,0 +1,41 @@
+#include "signal/LineNoise.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace lumis {
+
+namespace {
+
+// Every third sample's standoff is enough for the median, and takes a
+// third of the time.
+constexpr std::size_t MedianStep = 3;
+// Twice the typical standoff: most of the noise lies within it.
+constexpr float ThresholdOverMedian = 2.0f;
+// The median counts from a line of which at least a quarter was measured.
+constexpr std::size_t MeasuredPart = 4;
+
+}  // namespace
+
+void LineNoise::Remove(const float* hz, const std::vector<bool>& faded, std::size_t n, float* band) {
+  standoffs_.clear();
+  for (std::size_t i = 0; i < n; i += MedianStep)
+    if (!faded[i]) standoffs_.push_back(std::fabs(hz[i] - band[i]));
+  // A line the tone had faded from for the most part says too little.
+  if (!standoffs_.empty() && standoffs_.size() * MeasuredPart >= (n + MedianStep - 1) / MedianStep) {
+    const auto middle = standoffs_.begin() + static_cast<std::ptrdiff_t>(standoffs_.size() / 2);
+    std::nth_element(standoffs_.begin(), middle, standoffs_.end());
+    medians_[count_ % Lines] = *middle;
+    ++count_;
+  }
+  if (count_ == 0) return;  // nothing measured yet: the low-pass stands
+  const float least = *std::min_element(medians_.begin(), medians_.begin() + static_cast<std::ptrdiff_t>(std::min(count_, Lines)));
+  threshold_ = ThresholdOverMedian * least;
+  for (std::size_t i = 0; i < n; ++i) {
+    const float off = hz[i] - band[i];
+    const float beyond = std::max(std::fabs(off) - threshold_, 0.0f);
+    band[i] += off < 0.0f ? -beyond : beyond;
+  }
+}
+
+}  // namespace lumis
