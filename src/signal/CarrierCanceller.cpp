@@ -126,7 +126,7 @@ void CarrierCanceller::Look() {
     for (const Line& q : peaks) {
       const double spacing = q.Hz - p.Hz;
       if (std::fabs(spacing) < 2 * near || q.Share < p.Share / 4 || !steady(q.Hz, p.Share / 4)) continue;
-      if (steady(p.Hz - spacing, p.Share / 4) || steady(q.Hz + spacing, p.Share / 4)) return true;
+      if (steady(p.Hz - spacing, LeastShare / 4) || steady(q.Hz + spacing, LeastShare / 4)) return true;
     }
     return false;
   };
