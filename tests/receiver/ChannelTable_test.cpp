@@ -76,12 +76,12 @@ ChannelSettings Carrier(double hz, double db, ChannelSettings c = {}) {
   c.CarrierDb = db;
   return c;
 }
-ChannelSettings Drifting(double hzPerMinute, ChannelSettings c) {
-  c.CarrierDriftHz = hzPerMinute;
-  return c;
-}
 ChannelSettings Flat(double hz, ChannelSettings c = {}) {
   c.FlatFadingHz = hz;
+  return c;
+}
+ChannelSettings Drifting(double hzPerMinute, ChannelSettings c) {
+  c.CarrierDriftHz = hzPerMinute;
   return c;
 }
 ChannelSettings Seed(std::uint32_t seed, ChannelSettings c) {
