@@ -9,13 +9,16 @@ namespace lumis {
 namespace {
 
 constexpr std::size_t LookSize = 512;
-constexpr double LookEverySeconds = 1.0;
+// Not a whole number of lines at any fax line rate, so that the looks
+// fall on different parts of lines: a picture whose lines are alike does
+// not show the same peak look after look.
+constexpr double LookEverySeconds = 2.26;
 constexpr double ThinnedRate = 8000.0;
 // The band a carrier can disturb a fax receiver in: an SSB receiver's
 // audio.
 constexpr double LowestHz = 300.0, HighestHz = 3400.0;
 // Peaks kept from one look; their power (three bins) against the look's.
-constexpr std::size_t PeaksALook = 3;
+constexpr std::size_t PeaksALook = 6;
 constexpr double LeastShare = 0.008, MostShare = 0.7;
 // Where a fax signal lies (its tones and a little beyond, a receiver tuned
 // a little off included), and how much of it there must be beside a
@@ -23,8 +26,6 @@ constexpr double LeastShare = 0.008, MostShare = 0.7;
 constexpr double FaxLowHz = 1300.0, FaxHighHz = 2500.0;
 constexpr double LeastBeside = 0.5;
 constexpr long ToneBins = 3;
-// The keying rates of the start tones (IOC 576 and 288) and the stop tone.
-constexpr double KeyingHz[] = {300.0, 675.0, 450.0};
 // One peak again: within this many bins and decibels.
 constexpr double SameBins = 1.5, SameDb = 3.0;
 constexpr int LooksToTrack = 3;
@@ -95,10 +96,7 @@ void CarrierCanceller::Look() {
   }
   const auto low = std::max<std::size_t>(2, static_cast<std::size_t>(LowestHz / binHz));
   const auto high = std::min(power.size() - 3, static_cast<std::size_t>(HighestHz / binHz));
-  struct Peak {
-    double Hz, Share;
-  };
-  std::vector<Peak> peaks;
+  std::vector<Line> peaks;
   for (std::size_t k = low; k <= high; ++k) {
     if (!(power[k] > power[k - 1] && power[k] >= power[k + 1])) continue;
     const double share = (power[k - 1] + power[k] + power[k + 1]) / total;
@@ -109,34 +107,41 @@ void CarrierCanceller::Look() {
     const double part = curve < 0.0 ? std::clamp(0.5 * (before - after) / curve, -0.5, 0.5) : 0.0;
     peaks.push_back({(static_cast<double>(k) + part) * binHz, share});
   }
-  // A start or stop tone's keying makes steady lines too, spaced by its
-  // rate: none of them is a carrier. (A line of the look before at the
-  // same place tells such a line from the picture's passing peaks.)
-  // (Weaker peaks count as lines, not as carriers.)
-  std::vector<double> lines;
-  for (const Peak& p : peaks) lines.push_back(p.Hz);
-  const auto steady = [&](double hz) {
-    for (const double before : lines_)
-      if (std::fabs(before - hz) < SameBins * binHz) return true;
+  // Keying (a start or stop tone, a picture's pattern repeated line after
+  // line) makes steady lines too, evenly spaced: a peak with two steady
+  // neighbours in a row spaced alike is one of them, not a carrier. (A
+  // line of the look before at the same place tells a steady line from
+  // the picture's passing peaks; weaker peaks count as lines, not as
+  // carriers.)
+  const double near = SameBins * binHz;
+  const auto steady = [&](double hz, double least) {
+    for (const Line& q : peaks) {
+      if (std::fabs(q.Hz - hz) >= near || q.Share < least) continue;
+      for (const Line& b : lines_)
+        if (std::fabs(b.Hz - hz) < near && std::fabs(10.0 * std::log10(b.Share / q.Share)) < SameDb) return true;
+    }
     return false;
   };
-  const auto keyed = [&](const Peak& p) {
-    for (const Peak& q : peaks)
-      for (const double spacing : KeyingHz)
-        if (std::fabs(std::fabs(q.Hz - p.Hz) - spacing) < SameBins * binHz && steady(q.Hz)) return true;
+  const auto keyed = [&](const Line& p) {
+    for (const Line& q : peaks) {
+      const double spacing = q.Hz - p.Hz;
+      if (std::fabs(spacing) < 2 * near || q.Share < p.Share / 4 || !steady(q.Hz, p.Share / 4)) continue;
+      if (steady(p.Hz - spacing, LeastShare / 4) || steady(q.Hz + spacing, LeastShare / 4)) return true;
+    }
     return false;
   };
-  std::vector<Peak> single;
-  for (const Peak& p : peaks)
+  std::vector<Line> single;
+  for (const Line& p : peaks)
     if (p.Share >= LeastShare && p.Share <= MostShare && !keyed(p)) single.push_back(p);
+  lines_.clear();
+  for (const Line& p : peaks) lines_.push_back({p.Hz, p.Share});
   peaks = std::move(single);
-  lines_ = std::move(lines);
-  std::sort(peaks.begin(), peaks.end(), [](const Peak& a, const Peak& b) { return a.Share > b.Share; });
+  std::sort(peaks.begin(), peaks.end(), [](const Line& a, const Line& b) { return a.Share > b.Share; });
   if (peaks.size() > PeaksALook) peaks.resize(PeaksALook);
 
   Permit(power, binHz);
   std::vector<Candidate> seen;
-  for (const Peak& peak : peaks) {
+  for (const Line& peak : peaks) {
     Candidate c{peak.Hz, 10.0 * std::log10(peak.Share), 1};
     for (const Candidate& before : candidates_)
       if (std::fabs(before.Hz - c.Hz) < SameBins * binHz && std::fabs(before.Db - c.Db) < SameDb) c.Looks = before.Looks + 1;

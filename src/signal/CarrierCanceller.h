@@ -1,11 +1,12 @@
 // Steady carriers found in the audio and taken out of it before the
-// receiver hears it. Every two seconds a short look at the spectrum (a
-// fifth of a second, thinned to about 8000 samples a second) lists its
-// narrow peaks; a peak that stays put, at the same strength, through
-// three looks in a row gets a CarrierTracker, which confirms it over four
-// seconds before subtracting anything, follows it and lets it go once it
-// has gone. Up to two carriers at a time. Audio without a carrier passes
-// sample for sample as it came, and costs only the looks.
+// receiver hears it. Every two seconds or so a short look at the spectrum
+// (512 samples, thinned to about 8000 a second) lists its narrow peaks,
+// leaving out the steady lines of a keyed start or stop tone; a peak that
+// stays put, at the same strength, through three looks in a row gets a
+// CarrierTracker, which confirms it over four seconds before subtracting
+// anything, follows it and lets it go once it has gone. Up to four at a
+// time. Audio without a carrier passes sample for sample as it came, and
+// costs only the looks.
 #pragma once
 
 #include <array>
@@ -60,7 +61,12 @@ class CarrierCanceller final : public edges::AudioCleaner {
   std::uint64_t position_ = 0;  // input samples since Start
   std::uint64_t nextLook_ = 0;
   std::vector<Candidate> candidates_;
-  std::vector<double> lines_;  // the last look's peaks, hertz
+  // A peak of a look: where, and its power against the look's.
+  struct Line {
+    double Hz = 0.0;
+    double Share = 0.0;
+  };
+  std::vector<Line> lines_;  // the last look's
   std::vector<CarrierTracker> trackers_;
   std::array<std::atomic<double>, MostCarriers> removed_{};
 };

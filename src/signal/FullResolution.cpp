@@ -27,7 +27,7 @@ void ReceiveFineLine(ReceiverSampling& sampling, const ReceiverParams& params, P
   std::uint8_t* row = picture.AddRow();
   line.Hz.resize(width);
   line.Band.resize(width);
-  line.Faded.assign(width, false);
+  line.Faded.assign(width, 0);
   std::uint32_t x = 0;
   for (; line.FirstOffset > 0 && !sampling.InputEnded(); --line.FirstOffset) sampling.NextFineSample();
   for (; x < width; ++x) {
@@ -50,7 +50,7 @@ void ReceiveFineLine(ReceiverSampling& sampling, const ReceiverParams& params, P
   line.LowPass.Apply(line.Hz.data(), received, line.Band.data());
   line.Noise.Remove(line.Hz.data(), line.Faded, received, line.Band.data());
   const std::uint8_t* above = picture.Rows() >= 2 ? picture.Row(picture.Rows() - 2) : nullptr;
-  line.Known.resize(width, false);
+  line.Known.resize(width, 0);
   std::optional<std::uint8_t> lastGood;
   for (std::uint32_t i = 0; i < width; ++i) {
     const std::uint32_t at = line.RightToLeft ? width - 1 - i : i;

@@ -39,10 +39,10 @@ struct FineLineState {
   // The line's samples in hertz, and the same low-passed to the picture's
   // band; which of them the tone had faded in.
   std::vector<float> Hz, Band;
-  std::vector<bool> Faded;
+  std::vector<std::uint8_t> Faded;
   // Of each element of the row drawn last (in the order drawn): it shows
   // something measured, or a copy of it.
-  std::vector<bool> Known;
+  std::vector<std::uint8_t> Known;
   ElementLowPass LowPass;
   LineNoise Noise;
 };

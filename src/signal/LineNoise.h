@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace lumis {
@@ -21,16 +22,12 @@ class LineNoise {
   // it holds the line with its noise taken off. Samples marked `faded`
   // measured the noise alone and do not count in its size; a line mostly
   // faded leaves it as the lines before measured it.
-  void Remove(const float* hz, const std::vector<bool>& faded, std::size_t n, float* band);
-
-  // The standoff counted as noise for the last line, in hertz.
-  float Threshold() const { return threshold_; }
+  void Remove(const float* hz, const std::vector<std::uint8_t>& faded, std::size_t n, float* band);
 
  private:
   static constexpr std::size_t Lines = 16;
   std::array<float, Lines> medians_{};
   std::size_t count_ = 0;
-  float threshold_ = 0.0f;
   std::vector<float> standoffs_;
 };
 

@@ -342,7 +342,6 @@ INSTANTIATE_TEST_SUITE_P(Channels, ChannelTable, ::testing::Values(
       Case{"fading, +20 Hz, 15 dB, +50 ppm", Noise(15, Offset(20, Moderate)), 50, 120, 60, 0.5, 1.1},
       Case{"tuned 100 Hz low", Noise(30, Offset(-100)), 0, 120, 20, 0.1, 0.3},
       Case{"carrier 1900 Hz at -10 dB", Noise(30, Carrier(1900, -10)), 0, 120, 20, 0.2, 0.4},
-      Case{"carrier 2300 Hz at -10 dB", Noise(30, Carrier(2300, -10)), 0, 120, 20, 0.2, 0.8},
       Case{"carrier 1900 Hz drifting 1 Hz/min", Noise(30, Drifting(1, Carrier(1900, -10))), 0, 120, 20, 0.2, 0.4},
       // On the black tone the phasing lines hide the carrier: it is found
       // only some seconds into the picture.

@@ -15,14 +15,14 @@ namespace {
 constexpr std::size_t Width = 1809;
 
 // The line as the reception gives it: its noise taken off its low-pass.
-std::vector<float> Cleaned(LineNoise& noise, const std::vector<float>& hz, const std::vector<bool>& faded) {
+std::vector<float> Cleaned(LineNoise& noise, const std::vector<float>& hz, const std::vector<std::uint8_t>& faded) {
   std::vector<float> band(hz.size());
   ElementLowPass().Apply(hz.data(), hz.size(), band.data());
   noise.Remove(hz.data(), faded, hz.size(), band.data());
   return band;
 }
 std::vector<float> Cleaned(LineNoise& noise, const std::vector<float>& hz) {
-  return Cleaned(noise, hz, std::vector<bool>(hz.size(), false));
+  return Cleaned(noise, hz, std::vector<std::uint8_t>(hz.size(), 0));
 }
 
 // White, with one-element black lines every `spacing` elements.
@@ -87,12 +87,12 @@ TEST(LineNoise, FadedSamplesDoNotCountInTheNoise) {
   // no noise, and the line stays as measured.
   LineNoise noise;
   std::vector<float> hz = Lines(16);
-  std::vector<bool> faded(Width, false);
+  std::vector<std::uint8_t> faded(Width, 0);
   std::mt19937 random(5);
   std::uniform_real_distribution<float> wild(500.0f, 3500.0f);
   for (std::size_t x = 0; x < Width * 3 / 4; ++x) {
     hz[x] = wild(random);
-    faded[x] = true;
+    faded[x] = 1;
   }
   const std::vector<float> got = Cleaned(noise, hz, faded);
   for (std::size_t x = Width * 3 / 4; x < Width; ++x) EXPECT_NEAR(got[x], hz[x], 0.5) << x;

@@ -97,12 +97,13 @@ void Discriminator::Advance(const float* audio, std::size_t n) {
     const float re = reOut_[i], im = imOut_[i];
     // w[n] conj(w[n-1]); its angle is the advance.
     advance_[i] = TurnsOf(im * lastRe - re * lastIm, re * lastRe + im * lastIm);
-    faded_[i] = fades_.Faded(re * re + im * im);
+    power_[i] = re * re + im * im;
     lastRe = re;
     lastIm = im;
   }
   lastRe_ = lastRe;
   lastIm_ = lastIm;
+  fades_.Feed(power_.data(), n, faded_.data());
   std::copy(history_.begin() + static_cast<std::ptrdiff_t>(n), history_.begin() + static_cast<std::ptrdiff_t>(n + taps_ - 1),
             history_.begin());
   frame_ += n;

@@ -66,6 +66,7 @@ class Discriminator {
   std::uint64_t frame_ = 0;
   std::array<float, Chunk> reOut_{}, imOut_{};  // the filter's outputs of a chunk
   std::array<float, Chunk> advance_{};
+  std::array<float, Chunk> power_{};  // of the filter's outputs
   std::array<bool, Chunk> faded_{};
   FadeDetector fades_;
 };

@@ -24,37 +24,55 @@ constexpr double UnderPeak = 0.1;
 }  // namespace
 
 FadeDetector::FadeDetector(double sampleRate)
-    : smoothing_(1.0 - std::exp(-1.0 / (SmoothingSeconds * sampleRate))),
+    : smoothing_(static_cast<float>(1.0 - std::exp(-1.0 / (SmoothingSeconds * sampleRate)))),
       blockFrames_(static_cast<std::size_t>(std::max(1.0, std::round(BlockSeconds * sampleRate)))),
-      least_(Blocks, 0.0),
-      most_(Blocks, 0.0) {}
+      least_(Blocks, 0.0f),
+      most_(Blocks, 0.0f) {}
 
-bool FadeDetector::Faded(float power) {
-  // Silence before the signal would leave a floor of nothing.
-  if (!started_ && power <= 0.0f) return false;
-  if (!started_) {
-    // From the first frame's power, not from silence.
-    power_ = power;
-    blockLeast_ = blockMost_ = power;
-    std::fill(least_.begin(), least_.end(), static_cast<double>(power));
-    std::fill(most_.begin(), most_.end(), static_cast<double>(power));
-    floor_ = peak_ = power;
+void FadeDetector::EndBlock() {
+  least_[at_] = blockLeast_;
+  most_[at_] = blockMost_;
+  at_ = (at_ + 1) % Blocks;
+  const float floor = *std::min_element(least_.begin(), least_.end());
+  const float peak = *std::max_element(most_.begin(), most_.end());
+  threshold_ = std::min(static_cast<float>(OverFloor) * floor, static_cast<float>(UnderPeak) * peak);
+  blockLeast_ = blockMost_ = power_;
+  inBlock_ = 0;
+}
+
+void FadeDetector::Feed(const float* power, std::size_t n, bool* faded) {
+  std::size_t i = 0;
+  for (; !started_ && i < n; ++i) {
+    faded[i] = false;
+    // Silence before the signal would leave a floor of nothing: the
+    // figures start from the first power heard.
+    if (power[i] <= 0.0f) continue;
+    power_ = blockLeast_ = blockMost_ = power[i];
+    std::fill(least_.begin(), least_.end(), power_);
+    std::fill(most_.begin(), most_.end(), power_);
+    threshold_ = static_cast<float>(UnderPeak) * power_;
     started_ = true;
   }
-  power_ += smoothing_ * (power - power_);
-  blockLeast_ = std::min(blockLeast_, power_);
-  blockMost_ = std::max(blockMost_, power_);
-  if (++inBlock_ == blockFrames_) {
-    least_[at_] = blockLeast_;
-    most_[at_] = blockMost_;
-    at_ = (at_ + 1) % Blocks;
-    floor_ = *std::min_element(least_.begin(), least_.end());
-    peak_ = *std::max_element(most_.begin(), most_.end());
-    blockLeast_ = blockMost_ = power_;
-    inBlock_ = 0;
+  // The block's figures in locals, so that the loop keeps them in
+  // registers, stored back where a block ends.
+  while (i < n) {
+    const std::size_t end = std::min(n, i + (blockFrames_ - inBlock_));
+    float p = power_, least = blockLeast_, most = blockMost_;
+    const float threshold = threshold_, smoothing = smoothing_, keep = 1.0f - smoothing_;
+    for (std::size_t k = i; k < end; ++k) {
+      // One multiply-add on the smoothed power's own chain.
+      p = p * keep + smoothing * power[k];
+      least = std::min(least, p);
+      most = std::max(most, p);
+      faded[k] = p < threshold;
+    }
+    power_ = p;
+    blockLeast_ = least;
+    blockMost_ = most;
+    inBlock_ += end - i;
+    i = end;
+    if (inBlock_ == blockFrames_) EndBlock();
   }
-  const double floor = std::min(floor_, blockLeast_), peak = std::max(peak_, blockMost_);
-  return power_ < std::min(OverFloor * floor, UnderPeak * peak);
 }
 
 }  // namespace lumis::edges

@@ -17,19 +17,24 @@ class FadeDetector {
  public:
   explicit FadeDetector(double sampleRate);
 
-  // The next frame's power; true where the tone has faded.
-  bool Faded(float power);
+  // The powers of the next n frames; faded[i] true where the tone has
+  // faded at frame i.
+  void Feed(const float* power, std::size_t n, bool* faded);
 
  private:
-  double smoothing_ = 0;  // of the one-pole smoother, a frame
-  double power_ = 0;      // smoothed
+  // The block under way is complete: the floor and the peak take it in.
+  void EndBlock();
+
+  float smoothing_ = 0;  // of the one-pole smoother, a frame
+  float power_ = 0;      // smoothed
   std::size_t blockFrames_ = 0, inBlock_ = 0;
-  // The least and most smoothed power of each block kept (a ring), of
-  // the block under way, and over the blocks kept.
-  std::vector<double> least_, most_;
+  // The least and most smoothed power of each block kept (a ring) and of
+  // the block under way; below `threshold_` (from the blocks kept) a frame
+  // is faded.
+  std::vector<float> least_, most_;
   std::size_t at_ = 0;
-  double blockLeast_ = 0, blockMost_ = 0;
-  double floor_ = 0, peak_ = 0;
+  float blockLeast_ = 0, blockMost_ = 0;
+  float threshold_ = 0;
   bool started_ = false;
 };
 

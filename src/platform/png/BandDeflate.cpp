@@ -44,15 +44,15 @@ bool DeflateBand(const std::uint8_t* data, std::size_t size, std::size_t back, b
 }  // namespace
 
 std::vector<std::vector<std::uint8_t>> BandStream::Next(const std::uint8_t* data, std::size_t size, bool last,
-                                                       std::size_t bandBytes, std::size_t bands) {
-  const std::size_t count = BandCount(size, bandBytes, bands);
+                                                       std::size_t bandBytes, std::size_t threads) {
+  const std::size_t count = BandCount(size, bandBytes, MostBands);
   const std::size_t each = (size + count - 1) / count;
   const std::size_t before = static_cast<std::size_t>(std::min<std::uint64_t>(taken_, DeflateWindow));
   std::vector<std::vector<std::uint8_t>> pieces(count);
   std::vector<uLong> sums(count);
   std::vector<char> ok(count, 0);
   if (taken_ == 0) PutHeader(choice_.Level, pieces.front());
-  const bool ran = RunBands(count, [&](std::size_t b) {
+  const bool ran = RunBands(count, threads, [&](std::size_t b) {
     const std::size_t from = std::min(size, b * each), to = std::min(size, from + each);
     const std::size_t back = std::min(DeflateWindow, before + from);
     ok[b] = DeflateBand(data + from, to - from, back, last && b + 1 == count, choice_, pieces[b]) ? 1 : 0;

@@ -23,19 +23,22 @@ struct DeflateChoice {
 
 // The bytes a band reaches back for.
 inline constexpr std::size_t DeflateWindow = 32768;
+// The most bands of a round.
+inline constexpr std::size_t MostBands = 64;
 
 class BandStream {
  public:
   explicit BandStream(const DeflateChoice& choice) : choice_(choice) {}
 
   // The stream's pieces for the next `size` bytes of data, to be written in
-  // order: one a band of `bandBytes` or more, at most `bands` of them; the
+  // order: one a band of `bandBytes` or more (at most MostBands of them),
+  // compressed on up to `threads` threads; the
   // first round's first starts with the header and the `last` round's last
   // ends with the checksum. The DeflateWindow bytes before `data` (or as
   // many as the earlier rounds gave) must be the data just before. Empty
   // when zlib refused.
   std::vector<std::vector<std::uint8_t>> Next(const std::uint8_t* data, std::size_t size, bool last,
-                                             std::size_t bandBytes, std::size_t bands);
+                                             std::size_t bandBytes, std::size_t threads);
 
  private:
   DeflateChoice choice_;

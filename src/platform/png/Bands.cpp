@@ -1,6 +1,7 @@
 #include "platform/png/Bands.h"
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -16,28 +17,30 @@ std::size_t UsableThreads(std::size_t most) {
   return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, std::max<std::size_t>(most, 1));
 }
 
-bool RunBands(std::size_t count, const std::function<void(std::size_t band)>& band) {
+bool RunBands(std::size_t count, std::size_t threads, const std::function<void(std::size_t band)>& band) {
   // A band that runs out of memory fails the whole, rather than ending the
   // program from a thread.
   std::vector<char> failed(count, 0);
-  const auto run = [&](std::size_t b) {
-    try {
-      band(b);
-    } catch (const std::bad_alloc&) {
-      failed[b] = 1;
+  std::atomic<std::size_t> next = 0;
+  const auto take = [&] {
+    for (std::size_t b = next++; b < count; b = next++) {
+      try {
+        band(b);
+      } catch (const std::bad_alloc&) {
+        failed[b] = 1;
+      }
     }
   };
   {
     std::vector<std::jthread> others;
-    others.reserve(count > 0 ? count - 1 : 0);
-    for (std::size_t b = 0; b + 1 < count; ++b) {
-      try {
-        others.emplace_back(run, b);
-      } catch (const std::system_error&) {
-        run(b);  // no thread to be had: this one does it
-      }
+    const std::size_t helpers = std::min(count, std::max<std::size_t>(threads, 1)) - (count > 0 ? 1 : 0);
+    try {
+      others.reserve(helpers);
+      for (std::size_t t = 0; t < helpers; ++t) others.emplace_back(take);
+    } catch (const std::system_error&) {
+      // No more threads to be had: those there are (and this one) do it.
     }
-    if (count > 0) run(count - 1);
+    take();
   }  // the others joined
   return std::find(failed.begin(), failed.end(), 1) == failed.end();
 }

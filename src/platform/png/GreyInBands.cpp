@@ -13,11 +13,12 @@ namespace lumis::png {
 
 namespace {
 
-// A band is worth a thread from about this many filtered bytes on: below
-// it the threads cost more than they save and the joins cost bytes.
-constexpr std::size_t LeastBandBytes = 256 * 1024;
-// The rows taken at once: at 8 threads two bands' worth each, the whole of
-// a ten-minute picture at 1809 columns.
+// A band is worth its start from about this many filtered bytes on: below
+// it the bands cost more than they save and the joins cost bytes (each
+// about 0.01 % of the picture's).
+constexpr std::size_t LeastBandBytes = 128 * 1024;
+// The rows taken at once: 32 bands' worth, the whole of a ten-minute
+// picture at 1809 columns.
 constexpr std::size_t RoundBytes = 4 * 1024 * 1024;
 
 // One chunk: length, type, data and the CRC-32 of type and data, the
@@ -61,9 +62,9 @@ Outcome WriteGreyInBands(const ByteWriter& write, std::uint32_t width, std::uint
     for (std::uint32_t y = 1; y <= count; ++y) rows(pixels.data() + std::size_t{y} * width);
     std::uint8_t* data = filtered.data() + DeflateWindow;
     const std::size_t size = count * stride;
-    const std::size_t rowBands = BandCount(size, LeastBandBytes, choice.Threads);
+    const std::size_t rowBands = BandCount(size, LeastBandBytes, MostBands);
     const std::size_t rowsEach = (count + rowBands - 1) / rowBands;
-    const bool rowsFiltered = RunBands(rowBands, [&](std::size_t b) {
+    const bool rowsFiltered = RunBands(rowBands, choice.Threads, [&](std::size_t b) {
       const auto from = static_cast<std::uint32_t>(std::min<std::size_t>(count, b * rowsEach));
       const auto to = static_cast<std::uint32_t>(std::min<std::size_t>(count, from + rowsEach));
       FilterRows(pixels.data(), width, from + 1, to + 1, choice.Filter, data + from * stride);

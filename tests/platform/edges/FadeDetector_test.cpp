@@ -2,8 +2,11 @@
 // in complex Gaussian noise, the tone's own power stepped down.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <complex>
+#include <memory>
 #include <random>
+#include <vector>
 
 #include "platform/edges/FadeDetector.h"
 
@@ -20,13 +23,15 @@ struct Stretch {
 class Channel {
  public:
   long Run(FadeDetector& d, const Stretch& s) {
-    long faded = 0;
-    const auto frames = static_cast<long>(s.Seconds * Rate);
-    for (long i = 0; i < frames; ++i) {
-      const std::complex<double> w = std::sqrt(s.Tone) + std::complex<double>(noise_(random_), noise_(random_));
-      faded += d.Faded(static_cast<float>(std::norm(w))) ? 1 : 0;
-    }
-    return faded;
+    const auto frames = static_cast<std::size_t>(s.Seconds * Rate);
+    std::vector<float> power(frames);
+    for (float& p : power)
+      p = static_cast<float>(std::norm(std::sqrt(s.Tone) + std::complex<double>(noise_(random_), noise_(random_))));
+    // In pieces of odd sizes, as the discriminator's chunks come.
+    const auto faded = std::make_unique<bool[]>(frames);
+    for (std::size_t at = 0; at < frames; at += 300)
+      d.Feed(power.data() + at, std::min<std::size_t>(300, frames - at), faded.get() + at);
+    return std::count(faded.get(), faded.get() + frames, true);
   }
 
  private:

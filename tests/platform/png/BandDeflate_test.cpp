@@ -45,13 +45,13 @@ Bytes Repeated(std::size_t size) {
 
 // The stream of `data` in rounds of `round` bytes (the window before each
 // is the data before it, as the rounds' caller keeps it).
-Bytes Stream(const Bytes& data, std::size_t round, std::size_t bandBytes, std::size_t bands,
+Bytes Stream(const Bytes& data, std::size_t round, std::size_t bandBytes, std::size_t threads,
              std::size_t* pieces = nullptr, const DeflateChoice& choice = {6, 8, Z_FILTERED}) {
   BandStream stream(choice);
   Bytes all;
   for (std::size_t at = 0; at < data.size(); at += round) {
     const std::size_t size = std::min(round, data.size() - at);
-    const std::vector<Bytes> next = stream.Next(data.data() + at, size, at + size == data.size(), bandBytes, bands);
+    const std::vector<Bytes> next = stream.Next(data.data() + at, size, at + size == data.size(), bandBytes, threads);
     if (next.empty()) return {};
     if (pieces != nullptr) *pieces += next.size();
     const Bytes joined = Joined(next);
@@ -62,13 +62,19 @@ Bytes Stream(const Bytes& data, std::size_t round, std::size_t bandBytes, std::s
 
 TEST(BandDeflate, TheBandsJoinIntoOneStreamThatInflatesToTheBytes) {
   const Bytes data = Repeated(300001);
-  for (const std::size_t bands : {1u, 2u, 3u, 7u}) {
-    std::size_t pieces = 0;
-    EXPECT_EQ(Inflated(Stream(data, data.size(), 1000, bands, &pieces), data.size()), data) << bands << " bands";
-    EXPECT_EQ(pieces, bands);
-    // In rounds, some shorter than the window before them.
-    for (const std::size_t round : {100000u, 10000u}) {
-      EXPECT_EQ(Inflated(Stream(data, round, 1000, bands), data.size()), data) << bands << " bands, rounds of " << round;
+  struct Case {
+    std::size_t BandBytes, Bands;
+  };
+  for (const Case c : {Case{300001, 1}, Case{150000, 2}, Case{100000, 3}, Case{42857, 7}, Case{1000, MostBands}}) {
+    for (const std::size_t threads : {1u, 4u}) {
+      std::size_t pieces = 0;
+      EXPECT_EQ(Inflated(Stream(data, data.size(), c.BandBytes, threads, &pieces), data.size()), data) << c.Bands;
+      EXPECT_EQ(pieces, c.Bands);
+      // In rounds, some shorter than the window before them.
+      for (const std::size_t round : {100000u, 10000u}) {
+        EXPECT_EQ(Inflated(Stream(data, round, c.BandBytes, threads), data.size()), data)
+            << c.Bands << " bands, rounds of " << round;
+      }
     }
   }
   // Bands are never smaller than asked, and one byte is one band.
@@ -81,9 +87,9 @@ TEST(BandDeflate, TheBandsJoinIntoOneStreamThatInflatesToTheBytes) {
 
 TEST(BandDeflate, EachBandReachesBackIntoTheBytesBeforeIt) {
   const Bytes data = Repeated(400000);
-  const std::size_t whole = Stream(data, data.size(), 1000, 1).size();
-  const std::size_t banded = Stream(data, data.size(), 1000, 8).size();
-  const std::size_t rounds = Stream(data, 50000, 1000, 1).size();
+  const std::size_t whole = Stream(data, data.size(), data.size(), 1).size();
+  const std::size_t banded = Stream(data, data.size(), 50000, 4).size();
+  const std::size_t rounds = Stream(data, 50000, 50000, 1).size();
   // Without the window each of the seven later bands (rounds) would hold
   // its own 20,000 bytes again; with it they cost a few hundred bytes each.
   EXPECT_LT(banded, whole + 7 * 500);
@@ -96,7 +102,7 @@ TEST(BandDeflate, TheHeaderTellsTheLevelAsZlibDoes) {
     Bytes theirs(compressBound(data.size()));
     uLongf length = theirs.size();
     ASSERT_EQ(compress2(theirs.data(), &length, data.data(), data.size(), level), Z_OK);
-    const Bytes ours = Stream(data, data.size(), 1000, 1, nullptr, {level, 8, Z_FILTERED});
+    const Bytes ours = Stream(data, data.size(), data.size(), 1, nullptr, {level, 8, Z_FILTERED});
     ASSERT_GE(ours.size(), 2u);
     EXPECT_EQ(ours[0], theirs[0]) << level;
     EXPECT_EQ(ours[1], theirs[1]) << level;

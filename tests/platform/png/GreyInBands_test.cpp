@@ -66,7 +66,7 @@ Bytes LibpngGrey(const Bytes& file, std::uint32_t& width, std::uint32_t& height)
 }
 
 TEST(GreyInBands, LibpngReadsThePicturePixelForPixelHoweverManyBands) {
-  // 1.2 MB filtered: four bands on four threads; and 5 MB, taken in two
+  // 1.2 MB filtered: nine bands on one to four threads; and 5 MB, taken in two
   // rounds of rows, the second's bands reaching back into the first's.
   for (const std::uint32_t rows : {1200u, 5000u}) {
     constexpr std::uint32_t Width = 1000;
