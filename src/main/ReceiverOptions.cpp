@@ -276,7 +276,8 @@ std::string NoStartToneText(const BatchResult& result) {
 }
 
 std::string LineRateText(const BatchResult& result) {
-  if (!result.LpmMeasured) return "";
+  // The HF radiofax base's own rate goes without saying.
+  if (!result.LpmMeasured || result.Lpm == 120) return "";
   char text[24];
   std::snprintf(text, sizeof text, ", at %.0f lpm", result.Lpm);
   return text;

@@ -76,8 +76,8 @@ std::string QualityText(const BatchResult& result);
 // tone, line start from the picture" (or "not found"); nothing otherwise.
 std::string NoStartToneText(const BatchResult& result);
 
-// The line rate the phasing lines told, when the picture was received at
-// it: ", at 90 lpm".
+// The line rate the phasing lines told, unless it is the HF radiofax
+// base's 120: ", at 90 lpm".
 std::string LineRateText(const BatchResult& result);
 
 // The levels' move by the signal's tuning, when they were moved:

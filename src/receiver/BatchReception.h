@@ -119,7 +119,7 @@ struct BatchResult {
   bool LineStartFound = false;  // from the picture's own rows, then
   std::uint16_t Ioc = 576;
   double Lpm = 120;
-  bool LpmMeasured = false;  // the phasing lines told Lpm, another than received with
+  bool LpmMeasured = false;  // the phasing lines told Lpm (AutoLpm)
   // The steady carriers taken out of the audio, in hertz.
   std::vector<double> CarriersHz;
   // Where the picture's first line began in the input, and when.

@@ -34,8 +34,8 @@ struct CaptureState {
   double TuningHz = 0.0;
   bool Retuned = false;  // and the levels moved by it (the tuned values)
   bool Phased = false;
-  // The phasing lines told another line rate, and the reception moved to
-  // it (the capture's Rated).
+  // The phasing lines told the line rate, and the reception went on at it
+  // (the capture's Rated).
   bool LineRateMeasured = false;
   int PhasingPulses = 0;
   bool SlantMeasured = false;

@@ -216,9 +216,10 @@ void CaptureSession::MeasureLineRate() {
     if (console_.Closed() || watch_.Abandoned()) return;
     rate = finder.Rate();
   }
-  if (rate == 0 || rate == params_.LinesPerMinute || sampling.InputEnded()) return;
-  Rated->LinesPerMinute = rate;
+  if (rate == 0 || sampling.InputEnded()) return;
   state_.LineRateMeasured = true;
+  if (rate == params_.LinesPerMinute) return;
+  Rated->LinesPerMinute = rate;
   StartSampling();
 }
 

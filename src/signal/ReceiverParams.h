@@ -39,8 +39,7 @@ constexpr std::uint16_t LevelRangeOf(std::uint16_t black, std::uint16_t white) {
   return static_cast<std::uint16_t>(white - black);
 }
 
-// Start-up: the levels from the (still built-in) settings. ProgramDirectory
-// and LastSavedName are set by the caller.
+// Start-up: the levels from the (still built-in) settings.
 void InitReceiverParams(ReceiverParams& params, const SettingsRecord& settings);
 
 // Fills every working value from the settings by the mapping table; an index

@@ -4,9 +4,9 @@
 // against a minimal C++ program built and linked the same way (unpacked,
 // and packed by `lumis pack` as lumis is). Each pair is run in turns, the
 // median of each kept; printed as counters (ms, and ours over theirs).
-// The start's are read beside the dynamic loader's own figures for one
-// run of each (LD_DEBUG=files,statistics): the libraries it loaded and
-// the relocations it made, the symbol ones and the relative ones.
+// The unpacked start comes with the dynamic loader's own figures for one
+// run (LD_DEBUG=files,statistics): the libraries it loaded and the
+// relocations it made, against symbols and relative ones.
 // Every picture lumis writes is flushed to the disk before it is renamed
 // into place (the atomic save); the tools it is measured against do not.
 #include <benchmark/benchmark.h>
@@ -114,8 +114,7 @@ double FigureAfter(const std::string& line, const std::string& label) {
   return at == std::string::npos ? -1 : std::stod(line.substr(at + label.size()));
 }
 
-// What the dynamic loader says of one run of the command line (the
-// program's own start: a packed program's loader loads nothing).
+// What the dynamic loader says of one run of the command line.
 LoaderFigures LoaderSays(const std::string& command) {
   const std::string record = Files().File("loader.txt");
   LoaderFigures figures;

@@ -746,8 +746,9 @@ TEST(DecodeLineRates, NinetyHundredAndHundredEightyLinesAMinute) {
 
 // With no rate given, each picture's rate is measured on its phasing
 // lines, at 640 columns and at full resolution, and said unless it is the
-// 120 reception starts with; a rate given (--lpm, a settings file) is kept,
-// even a wrong one (which finds no picture in these lines).
+// usual 120 (the second of two pictures at 240 too); a rate given (--lpm,
+// a settings file) is kept, even a wrong one (which finds no picture in
+// these lines).
 TEST(DecodeLineRates, AutoMeasuresEachRateOnItsPhasingLines) {
   TempDir dir;
   for (const int lpm : {60, 90, 100, 120, 180, 240}) {
@@ -775,6 +776,13 @@ TEST(DecodeLineRates, AutoMeasuresEachRateOnItsPhasingLines) {
         EXPECT_LE(r.Bottom, 0.1) << what;
       }
       std::filesystem::remove(dir.File("out-1.png"));
+    }
+    if (lpm == 240) {
+      ASSERT_TRUE(testing::WriteRecording(dir.File("two.wav"), signal, {Chart(60), Chart(60)}));
+      const testing::LumisRun run = testing::RunLumis("decode --all " + dir.File("two.wav") + " " + dir.File("two.png"), dir);
+      ASSERT_EQ(run.Exit, 0) << run.Err;
+      const std::vector<std::string> lines = {run.Out.substr(0, run.Out.find('\n')), run.Out.substr(run.Out.find('\n') + 1)};
+      for (const std::string& line : lines) EXPECT_NE(line.find(", at 240 lpm"), std::string::npos) << run.Out;
     }
     if (lpm != 90) continue;
     for (const std::string& given : {std::string("--lpm 120"), "--settings " + SettingsAt(dir, 1)}) {
@@ -916,6 +924,20 @@ TEST(DecodeUnannounced, ABlackTailNoiseAndACarrierAreNoPicture) {
     EXPECT_EQ(r.Exit, 1) << channel << ": " << r.Out;
     EXPECT_FALSE(std::filesystem::exists(dir.File("t-1.png"))) << channel;
   }
+}
+
+// A stop tone's keyed lines repeat from line to line as a chart's do: the
+// rest of one (after a fade kept it from ending the picture at once) and
+// the tail after it start no picture that is saved.
+TEST(DecodeUnannounced, AStopTonesLinesAreNoPicture) {
+  TempDir dir;
+  ASSERT_EQ(testing::RunLumis("generate --test-chart --lpm 180 --fading moderate --snr 10 --seed 4 " + dir.File("in.wav"),
+                              dir).Exit,
+            0);
+  const testing::LumisRun r = testing::RunLumis("decode --all " + dir.File("in.wav") + " " + dir.File("t.png"), dir);
+  ASSERT_EQ(r.Exit, 0) << r.Err;
+  EXPECT_TRUE(std::filesystem::exists(dir.File("t-1.png"))) << r.Out;
+  EXPECT_FALSE(std::filesystem::exists(dir.File("t-2.png"))) << r.Out;
 }
 
 }  // namespace

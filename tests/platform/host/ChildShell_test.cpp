@@ -68,9 +68,10 @@ TEST(ShellCommands, TheEnvironmentNamesShellAndTerminal) {
 
 TEST(UserShell, RunsTheShellWithoutArgumentsAndWaitsForItsEnd) {
   TempDir dir;
-  // The shell notes its arguments, then waits until it is let go.
+  // The shell notes its arguments (written aside and moved, so that the
+  // file is whole once it is seen), then waits until it is let go.
   ShellSetup setup;
-  setup.Shell = Script(dir, "shell", "echo \"$#\" > \"$0.started\"\n"
+  setup.Shell = Script(dir, "shell", "echo \"$#\" > \"$0.part\" && mv \"$0.part\" \"$0.started\"\n"
                                      "while [ ! -e \"$0.go\" ]; do sleep 0.01; done\n"
                                      "echo done > \"$0.ran\"\n");
   setup.FromTerminal = true;
