@@ -144,8 +144,6 @@ void Discriminator::Advance(const float* audio, std::size_t n) {
   }
   // Slot 0 holds the last output of the chunk before; the outputs past n
   // are left from earlier chunks and their advances unused.
-  reOut_[0] = lastRe_;
-  imOut_[0] = lastIm_;
   for (std::size_t j = 0; j < n; j += 4) {
     const Floats4 re = Load4(reOut + j), im = Load4(imOut + j);
     const Floats4 lastRe = Load4(reOut_.data() + j), lastIm = Load4(imOut_.data() + j);
@@ -153,8 +151,8 @@ void Discriminator::Advance(const float* audio, std::size_t n) {
     Store4(advance_.data() + j, TurnsOf(im * lastRe - re * lastIm, re * lastRe + im * lastIm));
     Store4(power_.data() + j, re * re + im * im);
   }
-  lastRe_ = reOut[n - 1];
-  lastIm_ = imOut[n - 1];
+  reOut_[0] = reOut[n - 1];
+  imOut_[0] = imOut[n - 1];
   fades_.Feed(power_.data(), n, faded_.data());
   std::copy(history_.begin() + static_cast<std::ptrdiff_t>(n), history_.begin() + static_cast<std::ptrdiff_t>(n + taps_ - 1),
             history_.begin());

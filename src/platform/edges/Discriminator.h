@@ -62,7 +62,6 @@ class Discriminator {
   std::vector<float> re_, im_;  // the filter, in reverse order of time
   std::vector<float> history_;  // the last taps_ - 1 frames, then the chunk
   double delay_ = 0;            // of the filter, in frames
-  float lastRe_ = 0, lastIm_ = 0;
   std::uint64_t frame_ = 0;
   // The last output, then the filter's outputs of a chunk (and room for a
   // last whole vector of four).
