@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace lumis::edges {
@@ -24,21 +25,43 @@ constexpr double KaiserBeta = 6.0;
 // that the filter's transition stays as many hertz wide.
 constexpr double TapsAt11025 = 25.0;
 
-// atan2(y, x) in turns (-0.5 .. 0.5), within 1e-6 of a turn: an odd
-// polynomial for the angle of the smaller over the larger part on 0..1,
-// then the octant. The library's atan2 would take a third of the time of a
-// full-resolution decode.
-float TurnsOf(float y, float x) {
-  const float ax = std::fabs(x), ay = std::fabs(y);
-  const float big = std::max(ax, ay), small = std::min(ax, ay);
-  if (big == 0.0f) return 0.0f;
-  const float t = small / big;
-  const float t2 = t * t;
+// Four floats in a vector register; each operation works lane by lane,
+// rounded as the same operation on one float is.
+typedef float Floats4 __attribute__((vector_size(16)));
+typedef std::int32_t Mask4 __attribute__((vector_size(16)));
+
+Floats4 Load4(const float* p) {
+  Floats4 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+void Store4(float* p, Floats4 v) { std::memcpy(p, &v, sizeof v); }
+
+Floats4 Abs4(Floats4 v) {
+  Mask4 bits;
+  std::memcpy(&bits, &v, sizeof v);
+  bits &= 0x7fffffff;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
+
+// atan2(y, x) in turns (-0.5 .. 0.5), within 1e-6 of a turn, four at a
+// time: an odd polynomial for the angle of the smaller over the larger
+// part on 0..1, then the octant. The library's atan2 would take a third
+// of the time of a full-resolution decode. At the origin the smaller part
+// is 0, and so is the angle.
+Floats4 TurnsOf(Floats4 y, Floats4 x) {
+  const Floats4 ax = Abs4(x), ay = Abs4(y);
+  const Floats4 big = ax < ay ? ay : ax, small = ay < ax ? ay : ax;
+  const Floats4 one = Floats4{} + 1.0f;
+  const Floats4 t = small / (big == 0.0f ? one : big);
+  const Floats4 t2 = t * t;
   // Least-squares coefficients of atan(t) / (2 pi) on 0..1.
-  float a = t * (0.15915173f + t2 * (-0.05294376f + t2 * (0.03082359f + t2 * (-0.01856560f +
-                                                                        t2 * (0.00840712f - t2 * 0.00187333f)))));
-  if (ay > ax) a = 0.25f - a;
-  if (x < 0.0f) a = 0.5f - a;
+  Floats4 a = t * (0.15915173f + t2 * (-0.05294376f + t2 * (0.03082359f + t2 * (-0.01856560f +
+                                                                          t2 * (0.00840712f - t2 * 0.00187333f)))));
+  a = ay > ax ? 0.25f - a : a;
+  a = x < 0.0f ? 0.5f - a : a;
   return y < 0.0f ? -a : a;
 }
 
@@ -80,29 +103,58 @@ Discriminator::Discriminator(double sampleRate, const DiscriminatorTuning& tunin
 
 void Discriminator::Advance(const float* audio, std::size_t n) {
   std::copy_n(audio, n, history_.begin() + static_cast<std::ptrdiff_t>(taps_ - 1));
-  // The filter a tap at a time over the whole chunk: each output's sum is
-  // its own, so the loop over the frames runs in vector registers.
-  std::fill_n(reOut_.begin(), n, 0.0f);
-  std::fill_n(imOut_.begin(), n, 0.0f);
-  for (std::size_t k = 0; k < taps_; ++k) {
-    const float hr = re_[k], hi = im_[k];
-    const float* x = history_.data() + k;
-    for (std::size_t i = 0; i < n; ++i) {
-      reOut_[i] += hr * x[i];
-      imOut_[i] += hi * x[i];
+  // The filter over a block of outputs at a time, tap by tap: the block's
+  // sums stay in vector registers through all the taps, each output's sum
+  // taken in the order of the taps.
+  float* reOut = reOut_.data() + 1;
+  float* imOut = imOut_.data() + 1;
+  std::size_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    Floats4 re0{}, re1{}, re2{}, re3{}, im0{}, im1{}, im2{}, im3{};
+    for (std::size_t k = 0; k < taps_; ++k) {
+      const Floats4 hr = Floats4{} + re_[k], hi = Floats4{} + im_[k];
+      const float* x = history_.data() + k + i;
+      const Floats4 x0 = Load4(x), x1 = Load4(x + 4), x2 = Load4(x + 8), x3 = Load4(x + 12);
+      re0 += hr * x0;
+      re1 += hr * x1;
+      re2 += hr * x2;
+      re3 += hr * x3;
+      im0 += hi * x0;
+      im1 += hi * x1;
+      im2 += hi * x2;
+      im3 += hi * x3;
     }
+    Store4(reOut + i, re0);
+    Store4(reOut + i + 4, re1);
+    Store4(reOut + i + 8, re2);
+    Store4(reOut + i + 12, re3);
+    Store4(imOut + i, im0);
+    Store4(imOut + i + 4, im1);
+    Store4(imOut + i + 8, im2);
+    Store4(imOut + i + 12, im3);
   }
-  float lastRe = lastRe_, lastIm = lastIm_;
-  for (std::size_t i = 0; i < n; ++i) {
-    const float re = reOut_[i], im = imOut_[i];
+  for (; i < n; ++i) {
+    float re = 0.0f, im = 0.0f;
+    for (std::size_t k = 0; k < taps_; ++k) {
+      re += re_[k] * history_[k + i];
+      im += im_[k] * history_[k + i];
+    }
+    reOut[i] = re;
+    imOut[i] = im;
+  }
+  // Slot 0 holds the last output of the chunk before; the outputs past n
+  // are left from earlier chunks and their advances unused.
+  reOut_[0] = lastRe_;
+  imOut_[0] = lastIm_;
+  for (std::size_t j = 0; j < n; j += 4) {
+    const Floats4 re = Load4(reOut + j), im = Load4(imOut + j);
+    const Floats4 lastRe = Load4(reOut_.data() + j), lastIm = Load4(imOut_.data() + j);
     // w[n] conj(w[n-1]); its angle is the advance.
-    advance_[i] = TurnsOf(im * lastRe - re * lastIm, re * lastRe + im * lastIm);
-    power_[i] = re * re + im * im;
-    lastRe = re;
-    lastIm = im;
+    Store4(advance_.data() + j, TurnsOf(im * lastRe - re * lastIm, re * lastRe + im * lastIm));
+    Store4(power_.data() + j, re * re + im * im);
   }
-  lastRe_ = lastRe;
-  lastIm_ = lastIm;
+  lastRe_ = reOut[n - 1];
+  lastIm_ = imOut[n - 1];
   fades_.Feed(power_.data(), n, faded_.data());
   std::copy(history_.begin() + static_cast<std::ptrdiff_t>(n), history_.begin() + static_cast<std::ptrdiff_t>(n + taps_ - 1),
             history_.begin());

@@ -64,7 +64,9 @@ class Discriminator {
   double delay_ = 0;            // of the filter, in frames
   float lastRe_ = 0, lastIm_ = 0;
   std::uint64_t frame_ = 0;
-  std::array<float, Chunk> reOut_{}, imOut_{};  // the filter's outputs of a chunk
+  // The last output, then the filter's outputs of a chunk (and room for a
+  // last whole vector of four).
+  std::array<float, Chunk + 4> reOut_{}, imOut_{};
   std::array<float, Chunk> advance_{};
   std::array<float, Chunk> power_{};  // of the filter's outputs
   std::array<bool, Chunk> faded_{};

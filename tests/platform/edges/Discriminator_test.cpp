@@ -2,6 +2,7 @@
 // the recording rates the program takes, and how fast it follows a change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -102,6 +103,32 @@ TEST(Discriminator, ARecordingDeliversAdvancesInsteadOfEdgesWhenAsked) {
   // And edges again once asked.
   source.Stop();
   source.Discriminate(std::nullopt);
+}
+
+TEST(Discriminator, AudioFedInPiecesOfAnySizeTurnsExactlyAsAllAtOnce) {
+  // A sweep over the whole band and beyond, so that the advances fall in
+  // every octant of the angle.
+  const int rate = 11025;
+  const auto audio = Tone(rate, 3000, [](double s) { return 1000.0 + 6000.0 * s; });
+  struct Advance {
+    double End;
+    float Turns;
+    bool Faded;
+    bool operator==(const Advance&) const = default;
+  };
+  std::vector<Advance> whole;
+  Discriminator all(rate, DiscriminatorTuning{});
+  all.Feed(audio.data(), audio.size(), [&](double end, float t, bool f) { whole.push_back({end, t, f}); });
+  // Pieces shorter than, as long as and longer than the filter's blocks
+  // and chunks.
+  for (const std::size_t piece : {1u, 3u, 15u, 16u, 17u, 255u, 256u, 257u, 700u}) {
+    std::vector<Advance> pieces;
+    Discriminator d(rate, DiscriminatorTuning{});
+    for (std::size_t at = 0; at < audio.size(); at += piece)
+      d.Feed(audio.data() + at, std::min(piece, audio.size() - at),
+             [&](double end, float t, bool f) { pieces.push_back({end, t, f}); });
+    EXPECT_TRUE(pieces == whole) << "pieces of " << piece;
+  }
 }
 
 }  // namespace
