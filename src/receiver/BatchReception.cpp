@@ -115,6 +115,7 @@ BatchResult BatchReceiver::Next(const BatchRequest& request) {
     session.Full = full ? &*full : nullptr;
     session.Quality = &quality;
     session.TrimPhasing = true;
+    session.StopThroughFades = true;
     session.Tuned = request.AutoTune ? &state_.Receiver : nullptr;
     session.Rated = request.AutoLpm ? &state_.Receiver : nullptr;
     session.Watch = request.Watch;

@@ -193,14 +193,20 @@ bool CaptureSession::NextLine() {
   ++state_.ReceivedLines;
   if (phasing_) TrackPhasing();
   if (params_.StopToneOn) {
-    if (!StopToneHeard()) {
+    if (StopToneHeard()) {
+      if (stopRun_++ == 0) {
+        stopStart_ = before_;
+        stopSpan_ = 0;
+      }
+      stopMissed_ = 0;
+    } else if (!(stopRun_ > 0 && StopThroughFades && ++stopMissed_ <= StopFadeLines)) {
       stopRun_ = 0;
-    } else if (++stopRun_ == 1) {
-      stopStart_ = before_;
+      stopMissed_ = 0;
     }
-    if (stopRun_ == StopToneLines) {
+    if (stopRun_ > 0) ++stopSpan_;
+    if (stopRun_ == StopToneLines && stopMissed_ == 0) {
       TakeBack(stopStart_);
-      state_.ReceivedLines -= StopToneLines;
+      state_.ReceivedLines -= static_cast<std::uint32_t>(stopSpan_);
       state_.NewRow = false;
       state_.Stop = true;
       state_.StopToneEnded = true;

@@ -111,6 +111,11 @@ class CaptureSession {
   // So many lines in a row without a pulse end the phasing lines: a fade
   // can take the pulses of a few.
   static constexpr int EndingLines = 5;
+  // A stop tone's lines lost in a fade (up to StopFadeLines in a row) do
+  // not break its run of heard lines, which then ends the picture where the
+  // tone began (a batch reception; the desktop wants them in a row).
+  bool StopThroughFades = false;
+  static constexpr int StopFadeLines = 2;
   // A full-resolution capture: every line one row of this picture, as many
   // samples as it is wide, measured by the discriminator of an audio input;
   // the surface is left alone. The waits and the stop tone are as ever.
@@ -216,6 +221,9 @@ class CaptureSession {
   std::vector<std::uint16_t> tuningHz_;
   LineMark before_, stopStart_;
   int stopRun_ = 0;
+  // Lines since the run's first (heard or not), and those missed since its
+  // last heard one.
+  int stopSpan_ = 0, stopMissed_ = 0;
   bool samplingOn_ = false;
   bool hooked_ = false;
   input::RawKeyHook previousHook_;

@@ -87,6 +87,46 @@ Line MedianLine(const std::vector<Point>& points) {
   return line;
 }
 
+// The slope's standard error by the delete-a-block jackknife: the slope
+// fitted again without each run of BlockLines lines in turn. In fading the
+// centres stray alike over several lines at a time (the stronger path
+// holds for a second or more), so neighbouring residuals are not
+// independent and their scatter alone understates the error; runs as long
+// as a fade keep that within the blocks. In noise alone it comes out as
+// the scatter's. The error with its degrees of freedom (blocks less one);
+// none from fewer than three blocks.
+struct SlopeError {
+  double Error = 0;
+  double Freedom = 1;
+};
+SlopeError JackknifeSlopeError(const std::vector<Point>& points) {
+  constexpr int BlockLines = 6;  // three seconds at 120 lines a minute
+  std::vector<double> slopes;
+  const int last = static_cast<int>(points.back().X) / BlockLines;
+  for (int block = static_cast<int>(points.front().X) / BlockLines; block <= last; ++block) {
+    std::vector<Point> rest;
+    for (const Point& p : points)
+      if (static_cast<int>(p.X) / BlockLines != block) rest.push_back(p);
+    if (rest.size() < points.size() && rest.size() >= 3) slopes.push_back(FitLine(rest).B);
+  }
+  if (slopes.size() < 3) return {};
+  double mean = 0;
+  for (const double b : slopes) mean += b / static_cast<double>(slopes.size());
+  double squares = 0;
+  for (const double b : slopes) squares += (b - mean) * (b - mean);
+  const auto g = static_cast<double>(slopes.size());
+  return {std::sqrt((g - 1) / g * squares), g - 1};
+}
+
+// Two standard errors widened for an error known from few degrees of
+// freedom: Student's t for the two-error level, by its Cornish-Fisher
+// expansion (2.32 for 9, 2.05 for 50).
+double TwoErrors(double freedom) {
+  constexpr double z = 2.0;
+  return z + (z * z * z + z) / (4 * freedom) +
+         (5 * std::pow(z, 5) + 16 * z * z * z + 3 * z) / (96 * freedom * freedom);
+}
+
 }  // namespace
 
 PhasingFit::PhasingFit(std::uint16_t blackLevel, std::uint16_t whiteLevel, bool whitePulse,
@@ -182,7 +222,7 @@ PhasingFit::Result PhasingFit::Finish(int lines) const {
     if (double c = 0; PulseCentre(line, c)) centres.push_back({static_cast<double>(line), c});
   }
   if (centres.size() < 3) return r;
-  const bool sloped = static_cast<int>(centres.size()) >= PulsesForSlope;
+  bool sloped = static_cast<int>(centres.size()) >= PulsesForSlope;
   Line fit;
   fit.B = w_;
   if (sloped) {
@@ -197,7 +237,13 @@ PhasingFit::Result PhasingFit::Finish(int lines) const {
   const double spread = 1.4826 * Median(residuals);
   const double far = std::max(2.0 * w_ / SamplesPerLine, 3.0 * spread);
   std::erase_if(centres, [&](const Point& p) { return std::fabs(p.Y - fit.At(p)) > far; });
-  if (centres.size() < 3 || (sloped && static_cast<int>(centres.size()) < PulsesForSlope)) return r;
+  if (centres.size() < 3) return r;
+  // Too few left for a slope: still a line at our own rate, as with fewer
+  // pulses from the start, rather than none (which would end the phasing).
+  if (sloped && static_cast<int>(centres.size()) < PulsesForSlope) {
+    sloped = false;
+    fit.B = w_;
+  }
   if (sloped) {
     fit = FitLine(centres);
   } else {
@@ -216,11 +262,14 @@ PhasingFit::Result PhasingFit::Finish(int lines) const {
     squares += (p.Y - fit.At(p)) * (p.Y - fit.At(p));
   }
   const double freedom = std::max(1.0, static_cast<double>(centres.size()) - 2.0);
-  const double slopeErrorPpm = std::sqrt(squares / freedom / sxx) / w_ * 1e6;
+  const SlopeError scatter{std::sqrt(squares / freedom / sxx), freedom};
+  const SlopeError jackknife = JackknifeSlopeError(centres);
+  const SlopeError& slopeError = jackknife.Error > scatter.Error ? jackknife : scatter;
+  const double slopeErrorPpm = slopeError.Error / w_ * 1e6;
   const double ppm = (w_ / fit.B - 1.0) * 1e6;
   // Straightened whenever that leaves less slant than it takes away: the
   // same bound in millionths at any width.
-  if (slopeErrorPpm <= SlopeSpreadPpm && std::fabs(ppm) > 2 * slopeErrorPpm && std::fabs(ppm) <= MostPpm) {
+  if (slopeErrorPpm <= SlopeSpreadPpm && std::fabs(ppm) > TwoErrors(slopeError.Freedom) * slopeErrorPpm && std::fabs(ppm) <= MostPpm) {
     r.SlantMeasured = true;
     r.Ppm = ppm;
   }

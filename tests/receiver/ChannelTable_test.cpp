@@ -138,6 +138,7 @@ class ChannelTable : public ::testing::TestWithParam<Case> {
     CaptureSession session(p, rig.Sampling(), rig.layer, rig.machine, 1.0);
     session.Slant = {true, 0.0};
     session.TrimPhasing = true;
+    session.StopThroughFades = true;
     session.Tuned = &p;
     if (full) session.Full = &picture;
     if (session.Begin()) {
@@ -351,6 +352,14 @@ INSTANTIATE_TEST_SUITE_P(Channels, ChannelTable, ::testing::Values(
       Case{"180 lpm, fading 20 dB", Noise(20, Seed(5, Moderate)), 0, 180, 40, 0.5, 1.0},
       Case{"white noise 5 dB", Noise(5), 0, 120, 20, 0.8, 2.4},
       Case{"moderate fading 10 dB, seed 2", Noise(10, Seed(2, Moderate)), 0, 120, 60, 1.3, 2.1},
+      Case{"moderate fading 20 dB, seed 6", Noise(20, Seed(6, Moderate)), 0, 120, 60, 0.6, 1.6},
+      Case{"moderate fading 20 dB, seed 8", Noise(20, Seed(8, Moderate)), 0, 120, 60, 0.6, 1.6},
+      Case{"moderate fading 20 dB, seed 9", Noise(20, Seed(9, Moderate)), 0, 120, 60, 0.6, 1.6},
+      Case{"moderate fading 10 dB, seed 5", Noise(10, Seed(5, Moderate)), 0, 120, 60, 0.8, 2.4},
+      Case{"moderate fading 10 dB, seed 7", Noise(10, Seed(7, Moderate)), 0, 120, 60, 0.8, 2.4},
+      Case{"moderate fading 10 dB, seed 8", Noise(10, Seed(8, Moderate)), 0, 120, 60, 0.9, 2.4},
+      Case{"moderate fading 10 dB, seed 9", Noise(10, Seed(9, Moderate)), 0, 120, 60, 0.8, 2.4},
+      Case{"moderate fading 10 dB, seed 10", Noise(10, Seed(10, Moderate)), 0, 120, 60, 0.9, 2.4},
       Case{"flat fading 20 dB", Noise(20, Flat(0.2)), 0, 120, 20, 0.3, 1.25},
       Case{"flat fading 10 dB", Noise(10, Seed(3, Flat(0.1))), 0, 120, 20, 2.8, 3.6}));
 

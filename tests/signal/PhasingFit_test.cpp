@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "signal/PhasingFit.h"
 
@@ -82,19 +83,21 @@ TEST(PhasingFit, WithoutPulsesTheLineStartIsHalfAPulseAfterTheEdge) {
 
 // A sender's pulses: lines `line` samples long, the first pulse's leading
 // edge at `lead`, `phasingLines` of them, then white; pulses from line
-// `wildFrom` on sent `wildBy` samples late.
+// `wildFrom` on sent `wildBy` samples late, and line j's `Late[j]` more.
 struct Sender {
   double Line = 640, Lead = 0;
   int PhasingLines = 60;
   int WildFrom = 1000;
   double WildBy = 0;
+  std::vector<double> Late = {};
   // The level of the stretch t0 .. t1 of the sender's time (in samples).
   std::uint16_t Hz(double t0, double t1) const {
     double inside = 0;
     for (int k = 0; k < 32; ++k) {
       const double t = t0 + (t1 - t0) * (k + 0.5) / 32 - Lead;
       const double j = std::floor(t / Line);
-      const double u = t - j * Line - (j >= WildFrom ? WildBy : 0.0);
+      const auto at = static_cast<std::size_t>(std::max(0.0, j));
+      const double u = t - j * Line - (j >= WildFrom ? WildBy : 0.0) - (at < Late.size() ? Late[at] : 0.0);
       const bool pulse = u >= 0 && u < 0.05 * 640;
       inside += (j >= PhasingLines || pulse) ? 1.0 / 32 : 0.0;
     }
@@ -137,6 +140,68 @@ TEST(PhasingFit, AFewPulsesFarOffTheLineDoNotTiltIt) {
   EXPECT_EQ(r.PulsesFound, 14);
   EXPECT_FALSE(r.SlantMeasured) << r.Ppm;
   EXPECT_NEAR(r.LineStart, 0.2 + 16 + 20 * 640, 0.25);
+}
+
+
+// The phasing lines through a two-path channel: each pulse comes by the
+// path that is stronger at the time, one of them a millisecond (1.3
+// samples) later, and the stronger path holds for a few lines at a time.
+// Runs of late pulses that happen to gather towards one end look like a
+// slant to a straight line through the centres; the runs are not told
+// from a slant by their scatter, which treats each line's error as its
+// own, but by how much the slope moves when a few lines are left out.
+std::vector<double> TwoPaths(std::uint32_t seed) {
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> run(2, 7);
+  std::vector<double> late;
+  bool second = false;
+  while (late.size() < 64) {
+    late.insert(late.end(), static_cast<std::size_t>(run(random)), second ? 1.3 : 0.0);
+    second = !second;
+  }
+  return late;
+}
+
+PhasingFit::Result MeasureAll(const Sender& sender, int lines) {
+  PhasingFit fit(static_cast<std::uint16_t>(Black), static_cast<std::uint16_t>(White), true);
+  for (int n = 1; n <= (lines + 1) * 640; ++n) fit.Take(sender.Hz(n, n + 1));
+  return fit.Finish(lines);
+}
+
+TEST(PhasingFit, TwoPathsDoNotSlantAStraightPicture) {
+  for (const std::uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+    Sender sender{640, 0.3};
+    sender.Late = TwoPaths(seed);
+    const PhasingFit::Result r = MeasureAll(sender, sender.PhasingLines - 1);
+    EXPECT_GE(r.PulsesFound, 55) << seed;
+    // Straightened only where that leaves less slant than it takes away.
+    if (r.SlantMeasured) {
+      EXPECT_LE(std::fabs(r.Ppm), 10.0) << seed;
+    }
+  }
+}
+
+TEST(PhasingFit, TwoPathsStillLetAClearSlantBeStraightened) {
+  for (const double ppm : {-150.0, 100.0, 300.0}) {
+    Sender sender{640 / (1 + ppm * 1e-6), 0.3};
+    sender.Late = TwoPaths(3);
+    const PhasingFit::Result r = MeasureAll(sender, sender.PhasingLines - 1);
+    ASSERT_TRUE(r.SlantMeasured) << ppm;
+    EXPECT_NEAR(r.Ppm, ppm, 16.0) << ppm;
+  }
+}
+
+TEST(PhasingFit, ALineLeftWithTooFewPulsesForASlopeStillGivesTheStart) {
+  // Ten pulses, enough for a slope, but one of them far off the others:
+  // without it the nine left still place the lines, at our own rate.
+  Sender sender{640, 0.4, 11};
+  sender.Late.assign(12, 0.0);
+  sender.Late[5] = 9.0;
+  const PhasingFit::Result r = MeasureAll(sender, 10);
+  EXPECT_EQ(r.PulsesFound, 9);
+  EXPECT_FALSE(r.SlantMeasured);
+  EXPECT_DOUBLE_EQ(r.Length, 640.0);
+  EXPECT_NEAR(r.Start, 0.4 + 16, 0.25);
 }
 
 }  // namespace
