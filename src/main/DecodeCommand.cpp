@@ -230,9 +230,8 @@ int DecodeMain(int argc, char** argv) {
     // Someone at the terminal learns what came of the recording; a script
     // reading the exit status gets no chatter.
     if (host::StandardErrorIsTerminal())
-      std::fprintf(stderr, "saved %s (%u x %u)%s%s%s%s\n", request.Out.c_str(), unsigned{result.Columns},
-                   unsigned{result.Lines}, LineRateText(result).c_str(),
-                   SlantText(result).c_str(), (TuningText(result) + CarrierText(result)).c_str(), QualityText(result).c_str());
+      std::fprintf(stderr, "saved %s (%u x %u)%s%s\n", request.Out.c_str(), unsigned{result.Columns},
+                   unsigned{result.Lines}, ReceptionText(result).c_str(), QualityText(result).c_str());
     return 0;
   }
 
@@ -246,9 +245,9 @@ int DecodeMain(int argc, char** argv) {
     if (result.Outcome == BatchOutcome::Saved) {
       ++saved;
       if (request.Json && !WriteDecodeRecord(request, result, state)) return ExitFailure;
-      std::printf("%s: %u rows, from %s, %s%s%s%s%s\n", batch.FileName.c_str(), unsigned{result.Lines},
-                  RecordingTime(result.StartSeconds).c_str(), PictureEndText(result.End), LineRateText(result).c_str(),
-                  SlantText(result).c_str(), (TuningText(result) + CarrierText(result)).c_str(), QualityText(result).c_str());
+      std::printf("%s: %u rows, from %s, %s%s%s\n", batch.FileName.c_str(), unsigned{result.Lines},
+                  RecordingTime(result.StartSeconds).c_str(), PictureEndText(result.End), ReceptionText(result).c_str(),
+                  QualityText(result).c_str());
     } else if (result.Outcome == BatchOutcome::TooSmall) {
       if (result.Lines == 0) continue;  // the signal was lost before a row came
       std::printf("(not saved): %u rows, from %s, %s: too small\n", unsigned{result.Lines},

@@ -200,7 +200,7 @@ void LogPicture(const BatchResult& result, const std::string& file) {
   std::printf("%04u-%02u-%02u %02u:%02u:%02u  %3u rows  quality %3d  SNR %2.0f dB  %s  %s%s\n", unsigned{t.Year},
               unsigned{t.Month}, unsigned{t.Day}, unsigned{t.Hour}, unsigned{t.Minute}, unsigned{t.Second},
               unsigned{result.Lines}, result.Quality, result.SnrDb, file.c_str(), PictureEndText(result.End),
-              (LineRateText(result) + SlantText(result) + TuningText(result) + CarrierText(result) + NoStartToneText(result)).c_str());
+              (ReceptionText(result) + NoStartToneText(result)).c_str());
   std::fflush(stdout);
 }
 

@@ -254,25 +254,14 @@ bool ReceiverSettings(const ReceiverChoice& choice, SettingsRecord& settings, co
   return true;
 }
 
+namespace {
+
 std::string SlantText(const BatchResult& result) {
   if (result.CorrectedPpm == 0.0 && !result.SlantMeasured) return "";
   char text[80];
   std::snprintf(text, sizeof text, result.SlantMeasured ? ", slant %+.1f ppm straightened" : ", slant %+g ppm as given",
                 result.CorrectedPpm);
   return text;
-}
-
-std::string QualityText(const BatchResult& result) {
-  char text[80];
-  std::snprintf(text, sizeof text, ", SNR %.0f dB, quality %d", result.SnrDb, result.Quality);
-  // The start tone told the index of cooperation.
-  const std::string start = result.StartToneHeard ? ", IOC " + std::to_string(result.Ioc) : NoStartToneText(result);
-  return start + text;
-}
-
-std::string NoStartToneText(const BatchResult& result) {
-  if (!result.NoStartTone) return "";
-  return result.LineStartFound ? ", no start tone, line start from the picture" : ", no start tone, line start not found";
 }
 
 std::string LineRateText(const BatchResult& result) {
@@ -298,6 +287,25 @@ std::string CarrierText(const BatchResult& result) {
   for (std::size_t i = 0; i < hz.size(); ++i)
     text += (i == 0 ? "" : i + 1 == hz.size() ? " and " : ", ") + std::to_string(std::lround(hz[i]));
   return text + " Hz removed";
+}
+
+}  // namespace
+
+std::string ReceptionText(const BatchResult& result) {
+  return LineRateText(result) + SlantText(result) + TuningText(result) + CarrierText(result);
+}
+
+std::string QualityText(const BatchResult& result) {
+  char text[80];
+  std::snprintf(text, sizeof text, ", SNR %.0f dB, quality %d", result.SnrDb, result.Quality);
+  // The start tone told the index of cooperation.
+  const std::string start = result.StartToneHeard ? ", IOC " + std::to_string(result.Ioc) : NoStartToneText(result);
+  return start + text;
+}
+
+std::string NoStartToneText(const BatchResult& result) {
+  if (!result.NoStartTone) return "";
+  return result.LineStartFound ? ", no start tone, line start from the picture" : ", no start tone, line start not found";
 }
 
 }  // namespace lumis::cli

@@ -63,10 +63,13 @@ inline bool AutoLineRate(const ReceiverChoice& choice) {
 // The options' lines for --help.
 std::string ReceiverOptionsHelp();
 
-// What was done about a picture's slant, for its report: ", slant +98.7
-// ppm straightened" or ", slant +100 ppm as given"; nothing when it was
-// left alone.
-std::string SlantText(const BatchResult& result);
+// What reception did to a picture, for its report, in this order: the line
+// rate the phasing lines told unless it is the HF radiofax base's 120
+// (", at 90 lpm"), the slant (", slant +98.7 ppm straightened" or ",
+// slant +100 ppm as given"), the levels' move by the signal's tuning (",
+// tuned -100 Hz") and the steady carriers taken out (", carrier 1900 Hz
+// removed"); each only when it happened.
+std::string ReceptionText(const BatchResult& result);
 
 // The picture's quality, for its report, after the index of cooperation
 // the start tone told: ", IOC 576, SNR 23 dB, quality 87".
@@ -75,17 +78,5 @@ std::string QualityText(const BatchResult& result);
 // A picture begun without its start tone, for its report: ", no start
 // tone, line start from the picture" (or "not found"); nothing otherwise.
 std::string NoStartToneText(const BatchResult& result);
-
-// The line rate the phasing lines told, unless it is the HF radiofax
-// base's 120: ", at 90 lpm".
-std::string LineRateText(const BatchResult& result);
-
-// The levels' move by the signal's tuning, when they were moved:
-// ", tuned -100 Hz".
-std::string TuningText(const BatchResult& result);
-
-// The steady carriers taken out of the audio, when there were any:
-// ", carrier 1900 Hz removed", ", carriers 1500 and 2300 Hz removed".
-std::string CarrierText(const BatchResult& result);
 
 }  // namespace lumis::cli

@@ -10,6 +10,7 @@
 
 #include "receiver/ProgressTitle.h"
 #include "signal/LineRateFinder.h"
+#include "signal/Median.h"
 #include "signal/PhasingFold.h"
 #include "signal/PictureLineStart.h"
 #include "signal/ToneCorrelator.h"
@@ -225,11 +226,6 @@ void CaptureSession::MeasureLineRate() {
 
 void CaptureSession::MeasureTuning() {
   if (tuningHz_.size() < SamplesPerLine) return;
-  const auto median = [](std::vector<std::uint16_t>& v) {
-    const auto middle = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
-    std::nth_element(v.begin(), middle, v.end());
-    return static_cast<double>(*middle);
-  };
   // Where the fit puts the pulses, the middle of each: sample k of the
   // skip is the fit's sample k + 1.
   std::vector<std::uint16_t> plateau;
@@ -246,8 +242,8 @@ void CaptureSession::MeasureTuning() {
   // move with the tuning; a steady carrier in the band pulls them towards
   // it, by as much in opposite ways, which their mean leaves out.
   const bool white = params_.PhasingWhite != 0;
-  const double background = median(tuningHz_) - (white ? params_.BlackLevel : params_.WhiteLevel);
-  const double pulse = plateau.empty() ? background : median(plateau) - (white ? params_.WhiteLevel : params_.BlackLevel);
+  const double background = static_cast<double>(MedianInPlace(tuningHz_)) - (white ? params_.BlackLevel : params_.WhiteLevel);
+  const double pulse = plateau.empty() ? background : static_cast<double>(MedianInPlace(plateau)) - (white ? params_.WhiteLevel : params_.BlackLevel);
   state_.TuningHz = (background + pulse) / 2;
   state_.TuningMeasured = true;
   tuningHz_ = {};

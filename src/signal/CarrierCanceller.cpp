@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "signal/Median.h"
 namespace lumis {
 
 namespace {
@@ -168,11 +169,7 @@ void CarrierCanceller::Permit(const std::vector<double>& power, double binHz) {
   const long last = static_cast<long>(power.size()) - 1;
   for (long k = std::max(1L, bin(LowestHz)); k <= std::min(last, bin(HighestHz)); ++k)
     if (k < bin(FaxLowHz) || k > bin(FaxHighHz)) outside.push_back(power[static_cast<std::size_t>(k)]);
-  double noise = 0.0;
-  if (!outside.empty()) {
-    std::nth_element(outside.begin(), outside.begin() + static_cast<std::ptrdiff_t>(outside.size() / 2), outside.end());
-    noise = outside[outside.size() / 2];
-  }
+  const double noise = outside.empty() ? 0.0 : MedianInPlace(outside);
   const auto near = [&](long k) {
     for (const CarrierTracker& t : trackers_)
       if (std::labs(k - bin(t.Hz())) <= ToneBins) return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "signal/Median.h"
 namespace lumis {
 
 namespace {
@@ -23,9 +24,7 @@ void LineNoise::Remove(const float* hz, const std::vector<std::uint8_t>& faded, 
     if (!faded[i]) standoffs_.push_back(std::fabs(hz[i] - band[i]));
   // A line the tone had faded from for the most part says too little.
   if (!standoffs_.empty() && standoffs_.size() * MeasuredPart >= (n + MedianStep - 1) / MedianStep) {
-    const auto middle = standoffs_.begin() + static_cast<std::ptrdiff_t>(standoffs_.size() / 2);
-    std::nth_element(standoffs_.begin(), middle, standoffs_.end());
-    medians_[count_ % Lines] = *middle;
+    medians_[count_ % Lines] = MedianInPlace(standoffs_);
     ++count_;
   }
   if (count_ == 0) return;  // nothing measured yet: the low-pass stands

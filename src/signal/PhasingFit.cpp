@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "signal/Median.h"
 namespace lumis {
 
 namespace {
@@ -31,12 +32,6 @@ struct Point {
   double X, Y;
 };
 
-double Median(std::vector<double>& v) {
-  const auto middle = v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2);
-  std::nth_element(v.begin(), middle, v.end());
-  return *middle;
-}
-
 // y = a + b x.
 struct Line {
   double A = 0;
@@ -51,7 +46,7 @@ void Offsets(const std::vector<Point>& points, Line& line, bool medians) {
   if (offsets.empty()) return;
   double sum = 0;
   for (const double o : offsets) sum += o;
-  line.A = medians ? Median(offsets) : sum / static_cast<double>(offsets.size());
+  line.A = medians ? MedianInPlace(offsets) : sum / static_cast<double>(offsets.size());
 }
 
 // By least squares.
@@ -82,7 +77,7 @@ Line MedianLine(const std::vector<Point>& points) {
     for (std::size_t j = i + 1; j < points.size(); ++j)
       slopes.push_back((points[j].Y - points[i].Y) / (points[j].X - points[i].X));
   Line line;
-  line.B = Median(slopes);
+  line.B = MedianInPlace(slopes);
   Offsets(points, line, true);
   return line;
 }
@@ -234,7 +229,7 @@ PhasingFit::Result PhasingFit::Finish(int lines) const {
   // times the residuals' spread, measured by their median).
   std::vector<double> residuals;
   for (const Point& p : centres) residuals.push_back(std::fabs(p.Y - fit.At(p)));
-  const double spread = 1.4826 * Median(residuals);
+  const double spread = 1.4826 * MedianInPlace(residuals);
   const double far = std::max(2.0 * w_ / SamplesPerLine, 3.0 * spread);
   std::erase_if(centres, [&](const Point& p) { return std::fabs(p.Y - fit.At(p)) > far; });
   if (centres.size() < 3) return r;

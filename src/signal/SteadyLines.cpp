@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "signal/Median.h"
 namespace lumis {
 
 SteadyLines::SteadyLines(double blackHz, double whiteHz, double linesPerMinute)
@@ -47,9 +48,7 @@ bool SteadyLines::Found() const {
   if (2 * shown.size() < static_cast<std::size_t>(needed_)) return false;
   // The median: the last lines of a keyed tone before noise agree
   // perfectly, and must not carry the noise's lines with them.
-  const auto middle = shown.begin() + static_cast<std::ptrdiff_t>(shown.size() / 2);
-  std::nth_element(shown.begin(), middle, shown.end());
-  return *middle >= LeastAgreement;
+  return MedianInPlace(shown) >= LeastAgreement;
 }
 
 }  // namespace lumis
