@@ -1,4 +1,4 @@
-// Windowed-sinc filter design for the IQ chain: a low-pass prototype with a
+// Windowed-sinc filter design: a low-pass prototype with a
 // Kaiser window, sized from the transition band and the stop-band
 // attenuation it must reach.
 #pragma once

@@ -30,12 +30,6 @@ TEST(ReadKeyCode, AClosedWindowAnswersEsc) {
   EXPECT_TRUE(rig.machine.Closed());
 }
 
-}  // namespace
-}  // namespace lumis
-
-namespace lumis {
-namespace {
-
 TEST(KeyWaiting, TakesInInputWithoutWaiting) {
   testing::DisplayRig rig("vga", "Idle:2 Esc");
   EXPECT_FALSE(rig.layer.KeyWaiting());

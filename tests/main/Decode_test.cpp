@@ -228,7 +228,6 @@ TEST(DecodeOptions, FailuresEndWithAMessageAndNoPicture) {
   }
 }
 
-
 // A chart that shows which way up and which way round it came: the wedge
 // in its first half, black and white halves (white on the left) in its
 // second.
@@ -402,7 +401,6 @@ TEST(DecodeAll, EveryPictureOfARecordingInAFileOfItsOwn) {
   EXPECT_FALSE(std::getline(lines, out)) << out;
   EXPECT_FALSE(std::filesystem::exists(dir.File("chart-4.gif")));
 }
-
 
 // The chart as a picture of the program's own 16 levels.
 void WriteChartFig(const std::string& name, std::uint16_t lines) {
@@ -603,12 +601,6 @@ TEST(DecodePeer, AnotherProgramsTransmissionComesOutWholeInPhaseAndStraight) {
   }
 }
 
-}  // namespace
-}  // namespace lumis
-
-namespace lumis {
-namespace {
-
 // The quality the report line gives a picture ("..., SNR 31 dB, quality
 // 93"); -1 when the line has none.
 int QualityOf(const std::string& line, double& snr) {
@@ -673,12 +665,6 @@ TEST(DecodeQuality, AChartScoresHighAndNoiseLow) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("t-2.png"))) << tail.Out;
 }
 
-}  // namespace
-}  // namespace lumis
-
-namespace lumis {
-namespace {
-
 // A receiver tuned 100 Hz low: every tone 100 Hz low. The levels follow
 // the phasing lines' black, and the line says so; levels given stay.
 TEST(DecodeTuning, TheLevelsFollowTheSignalUnlessGiven) {
@@ -712,12 +698,6 @@ TEST(DecodeTuning, TheLevelsFollowTheSignalUnlessGiven) {
   const Received left = Measure(testing::ReadPicture(FormatFig, dir.File("b-1.fig")), Band::Wedge, Band::Halves);
   EXPECT_GE(left.Top, 1.0);  // two levels dark, as the levels given say
 }
-
-}  // namespace
-}  // namespace lumis
-
-namespace lumis {
-namespace {
 
 // The HF schedules' other rates, which the settings have no choice for.
 TEST(DecodeLineRates, NinetyHundredAndHundredEightyLinesAMinute) {

@@ -263,12 +263,6 @@ TEST(FullResolutionOptions, TheWidthFollowsTheIndexOfCooperation) {
   }
 }
 
-}  // namespace
-}  // namespace lumis
-
-namespace lumis {
-namespace {
-
 // IOC 288's keyed 675 Hz start, which the keyed-tone detector of 640
 // samples a line cannot follow at 120 lines a minute, is heard in the
 // audio: the picture comes, the report names the IOC, and --full gives its

@@ -24,12 +24,6 @@ TEST(FullResolution, TheDiscriminatorIsTunedToTheTrueBandAndTheElementRate) {
   EXPECT_DOUBLE_EQ(t.ElementHz, 3618);
 }
 
-}  // namespace
-}  // namespace lumis
-
-namespace lumis {
-namespace {
-
 TEST(NarrowedPicture, EachElementIsTheMeanOfWhatItCovers) {
   // 1809 samples into 904 elements: each covers 2.0011 samples. Black on
   // the left 900 samples, white after: the elements wholly within either
